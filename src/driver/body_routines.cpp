@@ -15,4 +15,11 @@ void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_a
   }
 }
 
+float declination_correction(int16_t body, double t) {
+  static_cast<void>(body);
+  static_cast<void>(t);
+  // Pluto's correction is added here with its routine.
+  return 0.0F;
+}
+
 }  // namespace astrekon::detail

@@ -17,6 +17,11 @@ namespace astrekon::detail {
 // Returns: work.correction
 void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_anomaly);
 
+// The declination correction of the body, degrees, subtracted from its declination in the
+// all-bodies mode: PLUTOCORR for Pluto (body 10), 0 for every other body.
+// Given: body, body index 3..15; t, Julian centuries since JD 2415020.0.
+float declination_correction(int16_t body, double t);
+
 }  // namespace astrekon::detail
 
 #endif

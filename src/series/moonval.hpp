@@ -1,0 +1,21 @@
+#ifndef ASTREKON_SERIES_MOONVAL_HPP
+#define ASTREKON_SERIES_MOONVAL_HPP
+
+#include <cstdint>
+
+namespace astrekon::detail {
+
+// MOONVAL.  The Moon for one moment.
+// Given:   offset     degrees added to the longitude and the node
+//          node_mode  -1: the true node; any other value: the mean node
+//          tj2000     Julian centuries since JD 2451545.0
+// Returns: longitude  apparent geocentric ecliptic longitude + offset, degrees 0..360
+//          node       longitude of the ascending node + offset, degrees 0..360 (single)
+//          latitude   geocentric ecliptic latitude, degrees (single)
+//          distance   geocentric distance, kilometres (single)
+void MOONVAL(double& longitude, float offset, float& node, float& latitude, float& distance,
+             int16_t node_mode, double tj2000);
+
+}  // namespace astrekon::detail
+
+#endif
