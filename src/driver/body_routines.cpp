@@ -1,5 +1,7 @@
 #include "driver/body_routines.hpp"
 
+#include "minor/minor_bodies.hpp"
+
 namespace astrekon::detail {
 
 void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_anomaly) {
@@ -10,6 +12,21 @@ void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_a
   switch (body) {
     // Bodies 3 to 10 (the planets) and 11 to 15 (the fitted minor bodies) are added here as
     // their routines land.
+    case 11:
+      CHIRON(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 12:
+      CERES(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 13:
+      PALLAS(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 14:
+      JUNO(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 15:
+      VESTA(t, c.longitude, c.latitude, c.radius);
+      break;
     default:
       break;
   }
