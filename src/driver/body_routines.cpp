@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "minor/minor_bodies.hpp"
 #include "planets/giants.hpp"
 #include "planets/inner_planets.hpp"
 #include "planets/pluto.hpp"
@@ -10,12 +11,8 @@ namespace astrekon::detail {
 
 void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_anomaly) {
   CorrectionRecord& c = work.correction;
-  static_cast<void>(c);
-  static_cast<void>(t);
-  static_cast<void>(sun_mean_anomaly);
   switch (body) {
-    // Bodies 3 to 10 (the planets) and 11 to 15 (the fitted minor bodies) are added here as
-    // their routines land.
+    // The planets, 3 to 10, and the fitted minor bodies, 11 to 15.
     case 3:
       MERCURY(work.mean_anomaly, c.longitude, c.radius);
       break;
@@ -36,6 +33,21 @@ void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_a
       break;
     case 10:
       PLUTO(c.longitude, t);
+      break;
+    case 11:
+      CHIRON(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 12:
+      CERES(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 13:
+      PALLAS(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 14:
+      JUNO(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 15:
+      VESTA(t, c.longitude, c.latitude, c.radius);
       break;
     default:
       break;
