@@ -38,6 +38,8 @@ _MINOR = ("Chiron", "Ceres", "Pallas", "Juno", "Vesta")
 _JULIAN_DAY_1900 = 2415020.0
 _JULIAN_DAY_2000 = 2451545.0
 _DAYS_PER_CENTURY = 36525.0
+# The engine forms the centuries since J2000.0 with this factor, the double nearest 1/36525.
+_CENTURIES_PER_DAY = 2.7378507871321012e-05
 # Julian day of 0001-01-01 0h (proleptic Gregorian) minus that date's ordinal, 1.
 _ORDINAL_TO_JULIAN_DAY = 1721424.5
 
@@ -47,7 +49,8 @@ _lock = threading.Lock()
 
 @dataclass(frozen=True)
 class BodyPosition:
-    """One body: longitude (degrees, apparent, plus the offset), motion indicator (negative
+    """One body: longitude (degrees, apparent, plus the offset; single precision, as the
+    engine's longitude array holds it, the Moon's too), motion indicator (negative
     while retrograde; 0 for the Sun and the Moon, which the engine gives none), declination as
     the engine stores it (hundredths of a degree, truncated toward zero) and in degrees."""
     name: str
@@ -125,7 +128,7 @@ def julian_day(when) -> float:
 def _true_obliquity(library, jd):
     """The true obliquity of date, degrees: the IAU 1980 mean obliquity plus the engine's
     nutation in obliquity."""
-    t = (jd - _JULIAN_DAY_2000) / _DAYS_PER_CENTURY
+    t = (jd - _JULIAN_DAY_2000) * _CENTURIES_PER_DAY
     mean = (84381.448 + t * (-46.8150 + t * (-0.00059 + t * 0.001813))) / 3600.0
     nutation_longitude, nutation_obliquity = ctypes.c_float(0.0), ctypes.c_float(0.0)
     library.NUTATION(ctypes.byref(ctypes.c_double(t)), ctypes.byref(nutation_longitude),
@@ -139,7 +142,7 @@ def _moonval(library, jd, offset, true_node):
     library.MOONVAL(None, ctypes.byref(longitude), ctypes.byref(ctypes.c_float(offset)),
                     ctypes.byref(node), ctypes.byref(latitude), ctypes.byref(distance),
                     ctypes.byref(ctypes.c_int16(-1 if true_node else 0)),
-                    ctypes.byref(ctypes.c_double((jd - _JULIAN_DAY_2000) / _DAYS_PER_CENTURY)))
+                    ctypes.byref(ctypes.c_double((jd - _JULIAN_DAY_2000) * _CENTURIES_PER_DAY)))
     return Moon(jd, longitude.value, latitude.value, distance.value, node.value, true_node)
 
 
@@ -195,7 +198,6 @@ def positions(when, *, offset: float = 0.0, obliquity: Optional[float] = None,
     for name in names:
         index = BODIES[name]
         motion = motions[index] if index >= 3 else 0.0
-        bodies[name] = BodyPosition(name, index, the_moon.longitude if index == 2
-                                    else longitudes[index], motion, declinations[index])
+        bodies[name] = BodyPosition(name, index, longitudes[index], motion, declinations[index])
     return Positions(jd, bodies, math.degrees(c_obliquity.value), sun_longitude.value,
                      radius.value, the_moon)

@@ -190,7 +190,8 @@ class PositionsTest(unittest.TestCase):
         expected = math.degrees(math.asin(math.sin(beta) * math.cos(epsilon)
                                           + math.cos(beta) * math.sin(epsilon) * math.sin(lam)))
         self.assertAlmostEqual(p["Moon"].declination, expected, delta=0.03)
-        self.assertEqual(p["Moon"].longitude, moon.longitude)
+        # The Moon's slot holds its longitude in single precision.
+        self.assertEqual(p["Moon"].longitude, ctypes.c_float(moon.longitude).value)
 
     def test_offset_shifts_every_longitude(self):
         plain = astrekon.positions(2451545.0)
