@@ -1,25 +1,65 @@
 #include "driver/body_routines.hpp"
 
+#include <cstddef>
+
+#include "minor/minor_bodies.hpp"
+#include "planets/giants.hpp"
+#include "planets/inner_planets.hpp"
+#include "planets/pluto.hpp"
+
 namespace astrekon::detail {
 
 void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_anomaly) {
   CorrectionRecord& c = work.correction;
-  static_cast<void>(c);
-  static_cast<void>(t);
-  static_cast<void>(sun_mean_anomaly);
   switch (body) {
-    // Bodies 3 to 10 (the planets) and 11 to 15 (the fitted minor bodies) are added here as
-    // their routines land.
+    // The planets, 3 to 10, and the fitted minor bodies, 11 to 15.
+    case 3:
+      MERCURY(work.mean_anomaly, c.longitude, c.radius);
+      break;
+    case 4:
+      VENUS(t, work.mean_anomaly, sun_mean_anomaly, c.longitude, c.radius, c.mean_longitude,
+            c.mean_anomaly);
+      break;
+    case 5:
+      MARS(work.mean_anomaly, sun_mean_anomaly, c.longitude, c.radius, c.mean_longitude,
+           c.mean_anomaly);
+      break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      GIANTS(t, body, work.elements[static_cast<std::size_t>(body)][kEccentricity], c.longitude,
+             c.radius, c.mean_longitude, c.eccentricity, c.mean_anomaly, c.latitude);
+      break;
+    case 10:
+      PLUTO(c.longitude, t);
+      break;
+    case 11:
+      CHIRON(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 12:
+      CERES(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 13:
+      PALLAS(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 14:
+      JUNO(t, c.longitude, c.latitude, c.radius);
+      break;
+    case 15:
+      VESTA(t, c.longitude, c.latitude, c.radius);
+      break;
     default:
       break;
   }
 }
 
 float declination_correction(int16_t body, double t) {
-  static_cast<void>(body);
-  static_cast<void>(t);
-  // Pluto's correction is added here with its routine.
-  return 0.0F;
+  // Pluto's correction is the only one.
+  if (body != 10) return 0.0F;
+  float correction = 0.0F;
+  PLUTOCORR(correction, t);
+  return correction;
 }
 
 }  // namespace astrekon::detail

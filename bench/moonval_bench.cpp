@@ -1,0 +1,28 @@
+// The cost of one MOONVAL: the three lunar series, the node series and the nutation.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "series/moonval.hpp"
+
+namespace {
+
+void BM_Moonval(benchmark::State& state) {
+  double t = 0.2;
+  const auto node_mode = static_cast<int16_t>(state.range(0));
+  for (auto _ : state) {
+    double longitude = 0.0;
+    float node = 0.0F, latitude = 0.0F, distance = 0.0F;
+    astrekon::detail::MOONVAL(longitude, 0.0F, node, latitude, distance, node_mode, t);
+    benchmark::DoNotOptimize(longitude);
+    benchmark::DoNotOptimize(node);
+    benchmark::DoNotOptimize(latitude);
+    benchmark::DoNotOptimize(distance);
+    t += 1e-7;
+  }
+}
+BENCHMARK(BM_Moonval)->Arg(0)->Arg(-1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

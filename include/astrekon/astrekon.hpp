@@ -1,0 +1,278 @@
+// ASTREKON: the C++ API.
+//
+// Positions of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and Vesta for
+// one moment, as value types.  Every call owns its work area on the stack, so the API is
+// reentrant and may be used from many threads at once; no call allocates on the heap (the
+// batch helpers only size the caller's vector and start the threads asked for).  Every result
+// is bit-identical to what the C interface (astrekon.h) returns for the same inputs.
+//
+// Units: longitudes, latitudes, declinations and offsets in degrees unless a name says
+// otherwise; distances in AU, the Moon's in kilometres; times as Julian days (JD) in
+// Terrestrial Time unless a name says UT.
+//
+// A short example:
+//
+//   const double jd_ut = *astrekon::julian_day({2024, 3, 20, 12, 0, 0.0});
+//   const double jd_tt = jd_ut + astrekon::delta_t_at(jd_ut) / 86400.0;
+//   const astrekon::Positions p = astrekon::compute(astrekon::Moment::from_julian_day(jd_tt));
+//   float mars = p[astrekon::Body::Mars].longitude;
+#ifndef ASTREKON_ASTREKON_HPP
+#define ASTREKON_ASTREKON_HPP
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "astrekon/astrekon.h"
+
+namespace astrekon {
+
+// The library's version, "major.minor.patch".
+ASTREKON_API std::string_view version();
+
+// ---------------------------------------------------------------------------------------------
+// Bodies
+
+// A body, numbered by its body index (the slot it takes in every per-body array).
+enum class Body : std::int16_t {
+  Sun = 1,
+  Moon = 2,
+  Mercury = 3,
+  Venus = 4,
+  Mars = 5,
+  Jupiter = 6,
+  Saturn = 7,
+  Uranus = 8,
+  Neptune = 9,
+  Pluto = 10,
+  Chiron = 11,
+  Ceres = 12,
+  Pallas = 13,
+  Juno = 14,
+  Vesta = 15,
+};
+
+inline constexpr int kFirstBody = 1;   // the Sun
+inline constexpr int kLastBody = 15;   // Vesta
+inline constexpr int kBodySlots = 16;  // slots of a per-body array, body index 0 unused
+
+// The body index of a body, 1..15.
+constexpr int index(Body body) {
+  return static_cast<int>(body);
+}
+
+// Chiron and the four asteroids: their corrections are fitted only for 0 <= T < 1, that is
+// from 1900-01-01 to 2000-01-01 (T counts Julian centuries since JD 2415020.0).  Outside that
+// span they fall back to mean elements and are wrong by degrees to tens of degrees (Chiron by
+// up to 44 degrees in the 1800s).
+constexpr bool has_fitted_range(Body body) {
+  return index(body) >= index(Body::Chiron);
+}
+constexpr bool inside_fitted_range(double t) {
+  return t >= 0.0 && t < 1.0;
+}
+
+// The English name of a body ("Sun", "Moon", "Mercury", ..., "Vesta").
+ASTREKON_API std::string_view name(Body body);
+
+// The body of a name, compared without regard to case; nullopt for an unknown name.
+ASTREKON_API std::optional<Body> body_named(std::string_view name);
+
+// A set of bodies.
+class BodySet {
+ public:
+  constexpr BodySet() = default;
+  static constexpr BodySet all() { return BodySet(0xFFFE); }
+  static constexpr BodySet none() { return BodySet(0); }
+  constexpr BodySet with(Body body) const { return BodySet(bits_ | bit(body)); }
+  constexpr bool contains(Body body) const { return (bits_ & bit(body)) != 0; }
+  constexpr bool empty() const { return bits_ == 0; }
+  constexpr bool operator==(BodySet other) const { return bits_ == other.bits_; }
+  constexpr bool operator!=(BodySet other) const { return bits_ != other.bits_; }
+
+ private:
+  constexpr explicit BodySet(std::uint16_t bits) : bits_(bits) {}
+  static constexpr std::uint16_t bit(Body body) {
+    return static_cast<std::uint16_t>(1U << static_cast<unsigned>(index(body)));
+  }
+  std::uint16_t bits_ = 0xFFFE;  // every body
+};
+
+// ---------------------------------------------------------------------------------------------
+// The moment
+
+// A moment as the engine takes it: T and a Julian day with hours and seconds added to it.  The
+// engine reads T for the element polynomials and the perturbations, and forms TJ2000 (Julian
+// centuries since JD 2451545.0) from the Julian day, hours and seconds for the Sun's longitude
+// series, the Moon and the nutation.  Both should describe the same moment in TT.
+struct Moment {
+  double t = 0.0;           // Julian centuries since JD 2415020.0
+  double julian_day = 0.0;  // Julian day
+  float hours = 0.0F;       // hours added to the Julian day
+  float seconds = 0.0F;     // seconds added to the Julian day
+
+  // The moment of a Julian day in TT: T from it, and the day itself with no hours or seconds.
+  ASTREKON_API static Moment from_julian_day(double jd_tt);
+
+  // TJ2000 exactly as the engine forms it from the Julian day, hours and seconds (the factors
+  // for hours and seconds are the single-precision values of 1/24 and 1/86400).
+  ASTREKON_API double tj2000() const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Options and results
+
+struct Options {
+  // Degrees added to every longitude, the Moon's and its node's included.
+  float offset = 0.0F;
+  // The obliquity of the ecliptic used for every declination, radians.  Unset: the true
+  // obliquity of date (mean_obliquity plus the nutation in obliquity) at the moment's Julian
+  // day plus hours and seconds, converted to radians and rounded to single precision.
+  std::optional<float> obliquity;
+  // Compute only the Sun, the Moon and the minor bodies 11..15 (the engine's minor-only flag);
+  // Mercury to Pluto are then not computed.
+  bool minor_only = false;
+  // The bodies to report.  The Moon is computed only when it is in the set; the Sun and the
+  // other bodies are computed together in one pass whenever any of them is.
+  BodySet bodies = BodySet::all();
+  // The Moon's true node instead of its mean node.
+  bool true_node = false;
+  // Ceres's longitude fit from 1912-05 to 1916-07 is written with the time scale 0.09947;
+  // measured against a JPL-based ephemeris that puts Ceres up to 63 arcminutes off in that
+  // span, while 0.009947 brings its error there under 2 arcminutes, like the neighbouring
+  // spans.  Off by default (the C interface always keeps 0.09947); set it to use 0.009947.
+  bool amend_ceres = false;
+};
+
+// One body's position.
+struct BodyPosition {
+  Body body = Body::Sun;
+  bool computed = false;  // false: the body was not asked for, and the other fields are 0
+  // Apparent geocentric ecliptic longitude plus the offset, degrees, 0..360.  The Sun's is
+  // reduced before its nutation and aberration are added, so it can lie slightly below 0.
+  float longitude = 0.0F;
+  // The motion indicator: negative while the body moves retrograde.  The engine gives none for
+  // the Sun and the Moon, which never move retrograde; theirs is 0.
+  float motion = 0.0F;
+  // The declination as the engine stores it: degrees times 100, truncated toward zero.
+  std::int16_t declination_hundredths = 0;
+  bool has_declination = false;  // false in the single-body computation (compute_body)
+  // False only for a minor body (has_fitted_range) at a moment outside 0 <= T < 1.
+  bool in_fitted_range = true;
+
+  bool retrograde() const { return motion < 0.0F; }
+  // The declination in degrees, from the hundredths.
+  double declination() const { return static_cast<double>(declination_hundredths) / 100.0; }
+};
+
+// The Moon's own quantities.
+struct Moon {
+  double longitude = 0.0;  // apparent geocentric ecliptic longitude + offset, degrees 0..360
+  float latitude = 0.0F;   // geocentric ecliptic latitude, degrees
+  float distance = 0.0F;   // geocentric distance of the Moon's centre, kilometres
+  float node = 0.0F;       // longitude of the ascending node + offset, degrees 0..360
+  bool true_node = false;  // the node is the true node (else the mean node)
+};
+
+// Nutation, degrees.
+struct Nutation {
+  float longitude = 0.0F;
+  float obliquity = 0.0F;
+};
+
+// The positions for one moment.
+struct Positions {
+  std::array<BodyPosition, kBodySlots> slots{};  // by body index; slot 0 unused
+  Moon moon;                                     // valid when the Moon was computed
+  Nutation nutation;                             // at the moment's TJ2000
+  float obliquity = 0.0F;                        // the obliquity used for the declinations, radians
+  float sun_geometric_longitude = 0.0F;  // radians 0..2 pi; 0 when no body but the Moon is asked
+  float radius = 0.0F;  // heliocentric distance of the last body computed (with its radius
+                        // correction), AU; 0 when no body but the Moon is asked
+
+  const BodyPosition& operator[](Body body) const {
+    return slots[static_cast<std::size_t>(index(body))];
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Ranges
+
+// A range of moments in TT: start, start + step, start + 2 step, ..., up to and including end.
+struct Range {
+  double start = 0.0;  // Julian day, TT
+  double end = 0.0;    // Julian day, TT
+  double step = 1.0;   // days, above 0
+
+  // The number of moments: floor((end - start) / step) + 1, where a last moment that rounding
+  // puts less than a millisecond past the end still counts; 0 when end is before start, the
+  // step is not above 0, or a value is not finite.
+  ASTREKON_API std::size_t count() const;
+  // Moment k of the range, start + k step (each moment is computed from start, so no error
+  // accumulates along the range).
+  ASTREKON_API Moment at(std::size_t k) const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Host-side quantities: calendar, time scales, obliquity
+
+// A calendar date and time of day.  Years are astronomical: year 0 is 1 BC, year -1 is 2 BC.
+// Dates from 1582-10-15 on are Gregorian; earlier dates are Julian (so 1582-10-15 follows
+// 1582-10-04, and the days between do not exist).  Both calendars run on proleptically.
+struct DateTime {
+  std::int32_t year = 2000;
+  int month = 1;        // 1..12
+  int day = 1;          // 1..31
+  int hour = 0;         // 0..23
+  int minute = 0;       // 0..59
+  double second = 0.0;  // 0 <= second < 60, or up to 61 for a leap second
+};
+
+// Years the calendar functions accept; a wider span would not fit the 32-bit year or the
+// exact day count.
+inline constexpr std::int32_t kMinYear = -1000000;
+inline constexpr std::int32_t kMaxYear = 1000000;
+
+// The number of days in a month of the calendar in force (0 for a month outside 1..12).
+// February 1582 and earlier follows the Julian rule, so 1500 is a leap year and 1700 is not.
+ASTREKON_API int days_in_month(std::int32_t year, int month);
+
+// True when the date exists: the year within kMinYear..kMaxYear, the month 1..12, the day
+// within its month, and not one of 1582-10-05 to 1582-10-14.
+ASTREKON_API bool date_exists(std::int32_t year, int month, int day);
+
+// The Julian day of a date and time, or nullopt when the date does not exist or a time field
+// is outside its range.  2000-01-01 12:00 is JD 2451545.0; -4712-01-01 12:00 is JD 0.0.
+ASTREKON_API std::optional<double> julian_day(const DateTime& when);
+
+// The calendar date and time of a Julian day, or nullopt when it is not finite or its year lies
+// outside kMinYear..kMaxYear.  The second is the remainder of the day, so it may show the
+// rounding of the Julian day (about 40 microseconds in the present era).
+ASTREKON_API std::optional<DateTime> date_time(double julian_day);
+
+// T: Julian centuries of 36525 days since JD 2415020.0 (1900 January 0.5).
+ASTREKON_API double centuries_since_1900(double julian_day);
+
+// TJ2000: Julian centuries of 36525 days since JD 2451545.0 (J2000.0).
+ASTREKON_API double centuries_since_2000(double julian_day);
+
+// The mean obliquity of the ecliptic (IAU 1980), degrees, for a Julian day in TT.
+ASTREKON_API double mean_obliquity(double jd_tt);
+
+// The true obliquity of date, degrees: mean_obliquity plus the engine's nutation in obliquity.
+ASTREKON_API double true_obliquity(double jd_tt);
+
+// Delta T = TT - UT in seconds for a decimal year (year + (month - 0.5) / 12, so the middle of
+// a month), from the polynomial expressions of Espenak and Meeus.
+ASTREKON_API double delta_t(double decimal_year);
+
+// Delta T in seconds for a Julian day in UT, taking the decimal year of its calendar date; 0
+// when the day has no calendar date (see date_time).
+ASTREKON_API double delta_t_at(double jd_ut);
+
+}  // namespace astrekon
+
+#endif

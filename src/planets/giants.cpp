@@ -1,0 +1,183 @@
+#include "planets/giants.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "angles/angles.hpp"
+#include "planets/giant_terms.hpp"
+
+namespace astrekon::detail {
+
+namespace {
+
+using Angles = std::array<double, kAngleCount>;
+
+// Sines and cosines of the multiples 0..kMaxMultiple of every angle; a planet fills the ones
+// its tables use.
+class TrigValues {
+ public:
+  template <std::size_t N>
+  TrigValues(const std::array<Trig, N>& used, const Angles& angle) {
+    for (const Trig& f : used) {
+      const double x = f.multiple * angle[f.angle];
+      at(f) = f.function == kSin ? std::sin(x) : std::cos(x);
+    }
+  }
+
+  double operator()(const Trig& f) const { return f.function == kUnity ? 1.0 : values_[index(f)]; }
+
+ private:
+  static constexpr std::size_t index(const Trig& f) {
+    return (static_cast<std::size_t>(f.angle) * 2 + static_cast<std::size_t>(f.function)) *
+               (kMaxMultiple + 1) +
+           static_cast<std::size_t>(f.multiple);
+  }
+  double& at(const Trig& f) { return values_[index(f)]; }
+
+  std::array<double, static_cast<std::size_t>(kAngleCount) * 2 * (kMaxMultiple + 1)> values_{};
+};
+
+// True when every factor of the table is among the planet's listed sines and cosines, so that
+// no factor reads a value that was not formed.
+template <std::size_t N, std::size_t M, std::size_t Sums>
+constexpr bool lists_every_factor(const std::array<Trig, N>& used,
+                                  const std::array<GiantTerm<Sums>, M>& table) {
+  auto listed = [&used](const Trig& f) {
+    if (f.function == kUnity) return true;
+    if (f.multiple < 0 || f.multiple > kMaxMultiple) return false;
+    for (const Trig& u : used) {
+      if (u.function == f.function && u.multiple == f.multiple && u.angle == f.angle) return true;
+    }
+    return false;
+  };
+  for (const GiantTerm<Sums>& row : table) {
+    if (!listed(row.f1) || !listed(row.f2)) return false;
+  }
+  return true;
+}
+
+static_assert(lists_every_factor(kJupiterTrigs, kJupiterTerms));
+static_assert(lists_every_factor(kSaturnTrigs, kSaturnTerms));
+static_assert(lists_every_factor(kUranusTrigs, kUranusElements));
+static_assert(lists_every_factor(kUranusTrigs, kUranusLongitude));
+static_assert(lists_every_factor(kUranusTrigs, kUranusLatitude));
+static_assert(lists_every_factor(kUranusTrigs, kUranusRadius));
+static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneElements));
+static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneLongitude));
+static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneLatitude));
+static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneRadius));
+
+// The sums of a table: for each sum, over the rows in table order, the row's entry,
+// (c0 + c1 nu) + c2 nu^2, times its factor f1 times f2.  Rows without an entry add nothing.
+template <std::size_t Sums, std::size_t M>
+std::array<double, Sums> table_sums(const std::array<GiantTerm<Sums>, M>& table,
+                                    const TrigValues& trig, double nu) {
+  const double nu2 = nu * nu;
+  std::array<double, Sums> sums{};
+  for (const GiantTerm<Sums>& row : table) {
+    const double f = row.f2.function == kUnity ? trig(row.f1) : trig(row.f1) * trig(row.f2);
+    for (std::size_t k = 0; k < Sums; ++k) {
+      const NuPolynomial& p = row.entries[k];
+      if (p.present) sums[k] = sums[k] + ((p.c0 + p.c1 * nu) + p.c2 * nu2) * f;
+    }
+  }
+  return sums;
+}
+
+// The corrections formed from A, B and q (degrees, degrees, units of 1e-7): the mean
+// longitude moved by A, the perihelion by B / e.  An eccentricity of 0 or one that is not a
+// finite number leaves no perihelion to move: B / e is then left out, so the result stays
+// defined instead of dividing by zero.
+void element_corrections(double a, double b, double q, double eccentricity, float& mean_longitude,
+                         float& eccentricity_corr, float& mean_anomaly) {
+  const float a_radians = FNR(to_single(a));
+  const float b_radians = FNR(to_single(b));
+  mean_longitude = a_radians;
+  const bool usable = std::isfinite(eccentricity) && eccentricity != 0.0;
+  mean_anomaly =
+      usable ? to_single(a_radians - static_cast<double>(b_radians) / eccentricity) : a_radians;
+  eccentricity_corr = to_single(q * 1e-07);
+}
+
+}  // namespace
+
+void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float& radius,
+            float& mean_longitude, float& eccentricity_corr, float& mean_anomaly, float& latitude) {
+  longitude = 0.0F;
+  radius = 0.0F;
+  mean_longitude = 0.0F;
+  eccentricity_corr = 0.0F;
+  mean_anomaly = 0.0F;
+  latitude = 0.0F;
+  if (body < 6 || body > 9) return;
+
+  // The common auxiliary angles, each held in single precision.
+  const double nu = to_single(t * 0.2 + 0.1);
+  Angles angle{};
+  const double p = FNUNEG(to_single(52.9691 * t + 4.14473));
+  const double q = FNUNEG(to_single(21.32991 * t + 4.641118));
+  angle[kQ] = q;
+  angle[kV] = to_single(5.0 * q - 2.0 * p);
+  const double s = FNUNEG(to_single(7.478172 * t + 4.250177));
+  angle[kS] = s;
+  angle[kW] = to_single(3.0 * (s - 2.0 * q) + 2.0 * p);
+
+  if (body == 6 || body == 7) {
+    angle[kZeta] = to_single(q - p);
+    if (body == 6) {
+      const TrigValues trig(kJupiterTrigs, angle);
+      const auto sums = table_sums(kJupiterTerms, trig, nu);
+      element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude,
+                          eccentricity_corr, mean_anomaly);
+      return;
+    }
+    angle[kPsi] = to_single(s - q);
+    const TrigValues trig(kSaturnTrigs, angle);
+    const auto sums = table_sums(kSaturnTerms, trig, nu);
+    element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude, eccentricity_corr,
+                        mean_anomaly);
+    latitude = FNR(to_single(sums[3]));
+    return;
+  }
+
+  // Uranus and Neptune: the further angles, then A, B, q and the three position sums.
+  const double g = FNUNEG(to_single(3.81337 * t + 1.46205));
+  angle[kG] = g;
+  angle[kH] = to_single(2.0 * g - s);
+  std::array<double, 3> elements{};
+  double longitude_sum = 0.0;
+  double latitude_sum = 0.0;
+  double radius_sum = 0.0;
+  if (body == 8) {
+    angle[kZeta] = s - p;
+    const double eta = to_single(s - q);
+    angle[kEta] = eta;
+    const double theta = to_single(g - s);
+    angle[kTheta] = theta;
+    angle[kSPlusEta] = s + eta;
+    angle[kTwoSPlusEta] = 2.0 * s + eta;
+    angle[kSPlusThreeTheta] = s + 3.0 * theta;
+    const TrigValues trig(kUranusTrigs, angle);
+    elements = table_sums(kUranusElements, trig, nu);
+    longitude_sum = table_sums(kUranusLongitude, trig, nu)[0];
+    latitude_sum = table_sums(kUranusLatitude, trig, nu)[0];
+    radius_sum = table_sums(kUranusRadius, trig, nu)[0];
+  } else {
+    angle[kZeta] = g - p;
+    angle[kEta] = g - q;
+    angle[kTheta] = to_single(g - s);
+    const TrigValues trig(kNeptuneTrigs, angle);
+    elements = table_sums(kNeptuneElements, trig, nu);
+    longitude_sum = table_sums(kNeptuneLongitude, trig, nu)[0];
+    latitude_sum = table_sums(kNeptuneLatitude, trig, nu)[0];
+    radius_sum = table_sums(kNeptuneRadius, trig, nu)[0];
+  }
+  element_corrections(elements[0], elements[1], elements[2], eccentricity, mean_longitude,
+                      eccentricity_corr, mean_anomaly);
+  longitude = to_single(longitude_sum);
+  latitude = FNR(to_single(latitude_sum));
+  radius = to_single(radius_sum * 1e-06);
+}
+
+}  // namespace astrekon::detail

@@ -1,0 +1,103 @@
+# Installs the build tree into a fresh prefix and builds the example programs against it, once
+# through the CMake package and once through pkg-config, then runs them.  Fails on a missing or
+# misplaced file, a build path leaking into an installed file, a consumer that does not build,
+# or consumers whose outputs differ.
+#   -DBUILD_DIR=  -DSOURCE_DIR=  -DWORK_DIR=  -DCONFIG=  -DGENERATOR=
+#   -DC_COMPILER=  -DCXX_COMPILER=  -DHAVE_TOOL=ON|OFF  -DBINDIR=  -DLIBDIR=  -DINCLUDEDIR=
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "failed (${status}): ${command}\n${out}\n${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --config ${CONFIG})
+
+# The layout a consumer relies on.
+set(expected
+  ${INCLUDEDIR}/astrekon/astrekon.h
+  ${LIBDIR}/libastrekon.so ${LIBDIR}/libastrekon.so.0 ${LIBDIR}/libastrekon.a
+  ${LIBDIR}/cmake/astrekon/astrekonConfig.cmake ${LIBDIR}/cmake/astrekon/astrekonConfigVersion.cmake
+  ${LIBDIR}/cmake/astrekon/astrekonTargets.cmake ${LIBDIR}/pkgconfig/astrekon.pc)
+if(HAVE_TOOL)
+  list(APPEND expected ${BINDIR}/astrekon)
+endif()
+foreach(file ${expected})
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+run(objdump -p ${prefix}/${LIBDIR}/libastrekon.so)
+if(NOT run_output MATCHES "SONAME +libastrekon\\.so\\.0\n")
+  message(FATAL_ERROR "the shared library has no SONAME libastrekon.so.0:\n${run_output}")
+endif()
+
+# No installed text file may name the source or the build tree: the package must work from
+# wherever the prefix is.
+file(GLOB_RECURSE texts ${prefix}/${LIBDIR}/cmake/*.cmake ${prefix}/${LIBDIR}/pkgconfig/*.pc)
+foreach(text ${texts})
+  file(READ ${text} content)
+  foreach(tree ${SOURCE_DIR} ${BUILD_DIR})
+    string(FIND "${content}" "${tree}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${text} names the build-side path ${tree}")
+    endif()
+  endforeach()
+endforeach()
+
+# The installed tool finds the installed library.
+if(HAVE_TOOL)
+  run(ldd ${prefix}/${BINDIR}/astrekon)
+  if(run_output MATCHES "not found" OR NOT run_output MATCHES "${prefix}/${LIBDIR}/libastrekon\\.so\\.0")
+    message(FATAL_ERROR "bin/astrekon does not load the installed library:\n${run_output}")
+  endif()
+  run(${prefix}/${BINDIR}/astrekon --version)
+endif()
+
+# Consumers through the CMake package, with strict warnings so that the public headers stay
+# clean for their users.
+set(strict "-Wall -Wextra -Wpedantic -Werror")
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${WORK_DIR}/cmake -G ${GENERATOR}
+    -DCMAKE_BUILD_TYPE=${CONFIG} -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    -DCMAKE_C_FLAGS=${strict} -DCMAKE_CXX_FLAGS=${strict}
+    -DCMAKE_C_STANDARD=99 -DCMAKE_C_EXTENSIONS=OFF
+    -DCMAKE_CXX_STANDARD=17 -DCMAKE_CXX_EXTENSIONS=OFF)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake)
+
+# The same programs through pkg-config.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${LIBDIR}/pkgconfig)
+run(pkg-config --cflags astrekon)
+string(STRIP "${run_output}" cflags)
+separate_arguments(cflags UNIX_COMMAND "${cflags}")
+run(pkg-config --libs astrekon)
+string(STRIP "${run_output}" libs)
+separate_arguments(libs UNIX_COMMAND "${libs}")
+separate_arguments(strict_list UNIX_COMMAND "${strict}")
+file(MAKE_DIRECTORY ${WORK_DIR}/pkgconfig)
+run(${C_COMPILER} -std=c99 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.c ${libs} -lm
+    -o ${WORK_DIR}/pkgconfig/example_c)
+
+# Every build of a program prints the same; the pkg-config builds load the installed library.
+set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
+set(outputs "")
+foreach(program cmake/example_c cmake/example_c_static pkgconfig/example_c)
+  run(${WORK_DIR}/${program})
+  if(run_output STREQUAL "")
+    message(FATAL_ERROR "${program} printed nothing")
+  endif()
+  message(STATUS "${program}:\n${run_output}")
+  list(APPEND outputs "${run_output}")
+endforeach()
+list(REMOVE_DUPLICATES outputs)
+list(LENGTH outputs distinct)
+if(NOT distinct EQUAL 1)
+  message(FATAL_ERROR "the builds of the C example disagree")
+endif()

@@ -1,0 +1,100 @@
+// The dispatch of the planets' routines by body index: each body's routine gets the arguments
+// of its row (mean anomaly table, the Sun's mean anomaly, T, element 5 of the same body) and
+// fills exactly the fields it owns; Pluto alone has a declination correction.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "driver/body_routines.hpp"
+#include "planets/giants.hpp"
+#include "planets/inner_planets.hpp"
+#include "planets/pluto.hpp"
+
+namespace {
+
+using namespace astrekon::detail;
+
+constexpr double kT = 0.9;
+constexpr double kSun = 563.021478822;
+
+WorkArea work_area() {
+  WorkArea w{};
+  for (int body = 3; body <= 15; ++body) {
+    w.mean_anomaly[static_cast<std::size_t>(body)] = 1.5F * static_cast<float>(body) + 0.25F;
+    w.elements[static_cast<std::size_t>(body)][kEccentricity] = 0.01 * body;
+  }
+  return w;
+}
+
+CorrectionRecord dispatched(WorkArea w, int16_t body) {
+  w.correction = CorrectionRecord{};
+  call_body_routine(w, body, kT, kSun);
+  return w.correction;
+}
+
+void expect_record(const CorrectionRecord& got, const CorrectionRecord& want, int body) {
+  EXPECT_EQ(got.longitude, want.longitude) << "body " << body;
+  EXPECT_EQ(got.radius, want.radius) << "body " << body;
+  EXPECT_EQ(got.mean_longitude, want.mean_longitude) << "body " << body;
+  EXPECT_EQ(got.eccentricity, want.eccentricity) << "body " << body;
+  EXPECT_EQ(got.mean_anomaly, want.mean_anomaly) << "body " << body;
+  EXPECT_EQ(got.latitude, want.latitude) << "body " << body;
+  EXPECT_EQ(got.declination, want.declination) << "body " << body;
+}
+
+TEST(PlanetDispatch, EachPlanetGetsItsRoutineAndArguments) {
+  const WorkArea w = work_area();
+  CorrectionRecord want{};
+  MERCURY(w.mean_anomaly, want.longitude, want.radius);
+  expect_record(dispatched(w, 3), want, 3);
+
+  want = CorrectionRecord{};
+  VENUS(kT, w.mean_anomaly, kSun, want.longitude, want.radius, want.mean_longitude,
+        want.mean_anomaly);
+  expect_record(dispatched(w, 4), want, 4);
+
+  want = CorrectionRecord{};
+  MARS(w.mean_anomaly, kSun, want.longitude, want.radius, want.mean_longitude, want.mean_anomaly);
+  expect_record(dispatched(w, 5), want, 5);
+
+  for (int16_t body = 6; body <= 9; ++body) {
+    want = CorrectionRecord{};
+    GIANTS(kT, body, 0.01 * body, want.longitude, want.radius, want.mean_longitude,
+           want.eccentricity, want.mean_anomaly, want.latitude);
+    expect_record(dispatched(w, body), want, body);
+  }
+
+  want = CorrectionRecord{};
+  PLUTO(want.longitude, kT);
+  expect_record(dispatched(w, 10), want, 10);
+}
+
+TEST(PlanetDispatch, GiantsReadTheirOwnEccentricity) {
+  // Changing another body's eccentricity changes nothing; changing the body's own moves only
+  // the mean-anomaly correction.
+  WorkArea w = work_area();
+  const CorrectionRecord before = dispatched(w, 7);
+  w.elements[6][kEccentricity] = 0.3;
+  w.elements[8][kEccentricity] = 0.3;
+  expect_record(dispatched(w, 7), before, 7);
+  w.elements[7][kEccentricity] = 0.0571;
+  const CorrectionRecord after = dispatched(w, 7);
+  EXPECT_NE(after.mean_anomaly, before.mean_anomaly);
+  EXPECT_EQ(after.mean_longitude, before.mean_longitude);
+}
+
+TEST(PlanetDispatch, OnlyPlutoHasADeclinationCorrection) {
+  for (double t : {-20.0, -15.0, 1.5}) {
+    float want = 0.0F;
+    PLUTOCORR(want, t);
+    EXPECT_NE(want, 0.0F) << "T = " << t;
+    EXPECT_EQ(declination_correction(10, t), want) << "T = " << t;
+    for (int16_t body = 3; body <= 15; ++body) {
+      if (body != 10) {
+        EXPECT_EQ(declination_correction(body, t), 0.0F) << "body " << body;
+      }
+    }
+  }
+}
+
+}  // namespace
