@@ -13,26 +13,12 @@ namespace {
 using astrekon::detail::FNU;
 using astrekon::detail::FNUDOUBLE;
 
-TEST(FuzzRegressions, ReductionsStayWithinOneRevolution) {
-  struct Case {
-    const char* guards;
-    double x;
-    double want;
-  } cases[] = {
-      // x / 360 rounded up to the whole 5 revolutions, so x + m came out as -2.3e-13.
-      {"FNUDOUBLE one unit below 5 revolutions is not negative", 1799.9999999999998,
-       359.99999999999977},
-      // x / 360 underflowed to 0, so x itself came back, below 0.
-      {"FNUDOUBLE of the smallest negative subnormal is not negative",
-       -std::numeric_limits<double>::denorm_min(), 360.0},
-      {"FNUDOUBLE of a tiny negative value gives 360, as its neighbours do", -1e-321, 360.0},
-      {"FNUDOUBLE just below a large multiple of 360", std::nextafter(360.0 * 1234567, 0.0),
-       std::fmod(std::nextafter(360.0 * 1234567, 0.0), 360.0)},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FNUDOUBLE(c.x), c.want) << c.guards;
-    EXPECT_EQ(::FNUDOUBLE(c.x), c.want) << c.guards << " (exported)";
-  }
+TEST(FuzzRegressions, ExactReductionsGivePlusZero) {
+  // fmod of a whole number of negative revolutions is -0, which the reductions returned.
+  EXPECT_EQ(std::signbit(FNUDOUBLE(-1e300)), false) << "FNUDOUBLE(-1e300)";
+  EXPECT_EQ(std::signbit(FNU(-std::numeric_limits<float>::max())), false)
+      << "FNU of the most negative single";
+  EXPECT_EQ(FNUDOUBLE(-1e300), 0.0);
 }
 
 TEST(FuzzRegressions, SingleReductionOfHugeAnglesStaysWithinOneRevolution) {

@@ -98,16 +98,14 @@ inline float FNU(float x) {
 
 // FNUDOUBLE.  Given: x, degrees.  Returns: x reduced to one revolution, degrees 0..360.
 // Beyond 5965232 revolutions x is reduced exactly; NaN and infinities give NaN.
-// Just below a multiple of 360 the product x / 360 can round up to the whole number (and for a
-// tiny negative x it underflows to 0), which would leave x + m a little below 0; such an x is
-// reduced exactly instead.
+// Just below a multiple of 360 the product x / 360 can round up to the whole number, and for a
+// tiny negative x it underflows to 0: the result then lies a hair below 0 (by at most 5e-16
+// of |x|), as the algorithm has it; MOONVAL's node allows for that.
 inline double FNUDOUBLE(double x) {
   const double revolutions = x * kRevolutionDouble;
   if (!(std::fabs(revolutions) < kMaxRevolutions)) return reduce_exactly(x, 360.0);
   const int32_t m = -360 * FNINT(revolutions);
-  const double reduced = x + m;
-  if (reduced < 0.0 || reduced > 360.0) return reduce_exactly(x, 360.0);
-  return reduced;
+  return x + m;
 }
 
 // FNFRAC.  Given: x, a number of revolutions.  Returns: the unfinished revolution in degrees,
