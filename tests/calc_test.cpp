@@ -240,23 +240,23 @@ TEST(CalcBodies, OffsetIsAddedToEveryLongitude) {
   }
 }
 
-TEST(CalcBodies, MeanElementPlacesAtJ2000) {
-  // Apparent geocentric longitudes at JD 2451545.0 from an independent ephemeris.  Without
-  // their perturbations the bodies are placed within about a degree.
+TEST(CalcBodies, PlacesAtJ2000) {
+  // Apparent geocentric longitudes at JD 2451545.0 from an independent ephemeris, to 0.01
+  // degree; the perturbations of each planet's routine bring it within 0.1 degree.
   struct Case {
     const char* body;
     std::size_t index;
     double longitude;
     double tolerance;
   } cases[] = {
-      {"Mercury, the Sun-centred branch", 3, 271.89, 0.5},
-      {"Venus, the Sun-centred branch", 4, 241.57, 0.5},
-      {"Mars", 5, 327.96, 0.5},
-      {"Jupiter", 6, 25.25, 1.0},
-      {"Saturn", 7, 40.40, 1.0},
-      {"Uranus", 8, 314.81, 1.5},
-      {"Neptune", 9, 303.19, 1.5},
-      {"Pluto", 10, 251.45, 1.0},
+      {"Mercury, the Sun-centred branch", 3, 271.89, 0.1},
+      {"Venus, the Sun-centred branch", 4, 241.57, 0.1},
+      {"Mars", 5, 327.96, 0.1},
+      {"Jupiter", 6, 25.25, 0.1},
+      {"Saturn", 7, 40.40, 0.1},
+      {"Uranus", 8, 314.81, 0.1},
+      {"Neptune", 9, 303.19, 0.1},
+      {"Pluto", 10, 251.45, 0.1},
   };
   Host host;
   run(j2000_input(), host);
