@@ -4,6 +4,7 @@
 # or consumers whose outputs differ.
 #   -DBUILD_DIR=  -DSOURCE_DIR=  -DWORK_DIR=  -DCONFIG=  -DGENERATOR=
 #   -DC_COMPILER=  -DCXX_COMPILER=  -DHAVE_TOOL=ON|OFF  -DBINDIR=  -DLIBDIR=  -DINCLUDEDIR=
+#   -DPYTHON=  (empty: the Python module is not tried)
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -100,4 +101,17 @@ list(REMOVE_DUPLICATES outputs)
 list(LENGTH outputs distinct)
 if(NOT distinct EQUAL 1)
   message(FATAL_ERROR "the builds of the C example disagree")
+endif()
+
+# The installed Python module finds the installed library by itself.
+if(PYTHON)
+  unset(ENV{ASTREKON_LIBRARY})
+  unset(ENV{LD_LIBRARY_PATH})
+  set(ENV{PYTHONPATH} ${prefix}/${LIBDIR}/python3/site-packages)
+  set(ENV{PYTHONDONTWRITEBYTECODE} 1)
+  run(${PYTHON} -c "import astrekon\nprint(astrekon.load()._name)\nprint(astrekon.positions(2451545.0)['Sun'])")
+  if(NOT run_output MATCHES "^${prefix}/${LIBDIR}/libastrekon\\.so")
+    message(FATAL_ERROR "the installed Python module did not load the installed library:\n${run_output}")
+  endif()
+  message(STATUS "python:\n${run_output}")
 endif()
