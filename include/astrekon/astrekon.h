@@ -30,9 +30,9 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#if defined(ASTREKON_BUILDING)
-#define ASTREKON_API __declspec(dllexport)
-#elif defined(ASTREKON_STATIC)
+/* The DLL's exports, each name at its ordinal, come from its module-definition file
+ * (src/interface/astrekon.def) and from nothing else. */
+#if defined(ASTREKON_BUILDING) || defined(ASTREKON_STATIC)
 #define ASTREKON_API
 #else
 #define ASTREKON_API __declspec(dllimport)

@@ -199,7 +199,28 @@ struct Positions {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Ranges
+// Computation
+
+// The positions for one moment: the Sun and bodies 3..15 (11..15 with minor_only) with
+// longitude, motion indicator and declination, as the C function CALC gives them in its
+// all-bodies mode; the Moon from MOONVAL, its declination through CALC's Moon-declination mode
+// exactly as a host does it: MOONVAL's longitude (which includes the offset) goes into slot 2
+// of the longitude array rounded to single precision, and its latitude into slot 2 of the
+// declination array in hundredths of a degree, the latitude in degrees times 100 truncated
+// toward zero (so 5.1234 degrees is 512 and -5.1234 is -512; a NaN latitude gives 0).
+ASTREKON_API Positions compute(const Moment& moment, const Options& options = {});
+
+// One body, 1 or 3..15, as CALC's single-body mode gives it: longitude and motion indicator,
+// no declination (has_declination false).  The Sun comes from the same computation.  The Moon
+// is computed as in compute, with its declination.
+ASTREKON_API BodyPosition compute_body(Body body, const Moment& moment,
+                                       const Options& options = {});
+
+// The Moon alone, as MOONVAL gives it, with the options' offset and node choice.
+ASTREKON_API Moon compute_moon(const Moment& moment, const Options& options = {});
+
+// The nutation in longitude and in obliquity, degrees, as NUTATION gives it.
+ASTREKON_API Nutation nutation(double tj2000);
 
 // A range of moments in TT: start, start + step, start + 2 step, ..., up to and including end.
 struct Range {
@@ -215,6 +236,17 @@ struct Range {
   // accumulates along the range).
   ASTREKON_API Moment at(std::size_t k) const;
 };
+
+// The positions for every moment of a range, into out (resized to range.count()), computed on
+// up to `threads` threads (0 or 1: on the calling thread).  Bit-identical to calling compute
+// for each moment.
+ASTREKON_API void compute_range(const Range& range, const Options& options,
+                                std::vector<Positions>& out, unsigned threads = 1);
+
+// The positions for every moment in `moments`, into out (resized to moments.size()), on up to
+// `threads` threads.  Bit-identical to calling compute for each moment.
+ASTREKON_API void compute_each(const std::vector<Moment>& moments, const Options& options,
+                               std::vector<Positions>& out, unsigned threads = 1);
 
 // ---------------------------------------------------------------------------------------------
 // Host-side quantities: calendar, time scales, obliquity

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "minor/ceres_amendment.hpp"
 #include "minor/minor_bodies.hpp"
 #include "planets/giants.hpp"
 #include "planets/inner_planets.hpp"
@@ -38,7 +39,11 @@ void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_a
       CHIRON(t, c.longitude, c.latitude, c.radius);
       break;
     case 12:
-      CERES(t, c.longitude, c.latitude, c.radius);
+      if (work.amend_ceres) {
+        ceres_amended(t, c.longitude, c.latitude, c.radius);
+      } else {
+        CERES(t, c.longitude, c.latitude, c.radius);
+      }
       break;
     case 13:
       PALLAS(t, c.longitude, c.latitude, c.radius);

@@ -57,6 +57,10 @@ struct WorkArea {
   std::array<float, kBodySlots> mean_anomaly{};  // radians, slots 3..15
   SunRecord sun;
   CorrectionRecord correction;
+  // The one field the caller sets instead of the computation: true selects Ceres's amended
+  // longitude fit (minor/ceres_amendment.hpp).  Only the C++ API sets it; the exported C
+  // functions' work area keeps it false.
+  bool amend_ceres = false;
 };
 
 }  // namespace astrekon::detail
