@@ -1,5 +1,5 @@
 # Installation: the public headers, the shared library (with its SONAME), the static library,
-# the command-line tool, a CMake package (find_package(astrekon CONFIG) giving astrekon::astrekon
+# the command-line tool, the Python module, a CMake package (find_package(astrekon CONFIG) giving astrekon::astrekon
 # and astrekon::static) and a pkg-config file.  Every installed path is relative to the prefix
 # chosen at install time, so the tree can be installed anywhere (cmake --install --prefix DIR)
 # and moved afterwards.
@@ -30,6 +30,12 @@ if(TARGET astrekon)
   set_target_properties(astrekon PROPERTIES INSTALL_RPATH "$ORIGIN/${_astrekon_bin_to_lib}")
   install(TARGETS astrekon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# The Python module, where a prefix keeps its pure-Python packages; it finds the library in
+# the prefix's library folder.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/astrekon
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/python3/site-packages
+  PATTERN __pycache__ EXCLUDE)
 
 install(EXPORT astrekonTargets NAMESPACE astrekon::
   DESTINATION ${ASTREKON_INSTALL_CMAKEDIR} FILE astrekonTargets.cmake)

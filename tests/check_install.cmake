@@ -1,9 +1,10 @@
 # Installs the build tree into a fresh prefix and builds the example programs against it, once
 # through the CMake package and once through pkg-config, then runs them.  Fails on a missing or
 # misplaced file, a build path leaking into an installed file, a consumer that does not build,
-# or consumers whose outputs differ.
+# or consumers whose outputs differ (the C and the C++ example print the same table).
 #   -DBUILD_DIR=  -DSOURCE_DIR=  -DWORK_DIR=  -DCONFIG=  -DGENERATOR=
 #   -DC_COMPILER=  -DCXX_COMPILER=  -DHAVE_TOOL=ON|OFF  -DBINDIR=  -DLIBDIR=  -DINCLUDEDIR=
+#   -DPYTHON=  (empty: the Python module is not tried)
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -86,11 +87,32 @@ separate_arguments(strict_list UNIX_COMMAND "${strict}")
 file(MAKE_DIRECTORY ${WORK_DIR}/pkgconfig)
 run(${C_COMPILER} -std=c99 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.c ${libs} -lm
     -o ${WORK_DIR}/pkgconfig/example_c)
+run(${CXX_COMPILER} -std=c++17 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.cpp ${libs}
+    -o ${WORK_DIR}/pkgconfig/example_cpp)
 
-# Every build of a program prints the same; the pkg-config builds load the installed library.
+# The installed Python module finds the installed library by itself, and its example prints
+# the same table.
+if(PYTHON)
+  unset(ENV{ASTREKON_LIBRARY})
+  unset(ENV{LD_LIBRARY_PATH})
+  set(ENV{PYTHONPATH} ${prefix}/${LIBDIR}/python3/site-packages)
+  set(ENV{PYTHONDONTWRITEBYTECODE} 1)
+  run(${PYTHON} -c "import astrekon\nprint(astrekon.load()._name)")
+  if(NOT run_output MATCHES "^${prefix}/${LIBDIR}/libastrekon\\.so")
+    message(FATAL_ERROR "the installed Python module loads another library: ${run_output}")
+  endif()
+  run(${PYTHON} ${SOURCE_DIR}/examples/example.py)
+  set(python_output "${run_output}")
+  message(STATUS "examples/example.py:\n${run_output}")
+endif()
+
+# Every build of the programs prints the same: the C interface, the C++ API and the Python
+# module agree, and so do the shared and the static library.  The pkg-config builds load the
+# installed library.
 set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
 set(outputs "")
-foreach(program cmake/example_c cmake/example_c_static pkgconfig/example_c)
+foreach(program cmake/example_c cmake/example_c_static pkgconfig/example_c
+        cmake/example_cpp cmake/example_cpp_static pkgconfig/example_cpp)
   run(${WORK_DIR}/${program})
   if(run_output STREQUAL "")
     message(FATAL_ERROR "${program} printed nothing")
@@ -98,8 +120,12 @@ foreach(program cmake/example_c cmake/example_c_static pkgconfig/example_c)
   message(STATUS "${program}:\n${run_output}")
   list(APPEND outputs "${run_output}")
 endforeach()
+if(PYTHON)
+  list(APPEND outputs "${python_output}")
+endif()
 list(REMOVE_DUPLICATES outputs)
 list(LENGTH outputs distinct)
 if(NOT distinct EQUAL 1)
-  message(FATAL_ERROR "the builds of the C example disagree")
+  message(FATAL_ERROR "the example programs disagree (above)")
 endif()
+

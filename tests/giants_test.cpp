@@ -129,6 +129,117 @@ float saturn_latitude_reference(double t) {
              0.001236 * (sin(2 * zeta) * cos(2 * q)) - 0.002075 * (cos(2 * zeta) * cos(2 * q))));
 }
 
+// Jupiter's A, B and q, written out row by row from its printed table.
+Outputs jupiter_reference(double t, double e) {
+  const Common c = common(t);
+  const double nu = c.nu, nu2 = nu * nu, v = single(5.0 * c.q - 2.0 * c.p), w = c.w, q = c.q;
+  const double zeta = single(q - c.p);
+  const double a =
+      (0.331364 - 0.010281 * nu - 0.004692 * nu2) * sin(v) +
+      (0.003228 - 0.06443601 * nu + 0.002075 * nu2) * cos(v) +
+      (-0.003083 - 0.000275 * nu + 0.000489 * nu2) * sin(2 * v) + (0.002472) * sin(w) +
+      (0.013619) * sin(zeta) + (0.018472) * sin(2 * zeta) + (0.006717) * sin(3 * zeta) +
+      (0.002775) * sin(4 * zeta) + (0.002178) * cos(q) +
+      (0.007275 - 0.001253 * nu) * (sin(zeta) * sin(q)) + (0.006417) * (sin(2 * zeta) * sin(q)) +
+      (0.002439) * (sin(3 * zeta) * sin(q)) + (-0.033839 - 0.001125 * nu) * (cos(zeta) * sin(q)) +
+      (-0.003767) * (cos(2 * zeta) * sin(q)) + (-0.035681 - 0.001208 * nu) * (sin(zeta) * cos(q)) +
+      (-0.004261) * (sin(2 * zeta) * cos(q)) + (-0.006333 + 0.001161 * nu) * (cos(zeta) * cos(q)) +
+      (-0.006675) * (cos(2 * zeta) * cos(q)) + (-0.002664) * (cos(3 * zeta) * cos(q)) +
+      (-0.002572) * (sin(zeta) * sin(2 * q)) + (-0.003567) * (sin(2 * zeta) * sin(2 * q)) +
+      (0.002094) * (cos(zeta) * cos(2 * q)) + (0.003342) * (cos(2 * zeta) * cos(2 * q));
+  const double b =
+      (0.007192 - 0.003147 * nu) * sin(v) + (-0.020428 - 0.000675 * nu + 0.000197 * nu2) * cos(v) +
+      (-0.004344) * sin(q) + (0.007269 + 0.000672 * nu) * (sin(zeta) * sin(q)) +
+      (0.034036) * (cos(zeta) * sin(q)) + (0.005614) * (cos(2 * zeta) * sin(q)) +
+      (0.002964) * (cos(3 * zeta) * sin(q)) + (0.037761) * (sin(zeta) * cos(q)) +
+      (0.006158) * (sin(2 * zeta) * cos(q)) + (-0.006603) * (cos(zeta) * cos(q)) +
+      (-0.005356) * (sin(zeta) * sin(2 * q)) + (0.002722) * (sin(2 * zeta) * sin(2 * q)) +
+      (0.004483) * (cos(zeta) * sin(2 * q)) + (-0.002642) * (cos(2 * zeta) * sin(2 * q)) +
+      (0.004403) * (sin(zeta) * cos(2 * q)) + (-0.002536) * (sin(2 * zeta) * cos(2 * q)) +
+      (0.005547) * (cos(zeta) * cos(2 * q)) + (-0.002689) * (cos(2 * zeta) * cos(2 * q));
+  const double q_sum =
+      (3606 + 130 * nu - 43 * nu2) * sin(v) + (1289 - 580 * nu) * cos(v) + (-817) * cos(q) +
+      (-204) * sin(q) + (-6764) * (sin(zeta) * sin(q)) + (-1110) * (sin(2 * zeta) * sin(q)) +
+      (-224) * (sin(3 * zeta) * sin(q)) + (1284 + 116 * nu) * (cos(zeta) * sin(q)) +
+      (188) * (cos(2 * zeta) * sin(q)) + (1590 + nu) * (sin(zeta) * cos(q)) +
+      (224) * (sin(2 * zeta) * cos(q)) + (6074) * (cos(zeta) * cos(q)) +
+      (992) * (cos(2 * zeta) * cos(q)) + (508) * (cos(3 * zeta) * cos(q)) +
+      (230) * (cos(4 * zeta) * cos(q)) + (108) * (cos(5 * zeta) * cos(q)) + (179) * cos(2 * q) +
+      (-956 - 73 * nu) * (sin(zeta) * sin(2 * q)) + (448) * (sin(2 * zeta) * sin(2 * q)) +
+      (137) * (sin(3 * zeta) * sin(2 * q)) + (-997 + 108 * nu) * (cos(zeta) * sin(2 * q)) +
+      (480) * (cos(2 * zeta) * sin(2 * q)) + (148) * (cos(3 * zeta) * sin(2 * q)) +
+      (-956 + 99 * nu) * (sin(zeta) * cos(2 * q)) + (490) * (sin(2 * zeta) * cos(2 * q)) +
+      (158) * (sin(3 * zeta) * cos(2 * q)) + (1024 + 75 * nu) * (cos(zeta) * cos(2 * q)) +
+      (-437) * (cos(2 * zeta) * cos(2 * q)) + (-132) * (cos(3 * zeta) * cos(2 * q));
+  Outputs o = from_sums(a, b, q_sum, 0.0, 0.0, 0.0, e);
+  o.latitude = 0.0F;
+  return o;
+}
+
+// Saturn's A, B, q and latitude, written out row by row from its printed table.
+Outputs saturn_reference(double t, double e) {
+  const Common c = common(t);
+  const double nu = c.nu, nu2 = nu * nu, v = single(5.0 * c.q - 2.0 * c.p), w = c.w, q = c.q;
+  const double zeta = single(q - c.p), psi = single(c.s - q);
+  const double a =
+      (-0.814181 + 0.01815 * nu - 0.016714 * nu2) * sin(v) + (0.007581) * sin(2 * v) +
+      (-0.010497 + 0.160906 * nu - 0.0041 * nu2) * cos(v) + (-0.007986) * sin(w) +
+      (-0.148811) * sin(zeta) + (-0.040786) * sin(2 * zeta) + (-0.015208) * sin(3 * zeta) +
+      (-0.006339) * sin(4 * zeta) + (-0.006244) * sin(q) +
+      (0.008931 + 0.002728 * nu) * (sin(zeta) * sin(q)) + (-0.0165) * (sin(2 * zeta) * sin(q)) +
+      (-0.005775) * (sin(3 * zeta) * sin(q)) + (0.081344 + 0.003206 * nu) * (cos(zeta) * sin(q)) +
+      (0.015019) * (cos(2 * zeta) * sin(q)) + (0.085581 + 0.002494 * nu) * (sin(zeta) * cos(q)) +
+      (0.025328 - 0.003117 * nu) * (cos(zeta) * cos(q)) + (0.014394) * (cos(2 * zeta) * cos(q)) +
+      (0.006319) * (cos(3 * zeta) * cos(q)) + (0.006369) * (sin(zeta) * sin(2 * q)) +
+      (0.009156) * (sin(2 * zeta) * sin(2 * q)) + (0.007525) * (sin(3 * psi) * sin(2 * q)) +
+      (-0.005236) * (cos(zeta) * cos(2 * q)) + (-0.007736) * (cos(2 * zeta) * cos(2 * q)) +
+      (-0.007528) * (cos(3 * psi) * cos(2 * q));
+  const double b = (0.07710801 + 0.007186 * nu - 0.001533 * nu2) * sin(v) +
+                   (0.045803 - 0.014766 * nu - 0.000536 * nu2) * cos(v) + (-0.007075) * sin(zeta) +
+                   (-0.075825) * (sin(zeta) * sin(q)) + (-0.024839) * (sin(2 * zeta) * sin(q)) +
+                   (-0.008631) * (sin(3 * zeta) * sin(q)) + (-0.072586) * cos(q) +
+                   (-0.150383) * (cos(zeta) * cos(q)) + (0.026897) * (cos(2 * zeta) * cos(q)) +
+                   (0.010053) * (cos(3 * zeta) * cos(q)) +
+                   (-0.013597 - 0.001719 * nu) * (sin(zeta) * sin(2 * q)) +
+                   (-0.007742 + 0.001517 * nu) * (cos(zeta) * sin(2 * q)) +
+                   (0.013586 - 0.001375 * nu) * (cos(2 * zeta) * sin(2 * q)) +
+                   (-0.013667 + 0.001239 * nu) * (sin(zeta) * cos(2 * q)) +
+                   (0.011981) * (sin(2 * zeta) * cos(2 * q)) +
+                   (0.014861 + 0.001136 * nu) * (cos(zeta) * cos(2 * q)) +
+                   (-0.013064 - 0.001628 * nu) * (cos(2 * zeta) * cos(2 * q));
+  const double q_sum =
+      (-7927 + 2548 * nu + 91 * nu2) * sin(v) + (248 - 121 * nu) * sin(2 * v) +
+      (13381 + 1226 * nu - 253 * nu2) * cos(v) + (-305 - 91 * nu) * cos(2 * v) +
+      (412) * sin(2 * zeta) + (12415) * sin(q) + (390 - 617 * nu) * (sin(zeta) * sin(q)) +
+      (165 - 204 * nu) * (sin(2 * zeta) * sin(q)) + (26599) * (cos(zeta) * sin(q)) +
+      (-4687) * (cos(2 * zeta) * sin(q)) + (-1870) * (cos(3 * zeta) * sin(q)) +
+      (-821) * (cos(4 * zeta) * sin(q)) + (-377) * (cos(5 * zeta) * sin(q)) +
+      (497) * (cos(2 * psi) * sin(q)) + (163 - 611 * nu) * cos(q) +
+      (-12696) * (sin(zeta) * cos(q)) + (-4200) * (sin(2 * zeta) * cos(q)) +
+      (-1503) * (sin(3 * zeta) * cos(q)) + (-619) * (sin(4 * zeta) * cos(q)) +
+      (-268) * (sin(5 * zeta) * cos(q)) + (-282 - 1306 * nu) * (cos(zeta) * cos(q)) +
+      (-86 + 230 * nu) * (cos(2 * zeta) * cos(q)) + (461) * (sin(2 * psi) * cos(q)) +
+      (-350) * sin(2 * q) + (2211 - 286 * nu) * (sin(zeta) * sin(2 * q)) +
+      (-2208) * (sin(2 * zeta) * sin(2 * q)) + (-568) * (sin(3 * zeta) * sin(2 * q)) +
+      (-346) * (sin(4 * zeta) * sin(2 * q)) + (-2780 - 222 * nu) * (cos(zeta) * sin(2 * q)) +
+      (2022 + 263 * nu) * (cos(2 * zeta) * sin(2 * q)) + (248) * (cos(3 * zeta) * sin(2 * q)) +
+      (242) * (sin(3 * psi) * sin(2 * q)) + (467) * (cos(3 * psi) * sin(2 * q)) +
+      (-490) * cos(2 * q) + (-2842 - 279 * nu) * (sin(zeta) * cos(2 * q)) +
+      (128 + 226 * nu) * (sin(2 * zeta) * cos(2 * q)) + (224) * (sin(3 * zeta) * cos(2 * q)) +
+      (-1594 + 282 * nu) * (cos(zeta) * cos(2 * q)) +
+      (2162 - 207 * nu) * (cos(2 * zeta) * cos(2 * q)) + (561) * (cos(3 * zeta) * cos(2 * q)) +
+      (343) * (cos(4 * zeta) * cos(2 * q)) + (469) * (sin(3 * psi) * cos(2 * q)) +
+      (-242) * (cos(3 * psi) * cos(2 * q)) + (-205) * (sin(zeta) * sin(3 * q)) +
+      (262) * (sin(3 * zeta) * sin(3 * q)) + (208) * (cos(zeta) * cos(3 * q)) +
+      (-271) * (cos(3 * zeta) * cos(3 * q)) + (-382) * (cos(3 * zeta) * sin(4 * q)) +
+      (-376) * (sin(3 * zeta) * cos(4 * q));
+  const double lat =
+      (0.000747) * (cos(zeta) * sin(q)) + (0.001069) * (cos(zeta) * cos(q)) +
+      (0.002108) * (sin(2 * zeta) * sin(2 * q)) + (0.001261) * (cos(2 * zeta) * sin(2 * q)) +
+      (0.001236) * (sin(2 * zeta) * cos(2 * q)) + (-0.002075) * (cos(2 * zeta) * cos(2 * q));
+  return from_sums(a, b, q_sum, 0.0, lat, 0.0, e);
+}
+
 void expect_same(const Outputs& got, const Outputs& want, const char* what, double t) {
   EXPECT_EQ(got.longitude, want.longitude) << what << " longitude, T = " << t;
   EXPECT_EQ(got.radius, want.radius) << what << " radius, T = " << t;
@@ -152,6 +263,18 @@ TEST(Giants, UranusAndNeptuneMatchTheirPrintedTables) {
   }
   EXPECT_EQ(single(0.0 * 0.2 + 0.1), 0.1F);
   EXPECT_EQ(single(1.0 * 0.2 + 0.1), 0.3F);
+}
+
+TEST(Giants, JupiterAndSaturnMatchTheirPrintedTables) {
+  for (double t : {0.0, 1.0, -0.37, 0.9, 2.5, -5.0}) {
+    expect_same(giants(t, 6, 0.048), jupiter_reference(t, 0.048), "Jupiter", t);
+    expect_same(giants(t, 7, 0.056), saturn_reference(t, 0.056), "Saturn", t);
+  }
+  for (int i = -1000; i <= 1000; ++i) {
+    const double t = i * 0.01 + 0.0037;
+    expect_same(giants(t, 6, 0.048), jupiter_reference(t, 0.048), "Jupiter", t);
+    expect_same(giants(t, 7, 0.056), saturn_reference(t, 0.056), "Saturn", t);
+  }
 }
 
 TEST(Giants, SaturnLatitudeIsItsSixTermSum) {

@@ -1,4 +1,7 @@
-# The installed tree: layout, the CMake package and pkg-config, each used by the examples.
+find_package(Python3 3.7 COMPONENTS Interpreter)
+
+# The installed tree: layout, the CMake package and pkg-config, each used by the examples, and
+# the installed Python module.
 if(TARGET astrekon)
   set(have_tool ON)
 else()
@@ -10,7 +13,15 @@ add_test(NAME install_consumers
           -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_consumers -DCONFIG=$<CONFIG>
           -DGENERATOR=${CMAKE_GENERATOR}
           -DC_COMPILER=${CMAKE_C_COMPILER} -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
-          -DHAVE_TOOL=${have_tool} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+          -DHAVE_TOOL=${have_tool} -DPYTHON=${Python3_EXECUTABLE} -DBINDIR=${CMAKE_INSTALL_BINDIR}
           -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/check_install.cmake)
 set_tests_properties(install_consumers PROPERTIES TIMEOUT 300)
+
+# The Python module's tests, on the library just built.
+if(Python3_FOUND)
+  add_test(NAME python_module
+    COMMAND Python3::Interpreter -m unittest discover -v -s ${PROJECT_SOURCE_DIR}/python/tests)
+  set_tests_properties(python_module PROPERTIES ENVIRONMENT
+    "ASTREKON_LIBRARY=$<TARGET_FILE:astrekon_shared>;PYTHONPATH=${PROJECT_SOURCE_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+endif()

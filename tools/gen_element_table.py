@@ -9,11 +9,14 @@ Every value is copied as the literal it is written with.  Re-run after editing t
 
     python3 tools/gen_element_table.py [path/to/source.md] [output.hpp]
 
-The source path defaults to ../shared/spec.md relative to the repository.
+Without a source path the reference text is found by tools/reference_text.py (the markdown
+in ../shared/ beside the repository, or ASTREKON_REFERENCE_TEXT).
 """
 import os
 import re
 import sys
+
+import reference_text
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ELEMENTS = ["mean longitude", "longitude of perihelion", "longitude of node", "eccentricity",
@@ -58,7 +61,8 @@ def read_rows(path):
 
 
 def main():
-    source = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "..", "shared", "spec.md")
+    source = reference_text.locate(sys.argv[1] if len(sys.argv) > 1 else None,
+                                   "| 3 Mercury | mean longitude | 178.179078 |")
     target = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "src", "planets", "element_table.hpp")
     rows = read_rows(source)
     out = []

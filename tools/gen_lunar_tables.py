@@ -3,7 +3,8 @@
 true node, taken row by row from the markdown text of the design document.
 
 Usage: tools/gen_lunar_tables.py [DOCUMENT] [OUTPUT]
-  DOCUMENT defaults to ../shared/spec.md relative to the repository,
+  Without DOCUMENT the reference text is found by tools/reference_text.py
+  (the markdown in ../shared/ beside the repository, or ASTREKON_REFERENCE_TEXT);
   OUTPUT to src/series/lunar_tables.hpp in the repository.
 Re-running it on an unchanged document gives an identical header.
 """
@@ -11,6 +12,8 @@ Re-running it on an unchanged document gives an identical header.
 import os
 import re
 import sys
+
+import reference_text
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -54,7 +57,8 @@ def distance_order(lines):
 
 
 def main():
-    document = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "..", "shared", "spec.md")
+    document = reference_text.locate(sys.argv[1] if len(sys.argv) > 1 else None,
+                                      "| 1 | -2 | 0 | 0 | 2 | 5392.16 | 1 |")
     output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "src", "series",
                                                                "lunar_tables.hpp")
     with open(document, encoding="utf-8") as f:

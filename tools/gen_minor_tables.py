@@ -3,7 +3,8 @@
 Pallas, Juno and Vesta, from the markdown tables of the design text.
 
 Usage: tools/gen_minor_tables.py [TEXT [OUTPUT]]
-  TEXT    the markdown text (default: ../shared/spec.md relative to the repository)
+  TEXT    the markdown text (default: found by tools/reference_text.py in ../shared/ beside
+          the repository, or ASTREKON_REFERENCE_TEXT)
   OUTPUT  the header to write (default: src/minor/minor_tables.hpp in the repository)
 
 Re-running it on the same text gives the same header byte for byte.
@@ -13,8 +14,9 @@ import os
 import re
 import sys
 
+import reference_text
+
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_TEXT = os.path.join(REPO, "..", "shared", "spec.md")
 DEFAULT_OUTPUT = os.path.join(REPO, "src", "minor", "minor_tables.hpp")
 
 BODIES = ["Chiron", "Ceres", "Pallas", "Juno", "Vesta"]
@@ -173,7 +175,8 @@ def render(data):
 
 
 def main(argv):
-    text_path = argv[1] if len(argv) > 1 else DEFAULT_TEXT
+    text_path = reference_text.locate(argv[1] if len(argv) > 1 else None,
+                                      "| 1 | 0 | 0.328 | 0 | 0.04875 | 1e5 | 24782 |")
     output_path = argv[2] if len(argv) > 2 else DEFAULT_OUTPUT
     with open(text_path, encoding="utf-8") as f:
         data = parse(f.read())

@@ -11,34 +11,18 @@ double as the text denotes.  Re-run after any change of the text:
 
   python3 tools/gen_planet_tables.py [path/to/text.md]
 
-The path defaults to ../shared/spec.md relative to the repository (the main worktree's
-repository when run from a linked worktree).
+Without a path the reference text is found by tools/reference_text.py (the markdown in
+../shared/ beside the repository, or ASTREKON_REFERENCE_TEXT).
 """
 
 import os
 import re
 import sys
 
+import reference_text
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-
-def default_source():
-    """../shared/spec.md beside the repository; from a linked worktree, beside its main one."""
-    candidates = [ROOT]
-    git = os.path.join(ROOT, ".git")
-    if os.path.isfile(git):
-        with open(git, encoding="utf-8") as f:
-            line = f.read().strip()
-        if line.startswith("gitdir:"):
-            gitdir = os.path.abspath(os.path.join(ROOT, line[len("gitdir:"):].strip()))
-            marker = os.sep + ".git" + os.sep
-            if marker in gitdir:
-                candidates.append(gitdir.split(marker)[0])
-    for repo in candidates:
-        path = os.path.join(os.path.dirname(repo), "shared", "spec.md")
-        if os.path.exists(path):
-            return path
-    return os.path.join(os.path.dirname(ROOT), "shared", "spec.md")
 
 OUT_DIR = os.path.join(ROOT, "src", "planets")
 
@@ -372,7 +356,8 @@ def write_pluto(lines):
 
 
 def main():
-    source = sys.argv[1] if len(sys.argv) > 1 else default_source()
+    source = reference_text.locate(sys.argv[1] if len(sys.argv) > 1 else None,
+                                   "*`MERCURY`, longitude correction (degrees):*")
     with open(source, encoding="utf-8") as f:
         lines = f.read().splitlines()
     outputs = {

@@ -51,12 +51,13 @@ inline int32_t FNINT(double x) {
 }
 
 // Exact reduction of a finite x to 0 <= r < period (period 360 or two pi), for arguments too
-// large for the 32-bit revolution count.  NaN and infinities give NaN.
+// large for the 32-bit revolution count.  NaN and infinities give NaN.  A whole number of
+// negative periods gives +0, as the revolution-count formula does, not fmod's -0.
 inline double reduce_exactly(double x, double period) {
   if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
   double r = std::fmod(x, period);
   if (r < 0.0) r += period;
-  return r;
+  return r + 0.0;
 }
 
 // FNR.  Given: x, degrees (single).  Returns: radians (single).
@@ -83,16 +84,23 @@ inline double FNDDOUBLE(double x) {
 // (single; 360 itself occurs when the sum rounds up).  The revolution count is taken with the
 // single-precision value of 1/360; beyond 5965232 revolutions, where -360 k would not fit the
 // 32-bit integer, x is reduced exactly instead.  NaN and infinities give NaN.
+// That value of 1/360 is 2.4e-8 of itself too large, so from about 5e8 degrees on the count can
+// be one off and x + m leave 0..360 by up to 26 degrees; such an x is reduced exactly as well.
 inline float FNU(float x) {
   const double xd = x;
   const double revolutions = xd * kRevolutionSingle;  // exact in double
   if (!(std::fabs(revolutions) < kMaxRevolutions)) return to_single(reduce_exactly(xd, 360.0));
   const int32_t m = -360 * FNINT(revolutions);
-  return to_single(xd + m);
+  const double reduced = xd + m;
+  if (reduced < 0.0 || reduced > 360.0) return to_single(reduce_exactly(xd, 360.0));
+  return to_single(reduced);
 }
 
 // FNUDOUBLE.  Given: x, degrees.  Returns: x reduced to one revolution, degrees 0..360.
 // Beyond 5965232 revolutions x is reduced exactly; NaN and infinities give NaN.
+// Just below a multiple of 360 the product x / 360 can round up to the whole number, and for a
+// tiny negative x it underflows to 0: the result then lies a hair below 0 (by at most 5e-16
+// of |x|), as the algorithm has it; MOONVAL's node allows for that.
 inline double FNUDOUBLE(double x) {
   const double revolutions = x * kRevolutionDouble;
   if (!(std::fabs(revolutions) < kMaxRevolutions)) return reduce_exactly(x, 360.0);

@@ -9,7 +9,7 @@ namespace astrekon::detail {
 void NUTATION(double tj2000, float& nutation_longitude, float& nutation_obliquity) {
   // Longitude of the Moon's ascending node, degrees, held in single.
   const double t3 = std::pow(tj2000, 3.0);
-  const double t2 = std::pow(tj2000, 2.0);
+  const double t2 = tj2000 * tj2000;
   const float node_degrees =
       to_single((t3 * 2.222222222222222e-06 + t2 * 0.0020708) - 1934.136261 * tj2000 + 125.04452);
   const double node = FNR(node_degrees);

@@ -21,12 +21,12 @@ float perturbation_argument(double rate, double constant, double t, double extra
 
 void SUNPOS(WorkArea& work, float offset, float* longitudes, double julian_day, float hours,
             float seconds, double t) {
-  const double t2 = std::pow(t, 2.0);
+  const double t2 = t * t;
   // The two time factors are the single-precision values of 1/24 and 1/86400.
   const double tj2000 =
       ((julian_day - 2451545.0) + hours * 0.0416666679084301 + seconds * 1.1574074051168282e-05) *
       2.7378507871321012e-05;
-  const double j2 = std::pow(tj2000, 2.0);
+  const double j2 = tj2000 * tj2000;
   const float f = to_single(FNFRAC(tj2000 * 99.99736194));
 
   const double e = 0.016708617 - 4.2037e-05 * tj2000 - 1.236e-07 * j2;

@@ -19,7 +19,7 @@ double evaluate(const ElementPolynomial& p, double t) {
 }  // namespace
 
 void ELEMENTS(WorkArea& work, double t) {
-  const double t2 = std::pow(t, 2.0);
+  const double t2 = t * t;
   for (std::size_t i = 0; i < kElementTable.size(); ++i) {
     const ElementRow& row = kElementTable[i];
     auto& e = work.elements[i + kFirstElementBody];

@@ -89,7 +89,7 @@ float grouped_sum(const Row (&rows)[N], Term term) {
 
 LunarArguments lunar_arguments(double tj2000) {
   const double t = tj2000;
-  const double t2 = std::pow(t, 2.0);
+  const double t2 = t * t;
 
   LunarArguments a{};
   a.l_prime_degrees = fundamental_argument(kFundamentalArguments[kLPrime], t, t2);

@@ -24,7 +24,7 @@ void SUNLONG(const WorkArea& work, float& longitude, double tj2000) {
   s = std::pow(tau, 5.0) * sum[5] + s;
   s = std::pow(tau, 4.0) * sum[4] + s;
   s = std::pow(tau, 3.0) * sum[3] + s;
-  s = std::pow(tau, 2.0) * sum[2] + s;
+  s = tau * tau * sum[2] + s;
   s = s + sum[0];
 
   // From 1e-8 radian to radians, and from the Earth's heliocentric longitude to the Sun's

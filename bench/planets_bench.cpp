@@ -1,0 +1,91 @@
+// The perturbations of Mercury to Neptune and Pluto's two corrections, one call each: fixed
+// lists of sines and cosines, no allocation.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "planets/giants.hpp"
+#include "planets/inner_planets.hpp"
+#include "planets/pluto.hpp"
+
+namespace {
+
+using namespace astrekon::detail;
+
+MeanAnomalyTable anomalies(double t) {
+  MeanAnomalyTable m{};
+  m[3] = static_cast<float>(1.5 + 2608.7 * t);
+  m[4] = static_cast<float>(3.7 + 1021.3 * t);
+  m[5] = static_cast<float>(5.6 + 334.1 * t);
+  m[6] = static_cast<float>(3.9 + 52.97 * t);
+  return m;
+}
+
+void BM_Mercury(benchmark::State& state) {
+  const MeanAnomalyTable m = anomalies(0.88);
+  for (auto _ : state) {
+    float longitude = 0.0F, radius = 0.0F;
+    MERCURY(m, longitude, radius);
+    benchmark::DoNotOptimize(longitude);
+    benchmark::DoNotOptimize(radius);
+  }
+}
+
+void BM_Mars(benchmark::State& state) {
+  const MeanAnomalyTable m = anomalies(0.88);
+  for (auto _ : state) {
+    float longitude = 0.0F, radius = 0.0F, mean_longitude = 0.0F, mean_anomaly = 0.0F;
+    MARS(m, 551.2, longitude, radius, mean_longitude, mean_anomaly);
+    benchmark::DoNotOptimize(longitude);
+    benchmark::DoNotOptimize(radius);
+    benchmark::DoNotOptimize(mean_anomaly);
+  }
+}
+
+void run_giant(benchmark::State& state, int16_t body) {
+  double t = 0.0;
+  for (auto _ : state) {
+    float out[6] = {};
+    GIANTS(t, body, 0.048, out[0], out[1], out[2], out[3], out[4], out[5]);
+    benchmark::DoNotOptimize(out);
+    t += 0.000731;
+    if (t >= 1.0) t -= 1.0;
+  }
+}
+
+void BM_Jupiter(benchmark::State& state) {
+  run_giant(state, 6);
+}
+void BM_Saturn(benchmark::State& state) {
+  run_giant(state, 7);
+}
+void BM_Uranus(benchmark::State& state) {
+  run_giant(state, 8);
+}
+void BM_Neptune(benchmark::State& state) {
+  run_giant(state, 9);
+}
+
+void BM_PlutoCorrections(benchmark::State& state) {
+  double t = -20.0;
+  for (auto _ : state) {
+    float longitude = 0.0F, declination = 0.0F;
+    PLUTO(longitude, t);
+    PLUTOCORR(declination, t);
+    benchmark::DoNotOptimize(longitude);
+    benchmark::DoNotOptimize(declination);
+    t += 0.0731;
+    if (t >= 5.0) t -= 25.0;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Mercury);
+BENCHMARK(BM_Mars);
+BENCHMARK(BM_Jupiter);
+BENCHMARK(BM_Saturn);
+BENCHMARK(BM_Uranus);
+BENCHMARK(BM_Neptune);
+BENCHMARK(BM_PlutoCorrections);
+BENCHMARK_MAIN();
