@@ -55,7 +55,9 @@ endforeach()
 # The installed tool finds the installed library.
 if(HAVE_TOOL)
   run(ldd ${prefix}/${BINDIR}/astrekon)
-  if(run_output MATCHES "not found" OR NOT run_output MATCHES "${prefix}/${LIBDIR}/libastrekon\\.so\\.0")
+  # The run path is relative to the binary, so the loader names the library through bin/../lib.
+  if(run_output MATCHES "not found" OR
+     NOT run_output MATCHES "${prefix}/(${BINDIR}/\\.\\./)?${LIBDIR}/libastrekon\\.so\\.0")
     message(FATAL_ERROR "bin/astrekon does not load the installed library:\n${run_output}")
   endif()
   run(${prefix}/${BINDIR}/astrekon --version)

@@ -18,8 +18,10 @@ add_test(NAME install_consumers
           -P ${CMAKE_CURRENT_SOURCE_DIR}/check_install.cmake)
 set_tests_properties(install_consumers PROPERTIES TIMEOUT 300)
 
-# The Python module's tests, on the library just built.
-if(Python3_FOUND)
+# The Python module's tests, on the library just built.  An interpreter without the sanitizer
+# runtime cannot load a library built with -fsanitize, so a sanitizer build leaves them out.
+string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS}" "-fsanitize=" sanitized)
+if(Python3_FOUND AND sanitized EQUAL -1)
   add_test(NAME python_module
     COMMAND Python3::Interpreter -m unittest discover -v -s ${PROJECT_SOURCE_DIR}/python/tests)
   set_tests_properties(python_module PROPERTIES ENVIRONMENT

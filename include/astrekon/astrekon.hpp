@@ -65,7 +65,8 @@ constexpr int index(Body body) {
 }
 
 // Chiron and the four asteroids: their corrections are fitted only for 0 <= T < 1, that is
-// from 1900-01-01 to 2000-01-01 (T counts Julian centuries since JD 2415020.0).  Outside that
+// from JD 2415020.0 to JD 2451545.0, 1899-12-31 12:00 to 2000-01-01 12:00 TT (T counts Julian
+// centuries since JD 2415020.0).  Outside that
 // span they fall back to mean elements and are wrong by degrees to tens of degrees (Chiron by
 // up to 44 degrees in the 1800s).
 constexpr bool has_fitted_range(Body body) {

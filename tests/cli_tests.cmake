@@ -1,0 +1,145 @@
+# The astrekon tool as installed: a fixture installs the build into a fresh prefix, and each
+# test runs the installed binary once (tests/run_cli.cmake) and checks its exit status, its
+# output against regular expressions and, for bad input, the one-line message on stderr with
+# no output at all.
+if(NOT TARGET astrekon)
+  return()
+endif()
+
+set(cli_prefix ${CMAKE_CURRENT_BINARY_DIR}/cli_prefix)
+add_test(NAME cli_install
+  COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${cli_prefix}
+          --config $<CONFIG>)
+set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
+
+# cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n]
+#          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME])
+function(cli_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 T "JSON"
+    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE" "")
+  set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
+      -DSTATUS=${T_STATUS})
+  foreach(key STDOUT STDOUT_NOT STDERR LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE)
+    if(DEFINED T_${key})
+      list(APPEND defs "-D${key}=${T_${key}}")
+    endif()
+  endforeach()
+  if(T_JSON)
+    list(APPEND defs -DJSON=ON)
+  endif()
+  add_test(NAME cli_${name}
+    COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
+  set_tests_properties(cli_${name} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+endfunction()
+
+# --- Information
+cli_test(version ARGS --version STATUS 0 STDOUT "^astrekon [0-9]+\\.[0-9]+\\.[0-9]+" LINES 1)
+cli_test(help_shows_every_option_with_an_example ARGS --help STATUS 0
+  STDOUT "astrekon --jd @@astrekon --tt @@astrekon --delta-t @@astrekon --offset @@astrekon --bodies @@astrekon --true-node @@astrekon --format @@astrekon --from @@--step 30m@@--force@@astrekon --threads @@astrekon --amend-ceres @@astrekon --help@@astrekon --version")
+cli_test(now_without_a_moment ARGS "" STATUS 0
+  STDOUT "^[0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] UT \\(JD 24[0-9]+\\.[0-9]+\\), ΔT [0-9.]+ s \\(model\\)@@Vesta")
+
+# --- One moment: the header line, and the Sun and the Moon at J2000 (apparent longitudes
+# 280.37 and 223.32 degrees)
+cli_test(j2000_table ARGS 2000-01-01T12:00Z STATUS 0
+  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\), ΔT 63\\.87 s \\(model\\), TT JD 2451545\\.000739@@Sun +280\\.36[0-9]+ +10°22' Cap  +-23\\.0[0-9]@@Moon +223\\.3[0-9]+ +13°19' Sco@@Moon: latitude 5\\.17[0-9]+°, distance 40[0-9]+\\.[0-9] km, mean node 125\\.04@@Nutation: ")
+cli_test(julian_day_option ARGS --jd@@2451545.0 STATUS 0
+  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\)@@Sun +280\\.36")
+cli_test(tt_takes_the_time_as_tt ARGS --tt@@2000-01-01T12:00 STATUS 0
+  STDOUT "^2000-01-01 12:00:00 TT \\(JD 2451545\\.000000\\)@@Sun +280\\.36"
+  STDOUT_NOT "ΔT")
+cli_test(delta_t_overrides_the_model ARGS --delta-t@@0@@2000-01-01T12:00 STATUS 0
+  STDOUT "ΔT 0\\.00 s \\(given\\), TT JD 2451545\\.000000")
+cli_test(numeric_utc_offset ARGS 2000-01-01T17:30:00+05:30 STATUS 0
+  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\)")
+cli_test(negative_utc_offset_without_colon ARGS 2000-01-01T07:00-0500 STATUS 0
+  STDOUT "^2000-01-01 12:00:00 UT")
+cli_test(date_alone_is_midnight ARGS 2000-01-01 STATUS 0
+  STDOUT "^2000-01-01 00:00:00 UT \\(JD 2451544\\.500000\\)")
+cli_test(last_julian_day ARGS 1582-10-04 STATUS 0 STDOUT "^1582-10-04 00:00:00 UT \\(JD 2299159\\.500000\\)")
+cli_test(first_gregorian_day ARGS 1582-10-15 STATUS 0 STDOUT "^1582-10-15 00:00:00 UT \\(JD 2299160\\.500000\\)")
+cli_test(negative_year ARGS -0500-03-01 STATUS 0 STDOUT "^-0500-03-01 00:00:00 UT \\(JD 1538492\\.500000\\)")
+cli_test(offset_moves_every_longitude ARGS --offset@@-24@@2000-01-01T12:00Z STATUS 0
+  STDOUT "offset of -24°@@Sun +256\\.36[0-9]+ +16°22' Sag@@Moon +199\\.3[0-9]+ +19°19' Lib")
+cli_test(bodies_selects_the_rows ARGS --bodies@@mars,MOON@@2000-01-01 STATUS 0
+  STDOUT "Moon +[0-9]@@Mars +[0-9]" STDOUT_NOT "Sun +[0-9]@@Venus")
+cli_test(true_node ARGS --true-node@@2000-01-01T12:00Z STATUS 0 STDOUT "true node 12[0-9]\\.")
+# Mercury stood still on 2024-04-01 and 2024-04-25 and moved back in between.
+cli_test(retrograde_marker ARGS 2024-04-10 STATUS 0
+  STDOUT "Mercury +[0-9.]+ +[0-9]+°[0-9][0-9]' Ari R ")
+cli_test(direct_has_no_marker ARGS 2024-05-10 STATUS 0
+  STDOUT "Mercury +[0-9.]+ +[0-9]+°[0-9][0-9]' Ari   ")
+cli_test(fitted_range_marked_in_the_table ARGS 2024-01-01 STATUS 0
+  STDOUT "Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
+cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
+  STDOUT_NOT "\\*")
+cli_test(json_single_moment ARGS --format@@json@@2024-01-01 STATUS 0 JSON
+  STDOUT "\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":73\\.[0-9]+@@{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"retrograde\":false,\"declination\":-23\\.0[0-9]}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
+  STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
+cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,73\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
+cli_test(amend_ceres_moves_ceres_in_1914 ARGS --amend-ceres@@1914-06-28 STATUS 0
+  COMPARE_ARGS 1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
+cli_test(amend_ceres_leaves_vesta ARGS --amend-ceres@@1914-06-28 STATUS 0
+  COMPARE_ARGS 1914-06-28 COMPARE_LINE "Vesta " COMPARE SAME)
+cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
+  COMPARE_ARGS 1950-06-28 COMPARE_LINE "Ceres " COMPARE SAME)
+
+# --- Ranges
+cli_test(range_table_one_row_per_moment
+  ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 6
+  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +73\\.9 +10°1[0-9]' Cap@@2024-01-02 00:00:00")
+cli_test(range_half_hour_steps_include_the_end
+  ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
+  LINES 4 STDOUT "2024-01-01T01:00:00,UT")
+cli_test(range_json_array ARGS --from@@2024-01-01@@--to@@2024-01-03@@--format@@json STATUS 0
+  JSON JSON_LENGTH 3)
+cli_test(range_step_in_weeks_and_threads
+  ARGS --from@@2024-01-01@@--to@@2024-12-31@@--step@@1w@@--threads@@4@@--format@@csv STATUS 0
+  LINES 54 STDOUT "2024-12-30T00:00:00")
+cli_test(range_same_from_and_to ARGS --from@@2024-01-01@@--to@@2024-01-01@@--bodies@@sun STATUS 0
+  LINES 2)
+# The fits end at T = 1, JD 2451545.0 (TT): 2000-01-01 00:00 UT is inside, 12:00 UT outside.
+cli_test(range_marks_minor_bodies
+  ARGS --from@@2000-01-01@@--to@@2000-01-01T12:00@@--step@@12h@@--bodies@@ceres STATUS 0
+  STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z].2000-01-01 12:00:00 +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +\\*@@\\* outside its fitted range")
+
+# --- Bad input: exit status 2, a one-line message naming the bad value, no output
+function(cli_error name args message)
+  cli_test(${name} ARGS "${args}" STATUS 2 STDERR "^astrekon: ${message}")
+endfunction()
+cli_error(error_day_beyond_the_month 2023-02-30 "invalid date-time '2023-02-30': February 2023 has 28 days")
+cli_error(error_hour_25 2024-01-01T25:00 "invalid date-time '2024-01-01T25:00': hour 25 ")
+cli_error(error_time_without_date 25:00 "invalid date-time '25:00': expected YYYY-MM-DD")
+cli_error(error_minute_60 2024-01-01T12:60 "invalid date-time '2024-01-01T12:60': minute 60 ")
+cli_error(error_empty_date <empty> "invalid date-time '': empty")
+cli_error(error_date_dropped_by_the_reform 1582-10-10 "invalid date-time '1582-10-10': the days 1582-10-05 to 1582-10-14 do not exist")
+cli_error(error_month_13 2024-13-01 "invalid date-time '2024-13-01': month 13 ")
+cli_error(error_trailing_text 2024-01-01T12:00Zx "invalid date-time '2024-01-01T12:00Zx'")
+cli_error(error_bad_from_date --from@@2024-02-30@@--to@@2024-03-01 "invalid --from '2024-02-30': February 2024 has 29 days")
+cli_error(error_unknown_option --frobnicate "unknown option '--frobnicate'")
+cli_error(error_unknown_short_option -x "unknown option '-x'")
+cli_error(error_option_without_value --offset "option --offset needs a value")
+cli_error(error_flag_with_value --tt=yes "option --tt takes no value")
+cli_error(error_non_numeric_offset --offset@@abc "invalid number for --offset: 'abc'")
+cli_error(error_number_with_trailing_text --offset@@12deg "invalid number for --offset: '12deg'")
+cli_error(error_nan_offset --offset@@nan "invalid number for --offset: 'nan'")
+cli_error(error_infinite_jd --jd@@inf "invalid number for --jd: 'inf'")
+cli_error(error_overflowing_delta_t --delta-t@@1e999 "invalid number for --delta-t: '1e999' is not finite")
+cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
+cli_error(error_zero_step --from@@2024-01-01@@--to@@2024-01-02@@--step@@0h "invalid step '0h': the step must be above zero")
+cli_error(error_negative_step --from@@2024-01-01@@--to@@2024-01-02@@--step@@-1d "invalid step '-1d': the step must be above zero")
+cli_error(error_step_without_unit --from@@2024-01-01@@--to@@2024-01-02@@--step@@2 "invalid step '2': expected a number and a unit")
+cli_error(error_to_before_from --from@@2024-01-02@@--to@@2024-01-01 "--to 2024-01-01 is before --from 2024-01-02")
+cli_error(error_from_without_to --from@@2024-01-01 "--from needs --to")
+cli_error(error_step_without_range --step@@1d "--step needs --from and --to")
+cli_error(error_unknown_body --bodies@@sun,marz "unknown body 'marz' in --bodies")
+cli_error(error_empty_body_name --bodies@@sun,,moon "invalid --bodies 'sun,,moon': an empty name")
+cli_error(error_unknown_format --format@@xml "unknown format 'xml'")
+cli_error(error_absurd_range --from@@1000-01-01@@--to@@3000-01-01@@--step@@1m "the range has 1051891201 rows, more than 10000000: .*--force")
+cli_error(error_two_moments 2024-01-01@@2024-01-02 "unexpected argument '2024-01-02'")
+cli_error(error_moment_and_jd 2024-01-01@@--jd@@2451545 "give either a moment or --jd, not both")
+cli_error(error_range_and_moment 2024-01-01@@--from@@2024-01-01@@--to@@2024-01-02 "a range \\(--from/--to\\) takes no other moment")
+cli_error(error_tt_with_delta_t --tt@@--delta-t@@60 "--tt and --delta-t exclude each other")
+cli_error(error_threads_zero --threads@@0 "invalid --threads '0'")
