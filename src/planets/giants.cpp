@@ -76,7 +76,9 @@ class TrigValues {
   }
   double& at(const Trig& f) { return values_[index(f)]; }
 
-  std::array<double, static_cast<std::size_t>(kAngleCount) * 2 * (kMaxMultiple + 1)> values_{};
+  // Only the listed values are formed, and only those are read (the tables are checked
+  // against the lists at compile time), so the others are left unset rather than cleared.
+  std::array<double, static_cast<std::size_t>(kAngleCount) * 2 * (kMaxMultiple + 1)> values_;
 };
 
 // True when every factor of the table is among the planet's listed sines and cosines, so that
