@@ -143,3 +143,20 @@ cli_error(error_moment_and_jd 2024-01-01@@--jd@@2451545 "give either a moment or
 cli_error(error_range_and_moment 2024-01-01@@--from@@2024-01-01@@--to@@2024-01-02 "a range \\(--from/--to\\) takes no other moment")
 cli_error(error_tt_with_delta_t --tt@@--delta-t@@60 "--tt and --delta-t exclude each other")
 cli_error(error_threads_zero --threads@@0 "invalid --threads '0'")
+
+# --- Progress: shown on stderr for a long range when stderr is a terminal (here the
+# pseudo-terminal of script), never when it is not
+set(long_range --from@@2024-01-01@@--to@@2024-01-15@@--step@@1m@@--bodies@@sun)  # 20161 rows
+cli_test(long_range_no_progress_without_a_terminal ARGS ${long_range} STATUS 0 LINES 20162
+  STDERR "^$")
+find_program(ASTREKON_SCRIPT script)
+if(ASTREKON_SCRIPT AND NOT WIN32)
+  string(REPLACE "@@" " " long_range_command "${long_range}")
+  add_test(NAME cli_long_range_progress_on_a_terminal
+    COMMAND ${CMAKE_COMMAND} -DEXE=${ASTREKON_SCRIPT}
+            "-DARGS=-qec@@${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon ${long_range_command} >/dev/null@@/dev/null"
+            -DSTATUS=0 "-DSTDOUT=astrekon: [0-9]+ of 20161 rows \\([0-9]+%\\)"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
+  set_tests_properties(cli_long_range_progress_on_a_terminal PROPERTIES
+    FIXTURES_REQUIRED astrekon_cli)
+endif()

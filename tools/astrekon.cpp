@@ -74,7 +74,7 @@ the output cannot be written.
 // memory used does not grow with the range.
 constexpr std::size_t kChunk = 4096;
 // A range of at least this many rows shows its progress on a terminal.
-constexpr std::size_t kProgressRows = 100000;
+constexpr std::size_t kProgressRows = 20000;
 
 double delta_t_for(const Config& c, double jd) {
   return c.delta_t ? *c.delta_t : astrekon::delta_t_at(jd);
