@@ -2,9 +2,11 @@
 //
 // This program is linked with the library's sources compiled with -fno-builtin (so that every
 // sin, cos, atan, asin, sqrt and pow that the code writes is a real call, none folded into a
-// multiplication, an inline square root or a joint sine and cosine) and with the linker's
-// --wrap for each function, which sends every call to a counting wrapper below.  For each of
-// the benchmark moments it runs one all-bodies CALC and records the argument of every call.
+// multiplication or an inline square root, and no sine and cosine fused by the compiler) and
+// with the linker's --wrap for each function, which sends every call to a counting wrapper
+// below.  A joint sine and cosine that the code asks for counts as one sin and one cos: the
+// floor is what the values cost one by one.  For each of the benchmark moments the program
+// runs one all-bodies CALC and records the argument of every call.
 //
 // Usage: count_math_calls OUTPUT.hpp
 // Writes OUTPUT.hpp, the arguments as C++ arrays for the floor benchmark, and prints the counts.
@@ -24,9 +26,9 @@ constexpr std::array<const char*, kFunctionCount> kNames = {"sin",  "cos",  "ata
 
 // Calls that are not part of the floor; a non-zero count of one of them means the code calls a
 // function this program does not account for.
-enum Other : std::size_t { kSincos, kAtan2, kAcos, kTan, kExp, kLog, kOtherCount };
-constexpr std::array<const char*, kOtherCount> kOtherNames = {"sincos", "atan2", "acos",
-                                                              "tan",    "exp",   "log"};
+enum Other : std::size_t { kAtan2, kAcos, kTan, kExp, kLog, kOtherCount };
+constexpr std::array<const char*, kOtherCount> kOtherNames = {"atan2", "acos", "tan", "exp", "log"};
+std::size_t g_joint = 0;  // joint sines and cosines, each counted as one sin and one cos
 
 bool g_recording = false;
 std::array<std::vector<double>, kFunctionCount> g_arguments;
@@ -82,7 +84,9 @@ double __wrap_pow(double x, double y) {
   return __real_pow(x, y);
 }
 void __wrap_sincos(double x, double* s, double* c) {
-  record_other(kSincos);
+  record(kSin, x);
+  record(kCos, x);
+  if (g_recording) ++g_joint;
   __real_sincos(x, s, c);
 }
 double __wrap_atan2(double y, double x) {
@@ -174,6 +178,8 @@ int main(int argc, char** argv) {
                 low, high);
   }
   std::printf("  all   %8.2f\n", static_cast<double>(total) / static_cast<double>(moments.size()));
+  std::printf("  of these, %.2f sines and cosines are taken together (sincos)\n",
+              static_cast<double>(g_joint) / static_cast<double>(moments.size()));
   int status = 0;
   for (std::size_t f = 0; f < kOtherCount; ++f) {
     if (g_other[f] != 0) {

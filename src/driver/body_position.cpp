@@ -81,9 +81,9 @@ float body_position(WorkArea& work, const Moment& moment, int16_t body, BodyArra
   const float projected = to_single(widen(r) * widen(cos_b));
   const float d = to_single(widen(l) - widen(earth));
   const double a = std::pow(widen(r), 0.5);
-  const float s = to_single(std::pow(widen(big_r), 0.5));
+  const float s = moment.sun_distance_root;
   const float g = to_single(std::pow(widen(r), 1.5));
-  const float h = to_single(std::pow(widen(big_r), 1.5));
+  const float h = moment.sun_distance_cubed_root;
   const float w = to_single(widen(s) * a * (widen(s) + a) / (widen(h) + widen(g)));
   const float motion = to_single(widen(w) - std::cos(widen(earth) - widen(l)));
   const float sd = to_single(std::sin(widen(d)));

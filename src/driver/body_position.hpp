@@ -10,11 +10,13 @@ namespace astrekon::detail {
 
 // The values of the moment that CALC has set up and every body position reads.
 struct Moment {
-  double t = 0.0;                   // Julian centuries since JD 2415020.0
-  double sun_mean_anomaly = 0.0;    // radians, for the inner planets' perturbations
-  float sun_distance = 0.0F;        // R, AU
-  float earth_longitude = 0.0F;     // Earth's heliocentric longitude, radians
-  float nutation_longitude = 0.0F;  // degrees
+  double t = 0.0;                        // Julian centuries since JD 2415020.0
+  double sun_mean_anomaly = 0.0;         // radians, for the inner planets' perturbations
+  float sun_distance = 0.0F;             // R, AU
+  float sun_distance_root = 0.0F;        // R^0.5, single, the same for every body of the moment
+  float sun_distance_cubed_root = 0.0F;  // R^1.5, single, likewise
+  float earth_longitude = 0.0F;          // Earth's heliocentric longitude, radians
+  float nutation_longitude = 0.0F;       // degrees
   double sin_obliquity = 0.0;
   double cos_obliquity = 0.0;
   float offset = 0.0F;  // degrees added to every longitude written

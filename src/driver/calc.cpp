@@ -59,6 +59,9 @@ void CALC(WorkArea& work, const CalcInput& in, BodyArrays arrays, float& sun_lon
   float unused_nutation_obliquity = 0.0F;
   NUTATION(work.sun.tj2000, moment.nutation_longitude, unused_nutation_obliquity);
   moment.sun_distance = work.sun.radius;
+  // The powers of R that the motion indicator of every body uses, formed once for the moment.
+  moment.sun_distance_root = to_single(std::pow(widen(moment.sun_distance), 0.5));
+  moment.sun_distance_cubed_root = to_single(std::pow(widen(moment.sun_distance), 1.5));
   moment.earth_longitude = to_single(widen(work.sun.geometric_longitude) + work.pi);
 
   if (!single_body) {

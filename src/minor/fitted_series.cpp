@@ -4,6 +4,7 @@
 
 #include "angles/angles.hpp"
 #include "angles/precision.hpp"
+#include "angles/sincos.hpp"
 
 namespace astrekon::detail {
 
@@ -41,7 +42,20 @@ void SERIESTERM(double t, float t0, float scale, float divisor, float& value,
   double multiple = 2.0;
   for (const auto& h : harmonics) {
     const double x = multiple * theta_single;
-    sum = to_single((cosine_term(h.cosine, x) + sine_term(h.sine, x)) + static_cast<double>(sum));
+    double cosine_part = 0.0;
+    double sine_part = 0.0;
+    if (h.cosine != 0 && h.sine != 0) {
+      // Both terms of the harmonic: the sine and cosine of its argument taken together.
+      double sin_x = 0.0;
+      double cos_x = 0.0;
+      sin_cos(x, sin_x, cos_x);
+      cosine_part = h.cosine * cos_x;
+      sine_part = h.sine * sin_x;
+    } else {
+      cosine_part = cosine_term(h.cosine, x);
+      sine_part = sine_term(h.sine, x);
+    }
+    sum = to_single((cosine_part + sine_part) + static_cast<double>(sum));
     multiple += 1.0;
   }
 

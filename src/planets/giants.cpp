@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "angles/angles.hpp"
+#include "angles/sincos.hpp"
 #include "planets/giant_terms.hpp"
 
 namespace astrekon::detail {
@@ -13,15 +14,55 @@ namespace {
 
 using Angles = std::array<double, kAngleCount>;
 
+// How one listed sine or cosine is formed: alone; together with the cosine of the same
+// multiple of the same angle, which the list also holds (a sine only); or not at all, because
+// the sine of its argument forms it (a cosine only).
+enum class Forming { kAlone, kWithCosine, kBySine };
+
+struct TrigJob {
+  Trig f;
+  Forming forming;
+};
+
+// The jobs for a planet's list of sines and cosines, pairing each sine with the cosine of the
+// same argument where the list holds both.
+template <std::size_t N>
+constexpr std::array<TrigJob, N> joint_plan(const std::array<Trig, N>& used) {
+  std::array<TrigJob, N> plan{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const Trig& f = used[i];
+    bool partner = false;
+    for (const Trig& u : used) {
+      partner = partner || (u.function != f.function && u.function != kUnity &&
+                            u.multiple == f.multiple && u.angle == f.angle);
+    }
+    Forming forming = Forming::kAlone;
+    if (partner) forming = f.function == kSin ? Forming::kWithCosine : Forming::kBySine;
+    plan[i] = TrigJob{f, forming};
+  }
+  return plan;
+}
+
 // Sines and cosines of the multiples 0..kMaxMultiple of every angle; a planet fills the ones
-// its tables use.
+// its tables use.  A sine and a cosine of the same argument are taken together, which gives
+// the same bits as taking them one by one.
 class TrigValues {
  public:
   template <std::size_t N>
-  TrigValues(const std::array<Trig, N>& used, const Angles& angle) {
-    for (const Trig& f : used) {
+  TrigValues(const std::array<TrigJob, N>& plan, const Angles& angle) {
+    for (const TrigJob& job : plan) {
+      const Trig& f = job.f;
       const double x = f.multiple * angle[f.angle];
-      at(f) = f.function == kSin ? std::sin(x) : std::cos(x);
+      switch (job.forming) {
+        case Forming::kAlone:
+          at(f) = f.function == kSin ? std::sin(x) : std::cos(x);
+          break;
+        case Forming::kWithCosine:
+          sin_cos(x, at(f), at(Trig{kCos, f.multiple, f.angle}));
+          break;
+        case Forming::kBySine:
+          break;
+      }
     }
   }
 
@@ -35,7 +76,9 @@ class TrigValues {
   }
   double& at(const Trig& f) { return values_[index(f)]; }
 
-  std::array<double, static_cast<std::size_t>(kAngleCount) * 2 * (kMaxMultiple + 1)> values_{};
+  // Only the listed values are formed, and only those are read (the tables are checked
+  // against the lists at compile time), so the others are left unset rather than cleared.
+  std::array<double, static_cast<std::size_t>(kAngleCount) * 2 * (kMaxMultiple + 1)> values_;
 };
 
 // True when every factor of the table is among the planet's listed sines and cosines, so that
@@ -56,6 +99,11 @@ constexpr bool lists_every_factor(const std::array<Trig, N>& used,
   }
   return true;
 }
+
+constexpr auto kJupiterPlan = joint_plan(kJupiterTrigs);
+constexpr auto kSaturnPlan = joint_plan(kSaturnTrigs);
+constexpr auto kUranusPlan = joint_plan(kUranusTrigs);
+constexpr auto kNeptunePlan = joint_plan(kNeptuneTrigs);
 
 static_assert(lists_every_factor(kJupiterTrigs, kJupiterTerms));
 static_assert(lists_every_factor(kSaturnTrigs, kSaturnTerms));
@@ -126,14 +174,14 @@ void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float
   if (body == 6 || body == 7) {
     angle[kZeta] = to_single(q - p);
     if (body == 6) {
-      const TrigValues trig(kJupiterTrigs, angle);
+      const TrigValues trig(kJupiterPlan, angle);
       const auto sums = table_sums(kJupiterTerms, trig, nu);
       element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude,
                           eccentricity_corr, mean_anomaly);
       return;
     }
     angle[kPsi] = to_single(s - q);
-    const TrigValues trig(kSaturnTrigs, angle);
+    const TrigValues trig(kSaturnPlan, angle);
     const auto sums = table_sums(kSaturnTerms, trig, nu);
     element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude, eccentricity_corr,
                         mean_anomaly);
@@ -158,7 +206,7 @@ void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float
     angle[kSPlusEta] = s + eta;
     angle[kTwoSPlusEta] = 2.0 * s + eta;
     angle[kSPlusThreeTheta] = s + 3.0 * theta;
-    const TrigValues trig(kUranusTrigs, angle);
+    const TrigValues trig(kUranusPlan, angle);
     elements = table_sums(kUranusElements, trig, nu);
     longitude_sum = table_sums(kUranusLongitude, trig, nu)[0];
     latitude_sum = table_sums(kUranusLatitude, trig, nu)[0];
@@ -167,7 +215,7 @@ void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float
     angle[kZeta] = g - p;
     angle[kEta] = g - q;
     angle[kTheta] = to_single(g - s);
-    const TrigValues trig(kNeptuneTrigs, angle);
+    const TrigValues trig(kNeptunePlan, angle);
     elements = table_sums(kNeptuneElements, trig, nu);
     longitude_sum = table_sums(kNeptuneLongitude, trig, nu)[0];
     latitude_sum = table_sums(kNeptuneLatitude, trig, nu)[0];
