@@ -7,12 +7,15 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x8
 endif()
 
 # Windows: the DLL exports exactly the names and ordinals of its module-definition file, under
-# the plain name astrekon.dll, and carries the compiler's runtime inside so that it depends on
-# no DLL beyond the system's.
+# the plain name astrekon.dll; it and the command-line tool carry the compiler's runtime inside
+# so that they depend on no DLL beyond the system's.
 if(WIN32)
   target_sources(astrekon_shared PRIVATE ${PROJECT_SOURCE_DIR}/src/interface/astrekon.def)
   set_target_properties(astrekon_shared PROPERTIES PREFIX "")
   if(MINGW)
     target_link_options(astrekon_shared PRIVATE -static -static-libgcc -static-libstdc++)
+    if(TARGET astrekon)
+      target_link_options(astrekon PRIVATE -static -static-libgcc -static-libstdc++)
+    endif()
   endif()
 endif()

@@ -26,4 +26,7 @@ if(Python3_FOUND AND sanitized EQUAL -1)
     COMMAND Python3::Interpreter -m unittest discover -v -s ${PROJECT_SOURCE_DIR}/python/tests)
   set_tests_properties(python_module PROPERTIES ENVIRONMENT
     "ASTREKON_LIBRARY=$<TARGET_FILE:astrekon_shared>;PYTHONPATH=${PROJECT_SOURCE_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+  if(TARGET astrekon)
+    set_property(TEST python_module APPEND PROPERTY ENVIRONMENT "ASTREKON_CLI=$<TARGET_FILE:astrekon>")
+  endif()
 endif()

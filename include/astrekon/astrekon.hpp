@@ -4,7 +4,8 @@
 // one moment, as value types.  Every call owns its work area on the stack, so the API is
 // reentrant and may be used from many threads at once; no call allocates on the heap (the
 // batch helpers only size the caller's vector and start the threads asked for).  Every result
-// is bit-identical to what the C interface (astrekon.h) returns for the same inputs.
+// is bit-identical to what the C interface (astrekon.h) returns for the same inputs.  On Windows
+// the DLL exports the C interface only: use the C++ API from the static library there.
 //
 // Units: longitudes, latitudes, declinations and offsets in degrees unless a name says
 // otherwise; distances in AU, the Moon's in kilometres; times as Julian days (JD) in

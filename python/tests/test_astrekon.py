@@ -8,9 +8,11 @@ Run from the repository (CTest does this):
 import ctypes
 import ctypes.util
 import datetime
+import json
 import math
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -26,6 +28,11 @@ def built_library():
     if not path or not Path(path).is_file():
         raise unittest.SkipTest(f"set {astrekon.ENVIRONMENT_VARIABLE} to the built library")
     return Path(path)
+
+
+def single(value):
+    """A number rounded to single precision, as the engine stores it."""
+    return ctypes.c_float(value).value
 
 
 def angle_between(a, b):
@@ -232,6 +239,44 @@ class PositionsTest(unittest.TestCase):
                 self.assertTrue(math.isnan(p.moon.latitude))
                 self.assertEqual(p["Moon"].declination_hundredths, 0)
                 self.assertEqual(len(p.bodies), 15)
+
+class AgreementWithTheCommandLineTest(unittest.TestCase):
+    """The module and the C++ API (through the astrekon tool's JSON, whose numbers carry every
+    bit of a single) give the same results: the same moment, obliquity of date and Moon
+    protocol."""
+
+    @classmethod
+    def setUpClass(cls):
+        astrekon.load(built_library())
+        cls.tool = os.environ.get("ASTREKON_CLI")
+        if not cls.tool or not Path(cls.tool).is_file():
+            raise unittest.SkipTest("set ASTREKON_CLI to the built astrekon tool")
+
+    def tool_positions(self, jd, *options):
+        out = subprocess.run([self.tool, "--jd", repr(jd), "--tt", "--format", "json", *options],
+                             check=True, capture_output=True, text=True).stdout
+        return json.loads(out)
+
+    def test_same_bits_over_three_centuries(self):
+        # Moments 1850 to 2100 at odd hours, with the true node every other time.
+        for k in range(24):
+            jd = 2396758.5 + k * 3981.37
+            true_node = k % 2 == 1
+            with self.subTest(jd=jd, true_node=true_node):
+                tool = self.tool_positions(jd, *(["--true-node"] if true_node else []))
+                mine = astrekon.positions(jd, true_node=true_node)
+                self.assertEqual(single(tool["obliquity"]), single(mine.obliquity))
+                for body in tool["bodies"]:
+                    position = mine[body["name"]]
+                    self.assertEqual(single(body["longitude"]), single(position.longitude),
+                                     body["name"])
+                    self.assertEqual(body["declination"], position.declination, body["name"])
+                    self.assertEqual(body["retrograde"], position.retrograde, body["name"])
+                moon = next(body for body in tool["bodies"] if body["name"] == "Moon")
+                self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
+                self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
+                self.assertEqual(single(moon["node"]), mine.moon.node)
+
 
 if __name__ == "__main__":
     unittest.main()

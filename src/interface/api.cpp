@@ -109,6 +109,8 @@ void compute_parallel(MomentAt moment_at, std::size_t count, const Options& opti
   const std::size_t block = (count + workers - 1) / workers;
   std::vector<std::thread> pool;
   std::vector<std::size_t> unstarted;
+  pool.reserve(workers);  // no reallocation, which could throw, once threads run
+  unstarted.reserve(workers);
   for (std::size_t w = 1; w < workers; ++w) {
     const std::size_t begin = w * block;
     const std::size_t end = begin + block < count ? begin + block : count;

@@ -1,8 +1,11 @@
 // The calendar of the C++ API: Julian days of calendar dates and back.  Dates from 1582-10-15
 // on are Gregorian and earlier dates Julian, both proleptic, with astronomical year numbering
-// (year 0 is 1 BC).  Day counts are exact integer arithmetic in the style of the civil-from-days
-// algorithms: the year is shifted to start on 1 March, so that the leap day ends it, and split
-// into whole cycles (400 Gregorian years of 146097 days, 4 Julian years of 1461 days).
+// (year 0 is 1 BC).  Day counts are exact integer arithmetic after H. Hinnant's
+// days-from-civil and civil-from-days algorithms ("chrono-Compatible Low-Level Date
+// Algorithms", 2013): the year is shifted to start on 1 March, so that the leap day ends it, and
+// split into whole cycles (400 Gregorian years of 146097 days; for the Julian calendar the same
+// scheme with 4 years of 1461 days).  Julian day numbers count from the day that starts at noon
+// of -4712-01-01 (Julian).
 #include <cmath>
 #include <cstdint>
 #include <optional>
