@@ -104,8 +104,13 @@ class Input {
         return v;
       }
       default:
-        return lo + (hi - lo) * (static_cast<double>(u32()) / 4294967295.0);
+        return uniform(lo, hi);
     }
+  }
+
+  // A double spread evenly over lo..hi.
+  double uniform(double lo, double hi) {
+    return lo + (hi - lo) * (static_cast<double>(u32()) / 4294967295.0);
   }
 
   // A single: raw single-precision bits, or real(lo, hi) rounded to single.

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <limits>
+#include <string>
 #include <thread>
 
 #include "astrekon/astrekon.h"
@@ -234,6 +236,238 @@ TEST(ExtremeInputs, Declination) {
       EXPECT_TRUE(std::isnan(declination)) << c.what;
     }
   }
+}
+
+// CALC through the export: one argument at a time set to an extreme value, in each of the
+// three modes.  Whatever the input, the slots the mode does not compute keep the host's
+// values, a computed longitude is NaN or within its range, a computed declination lies within
+// +-9000 hundredths or is 0 (a NaN declination), and the call returns.  Where the table says
+// so, the computed longitudes, motions and declinations are all ordinary (finite, in range) or
+// all NaN (declinations 0).
+enum class Result { kOrdinary, kNotANumber, kAny };
+
+struct CalcArgs {
+  double t = 0.99;
+  double julian_day = 2415020.0 + 0.99 * 36525.0;
+  float hours = 12.0F;
+  float seconds = 30.0F;
+  float offset = 0.0F;
+  int16_t mode = 0;
+  int16_t body = 0;
+  float obliquity = 0.4091F;
+  int16_t minor_only = 0;
+  float moon_longitude = 123.0F;  // slot 2 of the longitudes
+  int16_t moon_latitude = 250;    // slot 2 of the declinations, hundredths
+};
+
+struct CalcHost {
+  float longitudes[16];
+  float motions[16];
+  int16_t declinations[16];
+  float sun_longitude = -77.0F;
+  float radius = -77.0F;
+};
+
+constexpr float kSentinelF = -12345.5F;
+constexpr int16_t kSentinelI = -31111;
+
+void run_calc(const CalcArgs& a, CalcHost& h) {
+  for (int i = 0; i < 16; ++i) {
+    h.longitudes[i] = kSentinelF;
+    h.motions[i] = kSentinelF;
+    h.declinations[i] = kSentinelI;
+  }
+  h.longitudes[2] = a.moon_longitude;
+  h.declinations[2] = a.moon_latitude;
+  CALC(&a.t, &a.julian_day, &a.hours, &a.seconds, &h.sun_longitude, &a.offset, &a.mode, &a.body,
+       &h.radius, &a.obliquity, &a.minor_only, h.longitudes, h.motions, h.declinations);
+}
+
+// Checks one call against the mode's slots and the expected result class.
+void check_calc(const std::string& what, const CalcArgs& a, const CalcHost& h, Result want) {
+  const bool single = a.mode == 1;
+  const bool moon = !single && a.body == 2;
+  const int first = single ? a.body : (a.minor_only == 1 ? 11 : 3);
+  const int last = single ? a.body : 15;
+  const auto computed = [&](int b) {
+    return !moon && b >= 3 && b <= 15 && b >= first && b <= last;
+  };
+  for (int b = 0; b < 16; ++b) {
+    const std::string slot = what + ", slot " + std::to_string(b);
+    const bool lon_written = computed(b) || (b == 1 && !moon);
+    const bool dec_written = (computed(b) || b == 1) && !single && !moon;
+    if (!lon_written) {
+      const float kept = b == 2 ? a.moon_longitude : kSentinelF;
+      EXPECT_EQ(std::memcmp(&h.longitudes[b], &kept, sizeof kept), 0) << slot << ": kept";
+    } else {
+      const float l = h.longitudes[b];
+      const float slack = b == 1 ? 0.02F : 0.0F;
+      const bool in_range = l >= -slack && l <= 360.0F + slack;
+      EXPECT_TRUE(std::isnan(l) || in_range) << slot << ": longitude " << l;
+      if (want == Result::kOrdinary) {
+        EXPECT_TRUE(in_range) << slot << ": longitude " << l;
+      } else if (want == Result::kNotANumber) {
+        EXPECT_TRUE(std::isnan(l)) << slot << ": longitude " << l;
+      }
+    }
+    if (!computed(b)) {
+      EXPECT_EQ(h.motions[b], kSentinelF) << slot;
+    } else if (want != Result::kAny) {
+      EXPECT_EQ(std::isfinite(h.motions[b]), want == Result::kOrdinary) << slot << ": motion";
+    }
+    if (moon && b == 2) {
+      EXPECT_TRUE(h.declinations[2] >= -9000 && h.declinations[2] <= 9000) << slot;
+    } else if (!dec_written) {
+      EXPECT_EQ(h.declinations[b], b == 2 ? a.moon_latitude : kSentinelI) << slot;
+    } else {
+      EXPECT_TRUE(h.declinations[b] >= -9000 && h.declinations[b] <= 9000) << slot;
+      // The Sun's declination (slot 1) comes from the Julian day alone, not from T.
+      if (want == Result::kNotANumber && b != 1) {
+        EXPECT_EQ(h.declinations[b], 0) << slot;
+      }
+    }
+  }
+  if (moon) {
+    EXPECT_EQ(h.sun_longitude, -77.0F) << what << ": argument 5 untouched";
+    EXPECT_EQ(h.radius, -77.0F) << what << ": argument 9 untouched";
+  } else if (want == Result::kOrdinary) {
+    EXPECT_TRUE(h.sun_longitude >= 0.0F && h.sun_longitude <= 6.2831855F) << what;
+  }
+}
+
+TEST(ExtremeInputs, CalcInEveryMode) {
+  struct Case {
+    const char* what;
+    void (*set)(CalcArgs&);
+    Result want;  // in the all-bodies and single-body modes
+  } cases[] = {
+      {"T NaN", [](CalcArgs& a) { a.t = kNaN; }, Result::kNotANumber},
+      {"T +inf", [](CalcArgs& a) { a.t = kInf; }, Result::kNotANumber},
+      {"T -inf", [](CalcArgs& a) { a.t = -kInf; }, Result::kNotANumber},
+      {"T +0", [](CalcArgs& a) { a.t = 0.0; }, Result::kOrdinary},
+      {"T -0", [](CalcArgs& a) { a.t = -0.0; }, Result::kOrdinary},
+      {"T subnormal", [](CalcArgs& a) { a.t = kSubnormal; }, Result::kOrdinary},
+      {"T 1e6 centuries", [](CalcArgs& a) { a.t = 1e6; }, Result::kAny},
+      {"T -1e6 centuries", [](CalcArgs& a) { a.t = -1e6; }, Result::kAny},
+      {"T 1e300", [](CalcArgs& a) { a.t = 1e300; }, Result::kNotANumber},
+      {"T -1e300", [](CalcArgs& a) { a.t = -1e300; }, Result::kNotANumber},
+      {"Julian day NaN", [](CalcArgs& a) { a.julian_day = kNaN; }, Result::kNotANumber},
+      {"Julian day -inf", [](CalcArgs& a) { a.julian_day = -kInf; }, Result::kNotANumber},
+      {"Julian day 0", [](CalcArgs& a) { a.julian_day = 0.0; }, Result::kOrdinary},
+      {"Julian day 1e300", [](CalcArgs& a) { a.julian_day = 1e300; }, Result::kNotANumber},
+      {"Julian day -1e6 (TJ2000 -67 centuries)", [](CalcArgs& a) { a.julian_day = -1e6; },
+       Result::kOrdinary},
+      {"hours NaN", [](CalcArgs& a) { a.hours = kNaNF; }, Result::kNotANumber},
+      {"hours +inf", [](CalcArgs& a) { a.hours = kInfF; }, Result::kNotANumber},
+      {"hours -0", [](CalcArgs& a) { a.hours = -0.0F; }, Result::kOrdinary},
+      {"hours 1e6", [](CalcArgs& a) { a.hours = 1e6F; }, Result::kOrdinary},
+      {"hours largest single", [](CalcArgs& a) { a.hours = std::numeric_limits<float>::max(); },
+       Result::kNotANumber},
+      {"seconds NaN", [](CalcArgs& a) { a.seconds = kNaNF; }, Result::kNotANumber},
+      {"seconds -inf", [](CalcArgs& a) { a.seconds = -kInfF; }, Result::kNotANumber},
+      {"seconds subnormal", [](CalcArgs& a) { a.seconds = kSubnormalF; }, Result::kOrdinary},
+      {"seconds -1e6", [](CalcArgs& a) { a.seconds = -1e6F; }, Result::kOrdinary},
+      {"offset NaN", [](CalcArgs& a) { a.offset = kNaNF; }, Result::kAny},
+      {"offset +inf", [](CalcArgs& a) { a.offset = kInfF; }, Result::kAny},
+      {"offset 1e6", [](CalcArgs& a) { a.offset = 1e6F; }, Result::kOrdinary},
+      {"offset -1e6", [](CalcArgs& a) { a.offset = -1e6F; }, Result::kOrdinary},
+      {"offset largest single", [](CalcArgs& a) { a.offset = -std::numeric_limits<float>::max(); },
+       Result::kAny},
+      {"obliquity NaN", [](CalcArgs& a) { a.obliquity = kNaNF; }, Result::kAny},
+      {"obliquity -inf", [](CalcArgs& a) { a.obliquity = -kInfF; }, Result::kAny},
+      {"obliquity 1e6 radians", [](CalcArgs& a) { a.obliquity = 1e6F; }, Result::kOrdinary},
+      {"obliquity -0", [](CalcArgs& a) { a.obliquity = -0.0F; }, Result::kOrdinary},
+      {"mode INT16_MIN", [](CalcArgs& a) { a.mode = INT16_MIN; }, Result::kOrdinary},
+      {"mode INT16_MAX", [](CalcArgs& a) { a.mode = INT16_MAX; }, Result::kOrdinary},
+      {"body INT16_MIN", [](CalcArgs& a) { a.body = INT16_MIN; }, Result::kOrdinary},
+      {"body INT16_MAX", [](CalcArgs& a) { a.body = INT16_MAX; }, Result::kOrdinary},
+      {"minor-only INT16_MIN", [](CalcArgs& a) { a.minor_only = INT16_MIN; }, Result::kOrdinary},
+      {"minor-only INT16_MAX", [](CalcArgs& a) { a.minor_only = INT16_MAX; }, Result::kOrdinary},
+      {"minor-only 1", [](CalcArgs& a) { a.minor_only = 1; }, Result::kOrdinary},
+      {"Moon's longitude NaN", [](CalcArgs& a) { a.moon_longitude = kNaNF; }, Result::kOrdinary},
+      {"Moon's latitude INT16_MIN", [](CalcArgs& a) { a.moon_latitude = INT16_MIN; },
+       Result::kOrdinary},
+      {"Moon's latitude INT16_MAX", [](CalcArgs& a) { a.moon_latitude = INT16_MAX; },
+       Result::kOrdinary},
+  };
+  // The three modes, as (mode, body) pairs applied before the row's own change.
+  const struct {
+    const char* name;
+    int16_t mode;
+    int16_t body;
+  } modes[] = {{"all bodies", 0, 0}, {"single body 7", 1, 7}, {"Moon declination", 0, 2}};
+  for (const auto& m : modes) {
+    for (const auto& c : cases) {
+      CalcArgs a;
+      a.mode = m.mode;
+      a.body = m.body;
+      c.set(a);
+      CalcHost h;
+      const std::string what = std::string(c.what) + " (" + m.name + ")";
+      within_watchdog(what, [&] { run_calc(a, h); });
+      const bool moon = a.mode != 1 && a.body == 2;
+      check_calc(what, a, h, moon ? Result::kAny : c.want);
+    }
+  }
+}
+
+TEST(ExtremeInputs, Moonval) {
+  struct Case {
+    const char* what;
+    double tj2000;
+    float offset;
+    int16_t node_mode;
+    bool finite_place;   // latitude and distance finite, else NaN
+    bool finite_angles;  // longitude and node finite and within 0..360, else NaN
+  } cases[] = {
+      {"TJ2000 NaN", kNaN, 0.0F, -1, false, false},
+      {"TJ2000 +inf", kInf, 0.0F, 0, false, false},
+      {"TJ2000 -inf", -kInf, 0.0F, -1, false, false},
+      {"TJ2000 +0", 0.0, 0.0F, -1, true, true},
+      {"TJ2000 -0", -0.0, 0.0F, 0, true, true},
+      {"TJ2000 subnormal", kSubnormal, 0.0F, -1, true, true},
+      {"TJ2000 1e6 centuries: finite, meaningless", 1e6, 0.0F, -1, true, true},
+      {"TJ2000 -1e6 centuries", -1e6, 0.0F, 0, true, true},
+      {"TJ2000 1e300", 1e300, 0.0F, -1, false, false},
+      {"TJ2000 -1e300", -1e300, 0.0F, 0, false, false},
+      {"offset NaN", 0.2, kNaNF, -1, true, false},
+      {"offset -inf", 0.2, -kInfF, 0, true, false},
+      {"offset subnormal", 0.2, kSubnormalF, -1, true, true},
+      {"offset 1e6", 0.2, 1e6F, -1, true, true},
+      {"offset -1e6", 0.2, -1e6F, 0, true, true},
+      {"node mode INT16_MIN is the mean node", 0.2, 0.0F, INT16_MIN, true, true},
+      {"node mode INT16_MAX is the mean node", 0.2, 0.0F, INT16_MAX, true, true},
+  };
+  for (const auto& c : cases) {
+    double longitude = 99.0;
+    float node = 99.0F;
+    float latitude = 99.0F;
+    float distance = 99.0F;
+    within_watchdog(c.what, [&] {
+      MOONVAL(nullptr, &longitude, &c.offset, &node, &latitude, &distance, &c.node_mode, &c.tj2000);
+    });
+    if (c.finite_place) {
+      EXPECT_TRUE(std::isfinite(latitude) && std::isfinite(distance)) << c.what;
+    } else {
+      EXPECT_TRUE(std::isnan(latitude) && std::isnan(distance)) << c.what;
+    }
+    if (c.finite_angles) {
+      EXPECT_TRUE(longitude >= 0.0 && longitude <= 360.0) << c.what << ": " << longitude;
+      EXPECT_TRUE(node >= 0.0F && node <= 360.0F) << c.what << ": " << node;
+    } else {
+      EXPECT_TRUE(std::isnan(longitude) && std::isnan(node)) << c.what;
+    }
+  }
+  // The node mode selects the node alone.
+  const double t = 0.2;
+  const float offset = 0.0F;
+  double l_true = 0.0, l_mean = 0.0;
+  float n_true = 0.0F, n_mean = 0.0F, b = 0.0F, d = 0.0F;
+  const int16_t true_node = -1, mean_node = INT16_MIN;
+  MOONVAL(nullptr, &l_true, &offset, &n_true, &b, &d, &true_node, &t);
+  MOONVAL(nullptr, &l_mean, &offset, &n_mean, &b, &d, &mean_node, &t);
+  EXPECT_EQ(l_true, l_mean);
+  EXPECT_NE(n_true, n_mean);
 }
 
 TEST(ExtremeInputs, ExitAndStubEntries) {

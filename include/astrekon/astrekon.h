@@ -20,6 +20,19 @@
  *  - Nothing is validated and no error is reported; every input, NaN and infinities included,
  *    returns in bounded time with a defined result.
  *
+ * Results for extreme inputs.  A NaN or infinite argument, or one so large that the arithmetic
+ * overflows (T or TJ2000 near 1e300, hours near the single-precision limit), gives NaN in
+ * every floating-point output it reaches and 0 in every declination it reaches; CALC still
+ * writes exactly the slots of its mode and no others.  Finite arguments far outside the
+ * ordinary range (T of a million centuries) give meaningless values, finite or NaN, never an
+ * out-of-range longitude.  FNU and FNUDOUBLE give NaN for NaN and infinities and reduce any
+ * finite argument into 0..360; FNUDOUBLE can land a hair below 0 (by at most 5e-16 of the
+ * argument) just below a multiple of 360, and MOONVAL's longitude with it.  Signed zeros and
+ * subnormals behave as zero in the positions; a negative subnormal reduces to 360 in FNU and
+ * FNUDOUBLE, except that FNUDOUBLE returns one below 2e-321 in magnitude unchanged.  FNX gives
+ * NaN beyond -1..1.  The 16-bit arguments take any value: a mode other than 1 with a body other
+ * than 2 selects the all-bodies mode, and a minor-only flag other than 1 computes all bodies.
+ *
  * Body index (signed 16-bit) of the per-body arrays: 0 none, 1 Sun, 2 Moon, 3 Mercury, 4 Venus,
  * 5 Mars, 6 Jupiter, 7 Saturn, 8 Uranus, 9 Neptune, 10 Pluto, 11 Chiron, 12 Ceres, 13 Pallas,
  * 14 Juno, 15 Vesta.

@@ -106,6 +106,11 @@ void compute_parallel(MomentAt moment_at, std::size_t count, const Options& opti
   out.resize(count);
   std::size_t workers = threads == 0 ? 1 : threads;
   if (workers > count) workers = count == 0 ? 1 : count;
+  if (workers == 1) {
+    // On the calling thread alone: nothing to start, and nothing allocated beyond out.
+    compute_block(moment_at, 0, count, options, out);
+    return;
+  }
   const std::size_t block = (count + workers - 1) / workers;
   std::vector<std::thread> pool;
   std::vector<std::size_t> unstarted;
