@@ -126,7 +126,13 @@ volatile double g_sink_d = 0.0;
 TEST(Allocation, TheCounterSeesAnAllocation) {
   // Guards the test itself: without this, a counter that never counts would pass everything.
   EXPECT_EQ(allocations_of([](double jd) { delete new double(jd); }, 10), 10);
-  EXPECT_GE(allocations_of([](double jd) { std::string s(100, static_cast<char>(jd)); }, 10), 10);
+  EXPECT_GE(allocations_of(
+                [](double jd) {
+                  const std::string text(100, jd > 0.0 ? 'x' : 'y');
+                  g_sink_f = static_cast<float>(text.size());
+                },
+                10),
+            10);
 }
 
 struct Case {

@@ -2,6 +2,8 @@
 // against digests recorded in tests/golden_bits.txt.  This is the judge of any change that is
 // meant to make the code faster without changing a result: one differing bit in any slot of
 // any mode at any moment fails, and the failure names the moment and the group of calls.
+// The digests were recorded with the GNU C library's sin, cos, atan, asin and pow on x86-64; a
+// mathematics library whose results differ in the last bit gives other digests.
 //
 // To record the digests anew (only after a change that is meant to alter results):
 //   ASTREKON_GOLDEN_WRITE=tests/golden_bits.txt build/dev/tests/golden_bits_test
