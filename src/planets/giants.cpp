@@ -43,6 +43,18 @@ constexpr std::array<TrigJob, N> joint_plan(const std::array<Trig, N>& used) {
   return plan;
 }
 
+// The slot of a sine or cosine among the values of TrigValues; the factor 1 has the last.
+inline constexpr std::size_t kUnitySlot =
+    static_cast<std::size_t>(kAngleCount) * 2 * (kMaxMultiple + 1);
+inline constexpr std::size_t kTrigSlots = kUnitySlot + 1;
+
+constexpr std::size_t trig_slot(const Trig& f) {
+  if (f.function == kUnity) return kUnitySlot;
+  return (static_cast<std::size_t>(f.angle) * 2 + static_cast<std::size_t>(f.function)) *
+             (kMaxMultiple + 1) +
+         static_cast<std::size_t>(f.multiple);
+}
+
 // Sines and cosines of the multiples 0..kMaxMultiple of every angle; a planet fills the ones
 // its tables use.  A sine and a cosine of the same argument are taken together, which gives
 // the same bits as taking them one by one.
@@ -50,6 +62,7 @@ class TrigValues {
  public:
   template <std::size_t N>
   TrigValues(const std::array<TrigJob, N>& plan, const Angles& angle) {
+    values_[kUnitySlot] = 1.0;
     for (const TrigJob& job : plan) {
       const Trig& f = job.f;
       const double x = f.multiple * angle[f.angle];
@@ -66,19 +79,15 @@ class TrigValues {
     }
   }
 
-  double operator()(const Trig& f) const { return f.function == kUnity ? 1.0 : values_[index(f)]; }
+  // The value in a slot (see trig_slot).
+  double operator[](std::size_t slot) const { return values_[slot]; }
 
  private:
-  static constexpr std::size_t index(const Trig& f) {
-    return (static_cast<std::size_t>(f.angle) * 2 + static_cast<std::size_t>(f.function)) *
-               (kMaxMultiple + 1) +
-           static_cast<std::size_t>(f.multiple);
-  }
-  double& at(const Trig& f) { return values_[index(f)]; }
+  double& at(const Trig& f) { return values_[trig_slot(f)]; }
 
-  // Only the listed values are formed, and only those are read (the tables are checked
-  // against the lists at compile time), so the others are left unset rather than cleared.
-  std::array<double, static_cast<std::size_t>(kAngleCount) * 2 * (kMaxMultiple + 1)> values_;
+  // Only the listed values and the 1 are formed, and only those are read (the tables are
+  // checked against the lists at compile time), so the others are left unset, not cleared.
+  std::array<double, kTrigSlots> values_;
 };
 
 // True when every factor of the table is among the planet's listed sines and cosines, so that
@@ -116,22 +125,81 @@ static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneLongitude));
 static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneLatitude));
 static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneRadius));
 
+// One entry of a table for one sum: the slots of its row's two factors (the second the 1 for
+// a row with one factor) and its polynomial in nu.
+struct SumEntry {
+  std::size_t f1;
+  std::size_t f2;
+  double c0;
+  double c1;
+  double c2;
+};
+
+// A table's entries sum by sum, each sum's in table order, with no empty ones: the form the
+// sums are walked in.
+template <std::size_t Sums, std::size_t N>
+struct EntriesBySum {
+  std::array<SumEntry, N> entries;
+  std::array<std::size_t, Sums + 1> starts;  // sum k has entries starts[k] .. starts[k + 1] - 1
+};
+
+template <std::size_t Sums, std::size_t M>
+constexpr std::size_t entry_count(const std::array<GiantTerm<Sums>, M>& table) {
+  std::size_t n = 0;
+  for (const GiantTerm<Sums>& row : table) {
+    for (const NuPolynomial& p : row.entries) n += p.present ? 1 : 0;
+  }
+  return n;
+}
+
+template <std::size_t N, std::size_t Sums, std::size_t M>
+constexpr EntriesBySum<Sums, N> by_sum(const std::array<GiantTerm<Sums>, M>& table) {
+  EntriesBySum<Sums, N> out{};
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < Sums; ++k) {
+    out.starts[k] = n;
+    for (const GiantTerm<Sums>& row : table) {
+      const NuPolynomial& p = row.entries[k];
+      if (p.present) {
+        out.entries[n] = SumEntry{trig_slot(row.f1), trig_slot(row.f2), p.c0, p.c1, p.c2};
+        ++n;
+      }
+    }
+  }
+  out.starts[Sums] = n;
+  return out;
+}
+
 // The sums of a table: for each sum, over the rows in table order, the row's entry,
 // (c0 + c1 nu) + c2 nu^2, times its factor f1 times f2.  Rows without an entry add nothing.
-template <std::size_t Sums, std::size_t M>
-std::array<double, Sums> table_sums(const std::array<GiantTerm<Sums>, M>& table,
-                                    const TrigValues& trig, double nu) {
+// (A one-factor row multiplies by the 1, which leaves every value as it is.)
+template <std::size_t Sums, std::size_t N>
+std::array<double, Sums> table_sums(const EntriesBySum<Sums, N>& table, const TrigValues& trig,
+                                    double nu) {
   const double nu2 = nu * nu;
   std::array<double, Sums> sums{};
-  for (const GiantTerm<Sums>& row : table) {
-    const double f = row.f2.function == kUnity ? trig(row.f1) : trig(row.f1) * trig(row.f2);
-    for (std::size_t k = 0; k < Sums; ++k) {
-      const NuPolynomial& p = row.entries[k];
-      if (p.present) sums[k] = sums[k] + ((p.c0 + p.c1 * nu) + p.c2 * nu2) * f;
+  for (std::size_t k = 0; k < Sums; ++k) {
+    double sum = 0.0;
+    for (std::size_t i = table.starts[k]; i < table.starts[k + 1]; ++i) {
+      const SumEntry& e = table.entries[i];
+      const double f = trig[e.f1] * trig[e.f2];
+      sum = sum + ((e.c0 + e.c1 * nu) + e.c2 * nu2) * f;
     }
+    sums[k] = sum;
   }
   return sums;
 }
+
+constexpr auto kJupiterTermsBySum = by_sum<entry_count(kJupiterTerms)>(kJupiterTerms);
+constexpr auto kSaturnTermsBySum = by_sum<entry_count(kSaturnTerms)>(kSaturnTerms);
+constexpr auto kUranusElementsBySum = by_sum<entry_count(kUranusElements)>(kUranusElements);
+constexpr auto kUranusLongitudeBySum = by_sum<entry_count(kUranusLongitude)>(kUranusLongitude);
+constexpr auto kUranusLatitudeBySum = by_sum<entry_count(kUranusLatitude)>(kUranusLatitude);
+constexpr auto kUranusRadiusBySum = by_sum<entry_count(kUranusRadius)>(kUranusRadius);
+constexpr auto kNeptuneElementsBySum = by_sum<entry_count(kNeptuneElements)>(kNeptuneElements);
+constexpr auto kNeptuneLongitudeBySum = by_sum<entry_count(kNeptuneLongitude)>(kNeptuneLongitude);
+constexpr auto kNeptuneLatitudeBySum = by_sum<entry_count(kNeptuneLatitude)>(kNeptuneLatitude);
+constexpr auto kNeptuneRadiusBySum = by_sum<entry_count(kNeptuneRadius)>(kNeptuneRadius);
 
 // The corrections formed from A, B and q (degrees, degrees, units of 1e-7): the mean
 // longitude moved by A, the perihelion by B / e.  An eccentricity of 0 or one that is not a
@@ -175,14 +243,14 @@ void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float
     angle[kZeta] = to_single(q - p);
     if (body == 6) {
       const TrigValues trig(kJupiterPlan, angle);
-      const auto sums = table_sums(kJupiterTerms, trig, nu);
+      const auto sums = table_sums(kJupiterTermsBySum, trig, nu);
       element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude,
                           eccentricity_corr, mean_anomaly);
       return;
     }
     angle[kPsi] = to_single(s - q);
     const TrigValues trig(kSaturnPlan, angle);
-    const auto sums = table_sums(kSaturnTerms, trig, nu);
+    const auto sums = table_sums(kSaturnTermsBySum, trig, nu);
     element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude, eccentricity_corr,
                         mean_anomaly);
     latitude = FNR(to_single(sums[3]));
@@ -207,19 +275,19 @@ void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float
     angle[kTwoSPlusEta] = 2.0 * s + eta;
     angle[kSPlusThreeTheta] = s + 3.0 * theta;
     const TrigValues trig(kUranusPlan, angle);
-    elements = table_sums(kUranusElements, trig, nu);
-    longitude_sum = table_sums(kUranusLongitude, trig, nu)[0];
-    latitude_sum = table_sums(kUranusLatitude, trig, nu)[0];
-    radius_sum = table_sums(kUranusRadius, trig, nu)[0];
+    elements = table_sums(kUranusElementsBySum, trig, nu);
+    longitude_sum = table_sums(kUranusLongitudeBySum, trig, nu)[0];
+    latitude_sum = table_sums(kUranusLatitudeBySum, trig, nu)[0];
+    radius_sum = table_sums(kUranusRadiusBySum, trig, nu)[0];
   } else {
     angle[kZeta] = g - p;
     angle[kEta] = g - q;
     angle[kTheta] = to_single(g - s);
     const TrigValues trig(kNeptunePlan, angle);
-    elements = table_sums(kNeptuneElements, trig, nu);
-    longitude_sum = table_sums(kNeptuneLongitude, trig, nu)[0];
-    latitude_sum = table_sums(kNeptuneLatitude, trig, nu)[0];
-    radius_sum = table_sums(kNeptuneRadius, trig, nu)[0];
+    elements = table_sums(kNeptuneElementsBySum, trig, nu);
+    longitude_sum = table_sums(kNeptuneLongitudeBySum, trig, nu)[0];
+    latitude_sum = table_sums(kNeptuneLatitudeBySum, trig, nu)[0];
+    radius_sum = table_sums(kNeptuneRadiusBySum, trig, nu)[0];
   }
   element_corrections(elements[0], elements[1], elements[2], eccentricity, mean_longitude,
                       eccentricity_corr, mean_anomaly);
