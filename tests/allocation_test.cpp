@@ -15,6 +15,7 @@
 
 #include "astrekon/astrekon.h"
 #include "astrekon/astrekon.hpp"
+#include "host_call.hpp"
 
 namespace {
 
@@ -104,20 +105,18 @@ long allocations_of(const std::function<void(double jd)>& call, int calls) {
   return g_allocations.load();
 }
 
-struct Host {
-  std::array<float, 16> longitudes{};
-  std::array<float, 16> motions{};
-  std::array<int16_t, 16> declinations{};
-  float sun = 0.0F;
-  float radius = 0.0F;
-};
-
 void calc(double jd, int16_t mode, int16_t body, int16_t minor_only) {
-  static Host h;
-  const double t = (jd - 2415020.0) / 36525.0;
-  const float hours = 6.0F, seconds = 30.0F, offset = 0.0F, obliquity = 0.409F;
-  CALC(&t, &jd, &hours, &seconds, &h.sun, &offset, &mode, &body, &h.radius, &obliquity, &minor_only,
-       h.longitudes.data(), h.motions.data(), h.declinations.data());
+  static astrekon::testing::Host host;
+  astrekon::detail::CalcInput in;
+  in.t = (jd - 2415020.0) / 36525.0;
+  in.julian_day = jd;
+  in.hours = 6.0F;
+  in.seconds = 30.0F;
+  in.mode = mode;
+  in.body = body;
+  in.minor_only = minor_only;
+  in.obliquity = 0.409F;
+  host.call(in);
 }
 
 volatile float g_sink_f = 0.0F;
@@ -160,6 +159,7 @@ TEST(Allocation, NoCallAllocates) {
        [](double jd) {
          for (int16_t b = 3; b <= 15; ++b) calc(jd, 1, b, 0);
        }},
+      {"CALC single body outside 3..15", [](double jd) { calc(jd, 1, 40, 0); }},
       {"CALC Moon declination", [](double jd) { calc(jd, 0, 2, 0); }},
       {"MOONVAL both nodes",
        [](double jd) {

@@ -13,6 +13,7 @@
 #include "astrekon/astrekon.h"
 #include "driver/calc.hpp"
 #include "driver/declination_store.hpp"
+#include "host_call.hpp"
 #include "interface/work_area.hpp"
 
 namespace {
@@ -27,20 +28,9 @@ constexpr float kObliquity = static_cast<float>(23.4393 * 0.017453292519943295);
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The host's three arrays and its two out arguments, filled with sentinels.
-struct Host {
-  std::array<float, 16> longitudes{};
-  std::array<float, 16> motions{};
-  std::array<int16_t, 16> declinations{};
-  float sun_longitude = kSentinel;
-  float radius = kSentinel;
-
-  Host() {
-    longitudes.fill(kSentinel);
-    motions.fill(kSentinel);
-    declinations.fill(kSentinelDec);
-  }
-  BodyArrays arrays() { return {longitudes.data(), motions.data(), declinations.data()}; }
+// The host's arrays and out arguments, filled with sentinels.
+struct Host : astrekon::testing::Host {
+  Host() : astrekon::testing::Host(kSentinel, kSentinelDec) {}
 };
 
 // J2000.0: T = 1, JD 2451545.0 with no hours or seconds.
@@ -54,9 +44,7 @@ CalcInput j2000_input() {
 
 // Runs CALC through the exported function, the way a host calls it.
 void call_exported(const CalcInput& in, Host& host) {
-  CALC(&in.t, &in.julian_day, &in.hours, &in.seconds, &host.sun_longitude, &in.offset, &in.mode,
-       &in.body, &host.radius, &in.obliquity, &in.minor_only, host.longitudes.data(),
-       host.motions.data(), host.declinations.data());
+  host.call(in);
 }
 
 void run(const CalcInput& in, Host& host) {

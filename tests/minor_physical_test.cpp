@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "astrekon/astrekon.h"
+#include "host_call.hpp"
 #include "planets/element_table.hpp"
 
 namespace {
@@ -31,21 +33,15 @@ struct Place {
 
 // The exported CALC in the single-body mode at T, with no offset.
 Place calc_single(int16_t body, double t) {
-  const double julian_day = 2415020.0 + 36525.0 * t;
-  const float hours = 0.0F;
-  const float seconds = 0.0F;
-  const float offset = 0.0F;
-  const int16_t mode = 1;
-  const int16_t minor_only = 0;
-  const auto obliquity = static_cast<float>(23.44 * kDeg);
-  float sun_longitude = 0.0F;
-  float radius = 0.0F;
-  float longitudes[16] = {};
-  float motions[16] = {};
-  int16_t declinations[16] = {};
-  CALC(&t, &julian_day, &hours, &seconds, &sun_longitude, &offset, &mode, &body, &radius,
-       &obliquity, &minor_only, longitudes, motions, declinations);
-  return {longitudes[body], radius};
+  astrekon::detail::CalcInput in;
+  in.t = t;
+  in.julian_day = 2415020.0 + 36525.0 * t;
+  in.mode = 1;
+  in.body = body;
+  in.obliquity = static_cast<float>(23.44 * kDeg);
+  astrekon::testing::Host host;
+  host.call(in);
+  return {host.longitudes[static_cast<std::size_t>(body)], host.radius};
 }
 
 // The geocentric longitude, degrees, of a Keplerian orbit from the element table's mean

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.h"
+#include "host_call.hpp"
 
 namespace {
 
@@ -24,21 +25,16 @@ struct Sample {
 
 // The exported CALC in the single-body mode at 0h of a Julian day, with no offset.
 Sample calc_single(int16_t body, double julian_day) {
-  const double t = (julian_day - 2415020.0) / 36525.0;
-  const float hours = 0.0F;
-  const float seconds = 0.0F;
-  const float offset = 0.0F;
-  const int16_t mode = 1;
-  const int16_t minor_only = 0;
-  const auto obliquity = static_cast<float>(23.44 * kPi / 180.0);
-  float sun_longitude = 0.0F;
-  float radius = 0.0F;
-  float longitudes[16] = {};
-  float motions[16] = {};
-  int16_t declinations[16] = {};
-  CALC(&t, &julian_day, &hours, &seconds, &sun_longitude, &offset, &mode, &body, &radius,
-       &obliquity, &minor_only, longitudes, motions, declinations);
-  return {longitudes[body], longitudes[1], motions[body]};
+  astrekon::detail::CalcInput in;
+  in.t = (julian_day - 2415020.0) / 36525.0;
+  in.julian_day = julian_day;
+  in.mode = 1;
+  in.body = body;
+  in.obliquity = static_cast<float>(23.44 * kPi / 180.0);
+  astrekon::testing::Host host;
+  host.call(in);
+  const auto b = static_cast<std::size_t>(body);
+  return {host.longitudes[b], host.longitudes[1], host.motions[b]};
 }
 
 // Change of longitude from one value to another, degrees, taken the short way round.
