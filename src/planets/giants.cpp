@@ -65,7 +65,7 @@ class TrigValues {
     values_[kUnitySlot] = 1.0;
     for (const TrigJob& job : plan) {
       const Trig& f = job.f;
-      const double x = f.multiple * angle[f.angle];
+      const double x = f.multiple * angle[static_cast<std::size_t>(f.angle)];
       switch (job.forming) {
         case Forming::kAlone:
           at(f) = f.function == kSin ? std::sin(x) : std::cos(x);

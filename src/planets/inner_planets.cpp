@@ -32,8 +32,10 @@ template <std::size_t N>
 double cosine_sum(const std::array<CosineTerm, N>& terms, const Anomalies& a) {
   double sum = 0.0;
   for (const CosineTerm& term : terms) {
-    double argument = term.multiplier1 * a[term.anomaly1];
-    if (term.anomaly2 != kNone) argument = argument + term.multiplier2 * a[term.anomaly2];
+    double argument = term.multiplier1 * a[static_cast<std::size_t>(term.anomaly1)];
+    if (term.anomaly2 != kNone) {
+      argument = argument + term.multiplier2 * a[static_cast<std::size_t>(term.anomaly2)];
+    }
     argument = argument + term.phase;
     sum = sum + term.amplitude * std::cos(argument);
   }
