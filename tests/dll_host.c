@@ -11,6 +11,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "bits.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -61,17 +63,6 @@ static any_fn resolve(int ordinal) {
   return fn;
 }
 #endif
-
-static uint32_t bits_of_float(float value) {
-  uint32_t bits;
-  memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-static uint64_t bits_of_double(double value) {
-  uint64_t bits;
-  memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 /* One moment: the Julian day at 0h, hours and seconds, and the mode and body of CALC. */
 struct Moment {

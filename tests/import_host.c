@@ -7,17 +7,7 @@
 #include <string.h>
 
 #include "astrekon/astrekon.h"
-
-static uint32_t bits_of_float(float value) {
-  uint32_t bits;
-  memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-static uint64_t bits_of_double(double value) {
-  uint64_t bits;
-  memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+#include "bits.h"
 
 int main(void) {
   const double tj2000 = -0.25;
