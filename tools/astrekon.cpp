@@ -15,6 +15,7 @@
 #endif
 
 #include "astrekon/astrekon.hpp"
+#include "cli_commands.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
 
@@ -178,7 +179,16 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   try {
-    status = config.from ? run_range(config) : run_single(config);
+    if (config.command == astrekon::cli::Command::Events) {
+      astrekon::cli::run_events(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Graph) {
+      throw astrekon::cli::OutputError("graph is not built yet");
+    } else {
+      status = config.from ? run_range(config) : run_single(config);
+    }
+  } catch (const astrekon::cli::OutputError& e) {
+    std::fprintf(stderr, "astrekon: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "astrekon: %s\n", e.what());
     return 1;
