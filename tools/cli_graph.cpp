@@ -461,7 +461,13 @@ void longitude_axis(std::string& out, const Frame& f) {
 }
 
 void time_axis(std::string& out, const Frame& f) {
-  for (const Tick& tick : time_ticks(f)) {
+  const std::vector<Tick> ticks = time_ticks(f);
+  if (ticks.empty()) {
+    // A range within one day: its two ends, dated.
+    text(out, kPlotLeft, kPlotBottom + 18.0, "start", iso_time(f.from, ' ', true));
+    text(out, kPlotRight, kPlotBottom + 18.0, "end", iso_time(f.to, ' ', true));
+  }
+  for (const Tick& tick : ticks) {
     const double x = f.x(tick.t);
     append(out, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#e4e4e4\"/>\n", x,
            kPlotTop, x, kPlotBottom);
@@ -543,7 +549,7 @@ void legend(std::string& out, const std::vector<Track>& tracks) {
   }
   x += 16.0;
   item("#333333", 1.3, "", "direct");
-  item("#333333", 3.6, " stroke-dasharray=\"7 3\"", "retrograde");
+  item("#333333", 3.6, " stroke-dasharray=\"8 4\"", "retrograde");
   if (any_outside) {
     text(out, kPlotLeft, y + 20.0, "start",
          "* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT: placed from mean "
@@ -595,7 +601,7 @@ std::string svg(const Config& c, const std::vector<Track>& tracks) {
            escaped(astrekon::name(track.body)).c_str(), kColours[index(track.body)]);
     for (const Stroke& s : strokes_of(track, f)) {
       out += s.retrograde
-                 ? "<path class=\"retrograde\" stroke-width=\"3.6\" stroke-dasharray=\"7 3\" d=\""
+                 ? "<path class=\"retrograde\" stroke-width=\"3.6\" stroke-dasharray=\"8 4\" d=\""
                  : "<path class=\"direct\" stroke-width=\"1.3\" d=\"";
       for (std::size_t i = 0; i < s.x.size(); ++i) {
         append(out, i == 0 ? "M%.1f %.1f" : " L%.1f %.1f", s.x[i], s.y[i]);
