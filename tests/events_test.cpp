@@ -62,8 +62,8 @@ std::vector<Reference> references() {
   return out;
 }
 
-constexpr const char* kSignNames[12] = {"Aries", "Taurus", "Gemini",      "Cancer",
-                                        "Leo",   "Virgo",  "Libra",       "Scorpio",
+constexpr const char* kSignNames[12] = {"Aries",       "Taurus",    "Gemini",   "Cancer",
+                                        "Leo",         "Virgo",     "Libra",    "Scorpio",
                                         "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 
 // Whether an event is the one a reference row names.
@@ -92,10 +92,10 @@ struct KindCheck {
 TEST(EventsAgainstPeer, EquinoxesSolsticesPhasesAndMercuryStations) {
   const std::vector<Reference> refs = references();
   ASSERT_GE(refs.size(), 40U) << "the reference table is missing or short";
-  std::vector<Event> found = astrekon::find_events(
-      kJd1990, kJd1990 + 366.0, only({Body::Sun, Body::Moon, Body::Mercury}));
-  const std::vector<Event> recent = astrekon::find_events(
-      kJd2024, kJd2027, only({Body::Sun, Body::Moon, Body::Mercury}));
+  std::vector<Event> found =
+      astrekon::find_events(kJd1990, kJd1990 + 366.0, only({Body::Sun, Body::Moon, Body::Mercury}));
+  const std::vector<Event> recent =
+      astrekon::find_events(kJd2024, kJd2027, only({Body::Sun, Body::Moon, Body::Mercury}));
   found.insert(found.end(), recent.begin(), recent.end());
 
   const std::vector<KindCheck> checks = {{"ingress", 1.0},
@@ -164,9 +164,8 @@ TEST(EventScan, EveryBodysEventsFollowEachOther) {
   const double from = 2415020.5;  // 1900-01-01
   const double to = 2451544.5;    // 2000-01-01
   const std::vector<Event> events = astrekon::find_events(from, to);
-  ASSERT_TRUE(std::is_sorted(events.begin(), events.end(), [](const Event& x, const Event& y) {
-    return x.jd_tt < y.jd_tt;
-  }));
+  ASSERT_TRUE(std::is_sorted(events.begin(), events.end(),
+                             [](const Event& x, const Event& y) { return x.jd_tt < y.jd_tt; }));
   std::map<int, int> last_sign;
   std::map<int, bool> retrograde;
   std::map<int, EventKind> last_station;
@@ -202,8 +201,9 @@ TEST(EventScan, EveryBodysEventsFollowEachOther) {
         break;
       default: {
         if (last_phase != EventKind::Ingress) {
-          const int next = (static_cast<int>(last_phase) - static_cast<int>(EventKind::NewMoon) +
-                            1) % 4 + static_cast<int>(EventKind::NewMoon);
+          const int next =
+              (static_cast<int>(last_phase) - static_cast<int>(EventKind::NewMoon) + 1) % 4 +
+              static_cast<int>(EventKind::NewMoon);
           EXPECT_EQ(static_cast<int>(e.kind), next) << "JD " << e.jd_tt;
         }
         last_phase = e.kind;

@@ -279,8 +279,8 @@ struct Event {
   // For an ingress, the sign entered, 0 Aries .. 11 Pisces (a retrograde ingress enters the
   // sign before); otherwise the sign the longitude lies in.
   int sign = 0;
-  bool retrograde = false;       // an ingress made while moving retrograde
-  bool in_fitted_range = true;   // false only for a minor body outside 0 <= T < 1
+  bool retrograde = false;      // an ingress made while moving retrograde
+  bool in_fitted_range = true;  // false only for a minor body outside 0 <= T < 1
 };
 
 // A short lower-case name of an event kind: "ingress", "station retrograde", "station direct",

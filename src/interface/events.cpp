@@ -243,8 +243,7 @@ class BodyScan {
     const double d = signed_angle(lon_b - lon_a);
     if (d > 0.0) {
       // Direct: every edge in (lon_a, lon_a + d].
-      for (double edge = (std::floor(lon_a / 30.0) + 1.0) * 30.0; edge <= lon_a + d;
-           edge += 30.0) {
+      for (double edge = (std::floor(lon_a / 30.0) + 1.0) * 30.0; edge <= lon_a + d; edge += 30.0) {
         const double t =
             bisect(a, b, [&](double x) { return signed_angle(longitude(x) - edge) >= 0.0; });
         add_ingress(t, edge, false);
@@ -294,8 +293,7 @@ class BodyScan {
     e.kind = kind;
     e.longitude = circle(lon);
     e.sign = sign_of(lon);
-    e.in_fitted_range =
-        !has_fitted_range(body_) || inside_fitted_range(centuries_since_1900(t));
+    e.in_fitted_range = !has_fitted_range(body_) || inside_fitted_range(centuries_since_1900(t));
     return e;
   }
 
