@@ -333,7 +333,6 @@ EventScan event_scan(Body body) {
     case Body::Venus:
       return {5.0, 0.5};
     case Body::Mars:
-      return {5.0, 1.0};
     case Body::Ceres:
     case Body::Pallas:
     case Body::Juno:
