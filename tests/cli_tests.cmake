@@ -248,6 +248,13 @@ graph_test(graph_mercury_retrograde
 graph_test(graph_mercury_direct_all_along
   ARGS graph@@--from@@2024-05-10@@--to@@2024-07-31@@--bodies@@mercury@@--modulus@@45@@-o@@<OUT>
   STATUS 0 SVG_MATCH "class=\"direct\"" SVG_NOT "class=\"retrograde\"")
+# A day with no station near it: Pluto was moving back (2024-05-02 to 10-11) and Jupiter forward
+# (its station came on 2024-10-09), each along the whole day; Mercury forward, its station of
+# 2024-08-05 still weeks away.
+graph_test(graph_direction_of_a_day_without_stations
+  ARGS graph@@--from@@2024-07-15@@--to@@2024-07-16@@--bodies@@mercury,jupiter,pluto@@-o@@<OUT>
+  STATUS 0
+  SVG_MATCH "id=\"Pluto\" stroke=\"#[0-9a-f]+\">\n<path class=\"retrograde\"[^\n]*\n</g>@@id=\"Jupiter\" stroke=\"#[0-9a-f]+\">\n<path class=\"direct\"[^\n]*\n</g>@@id=\"Mercury\" stroke=\"#[0-9a-f]+\">\n<path class=\"direct\"[^\n]*\n</g>")
 graph_test(graph_replaces_an_old_file ARGS ${graph_2024} STATUS 0 PREPARE FILE)
 
 graph_test(graph_error_bad_modulus ARGS ${graph_2024}@@--modulus@@60 STATUS 2 PREPARE FILE

@@ -51,6 +51,7 @@ constexpr std::size_t kChunk = 4096;
 // the range is known from the station before it, or from a motion taken where no station is
 // near.
 constexpr double kStationMarginDays = 40.0;
+constexpr double kDirectionHalfSpanDays = 5.0;
 
 constexpr std::string_view kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -244,16 +245,21 @@ void mark_retrograde(const Config& c, std::vector<Track>& tracks) {
       if (e.body == track.body) own.push_back(e);
     }
     // The direction at the start: the opposite of the first station's, or, with no station in
-    // the range and its margins, the sign of the motion across the whole range.
+    // the range and its margins, the way the body moves over some days around the range's
+    // middle (wide enough that the longitudes' rounding cannot blur it, and free of stations).
     bool retrograde = false;
     if (!own.empty()) {
       retrograde = own.front().kind == EventKind::StationDirect;
-    } else if (track.body != Body::Sun && track.body != Body::Moon && track.t.size() > 1) {
-      double moved = 0.0;
-      for (std::size_t k = 1; k < track.t.size(); ++k) {
-        moved += signed_angle(track.longitude[k] - track.longitude[k - 1]);
-      }
-      retrograde = moved < 0.0;
+    } else if (track.body != Body::Sun && track.body != Body::Moon) {
+      Options one = c.options;
+      one.bodies = BodySet::none().with(track.body);
+      const double middle = to_tt(c, 0.5 * (*c.from + *c.to));
+      const auto at = [&](double jd_tt) {
+        return static_cast<double>(
+            compute(Moment::from_julian_day(jd_tt), one)[track.body].longitude);
+      };
+      retrograde = signed_angle(at(middle + kDirectionHalfSpanDays) -
+                                at(middle - kDirectionHalfSpanDays)) < 0.0;
     }
     std::vector<double> t;
     std::vector<double> longitude;
