@@ -35,7 +35,7 @@ endfunction()
 # --- Information
 cli_test(version ARGS --version STATUS 0 STDOUT "^astrekon [0-9]+\\.[0-9]+\\.[0-9]+" LINES 1)
 cli_test(help_shows_every_option_with_an_example ARGS --help STATUS 0
-  STDOUT "astrekon --jd @@astrekon --tt @@astrekon --delta-t @@astrekon --offset @@astrekon --bodies @@astrekon --true-node @@astrekon --format @@astrekon --from @@--step 30m@@--force@@astrekon --threads @@astrekon --amend-ceres @@astrekon --help@@astrekon --version")
+  STDOUT "astrekon events @@astrekon graph @@--modulus @@-o FILE@@astrekon --jd @@astrekon --tt @@astrekon --delta-t @@astrekon --offset @@astrekon --bodies @@astrekon --true-node @@astrekon --format @@astrekon --from @@--step 30m@@--force@@astrekon --threads @@astrekon --amend-ceres @@astrekon --help@@astrekon --version")
 cli_test(now_without_a_moment ARGS "" STATUS 0
   STDOUT "^[0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] UT \\(JD 24[0-9]+\\.[0-9]+\\), ΔT [0-9.]+ s \\(model\\)@@Vesta")
 
@@ -160,3 +160,118 @@ if(ASTREKON_SCRIPT AND NOT WIN32)
   set_tests_properties(cli_long_range_progress_on_a_terminal PROPERTIES
     FIXTURES_REQUIRED astrekon_cli)
 endif()
+
+# --- events: the times are checked against published ones (UT), not against the tool.
+# The equinoxes and solstices of 2024 fell at 03:06, 20:51, 12:44 and 09:20 UT, and the Sun
+# enters a sign twelve times a year.
+cli_test(events_sun_ingresses_of_a_year
+  ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@sun@@--format@@csv STATUS 0
+  LINES 13
+  STDOUT "^time,time_scale,jd,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,[0-9.]+,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,Sun,ingress,Cap,")
+# Mercury stood still on 2024-04-01 at 22:14 UT (27°13' Aries) and on 2024-04-25 at 12:54 UT
+# (15°58' Aries); a station is flat, so its hour is allowed to be off by one.
+cli_test(events_mercury_stations
+  ARGS events@@--from@@2024-03-25@@--to@@2024-04-30@@--bodies@@mercury STATUS 0 LINES 3
+  STDOUT "^Time \\(UT\\) +Body +Event +Longitude +Position\n@@\n2024-04-01 2[123]:[0-9][0-9] +Mercury +stations retrograde +27\\.2[0-9]+ +27°1[0-9]' Ari\n@@\n2024-04-25 1[123]:[0-9][0-9] +Mercury +stations direct +15\\.9[0-9]+ +15°5[0-9]' Ari\n")
+# The full Moons of 2024-01-25 17:54, 2024-06-22 01:08 and 2024-12-15 09:02 UT, the new Moon of
+# 2024-04-08 18:21 UT (the total eclipse), and the Moon's other events between them.
+cli_test(events_moon_json
+  ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@moon@@--format@@json STATUS 0 JSON
+  STDOUT "\"time\":\"2024-01-25T17:5[3-5]\",\"time_scale\":\"UT\",[^}]*\"body\":\"Moon\",\"event\":\"full moon\"@@\"time\":\"2024-06-22T01:0[7-9]\"[^}]*\"event\":\"full moon\"@@\"time\":\"2024-12-15T09:0[1-3]\"[^}]*\"event\":\"full moon\"@@\"time\":\"2024-04-08T18:(20|21|22)\"[^}]*\"event\":\"new moon\"@@\"event\":\"first quarter\"@@\"event\":\"last quarter\"@@\"event\":\"ascending node\"@@\"event\":\"descending node\"@@\"event\":\"ingress\",\"sign\":\"Pis\"")
+# An offset of -24 degrees moves the Sun's entry into Aries to where it stands at 24 degrees of
+# the tropical zodiac, about 2024-04-13.
+cli_test(events_offset_moves_the_signs
+  ARGS events@@--offset@@-24@@--from@@2024-04-01@@--to@@2024-04-30@@--bodies@@sun STATUS 0
+  LINES 2 STDOUT "\n2024-04-1[34] [0-9:]+ +Sun +enters Aries +0\\.0000 +0°00' Ari\n")
+cli_test(events_tt_scale ARGS events@@--tt@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun
+  STATUS 0 STDOUT "^Time \\(TT\\) @@\n2024-03-20 03:0[78] +Sun +enters Aries")
+cli_test(events_none_in_the_range_header_only
+  ARGS events@@--from@@2024-01-01@@--to@@2024-01-01@@--bodies@@sun STATUS 0 LINES 1
+  STDOUT "^Time \\(UT\\) +Body")
+cli_test(events_none_in_the_range_json
+  ARGS events@@--from@@2024-01-01@@--to@@2024-01-01@@--format@@json STATUS 0 JSON JSON_LENGTH 0)
+cli_test(events_minor_bodies_marked_outside_their_fit
+  ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@chiron STATUS 0
+  STDOUT "\n2024-[0-9-]+ [0-9:]+ +Chiron\\* +stations retrograde@@\\* outside its fitted range")
+
+cli_error(events_error_single_moment events@@2024-01-01 "events takes --from and --to, not a single moment")
+cli_error(events_error_without_to events@@--from@@2024-01-01 "events needs --from and --to")
+cli_error(events_error_to_before_from events@@--from@@2024-02-01@@--to@@2024-01-01 "--to 2024-01-01 is before --from 2024-02-01")
+cli_error(events_error_unknown_body events@@--from@@2024-01-01@@--to@@2024-02-01@@--bodies@@pluton "unknown body 'pluton' in --bodies")
+cli_error(events_error_step events@@--from@@2024-01-01@@--to@@2024-02-01@@--step@@1d "events takes no --step")
+cli_error(events_error_graph_option events@@--from@@2024-01-01@@--to@@2024-02-01@@--modulus@@30 "--modulus and -o are for graph only")
+cli_error(events_error_too_long events@@--from@@1000-01-01@@--to@@2100-01-01 "events covers at most 1000 years")
+cli_error(error_graph_option_without_graph --from@@2024-01-01@@--to@@2024-02-01@@-o@@x.svg "--modulus and -o are for graph only")
+
+# --- graph: the file written, run by tests/run_graph.cmake in a directory of its own
+# graph_test(NAME ARGS a@@b STATUS n [STDERR re] [PREPARE FILE|DIR] [SVG_MATCH re@@re]
+#            [SVG_NOT re@@re] [WRAPS n] [RETROGRADE lo@@hi] [RENDER])
+function(graph_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 T "RENDER"
+    "ARGS;STATUS;STDERR;PREPARE;SVG_MATCH;SVG_NOT;WRAPS;RETROGRADE" "")
+  set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
+      -DSTATUS=${T_STATUS} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/graph/${name})
+  foreach(key STDERR PREPARE SVG_MATCH SVG_NOT WRAPS RETROGRADE)
+    if(DEFINED T_${key})
+      list(APPEND defs "-D${key}=${T_${key}}")
+    endif()
+  endforeach()
+  if(T_RENDER)
+    list(APPEND defs -DRSVG=${ASTREKON_RSVG_CONVERT})
+  endif()
+  add_test(NAME cli_${name}
+    COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_graph.cmake)
+  set_tests_properties(cli_${name} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+endfunction()
+
+set(graph_2024 graph@@--from@@2024-01-01@@--to@@2025-01-01@@-o@@<OUT>)
+# A year of the default bodies: a label for each, the months, the signs; no Moon.
+set(graph_labels ">Sun<@@>Mercury<@@>Venus<@@>Mars<@@>Jupiter<@@>Saturn<@@>Uranus<@@>Neptune<@@>Pluto<")
+set(graph_axes ">Jan<@@>Jun<@@>Dec<@@>2024<@@>2025<@@>Aries<@@>Pisces<@@>0°<@@>360°<")
+graph_test(graph_year ARGS ${graph_2024} STATUS 0 SVG_MATCH "${graph_labels}@@${graph_axes}"
+  SVG_NOT ">Moon<")
+find_program(ASTREKON_RSVG_CONVERT rsvg-convert)
+if(ASTREKON_RSVG_CONVERT)
+  graph_test(graph_renders_to_png ARGS graph@@--from@@2024-01-01@@--to@@2025-01-01@@--bodies@@all@@--modulus@@90@@-o@@<OUT>
+    STATUS 0 RENDER)
+endif()
+# The Moon enters a sign every two and a half days: at the modulus 30 each entry ends a stroke
+# on one edge and starts the next on the other, some 24 times in two months.
+graph_test(graph_moon_wraps_at_30
+  ARGS graph@@--from@@2024-01-01@@--to@@2024-03-01@@--bodies@@moon@@--modulus@@30@@-o@@<OUT>
+  STATUS 0 WRAPS 24 SVG_MATCH ">Moon<@@>5°<@@>30°<@@>Feb 2024<" SVG_NOT ">Aries<@@>360°<")
+# Mercury moved back from 2024-04-01 22:14 UT to 2024-04-25 12:54 UT: 351 to 610 thousandths of
+# 2024-03-01 to 2024-05-31 (3 thousandths are six and a half hours).
+graph_test(graph_mercury_retrograde
+  ARGS graph@@--from@@2024-03-01@@--to@@2024-05-31@@--bodies@@mercury@@-o@@<OUT>
+  STATUS 0 RETROGRADE 351@@610)
+graph_test(graph_mercury_direct_all_along
+  ARGS graph@@--from@@2024-05-10@@--to@@2024-07-31@@--bodies@@mercury@@--modulus@@45@@-o@@<OUT>
+  STATUS 0 SVG_MATCH "class=\"direct\"" SVG_NOT "class=\"retrograde\"")
+# A day with no station near it: Pluto was moving back (2024-05-02 to 10-11) and Jupiter forward
+# (its station came on 2024-10-09), each along the whole day; Mercury forward, its station of
+# 2024-08-05 still weeks away.
+graph_test(graph_direction_of_a_day_without_stations
+  ARGS graph@@--from@@2024-07-15@@--to@@2024-07-16@@--bodies@@mercury,jupiter,pluto@@-o@@<OUT>
+  STATUS 0
+  SVG_MATCH "id=\"Pluto\" stroke=\"#[0-9a-f]+\">\n<path class=\"retrograde\"[^\n]*\n</g>@@id=\"Jupiter\" stroke=\"#[0-9a-f]+\">\n<path class=\"direct\"[^\n]*\n</g>@@id=\"Mercury\" stroke=\"#[0-9a-f]+\">\n<path class=\"direct\"[^\n]*\n</g>")
+graph_test(graph_replaces_an_old_file ARGS ${graph_2024} STATUS 0 PREPARE FILE)
+
+graph_test(graph_error_bad_modulus ARGS ${graph_2024}@@--modulus@@60 STATUS 2 PREPARE FILE
+  STDERR "^astrekon: invalid --modulus '60': 360, 90, 45 or 30")
+graph_test(graph_error_missing_directory
+  ARGS graph@@--from@@2024-01-01@@--to@@2025-01-01@@-o@@<OUT>/graph.svg STATUS 2
+  STDERR "^astrekon: cannot write -o '.*/out\\.svg/graph\\.svg': ")
+graph_test(graph_error_output_is_a_directory ARGS ${graph_2024} STATUS 2 PREPARE DIR
+  STDERR "^astrekon: cannot write -o '.*/out\\.svg': a directory")
+graph_test(graph_error_to_before_from ARGS graph@@--from@@2025-01-01@@--to@@2024-01-01@@-o@@<OUT>
+  STATUS 2 STDERR "^astrekon: --to 2024-01-01 is before --from 2025-01-01")
+graph_test(graph_error_empty_range ARGS graph@@--from@@2024-01-01@@--to@@2024-01-01@@-o@@<OUT>
+  STATUS 2 PREPARE FILE STDERR "^astrekon: graph needs --to after --from")
+graph_test(graph_error_too_long ARGS graph@@--from@@1900-01-01@@--to@@2000-01-01@@-o@@<OUT>
+  STATUS 2 STDERR "^astrekon: graph covers at most 50 years")
+graph_test(graph_error_unknown_body ARGS ${graph_2024}@@--bodies@@sun,vulcan STATUS 2
+  STDERR "^astrekon: unknown body 'vulcan' in --bodies")
+graph_test(graph_error_format ARGS ${graph_2024}@@--format@@csv STATUS 2
+  STDERR "^astrekon: graph writes SVG: it takes no --format")
+cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01 "graph needs -o FILE.svg")

@@ -15,6 +15,7 @@
 #endif
 
 #include "astrekon/astrekon.hpp"
+#include "cli_commands.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
 
@@ -25,6 +26,8 @@ using astrekon::cli::Row;
 
 constexpr const char* kHelp = R"(Usage: astrekon [OPTIONS] [WHEN]
        astrekon [OPTIONS] --from WHEN --to WHEN [--step STEP]
+       astrekon events [OPTIONS] --from WHEN --to WHEN
+       astrekon graph [OPTIONS] --from WHEN --to WHEN [--modulus 360|90|45|30] -o FILE.svg
 
 Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde) and
 declinations of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and Vesta;
@@ -37,6 +40,15 @@ Espenak-Meeus polynomials), shown in the header line.
   astrekon 2024-03-20
   astrekon 2024-03-20T03:06:00Z
   astrekon 2024-03-20T08:36+05:30
+
+events lists the sign ingresses (offset included) of every body, the stations of Mercury to
+Pluto, Chiron and the asteroids, and the Moon's node crossings and phases, in order of time, to
+the minute (table, CSV or JSON; at most 1000 years).
+  astrekon events --from 2024-01-01 --to 2024-12-31 --bodies sun,moon,mercury
+graph writes the graphic ephemeris as SVG: each body's longitude modulo 360 (the signs), 90, 45
+or 30 degrees against time, retrograde stretches dashed and thick.  Without --bodies it draws
+the Sun and Mercury to Pluto.  At most 50 years.
+  astrekon graph --from 2024-01-01 --to 2025-01-01 --modulus 90 -o 2024.svg
 
 Options:
   --jd JD            the moment as a Julian day (UT)           astrekon --jd 2451545.0
@@ -59,6 +71,10 @@ Options:
                      instead of the 0.09947 as written: under 2 arcminutes off there instead of
                      up to 63 (measured against a JPL-based ephemeris)
                                                                astrekon --amend-ceres 1914-06-28
+  --modulus DEG      graph: the longitude axis, 360 (default), 90, 45 or 30 degrees
+                                                               astrekon graph --modulus 30 ...
+  -o FILE            graph: the SVG file, written whole or not at all
+                                                               astrekon graph -o 2024.svg ...
   --help             this text                                 astrekon --help
   --version          the version                               astrekon --version
 
@@ -66,8 +82,8 @@ Chiron, Ceres, Pallas, Juno and Vesta are fitted only from 1899-12-31 12:00 to 2
 TT (0 <= T < 1); outside that span they are placed from mean elements and are off by degrees to
 tens of degrees.  The table marks them with *, CSV and JSON with an in_fitted_range field.
 
-Exit status: 0 on success, 2 for a bad command line (with a one-line message on stderr), 1 when
-the output cannot be written.
+Exit status: 0 on success, 2 for a bad command line or a graph file that cannot be written (with
+a one-line message on stderr), 1 when the output cannot be written.
 )";
 
 // Moments computed together in a range: enough to keep the threads busy, small enough that the
@@ -178,7 +194,16 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   try {
-    status = config.from ? run_range(config) : run_single(config);
+    if (config.command == astrekon::cli::Command::Events) {
+      astrekon::cli::run_events(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Graph) {
+      astrekon::cli::run_graph(config);
+    } else {
+      status = config.from ? run_range(config) : run_single(config);
+    }
+  } catch (const astrekon::cli::OutputError& e) {
+    std::fprintf(stderr, "astrekon: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "astrekon: %s\n", e.what());
     return 1;

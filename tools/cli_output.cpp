@@ -60,17 +60,6 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-// The moment as an ISO 8601 date-time to the second, "YYYY-MM-DDTHH:MM:SS".
-std::string iso_time(double jd, char separator) {
-  // Rounded to the nearest second: half a second on, then the seconds truncated.
-  const std::optional<astrekon::DateTime> d = astrekon::date_time(jd + 0.5 / 86400.0);
-  if (!d) return "?";
-  const std::string year =
-      (d->year >= 0 && d->year <= 9999) ? format("%04d", d->year) : format("%+05d", d->year);
-  return year + format("-%02d-%02d%c%02d:%02d:%02d", d->month, d->day, separator, d->hour,
-                       d->minute, static_cast<int>(d->second));
-}
-
 // Numbers for CSV and JSON: every bit of a single-precision value, JSON's null for a non-finite.
 std::string number(float x, const char* null_text) {
   return std::isfinite(x) ? format("%.9g", static_cast<double>(x)) : std::string(null_text);
@@ -95,6 +84,20 @@ bool marked(const astrekon::BodyPosition& p) {
 }
 
 }  // namespace
+
+std::string iso_time(double jd, char separator, bool minutes) {
+  // Rounded to the nearest second (or minute): half of one on, then the rest truncated.
+  const double half = minutes ? 30.0 / 86400.0 : 0.5 / 86400.0;
+  const std::optional<astrekon::DateTime> d = astrekon::date_time(jd + half);
+  if (!d) return "?";
+  const std::string year =
+      (d->year >= 0 && d->year <= 9999) ? format("%04d", d->year) : format("%+05d", d->year);
+  if (minutes) {
+    return year + format("-%02d-%02d%c%02d:%02d", d->month, d->day, separator, d->hour, d->minute);
+  }
+  return year + format("-%02d-%02d%c%02d:%02d:%02d", d->month, d->day, separator, d->hour,
+                       d->minute, static_cast<int>(d->second));
+}
 
 std::string sign_position(double longitude) {
   const SignPosition p = split(longitude);

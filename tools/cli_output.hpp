@@ -22,6 +22,10 @@ struct Row {
 // A longitude as degrees and minutes within its sign, minutes truncated: "10°27' Cap".
 std::string sign_position(double longitude);
 
+// The moment as an ISO 8601 date-time rounded to the second, "YYYY-MM-DDTHH:MM:SS" (with
+// `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
+std::string iso_time(double jd, char separator, bool minutes = false);
+
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
 // the last (the table's footnote, the end of the JSON array).
 class Writer {

@@ -217,6 +217,13 @@ double parse_step_days(std::string_view text) {
   return days;
 }
 
+int parse_modulus(std::string_view text) {
+  for (const int m : {360, 90, 45, 30}) {
+    if (text == std::to_string(m)) return m;
+  }
+  throw UsageError("invalid --modulus " + quoted(text) + ": 360, 90, 45 or 30");
+}
+
 astrekon::BodySet parse_bodies(std::string_view text) {
   astrekon::BodySet set = astrekon::BodySet::none();
   std::size_t start = 0;
@@ -252,8 +259,9 @@ namespace {
 
 // The options that take a value.
 bool takes_value(std::string_view name) {
-  for (const std::string_view o : {"--jd", "--delta-t", "--offset", "--bodies", "--format",
-                                   "--from", "--to", "--step", "--threads"}) {
+  for (const std::string_view o :
+       {"--jd", "--delta-t", "--offset", "--bodies", "--format", "--from", "--to", "--step",
+        "--threads", "--modulus", "-o", "--output"}) {
     if (name == o) return true;
   }
   return false;
@@ -274,14 +282,49 @@ double checked_julian_day(double jd, std::string_view text, std::string_view wha
 
 }  // namespace
 
+namespace {
+
+// The span of `events` and `graph`: --from and --to, in order, no longer than the command's cap.
+void check_span(Config& c, bool moment_given, std::string_view from_text,
+                std::string_view to_text) {
+  const char* command = c.command == Command::Events ? "events" : "graph";
+  if (moment_given) {
+    throw UsageError(std::string(command) + " takes --from and --to, not a single moment");
+  }
+  if (c.step_days) throw UsageError(std::string(command) + " takes no --step");
+  if (!c.from || !c.to) throw UsageError(std::string(command) + " needs --from and --to");
+  if (*c.to < *c.from) {
+    throw UsageError("--to " + std::string(to_text) + " is before --from " +
+                     std::string(from_text));
+  }
+  if (c.command == Command::Graph && !(*c.to > *c.from)) {
+    throw UsageError("graph needs --to after --from");
+  }
+  const double cap = c.command == Command::Events ? kMaxEventDays : kMaxGraphDays;
+  if (*c.to - *c.from > cap) {
+    throw UsageError(std::string(command) + " covers at most " +
+                     std::to_string(static_cast<int>(cap / 365.25)) + " years: narrow --from/--to");
+  }
+}
+
+}  // namespace
+
 Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   Config c;
   std::optional<std::string_view> when_text;
   std::optional<std::string_view> jd_text;
   std::string_view from_text;
   std::string_view to_text;
+  std::optional<std::string_view> modulus_text;
+  std::optional<std::string_view> output_text;
+  bool format_given = false;
   bool options_done = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  std::size_t first = 0;
+  if (!args.empty() && (args[0] == "events" || args[0] == "graph")) {
+    c.command = args[0] == "events" ? Command::Events : Command::Graph;
+    first = 1;
+  }
+  for (std::size_t i = first; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (options_done || !looks_like_option(arg)) {
       if (when_text) throw UsageError("unexpected argument " + quoted(arg) + ": one moment only");
@@ -333,7 +376,13 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
       c.options.offset = static_cast<float>(offset);
     } else if (name == "--bodies") {
       c.options.bodies = parse_bodies(*value);
+      c.bodies_given = true;
+    } else if (name == "--modulus") {
+      modulus_text = *value;
+    } else if (name == "-o" || name == "--output") {
+      output_text = *value;
     } else if (name == "--format") {
+      format_given = true;
       if (*value == "table") {
         c.format = Format::Table;
       } else if (*value == "csv") {
@@ -365,6 +414,20 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
 
   if (when_text && jd_text) throw UsageError("give either a moment or --jd, not both");
   if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
+  if (c.command != Command::Positions) {
+    check_span(c, when_text || jd_text, from_text, to_text);
+    if (c.command == Command::Events) {
+      if (modulus_text || output_text) throw UsageError("--modulus and -o are for graph only");
+      return c;
+    }
+    if (format_given) throw UsageError("graph writes SVG: it takes no --format");
+    if (modulus_text) c.modulus = parse_modulus(*modulus_text);
+    if (!output_text) throw UsageError("graph needs -o FILE.svg");
+    if (output_text->empty()) throw UsageError("invalid -o '': an empty file name");
+    c.output = std::string(*output_text);
+    return c;
+  }
+  if (modulus_text || output_text) throw UsageError("--modulus and -o are for graph only");
   const bool range = c.from || c.to;
   if (range) {
     if (when_text || jd_text) throw UsageError("a range (--from/--to) takes no other moment");

@@ -21,11 +21,18 @@ class UsageError : public std::runtime_error {
 
 enum class Format { Table, Csv, Json };
 
+// What a run does: positions (no subcommand), `events` or `graph`.
+enum class Command { Positions, Events, Graph };
+
 // Ranges longer than this need --force.
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
+// The longest range of `events` and of `graph`, days (1000 and 50 Julian years).
+inline constexpr double kMaxEventDays = 365250.0;
+inline constexpr double kMaxGraphDays = 18262.5;
 
 // The options of one run.
 struct Config {
+  Command command = Command::Positions;
   bool help = false;
   bool version = false;
   std::optional<double> when;  // the single moment, Julian day (UT, or TT with --tt)
@@ -38,6 +45,9 @@ struct Config {
   astrekon::Options options;  // offset, bodies, true node, Ceres amendment
   bool force = false;
   unsigned threads = 1;
+  bool bodies_given = false;  // --bodies was on the command line
+  int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
+  std::string output;         // graph: the SVG file to write
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)
@@ -48,6 +58,7 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now);
 double parse_when(std::string_view text, std::string_view what);  // ISO 8601, UTC -> JD
 double parse_number(std::string_view text, std::string_view what);
 double parse_step_days(std::string_view text);
+int parse_modulus(std::string_view text);  // 360, 90, 45 or 30
 astrekon::BodySet parse_bodies(std::string_view text);
 
 // The Julian day (UT) of the present moment from the system clock.
