@@ -80,6 +80,8 @@ bool same_event(const Event& e, const Reference& r) {
 //   fall within a minute or two (worst measured 0.18 min: allowed 1);
 //   the Moon's longitude is good to about 10" and the elongation moves 30" a minute, so the
 //   phases fall within a minute or so (worst measured 0.14 min: allowed 1);
+//   the Moon's latitude is good to about 1.5' and changes by about 0.05' a minute at a node,
+//   so the nodes fall within half an hour (worst measured 20.5 min: allowed 45);
 //   at a station the motion is zero and changes by about 0.1 degree a day a day for Mercury,
 //   so an error of 1" a day in the motion moves the station by 10 minutes; the positions'
 //   errors of arcseconds, changing slowly, move it by minutes to an hour (worst measured
@@ -89,7 +91,7 @@ struct KindCheck {
   double tolerance_minutes;
 };
 
-TEST(EventsAgainstPeer, EquinoxesSolsticesPhasesAndMercuryStations) {
+TEST(EventsAgainstPeer, EquinoxesSolsticesMoonPhasesNodesAndMercuryStations) {
   const std::vector<Reference> refs = references();
   ASSERT_GE(refs.size(), 40U) << "the reference table is missing or short";
   std::vector<Event> found =
@@ -98,11 +100,13 @@ TEST(EventsAgainstPeer, EquinoxesSolsticesPhasesAndMercuryStations) {
       astrekon::find_events(kJd2024, kJd2027, only({Body::Sun, Body::Moon, Body::Mercury}));
   found.insert(found.end(), recent.begin(), recent.end());
 
-  const std::vector<KindCheck> checks = {{"ingress", 1.0},
-                                         {"new moon", 1.0},
-                                         {"full moon", 1.0},
-                                         {"station retrograde", 30.0},
-                                         {"station direct", 30.0}};
+  const std::vector<KindCheck> checks = {
+      {"ingress", 1.0},          {"new moon", 1.0},
+      {"first quarter", 1.0},    {"full moon", 1.0},
+      {"last quarter", 1.0},     {"ascending node", 45.0},
+      {"descending node", 45.0}, {"station retrograde", 30.0},
+      {"station direct", 30.0},
+  };
   std::map<std::string, double> worst;
   for (const Reference& r : refs) {
     double best = HUGE_VAL;

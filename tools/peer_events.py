@@ -6,8 +6,8 @@ command line only, and writes tests/data/peer_events.tsv:
 
   * the Sun's ingresses into Aries, Cancer, Libra and Capricorn (equinoxes and solstices) of
     1990, 2024, 2025 and 2026;
-  * the new and full Moons of 2024 (the Moon's apparent longitude minus the Sun's crossing 0
-    and 180 degrees);
+  * the lunar phases of 2024 (the Moon's apparent longitude minus the Sun's crossing 0, 90,
+    180 and 270 degrees) and the Moon's node crossings of 2024 (its latitude crossing 0);
   * Mercury's stations of 2024 (its speed in longitude changing sign).
 
 Each moment is bracketed from a table of apparent geocentric longitudes (or speeds) that one
@@ -118,11 +118,20 @@ def main():
     start, step = jd_of(2024), 0.25
     pairs = peer.table("01", "l", start, step, 4 * 367)
     elong = [m - s for s, m in pairs]
-    for edge, kind in ((0.0, "new moon"), (180.0, "full moon")):
+    for edge, kind in ((0.0, "new moon"), (90.0, "first quarter"), (180.0, "full moon"),
+                       (270.0, "last quarter")):
         def f(jd, e=edge):
             s, m = peer.at("01", "l", jd)
             return signed(m - s - e)
         for t in crossings(elong, start, step, edge, f):
+            if t < jd_of(2025):
+                rows.append((kind, "Moon", "", t))
+
+    latitude = [v[0] for v in peer.table("1", "b", start, step, 4 * 367)]
+    for sense, kind in ((1.0, "ascending node"), (-1.0, "descending node")):
+        def f(jd, s=sense):
+            return s * peer.at("1", "b", jd)[0]
+        for t in crossings([sense * b for b in latitude], start, step, 0.0, f):
             if t < jd_of(2025):
                 rows.append((kind, "Moon", "", t))
 
@@ -141,7 +150,8 @@ def main():
     with open(args.o, "w") as out:
         out.write("# Reference moments of events, Julian days (TT), from an independent ephemeris:\n")
         out.write(f"# swetest {peer.version()} (Debian) with the data files in {args.ephe},\n")
-        out.write("# apparent geocentric ecliptic longitudes of date (its defaults) and speeds,\n")
+        out.write("# apparent geocentric ecliptic longitudes and latitudes of date (its defaults)\n")
+        out.write("# and speeds,\n")
         out.write("# bracketed from tables at a fixed step and bisected to 1e-6 day, by\n")
         out.write(f"# tools/peer_events.py on {datetime.date.today().isoformat()}.\n")
         out.write("# kind\tbody\tsign\tjd_tt\ttt\n")
