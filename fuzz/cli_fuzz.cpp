@@ -21,8 +21,16 @@ namespace {
 namespace cli = astrekon::cli;
 using astrekon::fuzz::Input;
 
-// A Julian day of a year within +-1000000, with a day's slack for the offset from UTC.
-constexpr double kMaxJulianDay = 3.66e8;
+// The Julian days of the calendar's first and last moments, with a day's slack for the offset
+// from UTC that a date-time may carry.
+double span_start() {
+  static const double jd = *astrekon::julian_day({astrekon::kMinYear, 1, 1, 0, 0, 0.0}) - 1.0;
+  return jd;
+}
+double span_end() {
+  static const double jd = *astrekon::julian_day({astrekon::kMaxYear, 12, 31, 23, 59, 59.0}) + 1.0;
+  return jd;
+}
 
 template <typename F>
 void expect_value_or_usage_error(F&& parse) {
@@ -44,7 +52,7 @@ void check_token(std::string_view text) {
   });
   expect_value_or_usage_error([&] {
     const double jd = cli::parse_when(text, "date-time");
-    FUZZ_CHECK(std::isfinite(jd) && std::fabs(jd) <= kMaxJulianDay,
+    FUZZ_CHECK(std::isfinite(jd) && jd >= span_start() && jd <= span_end(),
                "parse_when gives a Julian day of the calendar's span");
   });
   expect_value_or_usage_error([&] { (void)cli::parse_bodies(text); });
@@ -59,11 +67,12 @@ void check_arguments(const std::vector<std::string>& tokens) {
     const bool range = c.from || c.to;
     FUZZ_CHECK(range != c.when.has_value(), "one moment or one range");
     if (c.when) {
-      FUZZ_CHECK(std::isfinite(*c.when) && std::fabs(*c.when) <= kMaxJulianDay,
-                 "the moment lies within the calendar's span");
+      FUZZ_CHECK(astrekon::date_time(*c.when).has_value(), "the moment has a calendar date");
     } else {
       FUZZ_CHECK(c.from && c.to && c.step_days, "a range has both ends and a step");
       FUZZ_CHECK(*c.from <= *c.to, "a range is well ordered");
+      FUZZ_CHECK(astrekon::date_time(*c.from) && astrekon::date_time(*c.to),
+                 "both ends have a calendar date");
       FUZZ_CHECK(*c.step_days > 0.0, "a range steps forward");
       const astrekon::Range r{*c.from, *c.to, *c.step_days};
       FUZZ_CHECK(c.force || static_cast<double>(r.count()) <= cli::kMaxRowsWithoutForce,

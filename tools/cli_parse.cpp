@@ -18,8 +18,6 @@ constexpr std::string_view kMonthNames[12] = {"January",   "February", "March", 
 
 constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kSecondsPerDay = 86400.0;
-// Julian days beyond this have no calendar date the tool can show.
-constexpr double kMaxAbsJulianDay = 3.6e8;
 
 std::string quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
@@ -272,8 +270,10 @@ bool looks_like_option(std::string_view arg) {
   return arg.size() > 1 && arg[0] == '-' && !is_digit(arg[1]);
 }
 
+// A moment the tool takes must have a calendar date to show: its Julian day lies within the
+// years kMinYear..kMaxYear, whether it was given as a Julian day or as a date with an offset.
 double checked_julian_day(double jd, std::string_view text, std::string_view what) {
-  if (std::fabs(jd) > kMaxAbsJulianDay) {
+  if (!astrekon::date_time(jd)) {
     throw UsageError("invalid " + std::string(what) + " " + quoted(text) +
                      ": outside the calendar's span of +-1000000 years");
   }
