@@ -2,7 +2,7 @@
 // each per call, no allocation.
 #include <benchmark/benchmark.h>
 
-#include "minor/minor_bodies.hpp"
+#include "engine/minor/minor_bodies.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "series/moonval.hpp"
+#include "engine/moon/moonval.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "planets/giants.hpp"
-#include "planets/inner_planets.hpp"
-#include "planets/pluto.hpp"
+#include "engine/planets/giants.hpp"
+#include "engine/planets/inner_planets.hpp"
+#include "engine/planets/pluto.hpp"
 
 namespace {
 

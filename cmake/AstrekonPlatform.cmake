@@ -10,7 +10,7 @@ endif()
 # the plain name astrekon.dll; it and the command-line tool carry the compiler's runtime inside
 # so that they depend on no DLL beyond the system's.
 if(WIN32)
-  target_sources(astrekon_shared PRIVATE ${PROJECT_SOURCE_DIR}/src/interface/astrekon.def)
+  target_sources(astrekon_shared PRIVATE ${PROJECT_SOURCE_DIR}/src/capi/astrekon.def)
   set_target_properties(astrekon_shared PROPERTIES PREFIX "")
   if(MINGW)
     target_link_options(astrekon_shared PRIVATE -static -static-libgcc -static-libstdc++)

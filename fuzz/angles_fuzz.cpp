@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "angles/angles.hpp"
 #include "astrekon/astrekon.h"
+#include "engine/core/angles.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "astrekon/astrekon.h"
-#include "driver/declin.hpp"
+#include "engine/driver/declin.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

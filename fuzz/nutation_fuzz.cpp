@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "astrekon/astrekon.h"
-#include "driver/nutation.hpp"
+#include "engine/core/nutation.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "angles/angles.hpp"
 #include "astrekon/astrekon.h"
+#include "engine/core/angles.hpp"
 
 namespace {
 

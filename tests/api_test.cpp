@@ -16,9 +16,9 @@
 
 #include "astrekon/astrekon.h"
 #include "astrekon/astrekon.hpp"
-#include "minor/ceres_amendment.hpp"
-#include "minor/minor_bodies.hpp"
-#include "minor/minor_tables.hpp"
+#include "engine/minor/ceres_amendment.hpp"
+#include "engine/minor/minor_bodies.hpp"
+#include "engine/minor/minor_tables.hpp"
 
 // Counts heap allocations while a test asks for it.  (GCC cannot see that the replaced
 // operator new below takes its memory from malloc.)

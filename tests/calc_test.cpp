@@ -9,12 +9,12 @@
 #include <cstring>
 #include <limits>
 
-#include "angles/angles.hpp"
 #include "astrekon/astrekon.h"
-#include "driver/calc.hpp"
-#include "driver/declination_store.hpp"
+#include "engine/core/angles.hpp"
+#include "engine/core/work_area.hpp"
+#include "engine/driver/calc.hpp"
+#include "engine/driver/declination_store.hpp"
 #include "host_call.hpp"
-#include "interface/work_area.hpp"
 
 namespace {
 

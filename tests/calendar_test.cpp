@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "astrekon/astrekon.hpp"
-#include "driver/nutation.hpp"
+#include "engine/core/nutation.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
-#include "interface/events.hpp"
+#include "events/events.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "angles/angles.hpp"
-#include "minor/fitted_series.hpp"
-#include "minor/minor_tables.hpp"
+#include "engine/core/angles.hpp"
+#include "engine/minor/fitted_series.hpp"
+#include "engine/minor/minor_tables.hpp"
 
 namespace {
 

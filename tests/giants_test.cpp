@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "angles/angles.hpp"
-#include "planets/giants.hpp"
+#include "engine/core/angles.hpp"
+#include "engine/planets/giants.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "angles/angles.hpp"
 #include "astrekon/astrekon.h"
+#include "engine/core/angles.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "astrekon/astrekon.h"
-#include "driver/calc.hpp"
+#include "engine/driver/calc.hpp"
 
 namespace astrekon::testing {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "angles/angles.hpp"
-#include "planets/inner_planet_terms.hpp"
-#include "planets/inner_planets.hpp"
+#include "engine/core/angles.hpp"
+#include "engine/planets/inner_planet_terms.hpp"
+#include "engine/planets/inner_planets.hpp"
 
 namespace {
 

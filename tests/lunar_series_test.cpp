@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "angles/angles.hpp"
-#include "series/lunar_series.hpp"
-#include "series/lunar_tables.hpp"
+#include "engine/core/angles.hpp"
+#include "engine/moon/lunar_series.hpp"
+#include "engine/moon/lunar_tables.hpp"
 
 namespace {
 

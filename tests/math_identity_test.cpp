@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "angles/sincos.hpp"
+#include "engine/core/sincos.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "angles/angles.hpp"
-#include "minor/fitted_series.hpp"
-#include "minor/minor_bodies.hpp"
-#include "minor/minor_tables.hpp"
+#include "engine/core/angles.hpp"
+#include "engine/minor/fitted_series.hpp"
+#include "engine/minor/minor_bodies.hpp"
+#include "engine/minor/minor_tables.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "astrekon/astrekon.h"
+#include "engine/planets/element_table.hpp"
 #include "host_call.hpp"
-#include "planets/element_table.hpp"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "angles/angles.hpp"
 #include "astrekon/astrekon.h"
-#include "driver/nutation.hpp"
-#include "series/lunar_series.hpp"
-#include "series/moonval.hpp"
+#include "engine/core/angles.hpp"
+#include "engine/core/nutation.hpp"
+#include "engine/moon/lunar_series.hpp"
+#include "engine/moon/moonval.hpp"
 
 namespace {
 

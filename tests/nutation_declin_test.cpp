@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "astrekon/astrekon.h"
-#include "driver/declin.hpp"
-#include "driver/nutation.hpp"
+#include "engine/core/nutation.hpp"
+#include "engine/driver/declin.hpp"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "angles/reduction.hpp"
-#include "interface/work_area.hpp"
-#include "planets/element_table.hpp"
-#include "planets/elements.hpp"
-#include "planets/kepler.hpp"
+#include "engine/core/reduction.hpp"
+#include "engine/core/work_area.hpp"
+#include "engine/planets/element_table.hpp"
+#include "engine/planets/elements.hpp"
+#include "engine/planets/kepler.hpp"
 
 namespace {
 

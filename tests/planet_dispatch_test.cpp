@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "driver/body_routines.hpp"
-#include "planets/giants.hpp"
-#include "planets/inner_planets.hpp"
-#include "planets/pluto.hpp"
+#include "engine/driver/body_routines.hpp"
+#include "engine/planets/giants.hpp"
+#include "engine/planets/inner_planets.hpp"
+#include "engine/planets/pluto.hpp"
 
 namespace {
 

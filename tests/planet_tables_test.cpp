@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "planets/giant_terms.hpp"
-#include "planets/inner_planet_terms.hpp"
-#include "planets/pluto_segments.hpp"
+#include "engine/planets/giant_terms.hpp"
+#include "engine/planets/inner_planet_terms.hpp"
+#include "engine/planets/pluto_segments.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "planets/pluto.hpp"
+#include "engine/planets/pluto.hpp"
 
 namespace {
 

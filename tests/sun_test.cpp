@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "angles/angles.hpp"
-#include "driver/sunpos.hpp"
-#include "interface/work_area.hpp"
-#include "series/earth_longitude_series.hpp"
-#include "series/sunlong.hpp"
+#include "engine/core/angles.hpp"
+#include "engine/core/work_area.hpp"
+#include "engine/driver/sunpos.hpp"
+#include "engine/sun/earth_longitude_series.hpp"
+#include "engine/sun/sunlong.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/series/earth_longitude_series.hpp from data/vsop87-earth-longitude.tsv.
+"""Writes src/engine/sun/earth_longitude_series.hpp from data/vsop87-earth-longitude.tsv.
 
 The file holds the abridged series of the Earth's heliocentric ecliptic longitude, one term a
 line (group, n, A, B, K).  Every value is copied as the literal it is written with, so the
@@ -46,7 +46,7 @@ def read_terms(path):
 
 def main():
     source = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "data", "vsop87-earth-longitude.tsv")
-    target = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "src", "series", "earth_longitude_series.hpp")
+    target = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "src", "engine", "sun", "earth_longitude_series.hpp")
     terms = read_terms(source)
     sizes = [sum(1 for t in terms if t[0] == g) for g in range(len(GROUPS))]
     comment = [
@@ -77,7 +77,7 @@ def main():
         body.append(f"    {{{group}, {n}, {literal(a)}, {literal(b)}, {literal(k)}}},")
     body += ["}};", "// clang-format on"]
     cpp_header.write(target, cpp_header.header(
-        comment, "ASTREKON_SERIES_EARTH_LONGITUDE_SERIES_HPP", ["#include <array>"], body))
+        comment, "ASTREKON_ENGINE_SUN_EARTH_LONGITUDE_SERIES_HPP", ["#include <array>"], body))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes src/series/lunar_tables.hpp: the coefficient tables of the lunar series and of the
+"""Writes src/engine/moon/lunar_tables.hpp: the coefficient tables of the lunar series and of the
 true node, taken row by row from the markdown text of the design document.
 
 Usage: tools/gen_lunar_tables.py [DOCUMENT] [OUTPUT]
   Without DOCUMENT the reference text is found by tools/reference_text.py
   (the markdown in ../shared/ beside the repository, or ASTREKON_REFERENCE_TEXT);
-  OUTPUT to src/series/lunar_tables.hpp in the repository.
+  OUTPUT to src/engine/moon/lunar_tables.hpp in the repository.
 Re-running it on an unchanged document gives an identical header.
 """
 
@@ -60,7 +60,7 @@ def distance_order(lines):
 def main():
     document = reference_text.locate(sys.argv[1] if len(sys.argv) > 1 else None,
                                       "| 1 | -2 | 0 | 0 | 2 | 5392.16 | 1 |")
-    output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "src", "series",
+    output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "src", "engine", "moon",
                                                                "lunar_tables.hpp")
     with open(document, encoding="utf-8") as f:
         lines = f.read().splitlines()
@@ -128,7 +128,7 @@ def main():
     emit("};")
     emit("// clang-format on")
     cpp_header.write(output, cpp_header.header(
-        comment, "ASTREKON_SERIES_LUNAR_TABLES_HPP", ['#include "series/lunar_rows.hpp"'], body))
+        comment, "ASTREKON_ENGINE_MOON_LUNAR_TABLES_HPP", ['#include "engine/moon/lunar_rows.hpp"'], body))
 
 
 if __name__ == "__main__":

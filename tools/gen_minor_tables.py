@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes src/minor/minor_tables.hpp, the segment tables of the fitted series of Chiron, Ceres,
+"""Writes src/engine/minor/minor_tables.hpp, the segment tables of the fitted series of Chiron, Ceres,
 Pallas, Juno and Vesta, from the markdown tables of the design text.
 
 Usage: tools/gen_minor_tables.py [TEXT [OUTPUT]]
   TEXT    the markdown text (default: found by tools/reference_text.py in ../shared/ beside
           the repository, or ASTREKON_REFERENCE_TEXT)
-  OUTPUT  the header to write (default: src/minor/minor_tables.hpp in the repository)
+  OUTPUT  the header to write (default: src/engine/minor/minor_tables.hpp in the repository)
 
 Re-running it on the same text gives the same header byte for byte.
 """
@@ -18,7 +18,7 @@ import cpp_header
 import reference_text
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_OUTPUT = os.path.join(REPO, "src", "minor", "minor_tables.hpp")
+DEFAULT_OUTPUT = os.path.join(REPO, "src", "engine", "minor", "minor_tables.hpp")
 
 BODIES = ["Chiron", "Ceres", "Pallas", "Juno", "Vesta"]
 SERIES = ["longitude", "latitude", "radius"]
@@ -162,8 +162,8 @@ def render(data):
             out.append("};")
         out.append("")
     out.append("// clang-format on")
-    return cpp_header.header(comment, "ASTREKON_MINOR_MINOR_TABLES_HPP",
-                             ['#include "minor/fitted_series.hpp"'], out)
+    return cpp_header.header(comment, "ASTREKON_ENGINE_MINOR_MINOR_TABLES_HPP",
+                             ['#include "engine/minor/fitted_series.hpp"'], out)
 
 
 def main(argv):

@@ -44,7 +44,7 @@
 
 #if defined(_WIN32)
 /* The DLL's exports, each name at its ordinal, come from its module-definition file
- * (src/interface/astrekon.def) and from nothing else. */
+ * (src/capi/astrekon.def) and from nothing else. */
 #if defined(ASTREKON_BUILDING) || defined(ASTREKON_STATIC)
 #define ASTREKON_API
 #else

@@ -1,0 +1,221 @@
+// The C++ API's computations.  Each call builds its own work area on the stack and runs the
+// same internal routines as the exported C functions, with the same inputs a host would pass,
+// so its results are bit-identical to theirs and calls may overlap freely.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "api/time_scales.hpp"
+#include "astrekon/astrekon.hpp"
+#include "engine/core/nutation.hpp"
+#include "engine/core/precision.hpp"
+#include "engine/core/work_area.hpp"
+#include "engine/driver/calc.hpp"
+#include "engine/driver/declination_store.hpp"
+#include "engine/moon/moonval.hpp"
+
+namespace astrekon {
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr int16_t kSingleBodyMode = 1;
+constexpr int16_t kMoonSlot = 2;
+constexpr int16_t kTrueNodeMode = -1;
+constexpr int kFirstMinorBody = 11;
+
+// The host's three per-body arrays.
+struct Arrays {
+  std::array<float, kBodySlots> longitudes{};
+  std::array<float, kBodySlots> motions{};
+  std::array<int16_t, kBodySlots> declinations{};
+
+  detail::BodyArrays view() { return {longitudes.data(), motions.data(), declinations.data()}; }
+};
+
+detail::CalcInput calc_input(const Moment& moment, const Options& options, float obliquity) {
+  detail::CalcInput in;
+  in.t = moment.t;
+  in.julian_day = moment.julian_day;
+  in.hours = moment.hours;
+  in.seconds = moment.seconds;
+  in.offset = options.offset;
+  in.obliquity = obliquity;
+  return in;
+}
+
+// The obliquity for the declinations: the caller's, or the true obliquity of date in radians.
+float obliquity_for(const Options& options, double tj2000) {
+  if (options.obliquity) return *options.obliquity;
+  return detail::to_single(detail::true_obliquity_tj2000(tj2000) * kRadiansPerDegree);
+}
+
+bool any_of(BodySet set, int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    if (set.contains(static_cast<Body>(i))) return true;
+  }
+  return false;
+}
+
+BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t) {
+  const auto slot = static_cast<std::size_t>(i);
+  BodyPosition p;
+  p.body = static_cast<Body>(i);
+  p.computed = true;
+  p.longitude = a.longitudes[slot];
+  p.motion = a.motions[slot];
+  p.has_declination = with_declination;
+  p.declination_hundredths = with_declination ? a.declinations[slot] : int16_t{0};
+  p.in_fitted_range = !has_fitted_range(p.body) || inside_fitted_range(t);
+  return p;
+}
+
+// The Moon with its declination, the way a host obtains it: MOONVAL, then CALC in the
+// Moon-declination mode with the longitude and the latitude in hundredths in slot 2.
+BodyPosition moon_position(const Moment& moment, const Options& options, float obliquity,
+                           Moon& moon) {
+  moon = compute_moon(moment, options);
+  Arrays a;
+  a.longitudes[kMoonSlot] = detail::to_single(moon.longitude);
+  a.declinations[kMoonSlot] = detail::truncate_to_int16(static_cast<double>(moon.latitude) * 100.0);
+  detail::CalcInput in = calc_input(moment, options, obliquity);
+  in.body = kMoonSlot;
+  detail::WorkArea work;
+  float unused_sun_longitude = 0.0F;
+  float unused_radius = 0.0F;
+  detail::CALC(work, in, a.view(), unused_sun_longitude, unused_radius);
+  return from_slot(a, kMoonSlot, true, moment.t);
+}
+
+// Runs compute over [begin, end) of the moments.
+template <typename MomentAt>
+void compute_block(MomentAt moment_at, std::size_t begin, std::size_t end, const Options& options,
+                   std::vector<Positions>& out) {
+  for (std::size_t k = begin; k < end; ++k) out[k] = compute(moment_at(k), options);
+}
+
+// Splits the moments into one contiguous block per thread; the calling thread takes the first.
+// Should a thread fail to start, the calling thread computes its block as well.
+template <typename MomentAt>
+void compute_parallel(MomentAt moment_at, std::size_t count, const Options& options,
+                      std::vector<Positions>& out, unsigned threads) {
+  out.resize(count);
+  std::size_t workers = threads == 0 ? 1 : threads;
+  if (workers > count) workers = count == 0 ? 1 : count;
+  if (workers == 1) {
+    // On the calling thread alone: nothing to start, and nothing allocated beyond out.
+    compute_block(moment_at, 0, count, options, out);
+    return;
+  }
+  const std::size_t block = (count + workers - 1) / workers;
+  std::vector<std::thread> pool;
+  std::vector<std::size_t> unstarted;
+  pool.reserve(workers);  // no reallocation, which could throw, once threads run
+  unstarted.reserve(workers);
+  for (std::size_t w = 1; w < workers; ++w) {
+    const std::size_t begin = w * block;
+    const std::size_t end = begin + block < count ? begin + block : count;
+    if (begin >= end) break;
+    try {
+      pool.emplace_back([&moment_at, &options, &out, begin, end] {
+        compute_block(moment_at, begin, end, options, out);
+      });
+    } catch (const std::system_error&) {
+      unstarted.push_back(w);
+    }
+  }
+  compute_block(moment_at, 0, block < count ? block : count, options, out);
+  for (const std::size_t w : unstarted) {
+    const std::size_t begin = w * block;
+    compute_block(moment_at, begin, begin + block < count ? begin + block : count, options, out);
+  }
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+Nutation nutation(double tj2000) {
+  Nutation n;
+  detail::NUTATION(tj2000, n.longitude, n.obliquity);
+  return n;
+}
+
+Moon compute_moon(const Moment& moment, const Options& options) {
+  Moon moon;
+  moon.true_node = options.true_node;
+  const int16_t node_mode = options.true_node ? kTrueNodeMode : int16_t{0};
+  detail::MOONVAL(moon.longitude, options.offset, moon.node, moon.latitude, moon.distance,
+                  node_mode, moment.tj2000());
+  return moon;
+}
+
+Positions compute(const Moment& moment, const Options& options) {
+  Positions p;
+  for (int i = 0; i < kBodySlots; ++i)
+    p.slots[static_cast<std::size_t>(i)].body = static_cast<Body>(i);
+  const double tj2000 = moment.tj2000();
+  p.nutation = nutation(tj2000);
+  p.obliquity = obliquity_for(options, tj2000);
+
+  const BodySet wanted = options.bodies;
+  if (wanted.contains(Body::Sun) || any_of(wanted, index(Body::Mercury), kLastBody)) {
+    Arrays a;
+    detail::CalcInput in = calc_input(moment, options, p.obliquity);
+    in.minor_only = options.minor_only ? int16_t{1} : int16_t{0};
+    detail::WorkArea work;
+    work.amend_ceres = options.amend_ceres;
+    detail::CALC(work, in, a.view(), p.sun_geometric_longitude, p.radius);
+    const int first = options.minor_only ? kFirstMinorBody : index(Body::Mercury);
+    for (int i = kFirstBody; i <= kLastBody; ++i) {
+      const bool computed = i == index(Body::Sun) || i >= first;
+      if (computed && wanted.contains(static_cast<Body>(i))) {
+        p.slots[static_cast<std::size_t>(i)] = from_slot(a, i, true, moment.t);
+      }
+    }
+  }
+  if (wanted.contains(Body::Moon)) {
+    p.slots[kMoonSlot] = moon_position(moment, options, p.obliquity, p.moon);
+  }
+  return p;
+}
+
+BodyPosition compute_body(Body body, const Moment& moment, const Options& options) {
+  const int i = index(body);
+  if (body == Body::Moon) {
+    Moon moon;
+    return moon_position(moment, options, obliquity_for(options, moment.tj2000()), moon);
+  }
+  if (i != index(Body::Sun) && (i < index(Body::Mercury) || i > kLastBody)) {
+    BodyPosition none;
+    none.body = body;
+    return none;
+  }
+  Arrays a;
+  detail::CalcInput in = calc_input(moment, options, obliquity_for(options, moment.tj2000()));
+  in.mode = kSingleBodyMode;
+  in.body = static_cast<int16_t>(i);  // the Sun (1) computes the Sun alone
+  detail::WorkArea work;
+  work.amend_ceres = options.amend_ceres;
+  float sun_longitude = 0.0F;
+  float radius = 0.0F;
+  detail::CALC(work, in, a.view(), sun_longitude, radius);
+  return from_slot(a, i, false, moment.t);
+}
+
+void compute_range(const Range& range, const Options& options, std::vector<Positions>& out,
+                   unsigned threads) {
+  compute_parallel([&range](std::size_t k) { return range.at(k); }, range.count(), options, out,
+                   threads);
+}
+
+void compute_each(const std::vector<Moment>& moments, const Options& options,
+                  std::vector<Positions>& out, unsigned threads) {
+  compute_parallel([&moments](std::size_t k) { return moments[k]; }, moments.size(), options, out,
+                   threads);
+}
+
+}  // namespace astrekon

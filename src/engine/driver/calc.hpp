@@ -1,0 +1,43 @@
+#ifndef ASTREKON_ENGINE_DRIVER_CALC_HPP
+#define ASTREKON_ENGINE_DRIVER_CALC_HPP
+
+#include <cstdint>
+
+#include "engine/core/work_area.hpp"
+
+namespace astrekon::detail {
+
+// The scalar inputs of CALC, read once at entry.
+struct CalcInput {
+  double t = 0.0;           // Julian centuries since JD 2415020.0
+  double julian_day = 0.0;  // Julian day; hours and seconds are added to it
+  float hours = 0.0F;
+  float seconds = 0.0F;
+  float offset = 0.0F;     // degrees added to every longitude written
+  int16_t mode = 0;        // 1: single-body mode
+  int16_t body = 0;        // single-body mode: the body; otherwise 2: Moon-declination mode
+  float obliquity = 0.0F;  // radians
+  int16_t minor_only = 0;  // 1: the all-bodies mode computes bodies 11..15 only
+};
+
+// The host's three 16-slot per-body arrays, indexed by body index.
+struct BodyArrays {
+  float* longitudes;      // degrees
+  float* motions;         // motion indicators
+  int16_t* declinations;  // hundredths of a degree
+};
+
+// CALC.  Positions for one moment in the mode that the input selects.
+// Given:   work           the work area for this call (its contents on entry do not matter)
+//          in             the scalar inputs
+//          arrays         the host's arrays; slots the mode does not compute are untouched
+// Returns: sun_longitude  the Sun's geometric longitude, radians (unchanged in the
+//                         Moon-declination mode)
+//          radius         heliocentric distance of the last body computed, AU (unchanged when
+//                         no body is computed)
+void CALC(WorkArea& work, const CalcInput& in, BodyArrays arrays, float& sun_longitude,
+          float& radius);
+
+}  // namespace astrekon::detail
+
+#endif

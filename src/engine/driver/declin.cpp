@@ -1,0 +1,21 @@
+#include "engine/driver/declin.hpp"
+
+#include <cmath>
+
+#include "engine/core/precision.hpp"
+
+namespace astrekon::detail {
+
+void DECLIN(double cos_obliquity, double sin_obliquity, float latitude, double longitude,
+            float& declination) {
+  float c = to_single(std::cos(static_cast<double>(latitude)));
+  const float s = to_single(std::sin(static_cast<double>(latitude)));
+  // A vanishing cosine is replaced by the single-precision value of 1e-11.
+  if (std::fabs(static_cast<double>(c)) < 1e-11) c = 9.999999960041972e-12F;
+  const float l = to_single(std::sin(longitude));
+  const float x = to_single(cos_obliquity * static_cast<double>(s) +
+                            (sin_obliquity * static_cast<double>(l)) * static_cast<double>(c));
+  declination = to_single(std::asin(static_cast<double>(x)));
+}
+
+}  // namespace astrekon::detail

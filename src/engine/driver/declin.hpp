@@ -1,0 +1,18 @@
+#ifndef ASTREKON_ENGINE_DRIVER_DECLIN_HPP
+#define ASTREKON_ENGINE_DRIVER_DECLIN_HPP
+
+namespace astrekon::detail {
+
+// DECLIN.  Declination of an ecliptic position:
+// sin(declination) = sin(latitude) cos(obliquity) + cos(latitude) sin(obliquity) sin(longitude).
+// Given:   cos_obliquity, sin_obliquity  cosine and sine of the obliquity of the ecliptic
+//          latitude                      ecliptic latitude, radians (single)
+//          longitude                     ecliptic longitude, radians
+// Returns: declination                   radians (single); NaN if rounding carries the sine
+//                                        beyond 1 in magnitude
+void DECLIN(double cos_obliquity, double sin_obliquity, float latitude, double longitude,
+            float& declination);
+
+}  // namespace astrekon::detail
+
+#endif

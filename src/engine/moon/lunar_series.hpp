@@ -1,0 +1,56 @@
+// The lunar series: the Moon's fundamental arguments for one moment, the eccentricity factor,
+// and the periodic sums of its longitude, latitude and distance, and of its true node.
+#ifndef ASTREKON_ENGINE_MOON_LUNAR_SERIES_HPP
+#define ASTREKON_ENGINE_MOON_LUNAR_SERIES_HPP
+
+namespace astrekon::detail {
+
+// The fundamental arguments of one moment.  The degree values are constant + rate term reduced
+// to one revolution + polynomial part, not reduced as a whole, so they can lie outside 0..360.
+struct LunarArguments {
+  // Degrees: L' (the Moon's mean longitude with its three additive terms), D (mean elongation),
+  // M (the Sun's mean anomaly), M' (the Moon's mean anomaly), F (argument of latitude), and
+  // Omega (longitude of the mean ascending node).
+  double l_prime_degrees;
+  double d_degrees;
+  double m_degrees;
+  double m_prime_degrees;
+  double f_degrees;
+  double omega_degrees;
+  // The same, converted to radians with FNRDOUBLE.
+  double l_prime;
+  double d;
+  double m;
+  double m_prime;
+  double f;
+  double omega;
+  // Eccentricity factor E of the Earth's orbit and its square.
+  double e;
+  double e2;
+};
+
+// Given:   tj2000  Julian centuries since JD 2451545.0
+// Returns: the fundamental arguments, E and E^2.
+LunarArguments lunar_arguments(double tj2000);
+
+// Argument of a periodic term: the multipliers of D, M, M', F times the radian values, summed in
+// that order, terms with a zero multiplier left out.  Radians.
+double series_argument(int d, int m, int mp, int f, const LunarArguments& a);
+
+// Given: a, the fundamental arguments.  Returns: the sum of the 59 longitude terms, degrees,
+// summed group by group into a single-precision total.
+float lunar_longitude_sum(const LunarArguments& a);
+
+// Given: a.  Returns: the sum of the 15 latitude terms in table order, degrees.
+double lunar_latitude_sum(const LunarArguments& a);
+
+// Given: a.  Returns: the sum of the 46 distance terms in their summation order, kilometres.
+double lunar_distance_sum(const LunarArguments& a);
+
+// Given: a.  Returns: the node sum, arcseconds: the 21 node terms summed group by group (three
+// terms each) into a single-precision total.  No term carries the eccentricity factor.
+float true_node_sum(const LunarArguments& a);
+
+}  // namespace astrekon::detail
+
+#endif

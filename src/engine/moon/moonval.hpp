@@ -1,0 +1,29 @@
+#ifndef ASTREKON_ENGINE_MOON_MOONVAL_HPP
+#define ASTREKON_ENGINE_MOON_MOONVAL_HPP
+
+#include <cstdint>
+
+namespace astrekon::detail {
+
+// MOONVAL.  The Moon for one moment.
+// Given:   offset     degrees added to the longitude and the node
+//          node_mode  -1: the true node; any other value: the mean node
+//          tj2000     Julian centuries since JD 2451545.0
+// Returns: longitude  apparent geocentric ecliptic longitude + offset, degrees 0..360
+//          node       longitude of the ascending node + offset, degrees 0..360 (single)
+//          latitude   geocentric ecliptic latitude, degrees (single)
+//          distance   geocentric distance, kilometres (single)
+// Keeps no state: calls from several threads do not interfere.
+void MOONVAL(double& longitude, float offset, float& node, float& latitude, float& distance,
+             int16_t node_mode, double tj2000);
+
+// The node's reduction into 0..360.
+// Given:   x  the node plus the offset, degrees (double)
+// Returns: x reduced by FNUDOUBLE and rounded to single; when the reduction comes out below 0,
+//          360 is added in single precision.  A value just below 360 can round to 360.0 and is
+//          returned so.
+float reduce_node(double x);
+
+}  // namespace astrekon::detail
+
+#endif

@@ -1,0 +1,19 @@
+#ifndef ASTREKON_ENGINE_PLANETS_ELEMENTS_HPP
+#define ASTREKON_ENGINE_PLANETS_ELEMENTS_HPP
+
+#include "engine/core/work_area.hpp"
+
+namespace astrekon::detail {
+
+// ELEMENTS.  The mean orbital elements of bodies 3 to 15 for one moment, from the polynomial
+// table (planets/element_table.hpp).
+// Given:   t      Julian centuries since JD 2415020.0
+// Returns: work.elements rows 3..15, elements 1..7: mean longitude (degrees, 0..360), daily
+//          motion (degrees per day), longitudes of perihelion and of the ascending node
+//          (degrees, not reduced), eccentricity, inclination (degrees), semi-major axis (AU).
+//          Nothing else in the work area is touched.
+void ELEMENTS(WorkArea& work, double t);
+
+}  // namespace astrekon::detail
+
+#endif

@@ -1,0 +1,299 @@
+#include "engine/planets/giants.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/angles.hpp"
+#include "engine/core/sincos.hpp"
+#include "engine/planets/giant_terms.hpp"
+
+namespace astrekon::detail {
+
+namespace {
+
+using Angles = std::array<double, kAngleCount>;
+
+// How one listed sine or cosine is formed: alone; together with the cosine of the same
+// multiple of the same angle, which the list also holds (a sine only); or not at all, because
+// the sine of its argument forms it (a cosine only).
+enum class Forming { kAlone, kWithCosine, kBySine };
+
+struct TrigJob {
+  Trig f;
+  Forming forming;
+};
+
+// The jobs for a planet's list of sines and cosines, pairing each sine with the cosine of the
+// same argument where the list holds both.
+template <std::size_t N>
+constexpr std::array<TrigJob, N> joint_plan(const std::array<Trig, N>& used) {
+  std::array<TrigJob, N> plan{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const Trig& f = used[i];
+    bool partner = false;
+    for (const Trig& u : used) {
+      partner = partner || (u.function != f.function && u.function != kUnity &&
+                            u.multiple == f.multiple && u.angle == f.angle);
+    }
+    Forming forming = Forming::kAlone;
+    if (partner) forming = f.function == kSin ? Forming::kWithCosine : Forming::kBySine;
+    plan[i] = TrigJob{f, forming};
+  }
+  return plan;
+}
+
+// The slot of a sine or cosine among the values of TrigValues; the factor 1 has the last.
+inline constexpr std::size_t kUnitySlot =
+    static_cast<std::size_t>(kAngleCount) * 2 * (kMaxMultiple + 1);
+inline constexpr std::size_t kTrigSlots = kUnitySlot + 1;
+
+constexpr std::size_t trig_slot(const Trig& f) {
+  if (f.function == kUnity) return kUnitySlot;
+  return (static_cast<std::size_t>(f.angle) * 2 + static_cast<std::size_t>(f.function)) *
+             (kMaxMultiple + 1) +
+         static_cast<std::size_t>(f.multiple);
+}
+
+// Sines and cosines of the multiples 0..kMaxMultiple of every angle; a planet fills the ones
+// its tables use.  A sine and a cosine of the same argument are taken together, which gives
+// the same bits as taking them one by one.
+class TrigValues {
+ public:
+  template <std::size_t N>
+  TrigValues(const std::array<TrigJob, N>& plan, const Angles& angle) {
+    values_[kUnitySlot] = 1.0;
+    for (const TrigJob& job : plan) {
+      const Trig& f = job.f;
+      const double x = f.multiple * angle[static_cast<std::size_t>(f.angle)];
+      switch (job.forming) {
+        case Forming::kAlone:
+          at(f) = f.function == kSin ? std::sin(x) : std::cos(x);
+          break;
+        case Forming::kWithCosine:
+          sin_cos(x, at(f), at(Trig{kCos, f.multiple, f.angle}));
+          break;
+        case Forming::kBySine:
+          break;
+      }
+    }
+  }
+
+  // The value in a slot (see trig_slot).
+  double operator[](std::size_t slot) const { return values_[slot]; }
+
+ private:
+  double& at(const Trig& f) { return values_[trig_slot(f)]; }
+
+  // Only the listed values and the 1 are formed, and only those are read (the tables are
+  // checked against the lists at compile time), so the others are left unset, not cleared.
+  std::array<double, kTrigSlots> values_;
+};
+
+// True when every factor of the table is among the planet's listed sines and cosines, so that
+// no factor reads a value that was not formed.
+template <std::size_t N, std::size_t M, std::size_t Sums>
+constexpr bool lists_every_factor(const std::array<Trig, N>& used,
+                                  const std::array<GiantTerm<Sums>, M>& table) {
+  auto listed = [&used](const Trig& f) {
+    if (f.function == kUnity) return true;
+    if (f.multiple < 0 || f.multiple > kMaxMultiple) return false;
+    for (const Trig& u : used) {
+      if (u.function == f.function && u.multiple == f.multiple && u.angle == f.angle) return true;
+    }
+    return false;
+  };
+  for (const GiantTerm<Sums>& row : table) {
+    if (!listed(row.f1) || !listed(row.f2)) return false;
+  }
+  return true;
+}
+
+constexpr auto kJupiterPlan = joint_plan(kJupiterTrigs);
+constexpr auto kSaturnPlan = joint_plan(kSaturnTrigs);
+constexpr auto kUranusPlan = joint_plan(kUranusTrigs);
+constexpr auto kNeptunePlan = joint_plan(kNeptuneTrigs);
+
+static_assert(lists_every_factor(kJupiterTrigs, kJupiterTerms));
+static_assert(lists_every_factor(kSaturnTrigs, kSaturnTerms));
+static_assert(lists_every_factor(kUranusTrigs, kUranusElements));
+static_assert(lists_every_factor(kUranusTrigs, kUranusLongitude));
+static_assert(lists_every_factor(kUranusTrigs, kUranusLatitude));
+static_assert(lists_every_factor(kUranusTrigs, kUranusRadius));
+static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneElements));
+static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneLongitude));
+static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneLatitude));
+static_assert(lists_every_factor(kNeptuneTrigs, kNeptuneRadius));
+
+// One entry of a table for one sum: the slots of its row's two factors (the second the 1 for
+// a row with one factor) and its polynomial in nu.
+struct SumEntry {
+  std::size_t f1;
+  std::size_t f2;
+  double c0;
+  double c1;
+  double c2;
+};
+
+// A table's entries sum by sum, each sum's in table order, with no empty ones: the form the
+// sums are walked in.
+template <std::size_t Sums, std::size_t N>
+struct EntriesBySum {
+  std::array<SumEntry, N> entries;
+  std::array<std::size_t, Sums + 1> starts;  // sum k has entries starts[k] .. starts[k + 1] - 1
+};
+
+template <std::size_t Sums, std::size_t M>
+constexpr std::size_t entry_count(const std::array<GiantTerm<Sums>, M>& table) {
+  std::size_t n = 0;
+  for (const GiantTerm<Sums>& row : table) {
+    for (const NuPolynomial& p : row.entries) n += p.present ? 1 : 0;
+  }
+  return n;
+}
+
+template <std::size_t N, std::size_t Sums, std::size_t M>
+constexpr EntriesBySum<Sums, N> by_sum(const std::array<GiantTerm<Sums>, M>& table) {
+  EntriesBySum<Sums, N> out{};
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < Sums; ++k) {
+    out.starts[k] = n;
+    for (const GiantTerm<Sums>& row : table) {
+      const NuPolynomial& p = row.entries[k];
+      if (p.present) {
+        out.entries[n] = SumEntry{trig_slot(row.f1), trig_slot(row.f2), p.c0, p.c1, p.c2};
+        ++n;
+      }
+    }
+  }
+  out.starts[Sums] = n;
+  return out;
+}
+
+// The sums of a table: for each sum, over the rows in table order, the row's entry,
+// (c0 + c1 nu) + c2 nu^2, times its factor f1 times f2.  Rows without an entry add nothing.
+// (A one-factor row multiplies by the 1, which leaves every value as it is.)
+template <std::size_t Sums, std::size_t N>
+std::array<double, Sums> table_sums(const EntriesBySum<Sums, N>& table, const TrigValues& trig,
+                                    double nu) {
+  const double nu2 = nu * nu;
+  std::array<double, Sums> sums{};
+  for (std::size_t k = 0; k < Sums; ++k) {
+    double sum = 0.0;
+    for (std::size_t i = table.starts[k]; i < table.starts[k + 1]; ++i) {
+      const SumEntry& e = table.entries[i];
+      const double f = trig[e.f1] * trig[e.f2];
+      sum = sum + ((e.c0 + e.c1 * nu) + e.c2 * nu2) * f;
+    }
+    sums[k] = sum;
+  }
+  return sums;
+}
+
+constexpr auto kJupiterTermsBySum = by_sum<entry_count(kJupiterTerms)>(kJupiterTerms);
+constexpr auto kSaturnTermsBySum = by_sum<entry_count(kSaturnTerms)>(kSaturnTerms);
+constexpr auto kUranusElementsBySum = by_sum<entry_count(kUranusElements)>(kUranusElements);
+constexpr auto kUranusLongitudeBySum = by_sum<entry_count(kUranusLongitude)>(kUranusLongitude);
+constexpr auto kUranusLatitudeBySum = by_sum<entry_count(kUranusLatitude)>(kUranusLatitude);
+constexpr auto kUranusRadiusBySum = by_sum<entry_count(kUranusRadius)>(kUranusRadius);
+constexpr auto kNeptuneElementsBySum = by_sum<entry_count(kNeptuneElements)>(kNeptuneElements);
+constexpr auto kNeptuneLongitudeBySum = by_sum<entry_count(kNeptuneLongitude)>(kNeptuneLongitude);
+constexpr auto kNeptuneLatitudeBySum = by_sum<entry_count(kNeptuneLatitude)>(kNeptuneLatitude);
+constexpr auto kNeptuneRadiusBySum = by_sum<entry_count(kNeptuneRadius)>(kNeptuneRadius);
+
+// The corrections formed from A, B and q (degrees, degrees, units of 1e-7): the mean
+// longitude moved by A, the perihelion by B / e.  An eccentricity of 0 or one that is not a
+// finite number leaves no perihelion to move: B / e is then left out, so the result stays
+// defined instead of dividing by zero.
+void element_corrections(double a, double b, double q, double eccentricity, float& mean_longitude,
+                         float& eccentricity_corr, float& mean_anomaly) {
+  const float a_radians = FNR(to_single(a));
+  const float b_radians = FNR(to_single(b));
+  mean_longitude = a_radians;
+  const bool usable = std::isfinite(eccentricity) && eccentricity != 0.0;
+  mean_anomaly =
+      usable ? to_single(a_radians - static_cast<double>(b_radians) / eccentricity) : a_radians;
+  eccentricity_corr = to_single(q * 1e-07);
+}
+
+}  // namespace
+
+void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float& radius,
+            float& mean_longitude, float& eccentricity_corr, float& mean_anomaly, float& latitude) {
+  longitude = 0.0F;
+  radius = 0.0F;
+  mean_longitude = 0.0F;
+  eccentricity_corr = 0.0F;
+  mean_anomaly = 0.0F;
+  latitude = 0.0F;
+  if (body < 6 || body > 9) return;
+
+  // The common auxiliary angles, each held in single precision.
+  const double nu = to_single(t * 0.2 + 0.1);
+  Angles angle{};
+  const double p = FNUNEG(to_single(52.9691 * t + 4.14473));
+  const double q = FNUNEG(to_single(21.32991 * t + 4.641118));
+  angle[kQ] = q;
+  angle[kV] = to_single(5.0 * q - 2.0 * p);
+  const double s = FNUNEG(to_single(7.478172 * t + 4.250177));
+  angle[kS] = s;
+  angle[kW] = to_single(3.0 * (s - 2.0 * q) + 2.0 * p);
+
+  if (body == 6 || body == 7) {
+    angle[kZeta] = to_single(q - p);
+    if (body == 6) {
+      const TrigValues trig(kJupiterPlan, angle);
+      const auto sums = table_sums(kJupiterTermsBySum, trig, nu);
+      element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude,
+                          eccentricity_corr, mean_anomaly);
+      return;
+    }
+    angle[kPsi] = to_single(s - q);
+    const TrigValues trig(kSaturnPlan, angle);
+    const auto sums = table_sums(kSaturnTermsBySum, trig, nu);
+    element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude, eccentricity_corr,
+                        mean_anomaly);
+    latitude = FNR(to_single(sums[3]));
+    return;
+  }
+
+  // Uranus and Neptune: the further angles, then A, B, q and the three position sums.
+  const double g = FNUNEG(to_single(3.81337 * t + 1.46205));
+  angle[kG] = g;
+  angle[kH] = to_single(2.0 * g - s);
+  std::array<double, 3> elements{};
+  double longitude_sum = 0.0;
+  double latitude_sum = 0.0;
+  double radius_sum = 0.0;
+  if (body == 8) {
+    angle[kZeta] = s - p;
+    const double eta = to_single(s - q);
+    angle[kEta] = eta;
+    const double theta = to_single(g - s);
+    angle[kTheta] = theta;
+    angle[kSPlusEta] = s + eta;
+    angle[kTwoSPlusEta] = 2.0 * s + eta;
+    angle[kSPlusThreeTheta] = s + 3.0 * theta;
+    const TrigValues trig(kUranusPlan, angle);
+    elements = table_sums(kUranusElementsBySum, trig, nu);
+    longitude_sum = table_sums(kUranusLongitudeBySum, trig, nu)[0];
+    latitude_sum = table_sums(kUranusLatitudeBySum, trig, nu)[0];
+    radius_sum = table_sums(kUranusRadiusBySum, trig, nu)[0];
+  } else {
+    angle[kZeta] = g - p;
+    angle[kEta] = g - q;
+    angle[kTheta] = to_single(g - s);
+    const TrigValues trig(kNeptunePlan, angle);
+    elements = table_sums(kNeptuneElementsBySum, trig, nu);
+    longitude_sum = table_sums(kNeptuneLongitudeBySum, trig, nu)[0];
+    latitude_sum = table_sums(kNeptuneLatitudeBySum, trig, nu)[0];
+    radius_sum = table_sums(kNeptuneRadiusBySum, trig, nu)[0];
+  }
+  element_corrections(elements[0], elements[1], elements[2], eccentricity, mean_longitude,
+                      eccentricity_corr, mean_anomaly);
+  longitude = to_single(longitude_sum);
+  latitude = FNR(to_single(latitude_sum));
+  radius = to_single(radius_sum * 1e-06);
+}
+
+}  // namespace astrekon::detail

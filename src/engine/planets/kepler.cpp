@@ -1,0 +1,53 @@
+#include "engine/planets/kepler.hpp"
+
+#include <cmath>
+
+#include "engine/core/angles.hpp"
+
+namespace astrekon::detail {
+
+void KEPLER(WorkArea& work, float& true_anomaly, double& eccentric_anomaly, double m,
+            int16_t /*body*/, int* steps) {
+  work.pi = kPiSlot;
+  work.two_pi = kTwoPiSlot;
+  const double e = work.eccentricity;
+
+  // The mean anomaly reduced to one revolution.  A revolution count beyond the 32-bit range
+  // (and NaN or an infinity) is handled by an exact remainder, NaN for non-finite m.
+  const double revolutions = m / work.two_pi;
+  double mr = 0.0;
+  if (floor_fits_int32(revolutions)) {
+    mr = m - FNINT(revolutions) * work.two_pi;
+  } else {
+    mr = reduce_exactly(m, work.two_pi);
+  }
+
+  double ea = mr;
+  int count = 0;
+  while (count < kKeplerMaxSteps) {
+    ++count;
+    const double numerator = (std::sin(ea) * e - ea) + mr;
+    const double delta = numerator / (1.0 - std::cos(ea) * e);
+    if (std::fabs(delta) < 1e-9 || std::isnan(delta)) break;
+    ea = delta + ea;
+  }
+  if (steps != nullptr) *steps = count;
+
+  double v = 0.0;
+  if (std::fabs(ea - work.pi) < 1e-10 || std::isnan(ea)) {
+    v = work.pi;
+  } else {
+    const double q = std::sqrt((1.0 + e) / (1.0 - e));
+    const double c = std::cos(ea * 0.5);
+    if (c == 0.0) {
+      v = work.pi;
+    } else {
+      const double t = std::sin(ea * 0.5) / c;
+      v = 2.0 * std::atan(t * q);
+    }
+  }
+  true_anomaly = to_single(v);
+  eccentric_anomaly = ea;
+}
+
+}  // namespace astrekon::detail

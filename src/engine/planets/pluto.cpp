@@ -1,0 +1,48 @@
+#include "engine/planets/pluto.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "engine/core/precision.hpp"
+#include "engine/planets/pluto_segments.hpp"
+
+namespace astrekon::detail {
+
+namespace {
+
+// One term of a segment polynomial: the coefficient, times t, or times pow(t, power).
+double term(double coefficient, int power, double t) {
+  if (power == 0) return coefficient;
+  if (power == 1) return coefficient * t;
+  return coefficient * std::pow(t, static_cast<double>(power));
+}
+
+// The polynomial of the segment that holds t (lower bound included, upper excluded), its terms
+// summed in written order, from the highest power down.  A t that is not a number lies in no
+// segment and gives NaN.
+template <std::size_t N>
+double segment_value(const std::array<PlutoSegment, N>& segments, double t) {
+  if (std::isnan(t)) return std::numeric_limits<double>::quiet_NaN();
+  std::size_t i = 0;
+  while (i + 1 < N && t >= segments[i + 1].lower) ++i;
+  const PlutoSegment& segment = segments[i];
+  double sum = term(segment.coefficients[0], segment.degree, t);
+  for (int k = 1; k <= segment.degree; ++k) {
+    sum = sum + term(segment.coefficients[static_cast<std::size_t>(k)], segment.degree - k, t);
+  }
+  return sum;
+}
+
+}  // namespace
+
+void PLUTO(float& longitude, double t) {
+  longitude = to_single(segment_value(kPlutoLongitude, t));
+}
+
+void PLUTOCORR(float& declination, double t) {
+  declination = to_single(segment_value(kPlutoDeclination, t));
+}
+
+}  // namespace astrekon::detail

@@ -1,0 +1,36 @@
+#include "engine/sun/sunlong.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/precision.hpp"
+#include "engine/core/reduction.hpp"
+#include "engine/sun/earth_longitude_series.hpp"
+
+namespace astrekon::detail {
+
+void SUNLONG(const WorkArea& work, float& longitude, double tj2000) {
+  const double tau = tj2000 * 0.1;  // Julian millennia
+
+  // Each group summed in table order; the argument goes to the cosine unreduced.
+  std::array<double, kEarthLongitudeGroups> sum{};
+  for (const EarthLongitudeTerm& term : kEarthLongitudeSeries) {
+    auto& total = sum[static_cast<std::size_t>(term.group)];
+    total = term.a * std::cos(term.b + term.k * tau) + total;
+  }
+
+  double s = sum[1] * tau;
+  s = std::pow(tau, 5.0) * sum[5] + s;
+  s = std::pow(tau, 4.0) * sum[4] + s;
+  s = std::pow(tau, 3.0) * sum[3] + s;
+  s = tau * tau * sum[2] + s;
+  s = s + sum[0];
+
+  // From 1e-8 radian to radians, and from the Earth's heliocentric longitude to the Sun's
+  // geocentric one.
+  const double lambda = s / std::pow(10.0, 8.0) + work.pi;
+  longitude = to_single(reduce_by_steps(lambda, work.two_pi));
+}
+
+}  // namespace astrekon::detail

@@ -1,0 +1,366 @@
+// Events over a span of time: sign ingresses, stations, the Moon's node crossings and phases.
+//
+// Each body is sampled at a fixed step.  Between two samples a quantity that changes sign (the
+// motion in longitude, the Moon's latitude) or crosses a multiple of a grid (the longitude at
+// 30 degrees, the Moon's elongation from the Sun at 90 degrees) is bisected to one second.  The
+// steps are chosen so that no two events of one kind of a body fall within one step:
+//
+//   Sun       5 d   never retrograde; under 1.02 deg/day, so under 6 deg a step
+//   Moon      0.5 d never retrograde; under 15.4 deg/day (elongation under 14.7 deg/day), so
+//                   under 8 deg a step; its latitude crosses zero every 13.6 days
+//   Mercury   2 d   its shortest stretch between two stations is 19.7 days (measured over
+//                   1800-2200 with this search at an eighth of the step); under 2.3 deg/day
+//   Venus     5 d   shortest stretch 40.8 days
+//   Mars      5 d   59.8 days
+//   Jupiter to Pluto, Chiron  10 d   117 days (Jupiter) and more
+//   Ceres, Pallas, Juno, Vesta  5 d  73 days (Juno) and more
+//
+// so between two samples a body stations at most once.  A step that holds a station is split
+// at it, and each part is then monotonic in longitude: every multiple of 30 degrees between its
+// ends is crossed exactly once, and no ingress can hide between samples, however close to a
+// sign's edge the body turns.  The motion is the central difference of the longitudes half a
+// day to two days either side (wide enough that the longitudes' single-precision rounding,
+// about 0.00003 degrees, does not blur its sign; narrow enough that it moves the station by
+// minutes).
+//
+// The corrections of Pluto and of the minor bodies are polynomials and fitted series cut into
+// time segments, and the longitude may step by a fraction of a degree where one segment gives
+// way to the next (and by degrees at the ends of the minor bodies' fitted span).  The motion is
+// never taken across such an edge: near one, the difference is taken on its own side only, so
+// a step is not mistaken for a station.  A longitude that a step carries over a sign's edge
+// enters the sign at that moment.
+#include "events/events.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "astrekon/astrekon.hpp"
+#include "engine/driver/segment_edges.hpp"
+
+namespace astrekon {
+namespace {
+
+constexpr double kJulianDay1900 = 2415020.0;  // T = 0
+constexpr double kDaysPerCentury = 36525.0;
+constexpr double kSecond = 1.0 / 86400.0;
+// The bisection stops when the bracket is this narrow; the event is its middle.
+constexpr double kResolution = kSecond;
+// Samples stay this far inside a segment of Pluto's or a minor body's corrections.
+constexpr double kSegmentMargin = 1.0e-6;
+// The range is searched a window of this many days at a time, and each window's events are
+// sorted and passed on before the next.
+constexpr double kWindow = 366.0;
+
+// An angle reduced to -180 (excluded) .. 180 degrees.
+double signed_angle(double degrees) {
+  double x = std::fmod(degrees, 360.0);
+  if (x > 180.0) x -= 360.0;
+  if (x <= -180.0) x += 360.0;
+  return x;
+}
+
+// An angle reduced to 0 .. 360 (excluded) degrees.
+double circle(double degrees) {
+  double x = std::fmod(degrees, 360.0);
+  if (x < 0.0) x += 360.0;
+  return x < 360.0 ? x : 0.0;
+}
+
+int sign_of(double longitude) {
+  return static_cast<int>(std::floor(circle(longitude) / 30.0)) % 12;
+}
+
+bool has_stations(Body body) {
+  return body != Body::Sun && body != Body::Moon;
+}
+
+// The edges of the segments of a body's corrections, as Julian days (TT), ascending.
+std::vector<double> segment_edges(Body body) {
+  const int index = static_cast<int>(body);
+  std::vector<double> t(detail::correction_segment_edges(index, nullptr, 0));
+  detail::correction_segment_edges(index, t.data(), t.size());
+  std::vector<double> jd;
+  jd.reserve(t.size());
+  for (const double x : t) jd.push_back(kJulianDay1900 + x * kDaysPerCentury);
+  std::sort(jd.begin(), jd.end());
+  jd.erase(std::unique(jd.begin(), jd.end()), jd.end());
+  return jd;
+}
+
+// The Moon's quantities that its events follow.
+struct MoonSample {
+  double longitude;   // degrees, offset included
+  double latitude;    // degrees
+  double elongation;  // the Moon's longitude minus the Sun's, 0..360 degrees
+};
+
+// One body's scan through the range.
+class BodyScan {
+ public:
+  BodyScan(Body body, const Options& options, double step_scale, std::vector<Event>& out)
+      : body_(body),
+        options_(options),
+        scan_(detail::event_scan(body)),
+        edges_(segment_edges(body)),
+        out_(out) {
+    scan_.step *= step_scale;
+  }
+
+  // Appends the events from `from` to `to` to the output, in order of time.
+  void run(double from, double to) {
+    double a = from;
+    double lon_a = longitude(a);
+    double motion_a = has_stations(body_) ? motion(a) : 0.0;
+    MoonSample moon_a = body_ == Body::Moon ? moon(a) : MoonSample{};
+    for (std::size_t k = 1; a < to; ++k) {
+      const double b = std::min(from + static_cast<double>(k) * scan_.step, to);
+      const double lon_b = longitude(b);
+      if (has_stations(body_)) {
+        const double motion_b = motion(b);
+        if ((motion_a < 0.0) != (motion_b < 0.0)) {
+          const double s = station(a, b, motion_a < 0.0);
+          const double lon_s = longitude(s);
+          ingresses(a, lon_a, s, lon_s);
+          add(s, motion_a < 0.0 ? EventKind::StationDirect : EventKind::StationRetrograde, lon_s);
+          ingresses(s, lon_s, b, lon_b);
+        } else {
+          ingresses(a, lon_a, b, lon_b);
+        }
+        motion_a = motion_b;
+      } else {
+        ingresses(a, lon_a, b, lon_b);
+      }
+      if (body_ == Body::Moon) {
+        const MoonSample moon_b = moon(b);
+        nodes(a, moon_a, b, moon_b);
+        phases(a, moon_a, b, moon_b);
+        moon_a = moon_b;
+      }
+      a = b;
+      lon_a = lon_b;
+    }
+  }
+
+ private:
+  double longitude(double jd) const {
+    const Moment m = Moment::from_julian_day(jd);
+    if (body_ == Body::Moon) return compute_moon(m, options_).longitude;
+    return static_cast<double>(compute_body(body_, m, options_).longitude);
+  }
+
+  MoonSample moon(double jd) const {
+    const Moment m = Moment::from_julian_day(jd);
+    const Moon moon = compute_moon(m, options_);
+    const double sun = static_cast<double>(compute_body(Body::Sun, m, options_).longitude);
+    return {moon.longitude, static_cast<double>(moon.latitude), circle(moon.longitude - sun)};
+  }
+
+  // The segment of the corrections that holds jd, kept a margin inside its edges.
+  void segment(double jd, double& lower, double& upper) const {
+    lower = -HUGE_VAL;
+    upper = HUGE_VAL;
+    const auto next = std::upper_bound(edges_.begin(), edges_.end(), jd);
+    if (next != edges_.end()) upper = *next - kSegmentMargin;
+    if (next != edges_.begin()) lower = *(next - 1) + kSegmentMargin;
+  }
+
+  // The motion in longitude, degrees a day: the central difference over the scan's half-width
+  // either side, cut at the edges of the segment that holds jd.
+  double motion(double jd) const {
+    double lower = 0.0;
+    double upper = 0.0;
+    segment(jd, lower, upper);
+    const double a = std::max(jd - scan_.half_width, lower);
+    const double b = std::min(jd + scan_.half_width, upper);
+    if (!(b > a)) return 0.0;
+    return signed_angle(longitude(b) - longitude(a)) / (b - a);
+  }
+
+  // Bisects [a, b] to the moment where `past` turns true; past(a) is false, past(b) true.
+  template <typename Past>
+  static double bisect(double a, double b, Past past) {
+    while (b - a > kResolution) {
+      const double mid = a + (b - a) / 2.0;
+      if (past(mid)) {
+        b = mid;
+      } else {
+        a = mid;
+      }
+    }
+    return a + (b - a) / 2.0;
+  }
+
+  double station(double a, double b, bool retrograde_at_a) const {
+    return bisect(a, b, [&](double t) { return (motion(t) < 0.0) != retrograde_at_a; });
+  }
+
+  // The ingresses of a stretch in which the longitude is monotonic.
+  void ingresses(double a, double lon_a, double b, double lon_b) {
+    const double d = signed_angle(lon_b - lon_a);
+    if (d > 0.0) {
+      // Direct: every edge in (lon_a, lon_a + d].
+      for (double edge = (std::floor(lon_a / 30.0) + 1.0) * 30.0; edge <= lon_a + d; edge += 30.0) {
+        const double t =
+            bisect(a, b, [&](double x) { return signed_angle(longitude(x) - edge) >= 0.0; });
+        add_ingress(t, edge, false);
+      }
+    } else if (d < 0.0) {
+      // Retrograde: every edge in (lon_a + d, lon_a], each entering the sign below it.
+      for (double edge = std::floor(lon_a / 30.0) * 30.0; edge > lon_a + d; edge -= 30.0) {
+        const double t =
+            bisect(a, b, [&](double x) { return signed_angle(longitude(x) - edge) < 0.0; });
+        add_ingress(t, edge, true);
+      }
+    }
+  }
+
+  void add_ingress(double t, double edge, bool retrograde) {
+    Event e = make(t, EventKind::Ingress, longitude(t));
+    const int edge_sign = static_cast<int>(std::lround(circle(edge) / 30.0)) % 12;
+    e.sign = retrograde ? (edge_sign + 11) % 12 : edge_sign;
+    e.retrograde = retrograde;
+    out_.push_back(e);
+  }
+
+  void nodes(double a, const MoonSample& at_a, double b, const MoonSample& at_b) {
+    const bool north_a = at_a.latitude >= 0.0;
+    if (north_a == (at_b.latitude >= 0.0)) return;
+    const double t = bisect(a, b, [&](double x) { return (moon(x).latitude >= 0.0) != north_a; });
+    add(t, north_a ? EventKind::DescendingNode : EventKind::AscendingNode, moon(t).longitude);
+  }
+
+  void phases(double a, const MoonSample& at_a, double b, const MoonSample& at_b) {
+    static constexpr std::array<EventKind, 4> kPhases = {
+        EventKind::NewMoon, EventKind::FirstQuarter, EventKind::FullMoon, EventKind::LastQuarter};
+    const double d = signed_angle(at_b.elongation - at_a.elongation);
+    for (double edge = (std::floor(at_a.elongation / 90.0) + 1.0) * 90.0;
+         d > 0.0 && edge <= at_a.elongation + d; edge += 90.0) {
+      const double t =
+          bisect(a, b, [&](double x) { return signed_angle(moon(x).elongation - edge) >= 0.0; });
+      const auto quarter = static_cast<std::size_t>(std::lround(circle(edge) / 90.0)) % 4;
+      add(t, kPhases[quarter], moon(t).longitude);
+    }
+  }
+
+  Event make(double t, EventKind kind, double lon) const {
+    Event e;
+    e.jd_tt = t;
+    e.body = body_;
+    e.kind = kind;
+    e.longitude = circle(lon);
+    e.sign = sign_of(lon);
+    e.in_fitted_range = !has_fitted_range(body_) || inside_fitted_range(centuries_since_1900(t));
+    return e;
+  }
+
+  void add(double t, EventKind kind, double lon) { out_.push_back(make(t, kind, lon)); }
+
+  Body body_;
+  const Options& options_;
+  detail::EventScan scan_;
+  std::vector<double> edges_;
+  std::vector<Event>& out_;
+};
+
+bool wanted(Body body, const Options& options) {
+  if (!options.bodies.contains(body)) return false;
+  const int i = index(body);
+  return !(options.minor_only && i >= index(Body::Mercury) && i <= index(Body::Pluto));
+}
+
+bool earlier(const Event& x, const Event& y) {
+  if (x.jd_tt != y.jd_tt) return x.jd_tt < y.jd_tt;
+  if (x.body != y.body) return index(x.body) < index(y.body);
+  return static_cast<int>(x.kind) < static_cast<int>(y.kind);
+}
+
+}  // namespace
+
+namespace detail {
+
+EventScan event_scan(Body body) {
+  switch (body) {
+    case Body::Sun:
+      return {5.0, 0.0};
+    case Body::Moon:
+      return {0.5, 0.0};
+    case Body::Mercury:
+      return {2.0, 0.5};
+    case Body::Venus:
+      return {5.0, 0.5};
+    case Body::Mars:
+    case Body::Ceres:
+    case Body::Pallas:
+    case Body::Juno:
+    case Body::Vesta:
+      return {5.0, 1.0};
+    default:  // Jupiter to Pluto, Chiron
+      return {10.0, 2.0};
+  }
+}
+
+void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,
+                        const EventSink& sink, double step_scale) {
+  if (!std::isfinite(from_jd_tt) || !std::isfinite(to_jd_tt) || to_jd_tt < from_jd_tt ||
+      !(step_scale > 0.0)) {
+    return;
+  }
+  std::vector<BodyScan> scans;
+  std::vector<Event> window;
+  scans.reserve(kBodySlots);
+  for (int i = kFirstBody; i <= kLastBody; ++i) {
+    const auto body = static_cast<Body>(i);
+    if (wanted(body, options)) scans.emplace_back(body, options, step_scale, window);
+  }
+  for (double start = from_jd_tt; start < to_jd_tt;) {
+    const double end = std::min(start + kWindow, to_jd_tt);
+    window.clear();
+    for (BodyScan& scan : scans) scan.run(start, end);
+    std::sort(window.begin(), window.end(), earlier);
+    for (const Event& e : window) sink(e);
+    start = end;
+  }
+}
+
+}  // namespace detail
+
+std::string_view name(EventKind kind) {
+  switch (kind) {
+    case EventKind::Ingress:
+      return "ingress";
+    case EventKind::StationRetrograde:
+      return "station retrograde";
+    case EventKind::StationDirect:
+      return "station direct";
+    case EventKind::AscendingNode:
+      return "ascending node";
+    case EventKind::DescendingNode:
+      return "descending node";
+    case EventKind::NewMoon:
+      return "new moon";
+    case EventKind::FirstQuarter:
+      return "first quarter";
+    case EventKind::FullMoon:
+      return "full moon";
+    case EventKind::LastQuarter:
+      return "last quarter";
+  }
+  return "event";
+}
+
+void find_events(double from_jd_tt, double to_jd_tt, const Options& options,
+                 const EventSink& sink) {
+  detail::find_events_scaled(from_jd_tt, to_jd_tt, options, sink, 1.0);
+}
+
+std::vector<Event> find_events(double from_jd_tt, double to_jd_tt, const Options& options) {
+  std::vector<Event> events;
+  find_events(from_jd_tt, to_jd_tt, options, [&events](const Event& e) { events.push_back(e); });
+  return events;
+}
+
+}  // namespace astrekon
