@@ -3,6 +3,8 @@
 #ifndef ASTREKON_EVENTS_EVENTS_HPP
 #define ASTREKON_EVENTS_EVENTS_HPP
 
+#include <vector>
+
 #include "astrekon/astrekon.hpp"
 
 namespace astrekon::detail {
@@ -16,6 +18,15 @@ struct EventScan {
 
 // The scan used for a body.
 EventScan event_scan(Body body);
+
+// A bound on the rate of change of a body's motion in longitude, |d2 lambda / dt2|, degrees a
+// day a day: with it the search for exact aspects shows where the difference of two longitudes
+// cannot turn between two samples.
+double acceleration_bound(Body body);
+
+// The edges of the segments of a body's corrections, as Julian days (TT), ascending: no motion
+// may be taken across one.
+std::vector<double> correction_edges(Body body);
 
 // find_events with every body's scan step multiplied by step_scale (1 for the ordinary steps;
 // a value below 1 samples more finely).
