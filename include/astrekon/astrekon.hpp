@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.h"
+#include "astrekon/chart.hpp"  // sidereal time, angles, houses, ayanamsas
 
 namespace astrekon {
 
