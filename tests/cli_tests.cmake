@@ -36,6 +36,18 @@ endfunction()
 cli_test(version ARGS --version STATUS 0 STDOUT "^astrekon [0-9]+\\.[0-9]+\\.[0-9]+" LINES 1)
 cli_test(help_shows_every_option_with_an_example ARGS --help STATUS 0
   STDOUT "astrekon events @@astrekon graph @@--modulus @@-o FILE@@astrekon --jd @@astrekon --tt @@astrekon --delta-t @@astrekon --offset @@astrekon --bodies @@astrekon --true-node @@astrekon --format @@astrekon --from @@--step 30m@@--force@@astrekon --threads @@astrekon --amend-ceres @@astrekon --help@@astrekon --version")
+# The help of one subcommand holds its usage and the rows of the options it takes, not the
+# others' (which the options' examples may still mention).
+cli_test(help_of_events ARGS events@@--help STATUS 0
+  STDOUT "^Usage: astrekon events \\[OPTIONS\\] --from WHEN --to WHEN\n\nevents lists @@--format FORMAT @@--bodies LIST @@-h, --help "
+  STDOUT_NOT "astrekon graph .OPTIONS@@\n  --modulus @@\n  --step @@\n  --jd @@\n  --force ")
+cli_test(help_subcommand_names_a_topic ARGS help@@graph STATUS 0
+  STDOUT "^Usage: astrekon graph \\[OPTIONS\\]@@--modulus DEG @@-o, --output FILE @@fitted only from"
+  STDOUT_NOT "\n  --step @@\n  --format @@Usage: astrekon .OPTIONS")
+cli_test(help_subcommand_alone_is_the_whole_help ARGS help STATUS 0
+  STDOUT "^Usage: astrekon \\[OPTIONS\\] \\[WHEN\\]\n@@astrekon events .OPTIONS@@astrekon graph .OPTIONS@@astrekon help .SUBCOMMAND@@--modulus @@--step ")
+cli_test(positions_by_name ARGS positions@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
+  STDOUT "^2000-01-01 12:00:00 UT@@Sun +280\\.36")
 cli_test(now_without_a_moment ARGS "" STATUS 0
   STDOUT "^[0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] UT \\(JD 24[0-9]+\\.[0-9]+\\), ΔT [0-9.]+ s \\(model\\)@@Vesta")
 
@@ -147,6 +159,16 @@ cli_error(error_moment_and_jd 2024-01-01@@--jd@@2451545 "give either a moment or
 cli_error(error_range_and_moment 2024-01-01@@--from@@2024-01-01@@--to@@2024-01-02 "a range \\(--from/--to\\) takes no other moment")
 cli_error(error_tt_with_delta_t --tt@@--delta-t@@60 "--tt and --delta-t exclude each other")
 cli_error(error_threads_zero --threads@@0 "invalid --threads '0'")
+# A name a letter or two off, or the start of one name, is named back; a word near no
+# subcommand is still read as a moment.
+cli_error(error_mistyped_subcommand event@@--from@@2024-01-01@@--to@@2024-12-31 "unknown subcommand 'event': did you mean 'events'\\? ")
+cli_error(error_mistyped_help_topic help@@grpah "unknown subcommand 'grpah': did you mean 'graph'\\? ")
+cli_error(error_unknown_help_topic help@@sunrise "unknown subcommand 'sunrise' \\(see")
+cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': expected YYYY-MM-DD")
+cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
+cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
+cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
+cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events")
 
 # --- Progress: shown on stderr for a long range when stderr is a terminal (here the
 # pseudo-terminal of script), never when it is not
