@@ -101,7 +101,10 @@ class BodyScan {
     double motion_a = has_stations(body_) ? motion(a) : 0.0;
     MoonSample moon_a = body_ == Body::Moon ? moon(a) : MoonSample{};
     for (std::size_t k = 1; a < to; ++k) {
-      const double b = std::min(from + static_cast<double>(k) * scan_.step, to);
+      // Far from the present a step may be below a Julian day's resolution: the sample then
+      // moves on to the next representable day.
+      const double b = std::min(
+          std::max(from + static_cast<double>(k) * scan_.step, std::nextafter(a, HUGE_VAL)), to);
       const double lon_b = longitude(b);
       if (has_stations(body_)) {
         const double motion_b = motion(b);
@@ -164,11 +167,14 @@ class BodyScan {
     return signed_angle(longitude(b) - longitude(a)) / (b - a);
   }
 
-  // Bisects [a, b] to the moment where `past` turns true; past(a) is false, past(b) true.
+  // Bisects [a, b] to the moment where `past` turns true; past(a) is false, past(b) true.  It
+  // stops at a bracket of kResolution, or sooner where the Julian days are too coarse for that
+  // (beyond about 2^36 days) and the middle is one of the ends.
   template <typename Past>
   static double bisect(double a, double b, Past past) {
     while (b - a > kResolution) {
       const double mid = a + (b - a) / 2.0;
+      if (!(mid > a && mid < b)) break;
       if (past(mid)) {
         b = mid;
       } else {
@@ -287,7 +293,9 @@ void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& optio
     if (wanted(body, options)) scans.emplace_back(body, options, step_scale, window);
   }
   for (double start = from_jd_tt; start < to_jd_tt;) {
-    const double end = std::min(start + kWindow, to_jd_tt);
+    // At least one representable day further, where a window is below the days' resolution.
+    const double end =
+        std::min(std::max(start + kWindow, std::nextafter(start, HUGE_VAL)), to_jd_tt);
     window.clear();
     for (BodyScan& scan : scans) scan.run(start, end);
     std::sort(window.begin(), window.end(), earlier);

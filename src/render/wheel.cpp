@@ -12,6 +12,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "astrekon/zodiac.hpp"
 #include "render/glyphs.hpp"
 #include "render/svg.hpp"
 
@@ -29,9 +30,6 @@ constexpr double kGlyphScale = 1.1;  // body symbols: 22 units
 constexpr double kSignScale = 1.0;
 constexpr double kLabelBox = 26.0;  // the room a body's symbol needs along its ring
 
-constexpr const char* kSignNames[12] = {"Aries",       "Taurus",    "Gemini",   "Cancer",
-                                        "Leo",         "Virgo",     "Libra",    "Scorpio",
-                                        "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 constexpr const char* kBodyNames[16] = {"",        "Sun",    "Moon",   "Mercury", "Venus", "Mars",
                                         "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Chiron",
                                         "Ceres",   "Pallas", "Juno",   "Vesta"};
@@ -106,8 +104,8 @@ void zodiac(std::string& out, const Geometry& g) {
     double x = 0.0, y = 0.0;
     g.point(start + 15.0, (g.zodiac_inner + g.zodiac_outer) / 2.0, x, y);
     char attributes[64];
-    std::snprintf(attributes, sizeof attributes, "class=\"sign\" data-sign=\"%s\"",
-                  kSignNames[sign]);
+    std::snprintf(attributes, sizeof attributes, "class=\"sign\" data-sign=\"%.*s\"",
+                  static_cast<int>(kSignNames[sign].size()), kSignNames[sign].data());
     glyph(out, sign_glyph(sign), x, y, kSignScale, kElementColours[sign % 4], attributes);
   }
   // Degree ticks inward from the band: every degree, longer every 5 and 10.
