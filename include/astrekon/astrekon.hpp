@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astrekon/angles.hpp"
 #include "astrekon/astrekon.h"
 #include "astrekon/chart.hpp"  // sidereal time, angles, houses, ayanamsas
 
