@@ -52,9 +52,9 @@ cli_test(now_without_a_moment ARGS "" STATUS 0
   STDOUT "^[0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] UT \\(JD 24[0-9]+\\.[0-9]+\\), ΔT [0-9.]+ s \\(model\\)@@Vesta")
 
 # --- One moment: the header line, and the Sun and the Moon at J2000 (apparent longitudes
-# 280.37 and 223.32 degrees)
+# 280.37 and 223.32 degrees; Delta T 63.83 s, the IERS value of 2000.0)
 cli_test(j2000_table ARGS 2000-01-01T12:00Z STATUS 0
-  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\), ΔT 63\\.87 s \\(model\\), TT JD 2451545\\.000739@@Sun +280\\.36[0-9]+ +10°22' Cap  +-23\\.0[0-9]@@Moon +223\\.3[0-9]+ +13°19' Sco@@Moon: latitude 5\\.17[0-9]+°, distance 40[0-9]+\\.[0-9] km, mean node 125\\.04@@Nutation: ")
+  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\), ΔT 63\\.83 s \\(model\\), TT JD 2451545\\.000739@@Sun +280\\.36[0-9]+ +10°22' Cap  +-23\\.0[0-9]@@Moon +223\\.3[0-9]+ +13°19' Sco@@Moon: latitude 5\\.17[0-9]+°, distance 40[0-9]+\\.[0-9] km, mean node 125\\.04@@Nutation: ")
 cli_test(julian_day_option ARGS --jd@@2451545.0 STATUS 0
   STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\)@@Sun +280\\.36")
 cli_test(tt_takes_the_time_as_tt ARGS --tt@@2000-01-01T12:00 STATUS 0
@@ -86,11 +86,11 @@ cli_test(fitted_range_marked_in_the_table ARGS 2024-01-01 STATUS 0
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
 cli_test(json_single_moment ARGS --format@@json@@2024-01-01 STATUS 0 JSON
-  STDOUT "\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":73\\.[0-9]+@@{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"retrograde\":false,\"declination\":-23\\.0[0-9]}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"retrograde\":false,\"declination\":-23\\.0[0-9]}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,73\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
 cli_test(amend_ceres_moves_ceres_in_1914 ARGS --amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS 1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
 cli_test(amend_ceres_leaves_vesta ARGS --amend-ceres@@1914-06-28 STATUS 0
@@ -101,7 +101,7 @@ cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
 # --- Ranges
 cli_test(range_table_one_row_per_moment
   ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 6
-  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +73\\.9 +10°1[0-9]' Cap@@2024-01-02 00:00:00")
+  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +10°1[0-9]' Cap@@2024-01-02 00:00:00")
 cli_test(range_half_hour_steps_include_the_end
   ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
   LINES 4 STDOUT "2024-01-01T01:00:00,UT")
