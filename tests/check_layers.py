@@ -22,6 +22,7 @@ LAYERS = {
     "src/api": 3,
     "src/events": 3,
     "src/chart": 3,
+    "src/render": 3,
     "cli": 4,
 }
 PUBLIC = "include/astrekon"

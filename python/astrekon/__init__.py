@@ -45,6 +45,9 @@ _ORDINAL_TO_JULIAN_DAY = 1721424.5
 
 _library = None
 _lock = threading.Lock()
+# The C functions share one static work area: no two calls may overlap, and ctypes releases the
+# interpreter lock during each one, so every computation holds this lock from first to last call.
+_call_lock = threading.Lock()
 
 
 @dataclass(frozen=True)
@@ -148,7 +151,9 @@ def _moonval(library, jd, offset, true_node):
 
 def moon(when, *, offset: float = 0.0, true_node: bool = False) -> Moon:
     """The Moon for one moment (a Julian day in TT, or a datetime read as TT)."""
-    return _moonval(load(), julian_day(when), offset, true_node)
+    library, jd = load(), julian_day(when)
+    with _call_lock:
+        return _moonval(library, jd, offset, true_node)
 
 
 def _hundredths(degrees):
@@ -168,6 +173,12 @@ def positions(when, *, offset: float = 0.0, obliquity: Optional[float] = None,
     its mean node.  The Moon's declination comes from the engine's Moon-declination mode."""
     library = load()
     jd = julian_day(when)
+    with _call_lock:
+        return _positions(library, jd, offset, obliquity, minor_only, true_node)
+
+
+def _positions(library, jd, offset, obliquity, minor_only, true_node):
+    """positions() with the C functions held by the caller (_call_lock)."""
     if obliquity is None:
         obliquity = _true_obliquity(library, jd)
     c_offset = ctypes.c_float(offset)

@@ -25,34 +25,42 @@ def _file_names():
     return ("libastrekon.so.0", "libastrekon.so")
 
 
-def _library_folders(prefix):
-    """Where an installed prefix keeps the library."""
+def _checkout_builds(package_dir):
+    """The build folders of the source checkout the package sits in (python/astrekon beside a
+    CMakeLists.txt): build/dev, build/release, then any other build/* folder."""
+    root = package_dir.parent.parent
+    if package_dir.parent.name != "python" or not (root / "CMakeLists.txt").is_file():
+        return []
+    build = root / "build"
+    if not build.is_dir():
+        return []
+    presets = [build / name for name in _PRESET_BUILDS]
+    others = sorted(p for p in build.iterdir() if p.is_dir() and p not in presets)
+    return presets + others
+
+
+def _install_folders(package_dir):
+    """The library folder of the prefix the package is installed under: the package sits at
+    LIBDIR/pythonX[.Y]/site-packages/astrekon (or dist-packages), and the library in LIBDIR
+    (on Windows in the prefix's bin folder).  Nothing when the package sits elsewhere."""
+    site = package_dir.parent
+    version = site.parent
+    if site.name not in ("site-packages", "dist-packages") or not version.name.startswith("python"):
+        return []
+    libdir = version.parent
     if sys.platform == "win32":
-        return [prefix / "bin", prefix / "lib"]
-    folders = [prefix / "lib", prefix / "lib64"]
-    multiarch = getattr(sys.implementation, "_multiarch", None)
-    if multiarch:
-        folders.append(prefix / "lib" / multiarch)
-    return folders
+        return [libdir.parent / "bin", libdir]
+    return [libdir]
 
 
 def candidates(package_dir):
     """The places searched, in order, for a package that lives in package_dir: the build tree
-    of the source checkout the package sits in (build/dev, build/release, then any other
-    build/* folder), then the library folders of every prefix above the package (an installed
-    package sits at PREFIX/lib/python3/site-packages/astrekon)."""
+    of the source checkout the package sits in, then the library folder of the prefix it is
+    installed under.  No other folder is tried: not the working directory, and no folder above
+    the package (a checkout in a shared folder must not load a library someone put there)."""
     package_dir = Path(package_dir)
-    found = []
-    build = package_dir.parent.parent / "build"
-    if build.is_dir():
-        presets = [build / name for name in _PRESET_BUILDS]
-        others = sorted(p for p in build.iterdir() if p.is_dir() and p not in presets)
-        for folder in presets + others:
-            found += [folder / name for name in _file_names()]
-    for prefix in package_dir.parents:
-        for folder in _library_folders(prefix):
-            found += [folder / name for name in _file_names()]
-    return found
+    return [folder / name for folder in _checkout_builds(package_dir) + _install_folders(package_dir)
+            for name in _file_names()]
 
 
 def _open(path):

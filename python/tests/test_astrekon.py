@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 from pathlib import Path
 
@@ -94,6 +95,7 @@ class LoaderTest(unittest.TestCase):
     def test_build_tree_of_the_checkout(self):
         # python/astrekon in a checkout finds build/dev before build/release.
         package = self.package_at("python")
+        (self.root / "CMakeLists.txt").write_text("")
         for preset in ("release", "dev"):
             (self.root / "build" / preset).mkdir(parents=True)
             shutil.copy(built_library(), self.root / "build" / preset / "libastrekon.so")
@@ -101,6 +103,27 @@ class LoaderTest(unittest.TestCase):
         self.assertEqual(found[0], self.root / "build" / "dev" / "libastrekon.so")
         library = _loader.find_and_load(environ={}, package_dir=package, use_system=False)
         self.assertEqual(Path(library._name), found[0])
+
+    def test_no_folder_above_the_package_or_the_working_directory(self):
+        # A library planted in lib/ of a folder above the checkout, above an installed prefix,
+        # or in the working directory (a shared temporary folder, say) must never be loaded.
+        shutil.copy(built_library(), self.root / "libastrekon.so.0")
+        for folder in ("lib", "lib64", "build/dev"):
+            (self.root / folder).mkdir(parents=True)
+            shutil.copy(built_library(), self.root / folder / "libastrekon.so.0")
+        for package in (self.package_at("shared", "checkout", "python"),
+                        self.package_at("shared", "prefix", "lib", "python3", "site-packages"),
+                        self.package_at("elsewhere")):
+            with self.subTest(str(package)):
+                (package.parent.parent / "CMakeLists.txt").write_text("")
+                for path in _loader.candidates(package):
+                    self.assertFalse(path.is_file(), path)
+                cwd = os.getcwd()
+                os.chdir(self.root)
+                self.addCleanup(os.chdir, cwd)
+                with self.assertRaises(astrekon.LibraryNotFoundError):
+                    _loader.find_and_load(environ={}, package_dir=package, use_system=False)
+                os.chdir(cwd)
 
     def test_installed_prefix(self):
         # PREFIX/lib/python3/site-packages/astrekon finds PREFIX/lib/libastrekon.so.0, the
@@ -239,6 +262,40 @@ class PositionsTest(unittest.TestCase):
                 self.assertTrue(math.isnan(p.moon.latitude))
                 self.assertEqual(p["Moon"].declination_hundredths, 0)
                 self.assertEqual(len(p.bodies), 15)
+
+class ThreadsTest(unittest.TestCase):
+    """Calls from many threads give the results of a serial run: the C functions share one work
+    area, and ctypes lets other threads run during each call."""
+
+    @classmethod
+    def setUpClass(cls):
+        astrekon.load(built_library())
+
+    def test_eight_threads_agree_with_a_serial_run(self):
+        # Moments from 1900 to 2100, each with its own offset and node choice, so that a call
+        # that read another's half-done work area would show a different result.
+        cases = [(2415020.5 + k * 73.123, k % 7 * 10.0, k % 2 == 1) for k in range(1000)]
+
+        def compute(case):
+            jd, offset, true_node = case
+            return (astrekon.positions(jd, offset=offset, true_node=true_node),
+                    astrekon.moon(jd, offset=offset, true_node=true_node))
+
+        serial = [compute(case) for case in cases]
+        results = [None] * len(cases)
+
+        def worker(first):
+            for k in range(first, len(cases), 8):
+                results[k] = compute(cases[k])
+
+        threads = [threading.Thread(target=worker, args=(first,)) for first in range(8)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        differing = [cases[k] for k in range(len(cases)) if results[k] != serial[k]]
+        self.assertEqual(differing, [])
+
 
 class AgreementWithTheCommandLineTest(unittest.TestCase):
     """The module and the C++ API (through the astrekon tool's JSON, whose numbers carry every

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "astrekon/angles.hpp"
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "engine/core/angles.hpp"
@@ -16,11 +17,6 @@ namespace {
 // enough for the Moon's speed to be good to a few thousandths of a degree a day, long enough
 // that the longitudes' single-precision rounding (0.00003 degrees) does not blur a slow body's.
 constexpr double kSpeedHalfSpan = 0.25;
-
-// An angle reduced to -180 .. 180 (excluded) degrees.
-double signed_angle(double degrees) {
-  return detail::reduce_exactly(degrees + 180.0, 360.0) - 180.0;
-}
 
 bool is_angle(ChartPoint p) {
   return p == ChartPoint::Ascendant || p == ChartPoint::Midheaven;

@@ -30,6 +30,7 @@
 #include <tuple>
 #include <vector>
 
+#include "astrekon/angles.hpp"
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "engine/core/angles.hpp"
@@ -56,11 +57,6 @@ constexpr double kHiddenTurn = 1.0e-5;
 constexpr double kShortestStretch = 1.0 / 1024.0;
 // Where the relative motion changes sign is found to this, days.
 constexpr double kTurnResolution = 1.0e-4;
-
-// An angle reduced to -180 .. 180 (excluded) degrees.
-double signed_angle(double degrees) {
-  return detail::reduce_exactly(degrees + 180.0, 360.0) - 180.0;
-}
 
 // An angle reduced to 0 .. 360 (excluded) degrees.
 double circle(double degrees) {
