@@ -10,10 +10,10 @@
 // sign, and two bodies can come within hours of each other's speed twice (Mercury and Venus,
 // Neptune and Pluto, measured over 1800-2200), so no fixed step holds a single turn.  Instead
 // each stretch between samples is shown monotonic by a bound K on |dV/dt|, the sum of the two
-// bodies' acceleration bounds (detail::acceleration_bound): when V has the same sign at both
-// ends and |V(a)| + |V(b)| > K (b - a), V cannot reach zero in between.  A stretch that this
-// does not clear is halved until it is so short that a turn inside it could carry D no more
-// than 0.00001 degrees (K h^2 / 8, below the longitudes' single-precision rounding) beyond its
+// bodies' acceleration bounds (in the table of scan steps, detail::kScanSteps): when V has the same
+// sign at both ends and |V(a)| + |V(b)| > K (b - a), V cannot reach zero in between.  A stretch
+// that this does not clear is halved until it is so short that a turn inside it could carry D no
+// more than 0.00001 degrees (K h^2 / 8, below the longitudes' single-precision rounding) beyond its
 // ends; a stretch that short whose ends move opposite ways is split where V changes sign.  Each
 // monotonic part crosses every aspect angle between its ends exactly once, and the crossing is
 // bisected to one second.  The motions are central differences of the longitudes over the
@@ -68,6 +68,7 @@ template <typename Past>
 double bisect(double a, double b, double resolution, Past past) {
   while (b - a > resolution) {
     const double mid = a + (b - a) / 2.0;
+    if (!(mid > a && mid < b)) break;  // the days are too coarse here for the resolution
     if (past(mid)) {
       b = mid;
     } else {
@@ -89,7 +90,7 @@ class Mover {
   Mover(Body body, const Options& options)
       : body_(body),
         options_(options),
-        bound_(detail::acceleration_bound(body)),
+        bound_(detail::event_scan(body).acceleration),
         half_width_(std::max(detail::event_scan(body).half_width, kLeastHalfWidth)),
         edges_(detail::correction_edges(body)) {}
 
@@ -197,8 +198,8 @@ class Line {
       monotonic(a, at_a.longitude, b, at_b.longitude);
       return;
     }
-    if (bound_ * h * h / 8.0 > kHiddenTurn && h > kShortestStretch) {
-      const double m = a + h / 2.0;
+    const double m = a + h / 2.0;
+    if (bound_ * h * h / 8.0 > kHiddenTurn && h > kShortestStretch && m > a && m < b) {
       const Sample at_m = at(m);
       stretch(a, at_a, m, at_m);
       stretch(m, at_m, b, at_b);
@@ -326,8 +327,8 @@ class Search {
     std::vector<std::vector<AspectEvent>> found(lines_.size());
     std::vector<AspectEvent> window;
     for (double start = from; start < to;) {
-      const double end = std::min(start + kWindow, to);
-      if (!(end > start)) break;
+      // At least one representable day further, where a window is below the days' resolution.
+      const double end = std::min(std::max(start + kWindow, std::nextafter(start, HUGE_VAL)), to);
       sample(start, end);
       share(lines_.size(), threads_, [&](std::size_t i) {
         const Spec& spec = lines_[i];

@@ -279,45 +279,6 @@ EventScan event_scan(Body body) {
   return kScanSteps[0].scan;  // every body has a row (the test of the table shows it)
 }
 
-// The largest |d2 lambda / dt2| of each body's apparent longitude over 1800-2200 (second
-// differences at a day's step, a quarter day's for the Moon, Mercury and Venus, away from the
-// segment edges), with half as much again as margin:
-//   Sun 0.00073   Moon 0.517   Mercury 0.200   Venus 0.0479   Mars 0.0153   Jupiter 0.00357
-//   Saturn 0.00195   Uranus 0.00102   Neptune 0.00070   Pluto 0.00069   Chiron 0.00209
-//   Ceres 0.0077   Pallas 0.0137   Juno 0.0098   Vesta 0.0106
-double acceleration_bound(Body body) {
-  switch (body) {
-    case Body::Sun:
-      return 0.0012;
-    case Body::Moon:
-      return 0.8;
-    case Body::Mercury:
-      return 0.3;
-    case Body::Venus:
-      return 0.075;
-    case Body::Mars:
-      return 0.025;
-    case Body::Jupiter:
-      return 0.0055;
-    case Body::Saturn:
-      return 0.003;
-    case Body::Uranus:
-      return 0.0016;
-    case Body::Chiron:
-      return 0.0032;
-    case Body::Ceres:
-      return 0.012;
-    case Body::Pallas:
-      return 0.021;
-    case Body::Juno:
-      return 0.015;
-    case Body::Vesta:
-      return 0.016;
-    default:  // Neptune, Pluto
-      return 0.0011;
-  }
-}
-
 std::vector<double> correction_edges(Body body) {
   return segment_edges(body);
 }
