@@ -56,9 +56,8 @@ Body = _enum.IntEnum("Body", [(name, i) for i, name in enumerate(_astrekon.body_
                      module=__name__)
 Body.__doc__ = "A body, numbered by its body index 1..15 as in the C++ API."
 
-Sign = _enum.IntEnum("Sign", [(name, i) for i, name in enumerate(
-    ("Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra", "Scorpio", "Sagittarius",
-     "Capricorn", "Aquarius", "Pisces"))], module=__name__)
+Sign = _enum.IntEnum("Sign", [(name, i) for i, name in enumerate(_astrekon.sign_names())],
+                     module=__name__)
 Sign.__doc__ = "A sign of the zodiac, 0 Aries .. 11 Pisces: the longitude's 30-degree part."
 
 EventKind = _enum.IntEnum("EventKind", [

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "astrekon/zodiac.hpp"
 
 namespace py = pybind11;
 
@@ -302,6 +303,11 @@ PYBIND11_MODULE(_astrekon, m) {
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
       names.append(std::string(astrekon::name(static_cast<astrekon::Body>(i))));
     }
+    return names;
+  });
+  m.def("sign_names", [] {
+    py::list names;
+    for (const std::string_view name : astrekon::kSignNames) names.append(std::string(name));
     return names;
   });
   m.def("event_kind_names", [] {

@@ -85,10 +85,11 @@ class MomentTest(unittest.TestCase):
         self.assertEqual((given.jd_tt, given.delta_t), (jd + 60.0 / 86400.0, 60.0))
 
     def test_delta_t(self):
-        # Espenak and Meeus's polynomials give 63.86 s for 2000.0 (their table: 63.8 s
-        # observed); the tool applies delta_t_at, the value at the middle of the month.
-        self.assertAlmostEqual(astrekon.delta_t(2000.0), 63.86, delta=0.5)
-        self.assertEqual(astrekon.delta_t_at(2451545.0), astrekon.delta_t(2000.0 + 0.5 / 12.0))
+        # The observed ΔT on 2000 January 1 is 63.83 s (IERS); delta_t_at takes the decimal
+        # year of its day, 2000.0 at JD 2451544.5, 365.2425 days a year, as the C++ API says.
+        self.assertAlmostEqual(astrekon.delta_t(2000.0), 63.83, delta=0.1)
+        self.assertAlmostEqual(astrekon.delta_t_at(2451545.0),
+                               astrekon.delta_t(2000.0 + 0.5 / 365.2425), delta=1e-9)
 
     def test_refused_moments(self):
         cases = [
