@@ -16,6 +16,7 @@
 
 #include "astrekon/astrekon.hpp"
 #include "cli_commands.hpp"
+#include "cli_help.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
 
@@ -23,68 +24,6 @@ namespace {
 
 using astrekon::cli::Config;
 using astrekon::cli::Row;
-
-constexpr const char* kHelp = R"(Usage: astrekon [OPTIONS] [WHEN]
-       astrekon [OPTIONS] --from WHEN --to WHEN [--step STEP]
-       astrekon events [OPTIONS] --from WHEN --to WHEN
-       astrekon graph [OPTIONS] --from WHEN --to WHEN [--modulus 360|90|45|30] -o FILE.svg
-
-Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde) and
-declinations of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and Vesta;
-the Moon's latitude, distance and node; the nutation.
-
-WHEN is an ISO 8601 date or date-time in UTC: a date alone means 0h; Z or a numeric offset
-may follow the time.  Years are astronomical (0 is 1 BC, -0500 is 501 BC); dates before
-1582-10-15 are Julian.  Without WHEN: now.  Times are UT and turned into TT with Delta T (the
-Espenak-Meeus polynomials), shown in the header line.
-  astrekon 2024-03-20
-  astrekon 2024-03-20T03:06:00Z
-  astrekon 2024-03-20T08:36+05:30
-
-events lists the sign ingresses (offset included) of every body, the stations of Mercury to
-Pluto, Chiron and the asteroids, and the Moon's node crossings and phases, in order of time, to
-the minute (table, CSV or JSON; at most 1000 years).
-  astrekon events --from 2024-01-01 --to 2024-12-31 --bodies sun,moon,mercury
-graph writes the graphic ephemeris as SVG: each body's longitude modulo 360 (the signs), 90, 45
-or 30 degrees against time, retrograde stretches dashed and thick.  Without --bodies it draws
-the Sun and Mercury to Pluto.  At most 50 years.
-  astrekon graph --from 2024-01-01 --to 2025-01-01 --modulus 90 -o 2024.svg
-
-Options:
-  --jd JD            the moment as a Julian day (UT)           astrekon --jd 2451545.0
-  --tt               the times given are TT, not UT            astrekon --tt 2000-01-01T12:00
-  --delta-t SECONDS  Delta T instead of the model              astrekon --delta-t 69.2 2024-03-20
-  --offset DEG       degrees added to every longitude          astrekon --offset -24.1 2024-03-20
-  --bodies LIST      the bodies to show, comma-separated (sun, moon, mercury, venus, mars,
-                     jupiter, saturn, uranus, neptune, pluto, chiron, ceres, pallas, juno,
-                     vesta, all)                               astrekon --bodies sun,moon,mars
-  --true-node        the Moon's true node instead of the mean  astrekon --true-node 2024-03-20
-  --format FORMAT    table (default), csv (a header row, one row per moment) or json (stable
-                     field names; an array for a range)        astrekon --format json 2024-03-20
-  --from WHEN        first moment of a range                   astrekon --from 2024-01-01 --to 2024-12-31
-  --to WHEN          last moment of a range (included)         astrekon --from 2024-01-01 --to 2024-01-02 --step 6h
-  --step STEP        step of a range: a number and s, m, h, d or w (default 1d)
-                                                               astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m
-  --force            allow a range of more than 10000000 rows  astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force
-  --threads N        compute a range on N threads (default 1)  astrekon --threads 4 --from 1900-01-01 --to 2100-01-01
-  --amend-ceres      Ceres's longitude fit of 1912-05 to 1916-07 with the time scale 0.009947
-                     instead of the 0.09947 as written: under 2 arcminutes off there instead of
-                     up to 63 (measured against a JPL-based ephemeris)
-                                                               astrekon --amend-ceres 1914-06-28
-  --modulus DEG      graph: the longitude axis, 360 (default), 90, 45 or 30 degrees
-                                                               astrekon graph --modulus 30 ...
-  -o FILE            graph: the SVG file, written whole or not at all
-                                                               astrekon graph -o 2024.svg ...
-  --help             this text                                 astrekon --help
-  --version          the version                               astrekon --version
-
-Chiron, Ceres, Pallas, Juno and Vesta are fitted only from 1899-12-31 12:00 to 2000-01-01 12:00
-TT (0 <= T < 1); outside that span they are placed from mean elements and are off by degrees to
-tens of degrees.  The table marks them with *, CSV and JSON with an in_fitted_range field.
-
-Exit status: 0 on success, 2 for a bad command line or a graph file that cannot be written (with
-a one-line message on stderr), 1 when the output cannot be written.
-)";
 
 // Moments computed together in a range: enough to keep the threads busy, small enough that the
 // memory used does not grow with the range.
@@ -184,7 +123,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (config.help) {
-    std::fputs(kHelp, stdout);
+    std::fputs(astrekon::cli::help_text(config.help_topic).c_str(), stdout);
     return 0;
   }
   if (config.version) {

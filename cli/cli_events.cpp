@@ -5,6 +5,7 @@
 #include <string>
 
 #include "astrekon/astrekon.hpp"
+#include "astrekon/zodiac.hpp"
 #include "cli_commands.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
@@ -12,17 +13,16 @@
 namespace astrekon::cli {
 namespace {
 
-constexpr const char* kSigns[12] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir",
-                                    "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-constexpr const char* kSignNames[12] = {"Aries",       "Taurus",    "Gemini",   "Cancer",
-                                        "Leo",         "Virgo",     "Libra",    "Scorpio",
-                                        "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+// The sign's abbreviation as a C string for printf.
+std::string abbreviation(int sign) {
+  return std::string(astrekon::kSignAbbreviations[sign]);
+}
 constexpr double kSecondsPerDay = 86400.0;
 
 std::string event_text(const astrekon::Event& e) {
   switch (e.kind) {
     case astrekon::EventKind::Ingress:
-      return std::string("enters ") + kSignNames[e.sign] + (e.retrograde ? " (R)" : "");
+      return "enters " + std::string(astrekon::kSignNames[e.sign]) + (e.retrograde ? " (R)" : "");
     case astrekon::EventKind::StationRetrograde:
       return "stations retrograde";
     case astrekon::EventKind::StationDirect:
@@ -80,7 +80,7 @@ class EventWriter {
         std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%d,%d\n", iso_time(jd, 'T', true).c_str(),
                      c_.tt ? "TT" : "UT", decimal(jd, "%.6f").c_str(),
                      decimal(e.jd_tt, "%.6f").c_str(), body.c_str(),
-                     std::string(astrekon::name(e.kind)).c_str(), kSigns[e.sign],
+                     std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
                      decimal(lon, "%.5f").c_str(), sign_position(lon).c_str(), e.retrograde ? 1 : 0,
                      e.in_fitted_range ? 1 : 0);
         break;
@@ -91,7 +91,7 @@ class EventWriter {
                      "\"position\":\"%s\",\"retrograde\":%s,\"in_fitted_range\":%s}",
                      first_ ? "[\n" : ",\n", iso_time(jd, 'T', true).c_str(), c_.tt ? "TT" : "UT",
                      decimal(jd, "%.6f").c_str(), decimal(e.jd_tt, "%.6f").c_str(), body.c_str(),
-                     std::string(astrekon::name(e.kind)).c_str(), kSigns[e.sign],
+                     std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
                      decimal(lon, "%.5f").c_str(), sign_position(lon).c_str(),
                      e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false");
         break;
@@ -103,10 +103,8 @@ class EventWriter {
     if (c_.format == Format::Json) std::fputs(first_ ? "[]\n" : "\n]\n", out_);
     if (c_.format != Format::Json && first_) header();  // no events: the header alone
     if (c_.format == Format::Table && marked_) {
-      std::fputs(
-          "* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT: placed from mean "
-          "elements only, off by degrees to tens of degrees\n",
-          out_);
+      std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
+                   astrekon::kFittedRangeNote.data());
     }
   }
 

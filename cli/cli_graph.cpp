@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "astrekon/zodiac.hpp"
 #include "cli_commands.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
@@ -55,9 +56,6 @@ constexpr double kDirectionHalfSpanDays = 5.0;
 
 constexpr std::string_view kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::string_view kSignNames[12] = {"Aries",       "Taurus",    "Gemini",   "Cancer",
-                                             "Leo",         "Virgo",     "Libra",    "Scorpio",
-                                             "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 
 // A colour per body index (slot 0 unused), distinct enough side by side.
 constexpr const char* kColours[kBodySlots] = {
@@ -105,14 +103,6 @@ void text(std::string& out, double x, double y, const char* anchor, std::string_
   append(out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\"%s>", x, y, anchor, extra);
   out += escaped(content);
   out += "</text>\n";
-}
-
-// An angle reduced to -180 (excluded) .. 180 degrees.
-double signed_angle(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x > 180.0) x -= 360.0;
-  if (x <= -180.0) x += 360.0;
-  return x;
 }
 
 // The plot's frame: moments of the command line's scale and degrees of the modulus to pixels.
@@ -456,7 +446,8 @@ void longitude_axis(std::string& out, const Frame& f) {
   const char* style = " fill=\"#555555\" font-style=\"italic\"";
   if (m == 360) {
     for (int s = 0; s < 12; ++s) {
-      text(out, kPlotLeft - 42.0, f.y(s * 30.0 + 15.0) + 4.0, "end", kSignNames[s], style);
+      text(out, kPlotLeft - 42.0, f.y(s * 30.0 + 15.0) + 4.0, "end", astrekon::kSignNames[s],
+           style);
     }
   } else if (m == 90) {
     constexpr std::string_view kKinds[3] = {"cardinal", "fixed", "mutable"};
@@ -557,9 +548,7 @@ void legend(std::string& out, const std::vector<Track>& tracks) {
   item("#333333", 1.3, "", "direct");
   item("#333333", 3.6, " stroke-dasharray=\"8 4\"", "retrograde");
   if (any_outside) {
-    text(out, kPlotLeft, y + 20.0, "start",
-         "* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT: placed from mean "
-         "elements only, off by degrees to tens of degrees");
+    text(out, kPlotLeft, y + 20.0, "start", astrekon::kFittedRangeNote);
   }
 }
 

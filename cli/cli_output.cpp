@@ -7,14 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "astrekon/zodiac.hpp"
+
 namespace astrekon::cli {
 namespace {
-
-constexpr const char* kSigns[12] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir",
-                                    "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-constexpr const char* kFootnote =
-    "* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT: placed from mean "
-    "elements only, off by degrees to tens of degrees";
 
 struct SignPosition {
   int sign;     // 0 Aries .. 11 Pisces
@@ -101,7 +97,9 @@ std::string iso_time(double jd, char separator, bool minutes) {
 
 std::string sign_position(double longitude) {
   const SignPosition p = split(longitude);
-  return format("%d\xC2\xB0%02d' %s", p.degrees, p.minutes, kSigns[p.sign]);
+  return format("%d\xC2\xB0%02d' %.*s", p.degrees, p.minutes,
+                static_cast<int>(astrekon::kSignAbbreviations[p.sign].size()),
+                astrekon::kSignAbbreviations[p.sign].data());
 }
 
 Writer::Writer(std::FILE* out, const Config& config, bool range)
@@ -127,7 +125,10 @@ void Writer::row(const Row& r) {
 }
 
 void Writer::finish() {
-  if (config_.format == Format::Table && marked_) std::fprintf(out_, "%s\n", kFootnote);
+  if (config_.format == Format::Table && marked_) {
+    std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
+                 astrekon::kFittedRangeNote.data());
+  }
   if (config_.format == Format::Json && range_) std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
 }
 
@@ -269,7 +270,7 @@ void Writer::json_row(const Row& r) {
     s += "{\"name\":" + json_string(astrekon::name(b.body)) +
          ",\"longitude\":" + number(b.longitude, "null") +
          ",\"position\":" + json_string(sign_position(static_cast<double>(b.longitude))) +
-         ",\"sign\":" + json_string(kSigns[sp.sign]) +
+         ",\"sign\":" + json_string(astrekon::kSignAbbreviations[sp.sign]) +
          format(",\"sign_degrees\":%d,\"sign_minutes\":%d", sp.degrees, sp.minutes) +
          ",\"retrograde\":" + (b.retrograde() ? "true" : "false") +
          ",\"declination\":" + format("%.2f", b.declination());

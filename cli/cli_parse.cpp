@@ -1,5 +1,6 @@
 #include "cli_parse.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -255,16 +256,6 @@ double julian_day_now() {
 
 namespace {
 
-// The options that take a value.
-bool takes_value(std::string_view name) {
-  for (const std::string_view o :
-       {"--jd", "--delta-t", "--offset", "--bodies", "--format", "--from", "--to", "--step",
-        "--threads", "--modulus", "-o", "--output"}) {
-    if (name == o) return true;
-  }
-  return false;
-}
-
 // A negative date such as -0500-03-01 is a moment, not an option.
 bool looks_like_option(std::string_view arg) {
   return arg.size() > 1 && arg[0] == '-' && !is_digit(arg[1]);
@@ -282,7 +273,150 @@ double checked_julian_day(double jd, std::string_view text, std::string_view wha
 
 }  // namespace
 
+// What the walk over the arguments has gathered: the run's Config, and the texts that are
+// checked once every option is known.
+struct ParseState {
+  Config c;
+  std::optional<std::string_view> when_text;
+  std::optional<std::string_view> jd_text;
+  std::string_view from_text;
+  std::string_view to_text;
+  std::optional<std::string_view> modulus_text;
+  std::optional<std::string_view> output_text;
+  bool format_given = false;
+  const OptionSpec* misplaced = nullptr;  // an option the subcommand does not take
+};
+
 namespace {
+
+// The subcommands, the implicit one first.  The usage and the description are the help's.
+constexpr CommandSpec kCommands[] = {
+    {Command::Positions, "positions", true,
+     "[OPTIONS] [WHEN]\n[OPTIONS] --from WHEN --to WHEN [--step STEP]",
+     "positions of the bodies at a moment or over a range of moments",
+     "Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde) "
+     "and\ndeclinations of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and "
+     "Vesta;\nthe Moon's latitude, distance and node; the nutation.\n"},
+    {Command::Events, "events", false, "[OPTIONS] --from WHEN --to WHEN",
+     "sign ingresses, stations, the Moon's node crossings and phases over a range",
+     "events lists the sign ingresses (offset included) of every body, the stations of Mercury "
+     "to\nPluto, Chiron and the asteroids, and the Moon's node crossings and phases, in order of "
+     "time, to\nthe minute (table, CSV or JSON; at most 1000 years).\n"
+     "  astrekon events --from 2024-01-01 --to 2024-12-31 --bodies sun,moon,mercury\n"},
+    {Command::Graph, "graph", false,
+     "[OPTIONS] --from WHEN --to WHEN [--modulus 360|90|45|30] -o FILE.svg",
+     "the graphic ephemeris of a range as SVG",
+     "graph writes the graphic ephemeris as SVG: each body's longitude modulo 360 (the signs), "
+     "90, 45\nor 30 degrees against time, retrograde stretches dashed and thick.  Without "
+     "--bodies it draws\nthe Sun and Mercury to Pluto.  At most 50 years.\n"
+     "  astrekon graph --from 2024-01-01 --to 2025-01-01 --modulus 90 -o 2024.svg\n"},
+    {Command::Help, "help", false, "[SUBCOMMAND]", "the help of the tool or of one subcommand",
+     "help shows this text, or given a subcommand's name the help of that subcommand.\n"
+     "  astrekon help events\n"},
+};
+
+void set_format(ParseState& s, std::string_view v) {
+  s.format_given = true;
+  if (v == "table") {
+    s.c.format = Format::Table;
+  } else if (v == "csv") {
+    s.c.format = Format::Csv;
+  } else if (v == "json") {
+    s.c.format = Format::Json;
+  } else {
+    throw UsageError("unknown format " + quoted(v) + " (table, csv or json)");
+  }
+}
+
+void set_offset(ParseState& s, std::string_view v) {
+  const double offset = parse_number(v, "--offset");
+  if (std::fabs(offset) > static_cast<double>(std::numeric_limits<float>::max())) {
+    throw UsageError("invalid number for --offset: " + quoted(v) + " is out of range");
+  }
+  s.c.options.offset = static_cast<float>(offset);
+}
+
+void set_threads(ParseState& s, std::string_view v) {
+  const double n = parse_number(v, "--threads");
+  if (n != std::floor(n) || n < 1.0 || n > 256.0) {
+    throw UsageError("invalid --threads " + quoted(v) + ": a whole number 1..256");
+  }
+  s.c.threads = static_cast<unsigned>(n);
+}
+
+constexpr Commands kPositions = only(Command::Positions);
+constexpr Commands kGraph = only(Command::Graph);
+
+// The options, in the order of the help.  To add one: a row here, and its effect.  The row
+// gives the name (and a short name or empty), the value's placeholder (empty for a flag), the
+// subcommands that take it, the help as its lines are shown (the example goes after the last
+// line when that line is short, else on a line of its own), an example, and a handler that
+// checks the value (throwing UsageError) and records it in the ParseState, usually in a new
+// field of Config.  Checks across options go into finish() below.  The walk in
+// parse_arguments, --help, "did you mean", the manual and the completions all read this table.
+constexpr OptionSpec kOptions[] = {
+    {"--jd", "", "JD", kPositions, "the moment as a Julian day (UT)", "astrekon --jd 2451545.0",
+     [](ParseState& s, std::string_view v) { s.jd_text = v; }},
+    {"--tt", "", "", kComputing, "the times given are TT, not UT", "astrekon --tt 2000-01-01T12:00",
+     [](ParseState& s, std::string_view) { s.c.tt = true; }},
+    {"--delta-t", "", "SECONDS", kComputing, "Delta T instead of the model",
+     "astrekon --delta-t 69.2 2024-03-20",
+     [](ParseState& s, std::string_view v) { s.c.delta_t = parse_number(v, "--delta-t"); }},
+    {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
+     "astrekon --offset -24.1 2024-03-20", set_offset},
+    {"--bodies", "", "LIST", kComputing,
+     "the bodies to show, comma-separated (sun, moon, mercury, venus, mars,\njupiter, saturn, "
+     "uranus, neptune, pluto, chiron, ceres, pallas, juno,\nvesta, all)",
+     "astrekon --bodies sun,moon,mars",
+     [](ParseState& s, std::string_view v) {
+       s.c.options.bodies = parse_bodies(v);
+       s.c.bodies_given = true;
+     }},
+    {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
+     "astrekon --true-node 2024-03-20",
+     [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
+    {"--format", "", "FORMAT", kPositions | only(Command::Events),
+     "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
+     "array for a range)",
+     "astrekon --format json 2024-03-20", set_format},
+    {"--from", "", "WHEN", kComputing, "first moment of a range",
+     "astrekon --from 2024-01-01 --to 2024-12-31",
+     [](ParseState& s, std::string_view v) {
+       s.c.from = checked_julian_day(parse_when(v, "--from"), v, "--from");
+       s.from_text = v;
+     }},
+    {"--to", "", "WHEN", kComputing, "last moment of a range (included)",
+     "astrekon --from 2024-01-01 --to 2024-01-02 --step 6h",
+     [](ParseState& s, std::string_view v) {
+       s.c.to = checked_julian_day(parse_when(v, "--to"), v, "--to");
+       s.to_text = v;
+     }},
+    {"--step", "", "STEP", kPositions, "step of a range: a number and s, m, h, d or w (default 1d)",
+     "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
+     [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
+    {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
+     "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
+     [](ParseState& s, std::string_view) { s.c.force = true; }},
+    {"--threads", "", "N", kComputing, "compute a range on N threads (default 1)",
+     "astrekon --threads 4 --from 1900-01-01 --to 2100-01-01", set_threads},
+    {"--amend-ceres", "", "", kComputing,
+     "Ceres's longitude fit of 1912-05 to 1916-07 with the time scale 0.009947\ninstead of the "
+     "0.09947 as written: under 2 arcminutes off there instead of\nup to 63 (measured against a "
+     "JPL-based ephemeris)",
+     "astrekon --amend-ceres 1914-06-28",
+     [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
+    {"--modulus", "", "DEG", kGraph,
+     "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
+     "astrekon graph --modulus 30 ...",
+     [](ParseState& s, std::string_view v) { s.modulus_text = v; }},
+    {"--output", "-o", "FILE", kGraph, "graph: the SVG file, written whole or not at all",
+     "astrekon graph -o 2024.svg ...",
+     [](ParseState& s, std::string_view v) { s.output_text = v; }},
+    {"--help", "-h", "", kComputing, "this text", "astrekon --help",
+     [](ParseState& s, std::string_view) { s.c.help = true; }},
+    {"--version", "", "", kComputing, "the version", "astrekon --version",
+     [](ParseState& s, std::string_view) { s.c.version = true; }},
+};
 
 // The span of `events` and `graph`: --from and --to, in order, no longer than the command's cap.
 void check_span(Config& c, bool moment_given, std::string_view from_text,
@@ -307,28 +441,196 @@ void check_span(Config& c, bool moment_given, std::string_view from_text,
   }
 }
 
+// The checks across options, once every argument is read.
+void finish(ParseState& s, double now) {
+  Config& c = s.c;
+  if (s.when_text && s.jd_text) throw UsageError("give either a moment or --jd, not both");
+  if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
+  if (c.command != Command::Positions) {
+    check_span(c, s.when_text || s.jd_text, s.from_text, s.to_text);
+    if (c.command == Command::Events) {
+      if (s.modulus_text || s.output_text) {
+        throw UsageError("--modulus and -o are for graph only");
+      }
+      return;
+    }
+    if (s.format_given) throw UsageError("graph writes SVG: it takes no --format");
+    if (s.modulus_text) c.modulus = parse_modulus(*s.modulus_text);
+    if (!s.output_text) throw UsageError("graph needs -o FILE.svg");
+    if (s.output_text->empty()) throw UsageError("invalid -o '': an empty file name");
+    c.output = std::string(*s.output_text);
+    return;
+  }
+  if (s.modulus_text || s.output_text) throw UsageError("--modulus and -o are for graph only");
+  const bool range = c.from || c.to;
+  if (range) {
+    if (s.when_text || s.jd_text) {
+      throw UsageError("a range (--from/--to) takes no other moment");
+    }
+    if (!c.from) throw UsageError("--to needs --from");
+    if (!c.to) throw UsageError("--from needs --to");
+    if (*c.to < *c.from) {
+      throw UsageError("--to " + std::string(s.to_text) + " is before --from " +
+                       std::string(s.from_text));
+    }
+    if (!c.step_days) c.step_days = 1.0;
+    const astrekon::Range r{*c.from, *c.to, *c.step_days};
+    const auto rows = static_cast<double>(r.count());
+    if (rows > kMaxRowsWithoutForce && !c.force) {
+      throw UsageError("the range has " + std::to_string(r.count()) +
+                       " rows, more than 10000000: widen --step, narrow the range, or add --force");
+    }
+    return;
+  }
+  if (c.step_days) throw UsageError("--step needs --from and --to");
+  if (s.jd_text) {
+    c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
+  } else if (s.when_text) {
+    c.when = checked_julian_day(parse_when(*s.when_text, "date-time"), *s.when_text, "date-time");
+  } else {
+    c.when = now;
+  }
+}
+
+const OptionSpec* find_option(std::string_view name) {
+  for (const OptionSpec& o : kOptions) {
+    if (name == o.name || (!o.short_name.empty() && name == o.short_name)) return &o;
+  }
+  return nullptr;
+}
+
+const CommandSpec* find_command(std::string_view name) {
+  for (const CommandSpec& command : kCommands) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+std::vector<std::string_view> command_names() {
+  std::vector<std::string_view> names;
+  for (const CommandSpec& command : kCommands) names.push_back(command.name);
+  return names;
+}
+
+// A word of letters and hyphens, as a subcommand's name is (a moment never is).
+bool is_word(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] == '-') return false;
+  for (const char ch : arg) {
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-')) return false;
+  }
+  return true;
+}
+
+[[noreturn]] void unknown_command(std::string_view name) {
+  const std::optional<std::string_view> hint = closest_name(name, command_names());
+  std::string message = "unknown subcommand " + quoted(name);
+  if (hint) message += ": did you mean '" + std::string(*hint) + "'?";
+  throw UsageError(message);
+}
+
+// `astrekon help [SUBCOMMAND]`.
+Config parse_help(const std::vector<std::string_view>& args) {
+  Config c;
+  c.command = Command::Help;
+  c.help = true;
+  if (args.size() > 2) throw UsageError("unexpected argument " + quoted(args[2]));
+  if (args.size() == 2) {
+    const CommandSpec* topic = find_command(args[1]);
+    if (topic == nullptr) unknown_command(args[1]);
+    c.help_topic = topic->command;
+  }
+  return c;
+}
+
+// The optimal string alignment distance: the fewest letters put in, left out, changed or two
+// neighbours swapped that turn a into b.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      std::size_t best = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        best = std::min(best, d[i - 2][j - 2] + 1);
+      }
+      d[i][j] = best;
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The letters of an option's or subcommand's name, without the leading hyphens.
+std::string_view letters(std::string_view name) {
+  const std::size_t start = name.find_first_not_of('-');
+  return start == std::string_view::npos ? std::string_view() : name.substr(start);
+}
+
 }  // namespace
 
-Config parse_arguments(const std::vector<std::string_view>& args, double now) {
-  Config c;
-  std::optional<std::string_view> when_text;
-  std::optional<std::string_view> jd_text;
-  std::string_view from_text;
-  std::string_view to_text;
-  std::optional<std::string_view> modulus_text;
-  std::optional<std::string_view> output_text;
-  bool format_given = false;
-  bool options_done = false;
-  std::size_t first = 0;
-  if (!args.empty() && (args[0] == "events" || args[0] == "graph")) {
-    c.command = args[0] == "events" ? Command::Events : Command::Graph;
-    first = 1;
+std::optional<std::string_view> closest_name(std::string_view typed,
+                                             const std::vector<std::string_view>& names) {
+  // Bounded, so that a long argument costs no more than a short one.
+  if (typed.size() > 64) return std::nullopt;
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 0;
+  std::optional<std::string_view> prefix_of;
+  std::size_t prefixes = 0;
+  for (const std::string_view name : names) {
+    if (letters(typed).size() >= 2 && name.size() > typed.size() &&
+        name.substr(0, typed.size()) == typed) {
+      prefix_of = name;
+      ++prefixes;
+    }
+    const std::size_t distance = edit_distance(typed, name);
+    // Close: at most two edits, and fewer than half the letters of the name.
+    if (distance > 2 || 2 * distance >= letters(name).size()) continue;
+    if (!best || distance < best_distance) {
+      best = name;
+      best_distance = distance;
+    }
   }
+  if (best) return best;
+  if (prefixes == 1) return prefix_of;
+  return std::nullopt;
+}
+
+Table<CommandSpec> command_table() {
+  return {kCommands, sizeof kCommands / sizeof kCommands[0]};
+}
+
+Table<OptionSpec> option_table() {
+  return {kOptions, sizeof kOptions / sizeof kOptions[0]};
+}
+
+const CommandSpec& command_spec(Command command) {
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.command == command) return spec;
+  }
+  return kCommands[0];
+}
+
+Config parse_arguments(const std::vector<std::string_view>& args, double now) {
+  ParseState s;
+  std::size_t first = 0;
+  if (!args.empty() && !looks_like_option(args[0])) {
+    if (const CommandSpec* command = find_command(args[0])) {
+      if (command->command == Command::Help) return parse_help(args);
+      s.c.command = command->command;
+      first = 1;
+    } else if (is_word(args[0]) && closest_name(args[0], command_names())) {
+      unknown_command(args[0]);
+    }
+  }
+  bool options_done = false;
   for (std::size_t i = first; i < args.size(); ++i) {
-    std::string_view arg = args[i];
+    const std::string_view arg = args[i];
     if (options_done || !looks_like_option(arg)) {
-      if (when_text) throw UsageError("unexpected argument " + quoted(arg) + ": one moment only");
-      when_text = arg;
+      if (s.when_text) {
+        throw UsageError("unexpected argument " + quoted(arg) + ": one moment only");
+      }
+      s.when_text = arg;
       continue;
     }
     if (arg == "--") {
@@ -342,119 +644,37 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (takes_value(name)) {
+    const OptionSpec* option = find_option(name);
+    if (option == nullptr) {
+      std::vector<std::string_view> names;
+      for (const OptionSpec& o : kOptions) names.push_back(o.name);
+      const std::optional<std::string_view> hint = closest_name(name, names);
+      throw UsageError("unknown option " + quoted(arg) +
+                       (hint ? "; did you mean " + std::string(*hint) + "?" : std::string()));
+    }
+    if (!option->value.empty()) {
       if (!value) {
-        if (i + 1 >= args.size())
+        if (i + 1 >= args.size()) {
           throw UsageError("option " + std::string(name) + " needs a value");
+        }
         value = args[++i];
       }
     } else if (value) {
       throw UsageError("option " + std::string(name) + " takes no value");
     }
-
-    if (name == "--help" || name == "-h") {
-      c.help = true;
-    } else if (name == "--version") {
-      c.version = true;
-    } else if (name == "--tt") {
-      c.tt = true;
-    } else if (name == "--true-node") {
-      c.options.true_node = true;
-    } else if (name == "--amend-ceres") {
-      c.options.amend_ceres = true;
-    } else if (name == "--force") {
-      c.force = true;
-    } else if (name == "--jd") {
-      jd_text = *value;
-    } else if (name == "--delta-t") {
-      c.delta_t = parse_number(*value, "--delta-t");
-    } else if (name == "--offset") {
-      const double offset = parse_number(*value, "--offset");
-      if (std::fabs(offset) > static_cast<double>(std::numeric_limits<float>::max())) {
-        throw UsageError("invalid number for --offset: " + quoted(*value) + " is out of range");
-      }
-      c.options.offset = static_cast<float>(offset);
-    } else if (name == "--bodies") {
-      c.options.bodies = parse_bodies(*value);
-      c.bodies_given = true;
-    } else if (name == "--modulus") {
-      modulus_text = *value;
-    } else if (name == "-o" || name == "--output") {
-      output_text = *value;
-    } else if (name == "--format") {
-      format_given = true;
-      if (*value == "table") {
-        c.format = Format::Table;
-      } else if (*value == "csv") {
-        c.format = Format::Csv;
-      } else if (*value == "json") {
-        c.format = Format::Json;
-      } else {
-        throw UsageError("unknown format " + quoted(*value) + " (table, csv or json)");
-      }
-    } else if (name == "--from") {
-      c.from = checked_julian_day(parse_when(*value, "--from"), *value, "--from");
-      from_text = *value;
-    } else if (name == "--to") {
-      c.to = checked_julian_day(parse_when(*value, "--to"), *value, "--to");
-      to_text = *value;
-    } else if (name == "--step") {
-      c.step_days = parse_step_days(*value);
-    } else if (name == "--threads") {
-      const double n = parse_number(*value, "--threads");
-      if (n != std::floor(n) || n < 1.0 || n > 256.0) {
-        throw UsageError("invalid --threads " + quoted(*value) + ": a whole number 1..256");
-      }
-      c.threads = static_cast<unsigned>(n);
-    } else {
-      throw UsageError("unknown option " + quoted(arg));
-    }
+    option->apply(s, value.value_or(std::string_view()));
+    if ((option->commands & only(s.c.command)) == 0) s.misplaced = option;
   }
-  if (c.help || c.version) return c;
-
-  if (when_text && jd_text) throw UsageError("give either a moment or --jd, not both");
-  if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
-  if (c.command != Command::Positions) {
-    check_span(c, when_text || jd_text, from_text, to_text);
-    if (c.command == Command::Events) {
-      if (modulus_text || output_text) throw UsageError("--modulus and -o are for graph only");
-      return c;
-    }
-    if (format_given) throw UsageError("graph writes SVG: it takes no --format");
-    if (modulus_text) c.modulus = parse_modulus(*modulus_text);
-    if (!output_text) throw UsageError("graph needs -o FILE.svg");
-    if (output_text->empty()) throw UsageError("invalid -o '': an empty file name");
-    c.output = std::string(*output_text);
-    return c;
+  if (s.c.help || s.c.version) {
+    if (s.c.help && first == 1) s.c.help_topic = s.c.command;
+    return s.c;
   }
-  if (modulus_text || output_text) throw UsageError("--modulus and -o are for graph only");
-  const bool range = c.from || c.to;
-  if (range) {
-    if (when_text || jd_text) throw UsageError("a range (--from/--to) takes no other moment");
-    if (!c.from) throw UsageError("--to needs --from");
-    if (!c.to) throw UsageError("--from needs --to");
-    if (*c.to < *c.from) {
-      throw UsageError("--to " + std::string(to_text) + " is before --from " +
-                       std::string(from_text));
-    }
-    if (!c.step_days) c.step_days = 1.0;
-    const astrekon::Range r{*c.from, *c.to, *c.step_days};
-    const auto rows = static_cast<double>(r.count());
-    if (rows > kMaxRowsWithoutForce && !c.force) {
-      throw UsageError("the range has " + std::to_string(r.count()) +
-                       " rows, more than 10000000: widen --step, narrow the range, or add --force");
-    }
-    return c;
+  finish(s, now);
+  if (s.misplaced != nullptr) {
+    throw UsageError(std::string(s.misplaced->name) + " is not an option of " +
+                     std::string(command_spec(s.c.command).name));
   }
-  if (c.step_days) throw UsageError("--step needs --from and --to");
-  if (jd_text) {
-    c.when = checked_julian_day(parse_number(*jd_text, "--jd"), *jd_text, "--jd");
-  } else if (when_text) {
-    c.when = checked_julian_day(parse_when(*when_text, "date-time"), *when_text, "date-time");
-  } else {
-    c.when = now;
-  }
-  return c;
+  return s.c;
 }
 
 }  // namespace astrekon::cli

@@ -3,6 +3,7 @@
 #ifndef ASTREKON_TOOLS_CLI_PARSE_HPP
 #define ASTREKON_TOOLS_CLI_PARSE_HPP
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,8 +22,61 @@ class UsageError : public std::runtime_error {
 
 enum class Format { Table, Csv, Json };
 
-// What a run does: positions (no subcommand), `events` or `graph`.
-enum class Command { Positions, Events, Graph };
+// What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
+// A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
+// astrekon.cpp.
+enum class Command { Positions, Events, Graph, Help };
+
+// A set of subcommands: the ones an option is for.
+using Commands = unsigned;
+constexpr Commands only(Command c) {
+  return 1U << static_cast<unsigned>(c);
+}
+// Every subcommand that computes something (all but `help`).
+inline constexpr Commands kComputing = ~only(Command::Help);
+
+// A subcommand: its name, how it is called, and what it does, for the parser, --help, the
+// manual and the completions.
+struct CommandSpec {
+  Command command;
+  std::string_view name;         // as typed: "events"
+  bool implicit;                 // the run without a subcommand's name
+  std::string_view usage;        // the arguments after "astrekon NAME", one form a line
+  std::string_view summary;      // one line: what it does
+  std::string_view description;  // the help's paragraph, examples on lines of their own
+};
+
+struct ParseState;  // the parser's working state (cli_parse.cpp)
+
+// An option of the command line.
+struct OptionSpec {
+  std::string_view name;        // "--bodies"
+  std::string_view short_name;  // "-o", or empty
+  std::string_view value;       // the value's placeholder in the help ("LIST"), empty for a flag
+  Commands commands;            // the subcommands that take it
+  std::string_view help;        // the help, one line of the help text per '\n'-separated line
+  std::string_view example;     // a whole command line using it
+  void (*apply)(ParseState& state, std::string_view value);  // its effect (value empty: a flag)
+};
+
+// A view of one of the tables.
+template <typename T>
+struct Table {
+  const T* first;
+  std::size_t size;
+  const T* begin() const { return first; }
+  const T* end() const { return first + size; }
+};
+
+// The subcommands and the options, in the order of the help.
+Table<CommandSpec> command_table();
+Table<OptionSpec> option_table();
+const CommandSpec& command_spec(Command command);
+
+// The name among `names` closest to a mistyped `typed` (a few letters wrong, swapped, missing
+// or extra, or `typed` the start of exactly one name); nullopt when none is close.
+std::optional<std::string_view> closest_name(std::string_view typed,
+                                             const std::vector<std::string_view>& names);
 
 // Ranges longer than this need --force.
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
@@ -34,6 +88,7 @@ inline constexpr double kMaxGraphDays = 18262.5;
 struct Config {
   Command command = Command::Positions;
   bool help = false;
+  std::optional<Command> help_topic;  // the subcommand whose help is asked; unset: the whole
   bool version = false;
   std::optional<double> when;  // the single moment, Julian day (UT, or TT with --tt)
   std::optional<double> from;  // the range, Julian days (UT, or TT with --tt)

@@ -36,13 +36,25 @@ endfunction()
 cli_test(version ARGS --version STATUS 0 STDOUT "^astrekon [0-9]+\\.[0-9]+\\.[0-9]+" LINES 1)
 cli_test(help_shows_every_option_with_an_example ARGS --help STATUS 0
   STDOUT "astrekon events @@astrekon graph @@--modulus @@-o FILE@@astrekon --jd @@astrekon --tt @@astrekon --delta-t @@astrekon --offset @@astrekon --bodies @@astrekon --true-node @@astrekon --format @@astrekon --from @@--step 30m@@--force@@astrekon --threads @@astrekon --amend-ceres @@astrekon --help@@astrekon --version")
+# The help of one subcommand holds its usage and the rows of the options it takes, not the
+# others' (which the options' examples may still mention).
+cli_test(help_of_events ARGS events@@--help STATUS 0
+  STDOUT "^Usage: astrekon events \\[OPTIONS\\] --from WHEN --to WHEN\n\nevents lists @@--format FORMAT @@--bodies LIST @@-h, --help "
+  STDOUT_NOT "astrekon graph .OPTIONS@@\n  --modulus @@\n  --step @@\n  --jd @@\n  --force ")
+cli_test(help_subcommand_names_a_topic ARGS help@@graph STATUS 0
+  STDOUT "^Usage: astrekon graph \\[OPTIONS\\]@@--modulus DEG @@-o, --output FILE @@fitted only from"
+  STDOUT_NOT "\n  --step @@\n  --format @@Usage: astrekon .OPTIONS")
+cli_test(help_subcommand_alone_is_the_whole_help ARGS help STATUS 0
+  STDOUT "^Usage: astrekon \\[OPTIONS\\] \\[WHEN\\]\n@@astrekon events .OPTIONS@@astrekon graph .OPTIONS@@astrekon help .SUBCOMMAND@@--modulus @@--step ")
+cli_test(positions_by_name ARGS positions@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
+  STDOUT "^2000-01-01 12:00:00 UT@@Sun +280\\.36")
 cli_test(now_without_a_moment ARGS "" STATUS 0
   STDOUT "^[0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] UT \\(JD 24[0-9]+\\.[0-9]+\\), ΔT [0-9.]+ s \\(model\\)@@Vesta")
 
 # --- One moment: the header line, and the Sun and the Moon at J2000 (apparent longitudes
-# 280.37 and 223.32 degrees)
+# 280.37 and 223.32 degrees; Delta T 63.83 s, the IERS value of 2000.0)
 cli_test(j2000_table ARGS 2000-01-01T12:00Z STATUS 0
-  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\), ΔT 63\\.87 s \\(model\\), TT JD 2451545\\.000739@@Sun +280\\.36[0-9]+ +10°22' Cap  +-23\\.0[0-9]@@Moon +223\\.3[0-9]+ +13°19' Sco@@Moon: latitude 5\\.17[0-9]+°, distance 40[0-9]+\\.[0-9] km, mean node 125\\.04@@Nutation: ")
+  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\), ΔT 63\\.83 s \\(model\\), TT JD 2451545\\.000739@@Sun +280\\.36[0-9]+ +10°22' Cap  +-23\\.0[0-9]@@Moon +223\\.3[0-9]+ +13°19' Sco@@Moon: latitude 5\\.17[0-9]+°, distance 40[0-9]+\\.[0-9] km, mean node 125\\.04@@Nutation: ")
 cli_test(julian_day_option ARGS --jd@@2451545.0 STATUS 0
   STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\)@@Sun +280\\.36")
 cli_test(tt_takes_the_time_as_tt ARGS --tt@@2000-01-01T12:00 STATUS 0
@@ -74,11 +86,11 @@ cli_test(fitted_range_marked_in_the_table ARGS 2024-01-01 STATUS 0
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
 cli_test(json_single_moment ARGS --format@@json@@2024-01-01 STATUS 0 JSON
-  STDOUT "\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":73\\.[0-9]+@@{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"retrograde\":false,\"declination\":-23\\.0[0-9]}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"retrograde\":false,\"declination\":-23\\.0[0-9]}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,73\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
 cli_test(amend_ceres_moves_ceres_in_1914 ARGS --amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS 1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
 cli_test(amend_ceres_leaves_vesta ARGS --amend-ceres@@1914-06-28 STATUS 0
@@ -89,7 +101,7 @@ cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
 # --- Ranges
 cli_test(range_table_one_row_per_moment
   ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 6
-  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +73\\.9 +10°1[0-9]' Cap@@2024-01-02 00:00:00")
+  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +10°1[0-9]' Cap@@2024-01-02 00:00:00")
 cli_test(range_half_hour_steps_include_the_end
   ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
   LINES 4 STDOUT "2024-01-01T01:00:00,UT")
@@ -147,6 +159,16 @@ cli_error(error_moment_and_jd 2024-01-01@@--jd@@2451545 "give either a moment or
 cli_error(error_range_and_moment 2024-01-01@@--from@@2024-01-01@@--to@@2024-01-02 "a range \\(--from/--to\\) takes no other moment")
 cli_error(error_tt_with_delta_t --tt@@--delta-t@@60 "--tt and --delta-t exclude each other")
 cli_error(error_threads_zero --threads@@0 "invalid --threads '0'")
+# A name a letter or two off, or the start of one name, is named back; a word near no
+# subcommand is still read as a moment.
+cli_error(error_mistyped_subcommand event@@--from@@2024-01-01@@--to@@2024-12-31 "unknown subcommand 'event': did you mean 'events'\\? ")
+cli_error(error_mistyped_help_topic help@@grpah "unknown subcommand 'grpah': did you mean 'graph'\\? ")
+cli_error(error_unknown_help_topic help@@sunrise "unknown subcommand 'sunrise' \\(see")
+cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': expected YYYY-MM-DD")
+cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
+cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
+cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
+cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events")
 
 # --- Progress: shown on stderr for a long range when stderr is a terminal (here the
 # pseudo-terminal of script), never when it is not
