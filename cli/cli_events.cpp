@@ -77,23 +77,25 @@ class EventWriter {
         break;
       case Format::Csv:
         if (first_) header();
-        std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%d,%d\n", iso_time(jd, 'T', true).c_str(),
+        std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%d,%d,%s\n", iso_time(jd, 'T', true).c_str(),
                      c_.tt ? "TT" : "UT", decimal(jd, "%.6f").c_str(),
                      decimal(e.jd_tt, "%.6f").c_str(), body.c_str(),
                      std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
                      decimal(lon, "%.5f").c_str(), sign_position(lon).c_str(), e.retrograde ? 1 : 0,
-                     e.in_fitted_range ? 1 : 0);
+                     e.in_fitted_range ? 1 : 0, ephemeris().c_str());
         break;
       case Format::Json:
         std::fprintf(out_,
                      "%s{\"time\":\"%s\",\"time_scale\":\"%s\",\"jd\":%s,\"jd_tt\":%s,"
                      "\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
-                     "\"position\":\"%s\",\"retrograde\":%s,\"in_fitted_range\":%s}",
+                     "\"position\":\"%s\",\"retrograde\":%s,\"in_fitted_range\":%s,"
+                     "\"ephemeris\":\"%s\"}",
                      first_ ? "[\n" : ",\n", iso_time(jd, 'T', true).c_str(), c_.tt ? "TT" : "UT",
                      decimal(jd, "%.6f").c_str(), decimal(e.jd_tt, "%.6f").c_str(), body.c_str(),
                      std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
                      decimal(lon, "%.5f").c_str(), sign_position(lon).c_str(),
-                     e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false");
+                     e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false",
+                     ephemeris().c_str());
         break;
     }
     first_ = false;
@@ -103,23 +105,25 @@ class EventWriter {
     if (c_.format == Format::Json) std::fputs(first_ ? "[]\n" : "\n]\n", out_);
     if (c_.format != Format::Json && first_) header();  // no events: the header alone
     if (c_.format == Format::Table && marked_) {
-      std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
-                   astrekon::kFittedRangeNote.data());
+      std::fprintf(out_, "%s\n", fitted_range_note(c_.options.ephemeris).c_str());
     }
   }
 
  private:
   void header() {
     if (c_.format == Format::Table) {
+      std::fprintf(out_, "%s\n", ephemeris_line(c_.options.ephemeris).c_str());
       std::fprintf(out_, "%-18s %-9s %-22s %9s  %s\n", c_.tt ? "Time (TT)" : "Time (UT)", "Body",
                    "Event", "Longitude", "Position");
     } else {
       std::fputs(
           "time,time_scale,jd,jd_tt,body,event,sign,longitude,position,retrograde,"
-          "in_fitted_range\n",
+          "in_fitted_range,ephemeris\n",
           out_);
     }
   }
+
+  std::string ephemeris() const { return std::string(astrekon::name(c_.options.ephemeris)); }
 
   const Config& c_;
   std::FILE* out_;

@@ -102,6 +102,26 @@ std::string sign_position(double longitude) {
                 astrekon::kSignAbbreviations[p.sign].data());
 }
 
+std::string ephemeris_line(astrekon::Ephemeris ephemeris) {
+  return "Ephemeris: " + std::string(astrekon::name(ephemeris));
+}
+
+std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
+  if (ephemeris == astrekon::Ephemeris::AsWritten) return std::string(astrekon::kFittedRangeNote);
+  // The refitted spans start on 1800-01-01; those that end before 2400 are named.
+  std::string ends;
+  for (int i = astrekon::index(astrekon::Body::Chiron); i <= astrekon::kLastBody; ++i) {
+    const auto body = static_cast<astrekon::Body>(i);
+    const astrekon::FittedSpan span = astrekon::fitted_span(body, ephemeris);
+    const std::string end = iso_time(2415020.0 + span.to * 36525.0, ' ', true).substr(0, 10);
+    if (end != "2400-01-01") {
+      ends += (ends.empty() ? "; " : ", ") + std::string(astrekon::name(body)) + " to " + end;
+    }
+  }
+  return "* outside its refitted span, 1800-01-01 to 2400-01-01 TT" + ends +
+         ": placed by the written tables, off by degrees";
+}
+
 Writer::Writer(std::FILE* out, const Config& config, bool range)
     : out_(out), config_(config), range_(range) {}
 
@@ -126,8 +146,7 @@ void Writer::row(const Row& r) {
 
 void Writer::finish() {
   if (config_.format == Format::Table && marked_) {
-    std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
-                 astrekon::kFittedRangeNote.data());
+    std::fprintf(out_, "%s\n", fitted_range_note(config_.options.ephemeris).c_str());
   }
   if (config_.format == Format::Json && range_) std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
 }
@@ -145,6 +164,7 @@ void Writer::table_single(const Row& r) {
     std::fprintf(out_, "Longitudes include an offset of %.9g\xC2\xB0\n",
                  static_cast<double>(config_.options.offset));
   }
+  std::fprintf(out_, "%s\n", ephemeris_line(config_.options.ephemeris).c_str());
   std::fprintf(out_, "%-9s %9s  %-12s %7s\n", "Body", "Longitude", "  Position", "Decl.");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
@@ -182,7 +202,8 @@ void Writer::table_row(const Row& r) {
       if (bodies.contains(body)) header += pad(std::string(astrekon::name(body)), 14);
     }
     while (!header.empty() && header.back() == ' ') header.pop_back();
-    std::fprintf(out_, "%s\n", header.c_str());
+    std::fprintf(out_, "%s\n%s\n", ephemeris_line(config_.options.ephemeris).c_str(),
+                 header.c_str());
   }
   std::string line = pad(iso_time(r.jd, ' '), 20);
   if (r.delta_t) line += pad(format("%.1f", *r.delta_t), 8);
@@ -205,7 +226,7 @@ void Writer::table_row(const Row& r) {
 void Writer::csv_row(const Row& r) {
   const astrekon::Positions& p = r.positions;
   if (first_) {
-    std::string header = "time,time_scale,jd_ut,delta_t,jd_tt";
+    std::string header = "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris";
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
       const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
       if (!config_.options.bodies.contains(b.body)) continue;
@@ -225,6 +246,7 @@ void Writer::csv_row(const Row& r) {
   line += config_.tt ? std::string() : number(r.jd, "%.8f", "");
   line += "," + (r.delta_t ? number(*r.delta_t, "%.3f", "") : std::string());
   line += "," + number(r.jd_tt, "%.8f", "");
+  line += "," + std::string(astrekon::name(config_.options.ephemeris));
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!config_.options.bodies.contains(b.body)) continue;
@@ -254,6 +276,7 @@ void Writer::json_row(const Row& r) {
   s += ",\"jd_ut\":" + (config_.tt ? std::string("null") : number(r.jd, "%.8f", "null"));
   s += ",\"delta_t\":" + (r.delta_t ? number(*r.delta_t, "%.3f", "null") : std::string("null"));
   s += ",\"jd_tt\":" + number(r.jd_tt, "%.8f", "null");
+  s += ",\"ephemeris\":" + json_string(astrekon::name(config_.options.ephemeris));
   s += ",\"offset\":" + number(config_.options.offset, "null");
   s += ",\"obliquity\":" +
        number(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, "%.9g", "null");

@@ -26,6 +26,14 @@ std::string sign_position(double longitude);
 // `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
 std::string iso_time(double jd, char separator, bool minutes = false);
 
+// The line of a table's header that names the ephemeris used, without a newline:
+// "Ephemeris: refitted" or "Ephemeris: as written".
+std::string ephemeris_line(astrekon::Ephemeris ephemeris);
+
+// The footnote of a table whose asterisks mark minor bodies outside their fits in the
+// ephemeris used, without a newline.
+std::string fitted_range_note(astrekon::Ephemeris ephemeris);
+
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
 // the last (the table's footnote, the end of the JSON array).
 class Writer {

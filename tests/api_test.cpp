@@ -351,7 +351,7 @@ TEST(FittedRange, RefittedSpansRunFrom1800) {
     const struct {
       double t;
       bool inside;
-    } cases[] = {{first - 1e-9, false}, {first, true}, {0.5, true},       {3.0, true},
+    } cases[] = {{first - 1e-9, false},  {first, true},    {0.5, true},        {3.0, true},
                  {span.to - 1e-9, true}, {span.to, false}, {last + 0.1, false}};
     for (const auto& c : cases) {
       Moment m = Moment::from_julian_day(2415020.0 + c.t * 36525.0);

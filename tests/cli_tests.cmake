@@ -81,27 +81,40 @@ cli_test(retrograde_marker ARGS 2024-04-10 STATUS 0
   STDOUT "Mercury +[0-9.]+ +[0-9]+°[0-9][0-9]' Ari R ")
 cli_test(direct_has_no_marker ARGS 2024-05-10 STATUS 0
   STDOUT "Mercury +[0-9.]+ +[0-9]+°[0-9][0-9]' Ari   ")
-cli_test(fitted_range_marked_in_the_table ARGS 2024-01-01 STATUS 0
-  STDOUT "Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
+cli_test(fitted_range_marked_in_the_table ARGS --as-written@@2024-01-01 STATUS 0
+  STDOUT "Ephemeris: as written\nBody@@Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
+# The refitted ephemeris covers 2024; in 2390 Ceres and Vesta are past their refitted spans
+# (Juno's runs to 2400) and the note names where each span ends.
+cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
+  STDOUT_NOT "\\*")
+cli_test(refitted_marked_past_its_span ARGS 2390-01-01 STATUS 0
+  STDOUT "Ceres\\* @@Vesta\\* @@Juno +[0-9]@@\\* outside its refitted span, 1800-01-01 to 2400-01-01 TT; Ceres to 23[0-9][0-9]-")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
-cli_test(json_single_moment ARGS --format@@json@@2024-01-01 STATUS 0 JSON
-  STDOUT "\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"retrograde\":false,\"declination\":-23\\.0[0-9]}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+cli_test(json_single_moment ARGS --format@@json@@--as-written@@2024-01-01 STATUS 0 JSON
+  STDOUT "\"ephemeris\":\"as written\"@@\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"retrograde\":false,\"declination\":-23\\.0[0-9]}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
-  STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
+  STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"ephemeris\":\"refitted\"@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
-cli_test(amend_ceres_moves_ceres_in_1914 ARGS --amend-ceres@@1914-06-28 STATUS 0
-  COMPARE_ARGS 1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
-cli_test(amend_ceres_leaves_vesta ARGS --amend-ceres@@1914-06-28 STATUS 0
-  COMPARE_ARGS 1914-06-28 COMPARE_LINE "Vesta " COMPARE SAME)
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,1")
+cli_test(csv_as_written ARGS --format@@csv@@--as-written@@--bodies@@chiron@@2024-01-01 STATUS 0
+  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0\n")
+cli_test(amend_ceres_moves_ceres_in_1914 ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
+  COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
+cli_test(amend_ceres_leaves_vesta ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
+  COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Vesta " COMPARE SAME)
+# The refitted ephemeris moves the bodies it mends and leaves the others as written.
+cli_test(refitted_moves_pallas ARGS 1986-01-01 STATUS 0
+  COMPARE_ARGS --as-written@@1986-01-01 COMPARE_LINE "Pallas " COMPARE DIFFER)
+cli_test(refitted_leaves_jupiter ARGS 1986-01-01 STATUS 0
+  COMPARE_ARGS --as-written@@1986-01-01 COMPARE_LINE "Jupiter " COMPARE SAME)
 cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
   COMPARE_ARGS 1950-06-28 COMPARE_LINE "Ceres " COMPARE SAME)
 
 # --- Ranges
 cli_test(range_table_one_row_per_moment
-  ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 6
-  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +10°1[0-9]' Cap@@2024-01-02 00:00:00")
+  ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 7
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +10°1[0-9]' Cap@@2024-01-02 00:00:00")
 cli_test(range_half_hour_steps_include_the_end
   ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
   LINES 4 STDOUT "2024-01-01T01:00:00,UT")
@@ -111,10 +124,10 @@ cli_test(range_step_in_weeks_and_threads
   ARGS --from@@2024-01-01@@--to@@2024-12-31@@--step@@1w@@--threads@@4@@--format@@csv STATUS 0
   LINES 54 STDOUT "2024-12-30T00:00:00")
 cli_test(range_same_from_and_to ARGS --from@@2024-01-01@@--to@@2024-01-01@@--bodies@@sun STATUS 0
-  LINES 2)
+  LINES 3)
 # The fits end at T = 1, JD 2451545.0 (TT): 2000-01-01 00:00 UT is inside, 12:00 UT outside.
 cli_test(range_marks_minor_bodies
-  ARGS --from@@2000-01-01@@--to@@2000-01-01T12:00@@--step@@12h@@--bodies@@ceres STATUS 0
+  ARGS --as-written@@--from@@2000-01-01@@--to@@2000-01-01T12:00@@--step@@12h@@--bodies@@ceres STATUS 0
   STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z].2000-01-01 12:00:00 +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +\\*@@\\* outside its fitted range")
 
 # --- Bad input: exit status 2, a one-line message naming the bad value, no output
@@ -173,7 +186,7 @@ cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01
 # --- Progress: shown on stderr for a long range when stderr is a terminal (here the
 # pseudo-terminal of script), never when it is not
 set(long_range --from@@2024-01-01@@--to@@2024-01-15@@--step@@1m@@--bodies@@sun)  # 20161 rows
-cli_test(long_range_no_progress_without_a_terminal ARGS ${long_range} STATUS 0 LINES 20162
+cli_test(long_range_no_progress_without_a_terminal ARGS ${long_range} STATUS 0 LINES 20163
   STDERR "^$")
 find_program(ASTREKON_SCRIPT script)
 if(ASTREKON_SCRIPT AND NOT WIN32)
@@ -193,12 +206,12 @@ endif()
 cli_test(events_sun_ingresses_of_a_year
   ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@sun@@--format@@csv STATUS 0
   LINES 13
-  STDOUT "^time,time_scale,jd,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,[0-9.]+,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,Sun,ingress,Cap,")
+  STDOUT "^time,time_scale,jd,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range,ephemeris\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,[0-9.]+,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1,refitted@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,Sun,ingress,Cap,")
 # Mercury stood still on 2024-04-01 at 22:14 UT (27°13' Aries) and on 2024-04-25 at 12:54 UT
 # (15°58' Aries); a station is flat, so its hour is allowed to be off by one.
 cli_test(events_mercury_stations
-  ARGS events@@--from@@2024-03-25@@--to@@2024-04-30@@--bodies@@mercury STATUS 0 LINES 3
-  STDOUT "^Time \\(UT\\) +Body +Event +Longitude +Position\n@@\n2024-04-01 2[123]:[0-9][0-9] +Mercury +stations retrograde +27\\.2[0-9]+ +27°1[0-9]' Ari\n@@\n2024-04-25 1[123]:[0-9][0-9] +Mercury +stations direct +15\\.9[0-9]+ +15°5[0-9]' Ari\n")
+  ARGS events@@--from@@2024-03-25@@--to@@2024-04-30@@--bodies@@mercury STATUS 0 LINES 4
+  STDOUT "^Ephemeris: refitted\nTime \\(UT\\) +Body +Event +Longitude +Position\n@@\n2024-04-01 2[123]:[0-9][0-9] +Mercury +stations retrograde +27\\.2[0-9]+ +27°1[0-9]' Ari\n@@\n2024-04-25 1[123]:[0-9][0-9] +Mercury +stations direct +15\\.9[0-9]+ +15°5[0-9]' Ari\n")
 # The full Moons of 2024-01-25 17:54, 2024-06-22 01:08 and 2024-12-15 09:02 UT, the new Moon of
 # 2024-04-08 18:21 UT (the total eclipse), and the Moon's other events between them.
 cli_test(events_moon_json
@@ -208,16 +221,16 @@ cli_test(events_moon_json
 # the tropical zodiac, about 2024-04-13.
 cli_test(events_offset_moves_the_signs
   ARGS events@@--offset@@-24@@--from@@2024-04-01@@--to@@2024-04-30@@--bodies@@sun STATUS 0
-  LINES 2 STDOUT "\n2024-04-1[34] [0-9:]+ +Sun +enters Aries +0\\.0000 +0°00' Ari\n")
+  LINES 3 STDOUT "\n2024-04-1[34] [0-9:]+ +Sun +enters Aries +0\\.0000 +0°00' Ari\n")
 cli_test(events_tt_scale ARGS events@@--tt@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun
-  STATUS 0 STDOUT "^Time \\(TT\\) @@\n2024-03-20 03:0[78] +Sun +enters Aries")
+  STATUS 0 STDOUT "^Ephemeris: refitted\nTime \\(TT\\) @@\n2024-03-20 03:0[78] +Sun +enters Aries")
 cli_test(events_none_in_the_range_header_only
-  ARGS events@@--from@@2024-01-01@@--to@@2024-01-01@@--bodies@@sun STATUS 0 LINES 1
-  STDOUT "^Time \\(UT\\) +Body")
+  ARGS events@@--from@@2024-01-01@@--to@@2024-01-01@@--bodies@@sun STATUS 0 LINES 2
+  STDOUT "^Ephemeris: refitted\nTime \\(UT\\) +Body")
 cli_test(events_none_in_the_range_json
   ARGS events@@--from@@2024-01-01@@--to@@2024-01-01@@--format@@json STATUS 0 JSON JSON_LENGTH 0)
 cli_test(events_minor_bodies_marked_outside_their_fit
-  ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@chiron STATUS 0
+  ARGS events@@--as-written@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@chiron STATUS 0
   STDOUT "\n2024-[0-9-]+ [0-9:]+ +Chiron\\* +stations retrograde@@\\* outside its fitted range")
 
 cli_error(events_error_single_moment events@@2024-01-01 "events takes --from and --to, not a single moment")

@@ -112,12 +112,13 @@ def _body_indexes(bodies):
     return sorted({_astrekon.body_of(body) for body in bodies})
 
 
-def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres):
+def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres, as_written):
     if obliquity is not None:
         obliquity = _real("obliquity", obliquity, _MAX_OBLIQUITY)
     return _astrekon.Options(_real("offset", offset, _MAX_OFFSET), obliquity,
                              _flag("minor_only", minor_only), _body_indexes(bodies),
-                             _flag("true_node", true_node), _flag("amend_ceres", amend_ceres))
+                             _flag("true_node", true_node), _flag("amend_ceres", amend_ceres),
+                             _flag("as_written", as_written))
 
 
 # An ISO 8601 moment as the tool reads it.
@@ -301,7 +302,7 @@ class PositionArrays(_Mapping):
 
 def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0,
               obliquity=None, minor_only=False, true_node=False, bodies=None, amend_ceres=False,
-              threads=None):
+              as_written=False, threads=None):
     """The positions of the bodies for one moment (a Positions) or for many (a PositionArrays).
 
     The moment (see the module): when (datetime, date, ISO text, or a Julian day with scale=),
@@ -311,9 +312,11 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0
     of date.  minor_only: Mercury to Pluto are not computed.  true_node: the Moon's true node
     instead of its mean node.  bodies: the bodies to report (Body members or names), all by
     default.  amend_ceres: Ceres's 1912-1916 fit with its amended time scale, as in the C++ API.
+    as_written: the written tables alone, bit for bit what the C functions give, instead of the
+    refitted ephemeris (the default, fitted to a JPL-based ephemeris over 1800-2400).
     threads: for many moments, the threads to compute on (default: every core)."""
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
-    options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres)
+    options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres, as_written)
     if isinstance(value, float):
         return _astrekon.compute(value, in_ut, dt, options, what)
     body_rows, moon_rows, moment_rows = _astrekon.compute_many(value, in_ut, dt, options,
@@ -329,18 +332,18 @@ def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, t
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
     if not isinstance(value, float):
         raise TypeError("moon() takes one moment; positions() takes many")
-    options = _options(offset, None, False, None, true_node, False)
+    options = _options(offset, None, False, None, true_node, False, False)
     jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
     return _astrekon.compute_moon(jd_tt, options)
 
 
 def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                minor_only=False, amend_ceres=False):
+                minor_only=False, amend_ceres=False, as_written=False):
     """The events from start to end (both included, moments as for positions(when)): every
     body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
     node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
-    minor_only and amend_ceres as for positions."""
+    minor_only, amend_ceres and as_written as for positions."""
     bounds = []
     for what, value in (("start", start), ("end", end)):
         _, day, in_ut, dt = _moment(value, None, None, scale, delta_t)
@@ -349,5 +352,5 @@ def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0
         bounds.append(_astrekon.to_tt(day, in_ut, dt, what)[0])
     if bounds[1] < bounds[0]:
         raise ValueError(f"end {end!r} is before start {start!r}")
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_events(bounds[0], bounds[1], options)

@@ -245,8 +245,7 @@ class BodyScan {
     e.kind = kind;
     e.longitude = circle(lon);
     e.sign = sign_of(lon);
-    e.in_fitted_range =
-        inside_fitted_range(body_, centuries_since_1900(t), options_.ephemeris);
+    e.in_fitted_range = inside_fitted_range(body_, centuries_since_1900(t), options_.ephemeris);
     return e;
   }
 
@@ -282,8 +281,8 @@ EventScan event_scan(Body body) {
   return kScanSteps[0].scan;  // every body has a row (the test of the table shows it)
 }
 
-std::vector<double> correction_edges(Body body) {
-  return segment_edges(body);
+std::vector<double> correction_edges(Body body, Ephemeris ephemeris) {
+  return segment_edges(body, ephemeris);
 }
 
 void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,

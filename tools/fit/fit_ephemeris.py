@@ -274,14 +274,18 @@ def fit_window(t, y, w, low, high, period_factors, target, join=None):
 def polish(t, y, w, low, high, segment, join, target):
     """Moves single coefficients of a fitted segment by one unit while that lowers the larger of
     its largest error seen from the Earth against the target and its mismatch at the join
-    against STEP."""
+    against STEP, never letting the error grow past the larger of the target and what it was."""
     inside = (t >= low) & (t < high)
     tt, yy, ww = t[inside], y[inside], w[inside]
     weight = float(np.max(ww))
+    bound = max(target, segment.error)
 
     def cost(c):
         error = float(np.max(np.abs((evaluate(tt, segment.t0, segment.scale, segment.divisor, c)
-                                     - yy) * ww))) / target
+                                     - yy) * ww)))
+        if error > bound:
+            return math.inf
+        error /= target
         if join is not None:
             value = evaluate(np.array([join[0]]), segment.t0, segment.scale, segment.divisor, c)
             error = max(error, abs(float(value[0]) - join[1]) * weight / STEP)
@@ -315,6 +319,7 @@ def fit_series(t, y, w, target, angle):
     start = T_FIRST    # where the segment applies from
     window = T_FIRST   # where its fit begins (the overlap with the one before)
     join = None
+    overlap = 0.0
     while True:
         chosen = None
         turns = 0.0
@@ -347,6 +352,15 @@ def fit_series(t, y, w, target, angle):
         end, margin, fit = chosen
         polish(t, shifted, w, window, end + margin, fit, here, target)
         fit.turns = turns
+        if join is not None:
+            # Both segments hold over the overlap about the join: they meet where they differ
+            # least there (at the join itself they differ by what the 16-bit rounding left).
+            before = segments[-1][2]
+            grid = np.unique(np.round(np.linspace(window, window + 2.0 * overlap, 801), 6))
+            difference = before.value(grid) + before.turns - fit.value(grid) - turns
+            difference = np.abs(difference - 360.0 * np.round(difference / 360.0))
+            start = float(repr(float(grid[int(np.argmin(difference))])))
+            segments[-1][1] = start
         segments.append([start, None, fit])
         if end + margin >= T_LAST:
             segments[-1][1] = T_LAST
@@ -357,6 +371,7 @@ def fit_series(t, y, w, target, angle):
         segments[-1][1] = end
         join = (end, float(fit.value(np.array([end]))[0]) + turns)
         window = end - margin
+        overlap = margin
         start = end
 
 
@@ -416,11 +431,14 @@ def main():
 
     wanted = arguments.bodies.split(",") if arguments.bodies else [b[0] for b in BODIES]
     lines = [
-        "# Refitted segment tables: the corrections of the heliocentric orbits of Chiron, Ceres,",
-        "# Pallas, Juno, Vesta and Pluto from their mean elements, fitted by tools/fit/fit_ephemeris.py",
-        "# to a JPL-based ephemeris (DE431-based files, apparent places every 2 days) from",
-        "# 1800-01-01 to 2400-01-01 TT.  Columns and evaluation as in data/minor-body-segments.tsv;",
-        "# each table says its largest residual seen from the Earth.",
+        "# Refitted segment tables of Mars, Saturn, Pluto, Chiron, Ceres, Pallas, Juno and Vesta.",
+        "# Residual corrections of their heliocentric orbits (longitude and latitude in degrees, radius",
+        "# in AU), fitted by tools/fit/fit_ephemeris.py to a JPL-based ephemeris (swetest %s with the" % version,
+        "# DE431-based swe-basic-data files, apparent places every 2 days TT) from 1800-01-01 to",
+        "# 2400-01-01 TT, or to the end of a body's span where its mean elements drift too far.",
+        "# For Pluto, Chiron and the asteroids they replace the written corrections (fitted on the",
+        "# bare mean-element orbit); for Mars and Saturn they are added to the perturbations.",
+        "# Columns and evaluation as in data/minor-body-segments.tsv (the divisor any whole number).",
     ]
     jobs = []
     for name, index, _, _ in BODIES:
@@ -444,8 +462,10 @@ def main():
         print("%s %s: %d segments to T %.6f, largest error %.3f', largest step %.4f'" % (
             name, series, len(kept), end, error, step), flush=True)
         lines += ["", "[%s %s]" % (name, series),
-                  "# %d segments; largest residual %.2f', largest step at a join %.3f'" % (
-                      len(kept), error, step),
+                  "# %d segments to T %s (%s); largest residual %.2f' seen from the Earth,"
+                  " largest step at a join %.3f'" % (len(kept), repr(kept[-1][1]),
+                                                      PEER.date_of(2415020.0 + 36525.0 * kept[-1][1]),
+                                                      error, step),
                   "\t".join(COLUMNS)]
         lines += ["\t".join(row) for row in rows_of(kept)]
     with open(arguments.out, "w", encoding="utf-8", newline="\n") as f:

@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
       const CorrectionRecord c = work.correction;
       const Orbit o = orbit(work, body, c);
       std::printf("%.1f %d %.17g %.17g %.17g %.17g %.17g %.17g\n", jd, body, widen(earth),
-                  widen(work.sun.radius), widen(FNR(nutation)), o.longitude, o.latitude,
-                  o.radius);
+                  widen(work.sun.radius), widen(FNR(nutation)), o.longitude, o.latitude, o.radius);
     }
   }
   return 0;

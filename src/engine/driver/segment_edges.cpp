@@ -45,8 +45,7 @@ class EdgeWriter {
 
 }  // namespace
 
-std::size_t correction_segment_edges(int body, double* edges, std::size_t capacity,
-                                     bool refitted) {
+std::size_t correction_segment_edges(int body, double* edges, std::size_t capacity, bool refitted) {
   const auto index = static_cast<int16_t>(body);
   const RefittedSeries* series = refitted ? refitted_series(index) : nullptr;
   const RefittedSpan span = series == nullptr ? RefittedSpan{0.0, 0.0} : refitted_span(index);
