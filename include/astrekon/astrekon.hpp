@@ -30,6 +30,7 @@
 
 #include "astrekon/angles.hpp"
 #include "astrekon/astrekon.h"
+#include "astrekon/chart.hpp"  // sidereal time, angles, houses, ayanamsas
 
 namespace astrekon {
 
