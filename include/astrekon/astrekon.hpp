@@ -28,7 +28,9 @@
 #include <string_view>
 #include <vector>
 
+#include "astrekon/angles.hpp"
 #include "astrekon/astrekon.h"
+#include "astrekon/chart.hpp"  // sidereal time, angles, houses, ayanamsas
 
 namespace astrekon {
 

@@ -15,14 +15,15 @@
 #include "api/delta_t_table.hpp"
 #include "api/time_scales.hpp"
 #include "astrekon/astrekon.hpp"
+#include "engine/core/epochs.hpp"
 #include "engine/core/nutation.hpp"
 
 namespace astrekon {
 namespace {
 
-constexpr double kJulianDay1900 = 2415020.0;  // 1900 January 0.5
-constexpr double kJulianDay2000 = 2451545.0;  // J2000.0
-constexpr double kDaysPerCentury = 36525.0;
+using detail::kDaysPerCentury;
+using detail::kJulianDay1900;
+using detail::kJulianDay2000;
 constexpr double kArcsecondsPerDegree = 3600.0;
 
 constexpr double kJulianDayYear2000 = 2451544.5;  // 2000 January 1, 0h: the year 2000.0
