@@ -301,3 +301,18 @@ graph_test(graph_error_unknown_body ARGS ${graph_2024}@@--bodies@@sun,vulcan STA
 graph_test(graph_error_format ARGS ${graph_2024}@@--format@@csv STATUS 2
   STDERR "^astrekon: graph writes SVG: it takes no --format")
 cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01 "graph needs -o FILE.svg")
+
+# --- graph -o: what is written where, what is refused, and faults in the middle of the write
+# (tests/check_file_output.sh, with tests/fault_shim.c preloaded to make a call fail).
+if(UNIX)
+  add_library(fault_shim MODULE ${CMAKE_CURRENT_SOURCE_DIR}/fault_shim.c)
+  target_link_libraries(fault_shim PRIVATE ${CMAKE_DL_LIBS})
+  foreach(case fault_write fault_fsync fault_rename fault_close signals stale_after_kill
+               mode_and_owner refused_targets standard_output)
+    add_test(NAME cli_file_output_${case}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_file_output.sh
+              ${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon $<TARGET_FILE:fault_shim> ${case}
+              ${CMAKE_CURRENT_BINARY_DIR}/file_output/${case})
+    set_tests_properties(cli_file_output_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+  endforeach()
+endif()
