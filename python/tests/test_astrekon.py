@@ -323,13 +323,13 @@ class AgreementWithTheCommandLineTest(unittest.TestCase):
                 tool = self.tool_positions(jd, *(["--true-node"] if true_node else []))
                 mine = astrekon.positions(jd, true_node=true_node)
                 self.assertEqual(single(tool["obliquity"]), single(mine.obliquity))
-                for body in tool["bodies"]:
+                for body in tool["bodies"].values():
                     position = mine[body["name"]]
                     self.assertEqual(single(body["longitude"]), single(position.longitude),
                                      body["name"])
                     self.assertEqual(body["declination"], position.declination, body["name"])
                     self.assertEqual(body["retrograde"], position.retrograde, body["name"])
-                moon = next(body for body in tool["bodies"] if body["name"] == "Moon")
+                moon = tool["bodies"]["moon"]
                 self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
                 self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
                 self.assertEqual(single(moon["node"]), mine.moon.node)
