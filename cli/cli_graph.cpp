@@ -105,14 +105,6 @@ void text(std::string& out, double x, double y, const char* anchor, std::string_
   out += "</text>\n";
 }
 
-// An angle reduced to -180 (excluded) .. 180 degrees.
-double signed_angle(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x > 180.0) x -= 360.0;
-  if (x <= -180.0) x += 360.0;
-  return x;
-}
-
 // The plot's frame: moments of the command line's scale and degrees of the modulus to pixels.
 struct Frame {
   double from;

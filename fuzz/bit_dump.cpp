@@ -1,6 +1,7 @@
 // Prints the bits of every output of every export for a fixed series of pseudo-random ordinary
 // inputs, one line per call, so that two builds of the library can be compared bit for bit
-// (.ci/bit-compare).  Usage: bit_dump [count]  (default 4000 moments).
+// (.ci/bit-compare).  Usage: bit_dump [count] [centuries]  (default 4000 moments from 1000 to
+// 3000 AD; with centuries, moments within that many centuries either side of 1900).
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -38,13 +39,16 @@ void print_arrays(const char* tag, int k, const float* lon, const float* mot, co
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 4000;
+  const double centuries = argc > 2 ? std::atof(argv[2]) : 0.0;
+  const double earliest = centuries > 0.0 ? 2415020.0 - centuries * 36525.0 : 2086302.5;
+  const double latest = centuries > 0.0 ? 2415020.0 + centuries * 36525.0 : 2816787.5;
   std::mt19937_64 random(20261222);
   const auto uniform = [&](double lo, double hi) {
     return lo + (hi - lo) * (static_cast<double>(random() >> 11) / 9007199254740992.0);
   };
   for (int k = 0; k < count; ++k) {
-    // A moment from 1000 to 3000 AD, given consistently as T and as a Julian day.
-    const double jd = uniform(2086302.5, 2816787.5);
+    // A moment of the span, given consistently as T and as a Julian day.
+    const double jd = uniform(earliest, latest);
     const double t = (jd - 2415020.0) / 36525.0;
     const double julian_day = static_cast<double>(static_cast<int64_t>(jd));
     const float hours = static_cast<float>((jd - julian_day) * 24.0);

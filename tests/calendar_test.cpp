@@ -1,8 +1,11 @@
 // The host-side helpers of the C++ API: calendar conversions, T, the obliquity and Delta T.
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -155,52 +158,76 @@ TEST(Obliquity, MeanObliquityPolynomialAwayFromJ2000) {
               (84381.448 + 468.15 - 0.059 - 1.813) / 3600.0, 1e-11);
 }
 
-TEST(DeltaT, ValuesAtTheOriginsOfTheSpans) {
-  // At its origin each polynomial is its constant term; these pick the right span and origin.
+// Published Delta T at the start of a year.  From 1955 the observed values (IERS; tabulated in
+// the Astronomical Almanac, section K, to 0.01 s; 2023.0 from TAI - UTC = 37 s and IERS
+// Bulletin A's UT1 - UTC of about -0.02 s: 32.184 + 37 + 0.02).  Before, the telescopic
+// series of F. R. Stephenson and L. V. Morrison (Phil. Trans. R. Soc. A 313, 47, 1984) in the
+// same table; the table here follows the later 2016 spline of Stephenson, Morrison and
+// Hohenkerk there, which lies above the 1984 series by about 5 s about 1700-1800 and under a
+// second from 1900 (the tolerances; a table shifted by a year or in the wrong unit falls
+// outside them).
+TEST(DeltaT, PublishedValues) {
   const struct {
     double year;
     double seconds;
+    double tolerance;
   } cases[] = {
-      {0.0, 10583.6},
-      {1000.0, 1574.2},
-      {1600.0, 120.0},
-      {1700.0, 8.83},
-      {1800.0, 13.72},
-      {1860.0, 7.62},
-      {1900.0, -2.79},
-      {1920.0, 21.20},
-      {1950.0, 29.07},
-      {1975.0, 45.45},
-      {2000.0, 63.86},
-      {-1180.0, -20.0 + 32.0 * 30.0 * 30.0},               // long-term parabola, before
-      {2250.0, -20.0 + 32.0 * 4.3 * 4.3},                  // long-term parabola, after
-      {2100.0, -20.0 + 32.0 * 2.8 * 2.8 - 0.5628 * 50.0},  // the 2050..2150 bridge
+      {1700.0, 9.0, 6.0},    {1800.0, 13.7, 5.5},   {1900.0, -2.72, 1.0},  {1950.0, 29.15, 0.3},
+      {1960.0, 33.15, 0.02}, {1970.0, 40.18, 0.02}, {1980.0, 50.54, 0.02}, {1990.0, 56.86, 0.02},
+      {2000.0, 63.83, 0.02}, {2010.0, 66.07, 0.02}, {2020.0, 69.36, 0.02}, {2023.0, 69.20, 0.03},
   };
-  for (const auto& c : cases) EXPECT_NEAR(astrekon::delta_t(c.year), c.seconds, 1e-9) << c.year;
-  // 1820: t = 20 in the 1800..1860 polynomial.
-  const double t = 20.0;
-  const double p = 13.72 - 0.332447 * t + 0.0068612 * t * t + 0.0041116 * t * t * t -
-                   0.00037436 * std::pow(t, 4) + 0.0000121272 * std::pow(t, 5) -
-                   0.0000001699 * std::pow(t, 6) + 0.000000000875 * std::pow(t, 7);
-  EXPECT_NEAR(astrekon::delta_t(1820.0), p, 1e-9);
-}
-
-TEST(DeltaT, SpansMeetAtTheirBoundaries) {
-  // The published polynomials join within a few tenths of a second; a mistyped coefficient or
-  // an off-by-one span breaks that by seconds to hours.
-  for (const double year : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0, 1941.0,
-                            1961.0, 1986.0, 2005.0, 2050.0, 2150.0}) {
-    const double below = astrekon::delta_t(year - 1e-9);
-    const double above = astrekon::delta_t(year);
-    EXPECT_NEAR(below, above, 0.6) << year;
+  for (const auto& c : cases) {
+    EXPECT_NEAR(astrekon::delta_t(c.year), c.seconds, c.tolerance) << c.year;
+    const double jd = 2451544.5 + (c.year - 2000.0) * 365.2425;
+    EXPECT_NEAR(astrekon::delta_t_at(jd), astrekon::delta_t(c.year), 1e-9) << c.year;
   }
 }
 
-TEST(DeltaT, FromAJulianDayTakesTheMiddleOfItsMonth) {
-  const double jd = *astrekon::julian_day({2000, 1, 20, 6, 0, 0.0});
-  EXPECT_EQ(astrekon::delta_t_at(jd), astrekon::delta_t(2000.0 + 0.5 / 12.0));
-  EXPECT_NEAR(astrekon::delta_t_at(jd), 63.87, 0.01);
-  EXPECT_EQ(astrekon::delta_t_at(std::nan("")), 0.0);
+// Between the table's rows and before the table, against the peer's Delta T at the same
+// moments (tests/data/peer_delta_t.tsv, made by tools/peer_delta_t.py): the interpolation
+// follows its spline to a few milliseconds; before the table both follow the same long-term
+// parabola, moved by each to meet its spline, within 0.5 percent.
+TEST(DeltaT, FollowsThePeerBetweenTheRowsAndBeforeThem) {
+  std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/peer_delta_t.tsv");
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == 'j') continue;
+    std::istringstream fields(line);
+    double jd = 0.0;
+    double seconds = 0.0;
+    std::string where;
+    fields >> jd >> seconds >> where;
+    const double tolerance = where == "table" ? 0.005 : 0.005 * seconds;
+    EXPECT_NEAR(astrekon::delta_t_at(jd), seconds, tolerance) << "JD " << jd;
+    ++rows;
+  }
+  EXPECT_GT(rows, 100) << "the reference set is missing or short";
+}
+
+// The table, the curves beyond it and the moments between the rows join without a step: the
+// value changes by no more than its slope allows over a second, on either side of the table's
+// ends and of a row (it used to step once a month), and the slope itself does not jump.
+TEST(DeltaT, NoStepsAnywhere) {
+  const double second = 1.0 / 86400.0 / 365.2425;  // a second, in years
+  for (const double year : {-700.0, 1620.0, 1955.0, 2000.0, 2000.0 + 1.0 / 12.0, 2023.0}) {
+    const double before = astrekon::delta_t(year - second);
+    const double at = astrekon::delta_t(year);
+    const double after = astrekon::delta_t(year + second);
+    // Delta T moves at most about 20 s a year here, 1e-6 s a second.
+    EXPECT_NEAR(before, at, 1e-6) << year;
+    EXPECT_NEAR(after, at, 1e-6) << year;
+    const double day = 1.0 / 365.2425;
+    const double slope_before = (at - astrekon::delta_t(year - day)) / day;
+    const double slope_after = (astrekon::delta_t(year + day) - at) / day;
+    EXPECT_NEAR(slope_before, slope_after, 0.05) << year;  // s/yr; curvature moves it 0.01
+  }
+  // Far out Delta T stays finite and grows both ways.
+  EXPECT_GT(astrekon::delta_t(-20000.0), astrekon::delta_t(-3000.0));
+  EXPECT_GT(astrekon::delta_t(1.0e6), astrekon::delta_t(3000.0));
+  EXPECT_TRUE(std::isfinite(astrekon::delta_t(1.0e6)));
+  EXPECT_TRUE(std::isnan(astrekon::delta_t(std::nan(""))));
+  EXPECT_EQ(astrekon::delta_t_at(std::nan("")), 0.0);  // no calendar date
 }
 
 TEST(Bodies, NamesAndIndices) {

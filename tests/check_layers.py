@@ -21,6 +21,7 @@ LAYERS = {
     "src/capi": 3,
     "src/api": 3,
     "src/events": 3,
+    "src/chart": 3,
     "src/render": 3,
     "cli": 4,
 }

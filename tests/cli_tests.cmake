@@ -53,9 +53,9 @@ cli_test(now_without_a_moment ARGS "" STATUS 0
   STDOUT "^[0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] UT \\(JD 24[0-9]+\\.[0-9]+\\), ΔT [0-9.]+ s \\(model\\)@@Vesta")
 
 # --- One moment: the header line, and the Sun and the Moon at J2000 (apparent longitudes
-# 280.37 and 223.32 degrees)
+# 280.37 and 223.32 degrees; Delta T 63.83 s, the IERS value of 2000.0)
 cli_test(j2000_table ARGS 2000-01-01T12:00Z STATUS 0
-  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\), ΔT 63\\.87 s \\(model\\), TT JD 2451545\\.000739@@Sun +280\\.36[0-9]+ +10°22' Cap  +-23\\.0[0-9]@@Moon +223\\.3[0-9]+ +13°19' Sco@@Moon: latitude 5\\.17[0-9]+°, distance 40[0-9]+\\.[0-9] km, mean node 125\\.04@@Nutation: ")
+  STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\), ΔT 63\\.83 s \\(model\\), TT JD 2451545\\.000739@@Sun +280\\.36[0-9]+ +10°22' Cap  +-23\\.0[0-9]@@Moon +223\\.3[0-9]+ +13°19' Sco@@Moon: latitude 5\\.17[0-9]+°, distance 40[0-9]+\\.[0-9] km, mean node 125\\.04@@Nutation: ")
 cli_test(julian_day_option ARGS --jd@@2451545.0 STATUS 0
   STDOUT "^2000-01-01 12:00:00 UT \\(JD 2451545\\.000000\\)@@Sun +280\\.36")
 cli_test(tt_takes_the_time_as_tt ARGS --tt@@2000-01-01T12:00 STATUS 0
@@ -88,11 +88,11 @@ cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[
   STDOUT_NOT "\\*")
 # JSON: a schema and its version first; the bodies keyed by their names in lower case.
 cli_test(json_single_moment ARGS --format@@json@@2024-01-01 STATUS 0 JSON
-  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":73\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,73\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
 cli_test(amend_ceres_moves_ceres_in_1914 ARGS --amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS 1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
 cli_test(amend_ceres_leaves_vesta ARGS --amend-ceres@@1914-06-28 STATUS 0
@@ -142,7 +142,7 @@ cli_test(names_in_any_case_and_spaced_lists
 # and declination (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°).
 cli_test(range_table_one_row_per_moment
   ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 6
-  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +73\\.9 +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
+  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
 cli_test(range_half_hour_steps_include_the_end
   ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
   LINES 4 STDOUT "2024-01-01T01:00:00,UT")
@@ -231,12 +231,11 @@ endif()
 
 # --- events: the times are checked against published ones (UT), not against the tool.
 # The equinoxes and solstices of 2024 fell at 03:06, 20:51, 12:44 and 09:20 UT, and the Sun
-# enters a sign twelve times a year.  Delta T at the equinox is the model's: 62.92 + 0.32217 t +
-# 0.005589 t^2 s with t = 24.21 years after 2000, 73.996 s.
+# enters a sign twelve times a year.  Delta T was 69.2 s in 2024 (IERS Bulletin A).
 cli_test(events_sun_ingresses_of_a_year
   ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@sun@@--format@@csv STATUS 0
   LINES 13
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,73\\.99[0-9],[0-9.]+,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Cap,")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,69\\.[0-9]+,[0-9.]+,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Cap,")
 # Mercury stood still on 2024-04-01 at 22:14 UT (27°13' Aries) and on 2024-04-25 at 12:54 UT
 # (15°58' Aries); a station is flat, so its hour is allowed to be off by one.
 cli_test(events_mercury_stations
@@ -255,7 +254,7 @@ cli_test(events_offset_moves_the_signs
 # Events name the moment as positions do: jd_ut, delta_t, jd_tt, and a schema first.
 cli_test(events_json_names_the_moment_as_positions_do
   ARGS events@@--format@@json@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun STATUS 0 JSON JSON_LENGTH 1
-  STDOUT "^.\n{\"schema\":\"astrekon\\.event\",\"version\":2,\"time\":\"2024-03-20T03:0[5-7]\",\"time_scale\":\"UT\",\"jd_ut\":2460389\\.6[0-9]+,\"delta_t\":73\\.99[0-9],\"jd_tt\":2460389\\.6[0-9]+,\"body\":\"Sun\"")
+  STDOUT "^.\n{\"schema\":\"astrekon\\.event\",\"version\":2,\"time\":\"2024-03-20T03:0[5-7]\",\"time_scale\":\"UT\",\"jd_ut\":2460389\\.6[0-9]+,\"delta_t\":69\\.[0-9]+,\"jd_tt\":2460389\\.6[0-9]+,\"body\":\"Sun\"")
 cli_test(events_json_in_tt
   ARGS events@@--tt@@--format@@json@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun STATUS 0 JSON
   STDOUT "\"time_scale\":\"TT\",\"jd_ut\":null,\"delta_t\":null,\"jd_tt\":2460389\\.6")

@@ -3,6 +3,7 @@
 // watchdog, with the result the header documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -408,6 +409,48 @@ TEST(ExtremeInputs, CalcInEveryMode) {
       const bool moon = a.mode != 1 && a.body == 2;
       check_calc(what, a, h, moon ? Result::kAny : c.want);
     }
+  }
+}
+
+// Guards the reduction that ran to a million steps an angle from |T| of about 350 centuries on
+// (CALC took about 480 times its ordinary time there).  CALC in every body at far moments, and
+// MOONVAL there, must take no longer than a generous multiple of an ordinary call's time in the
+// same run, each the best of a few calls (relative, so that a slow or instrumented build does
+// not fail it).  The moments include the worst found by scanning |T| from 1 to 1e300 at 50
+// points a decade (158 centuries, where the steps last run before the remainder takes over).
+TEST(ExtremeInputs, FarMomentsWithinARelativeBudget) {
+  using Clock = std::chrono::steady_clock;
+  const auto best_of = [](const std::function<void()>& call) {
+    double best = HUGE_VAL;
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      const auto start = Clock::now();
+      call();
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+  };
+  const auto calc_at = [](double t) {
+    CalcArgs a;
+    a.t = t;
+    a.julian_day = std::floor(2415020.0 + t * 36525.0);
+    CalcHost h;
+    run_calc(a, h);
+  };
+  const auto moonval_at = [](double tj2000) {
+    double longitude = 0.0;
+    float node = 0.0F, latitude = 0.0F, distance = 0.0F;
+    const float offset = 0.0F;
+    const int16_t node_mode = -1;
+    MOONVAL(nullptr, &longitude, &offset, &node, &latitude, &distance, &node_mode, &tj2000);
+  };
+  constexpr double kFactor = 40.0;
+  const double calc_ordinary = best_of([&] { calc_at(1.24); });
+  const double moonval_ordinary = best_of([&] { moonval_at(0.24); });
+  for (const double t : {100.0, -100.0, 158.5, -158.5, 350.0, -350.0, 1e3, 1e4, 1e5, 1e6, -1e6, 1e8,
+                         1e10, 1e15, 1e20, 1e50, 1e100, 1e300, -1e300}) {
+    EXPECT_LT(best_of([&] { calc_at(t); }), kFactor * calc_ordinary) << "CALC at T " << t;
+    EXPECT_LT(best_of([&] { moonval_at(t); }), kFactor * moonval_ordinary)
+        << "MOONVAL at TJ2000 " << t;
   }
 }
 

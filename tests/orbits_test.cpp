@@ -205,12 +205,28 @@ TEST(Reduction, WholeStepsForOrdinaryAngles) {
   EXPECT_GT(differs_from_remainder, 0) << "the sample must tell the steps from a remainder";
 }
 
+// The remainder beyond the bound must not change a result the steps give by 360 degrees (each
+// step is exact there), and the steps must still run by the two-pi slot up to the bound, the
+// largest angle that moments within 100 centuries of 1900 reach being about half of it.
+TEST(Reduction, RemainderAgreesWithTheStepsBy360) {
+  using astrekon::detail::kMaxReductionSteps;
+  for (const double revolutions : {1.0001, 1.37, 2.0, 3.999999}) {
+    for (const double sign : {1.0, -1.0}) {
+      const double x = sign * (revolutions * kMaxReductionSteps * 360.0 + 0.123456789);
+      EXPECT_EQ(reduce_by_steps(x, 360.0), literal_steps(x, 360.0)) << x;
+      const double y = sign * 0.999 * kMaxReductionSteps * kTwoPiSlot / revolutions;
+      EXPECT_EQ(reduce_by_steps(y, kTwoPiSlot), literal_steps(y, kTwoPiSlot)) << y;
+    }
+  }
+}
+
 TEST(Reduction, BoundedForEveryArgument) {
   struct Case {
     const char* guards;
     double x, period;
   } cases[] = {
-      {"just below a million revolutions still takes the steps", 359.9e6, 360.0},
+      {"just below the bound still takes the steps", 359.9 * 2.0e4, 360.0},
+      {"just above the bound takes the remainder", 360.1 * 2.0e4, 360.0},
       {"1e20 degrees", 1e20, 360.0},
       {"-1e20 degrees", -1e20, 360.0},
       {"1e300 radians", 1e300, kTwoPiSlot},
@@ -225,6 +241,7 @@ TEST(Reduction, BoundedForEveryArgument) {
   // A multiple of 360 beyond the bound gives 360, as the steps would.
   EXPECT_EQ(reduce_by_steps(360.0 * 4e6, 360.0), 360.0);
   EXPECT_EQ(reduce_by_steps(-360.0 * 4e6, 360.0), 0.0);
+  EXPECT_FALSE(std::signbit(reduce_by_steps(-360.0 * 4e6, 360.0))) << "the steps end on +0";
   EXPECT_TRUE(std::isnan(reduce_by_steps(kNaN, 360.0)));
   EXPECT_TRUE(std::isnan(reduce_by_steps(kInf, 360.0)));
   EXPECT_TRUE(std::isnan(reduce_by_steps(-kInf, kTwoPiSlot)));

@@ -28,7 +28,9 @@
 #include <string_view>
 #include <vector>
 
+#include "astrekon/angles.hpp"
 #include "astrekon/astrekon.h"
+#include "astrekon/chart.hpp"  // sidereal time, angles, houses, ayanamsas
 
 namespace astrekon {
 
@@ -301,8 +303,11 @@ using EventSink = std::function<void(const Event&)>;
 // where the apparent longitude's own motion (a central difference of longitudes) changes sign;
 // the motion indicator plays no part.  The events go to the sink in order of time (by body
 // index for equal times), a year of the range at a time, so memory does not grow with the
-// range.  Nothing happens when a bound is not finite or to_jd_tt is before from_jd_tt.  Calls
-// share no state and may run on many threads at once.
+// range.  Nothing happens when a bound is not finite or to_jd_tt is before from_jd_tt.  The
+// call returns for every finite range: every scan and bisection moves on by at least one
+// representable Julian day, and where the days are coarser than one second (beyond about 2^36
+// days) an event is placed to that coarser resolution.  Calls share no state and may run on
+// many threads at once.
 ASTREKON_API void find_events(double from_jd_tt, double to_jd_tt, const Options& options,
                               const EventSink& sink);
 
@@ -359,12 +364,15 @@ ASTREKON_API double mean_obliquity(double jd_tt);
 // The true obliquity of date, degrees: mean_obliquity plus the engine's nutation in obliquity.
 ASTREKON_API double true_obliquity(double jd_tt);
 
-// Delta T = TT - UT in seconds for a decimal year (year + (month - 0.5) / 12, so the middle of
-// a month), from the polynomial expressions of Espenak and Meeus.
+// Delta T = TT - UT in seconds for a decimal year y, the moment JD 2451544.5 + (y - 2000) *
+// 365.2425 (y.0 is January 1, 0h, in the modern era): observed values from 1955 to the last
+// year of the table, the 2016 spline of Stephenson, Morrison and Hohenkerk from -700 to 1955,
+// interpolated smoothly; their long-term parabola before, and after the table a curve that
+// leaves the last value with its slope of the last ten years (see docs/delta-t.md).  NaN for NaN.
 ASTREKON_API double delta_t(double decimal_year);
 
-// Delta T in seconds for a Julian day in UT, taking the decimal year of its calendar date; 0
-// when the day has no calendar date (see date_time).
+// Delta T in seconds for a Julian day in UT: delta_t of its decimal year; 0 when the day has no
+// calendar date (see date_time).
 ASTREKON_API double delta_t_at(double jd_ut);
 
 }  // namespace astrekon

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "astrekon/astrekon.hpp"
+#include "engine/core/epochs.hpp"
 
 #ifndef ASTREKON_VERSION_STRING
 #error "the build defines ASTREKON_VERSION_STRING"
@@ -19,12 +20,6 @@ constexpr std::array<std::string_view, kBodySlots> kNames = {
     "",       "Sun",     "Moon",  "Mercury", "Venus", "Mars",   "Jupiter", "Saturn",
     "Uranus", "Neptune", "Pluto", "Chiron",  "Ceres", "Pallas", "Juno",    "Vesta"};
 
-// The time factors with which the engine adds hours and seconds to the Julian day: the
-// single-precision values of 1/24 and 1/86400, and the double nearest 1/36525.
-constexpr double kDaysPerHour = 0.0416666679084301;
-constexpr double kDaysPerSecond = 1.1574074051168282e-05;
-constexpr double kCenturiesPerDay = 2.7378507871321012e-05;
-constexpr double kJulianDay2000 = 2451545.0;
 // Days by which the last moment of a range may pass its end (under a millisecond).
 constexpr double kEndTolerance = 1e-8;
 
@@ -69,9 +64,7 @@ Moment Moment::from_julian_day(double jd_tt) {
 }
 
 double Moment::tj2000() const {
-  return ((julian_day - kJulianDay2000) + static_cast<double>(hours) * kDaysPerHour +
-          static_cast<double>(seconds) * kDaysPerSecond) *
-         kCenturiesPerDay;
+  return detail::engine_tj2000(julian_day, hours, seconds);
 }
 
 std::size_t Range::count() const {

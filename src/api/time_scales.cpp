@@ -1,57 +1,62 @@
 // Host-side time scales of the C++ API: T and TJ2000 from a Julian day, the obliquity of the
 // ecliptic, and Delta T = TT - UT.
-#include <array>
+//
+// Delta T comes from a table of its value at the start of each year (data/delta_t.tsv: the
+// observed values of the Astronomical Almanac and the IERS from 1955, the 2016 spline of
+// Stephenson, Morrison and Hohenkerk through the historical record before), interpolated by
+// cubic Hermite segments.  Before the table Delta T follows the long-term parabola of the same
+// authors, moved to meet the first row; after it, it leaves the last row with the mean slope of
+// the ten years before and bends by that parabola's curvature, 32.5 s per century squared.
+// Both join the table without a jump in value or slope.
+#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <cstddef>
 
+#include "api/delta_t_table.hpp"
 #include "api/time_scales.hpp"
 #include "astrekon/astrekon.hpp"
+#include "engine/core/epochs.hpp"
 #include "engine/core/nutation.hpp"
 
 namespace astrekon {
 namespace {
 
-constexpr double kJulianDay1900 = 2415020.0;  // 1900 January 0.5
-constexpr double kJulianDay2000 = 2451545.0;  // J2000.0
-constexpr double kDaysPerCentury = 36525.0;
+using detail::kDaysPerCentury;
+using detail::kJulianDay1900;
+using detail::kJulianDay2000;
 constexpr double kArcsecondsPerDegree = 3600.0;
 
-// One span of the Delta T expressions: for from_year <= y < to_year, with
-// u = (y - origin) / scale, Delta T = c[0] + c[1] u + ... + c[7] u^7 seconds.
-struct DeltaTSpan {
-  double from_year;
-  double to_year;
-  double origin;
-  double scale;
-  std::array<double, 8> c;
-};
+constexpr double kJulianDayYear2000 = 2451544.5;  // 2000 January 1, 0h: the year 2000.0
+constexpr double kDaysPerYear = 365.2425;         // the mean Gregorian year
 
-// Delta T from the polynomial expressions of F. Espenak and J. Meeus, "Five Millennium Canon of
-// Solar Eclipses: -1999 to +3000", NASA/TP-2006-214141 (2006), section 2.6, in the order they
-// are given there.  Terms written there as t^n / k appear as the coefficient 1.0 / k.  The span
-// 2050..2150 (-20 + 32 u^2 - 0.5628 (2150 - y) with u = (y - 1820) / 100) and the parabola
-// outside -500..2150 (-20 + 32 u^2, same u) are evaluated in delta_t itself.
-// clang-format off
-constexpr std::array<DeltaTSpan, 12> kDeltaT = {{
-  {-500.0,  500.0,    0.0, 100.0, {10583.6, -1014.41, 33.78311, -5.952053, -0.1798452, 0.022174192, 0.0090316521, 0.0}},
-  { 500.0, 1600.0, 1000.0, 100.0, {1574.2, -556.01, 71.23472, 0.319781, -0.8503463, -0.005050998, 0.0083572073, 0.0}},
-  {1600.0, 1700.0, 1600.0,   1.0, {120.0, -0.9808, -0.01532, 1.0 / 7129.0, 0.0, 0.0, 0.0, 0.0}},
-  {1700.0, 1800.0, 1700.0,   1.0, {8.83, 0.1603, -0.0059285, 0.00013336, -1.0 / 1174000.0, 0.0, 0.0, 0.0}},
-  {1800.0, 1860.0, 1800.0,   1.0, {13.72, -0.332447, 0.0068612, 0.0041116, -0.00037436, 0.0000121272, -0.0000001699, 0.000000000875}},
-  {1860.0, 1900.0, 1860.0,   1.0, {7.62, 0.5737, -0.251754, 0.01680668, -0.0004473624, 1.0 / 233174.0, 0.0, 0.0}},
-  {1900.0, 1920.0, 1900.0,   1.0, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197, 0.0, 0.0, 0.0}},
-  {1920.0, 1941.0, 1920.0,   1.0, {21.20, 0.84493, -0.076100, 0.0020936, 0.0, 0.0, 0.0, 0.0}},
-  {1941.0, 1961.0, 1950.0,   1.0, {29.07, 0.407, -1.0 / 233.0, 1.0 / 2547.0, 0.0, 0.0, 0.0, 0.0}},
-  {1961.0, 1986.0, 1975.0,   1.0, {45.45, 1.067, -1.0 / 260.0, -1.0 / 718.0, 0.0, 0.0, 0.0, 0.0}},
-  {1986.0, 2005.0, 2000.0,   1.0, {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599, 0.0, 0.0}},
-  {2005.0, 2050.0, 2000.0,   1.0, {62.92, 0.32217, 0.005589, 0.0, 0.0, 0.0, 0.0, 0.0}},
-}};
-// clang-format on
+// The long-term trend of Delta T, seconds, for a decimal year: the parabola
+// -320 + 32.5 ((y - 1825) / 100)^2 of F. R. Stephenson, L. V. Morrison and C. Y. Hohenkerk,
+// Proc. R. Soc. A 472, 20160404 (2016), the tidal braking of the Earth's rotation, and its
+// slope in seconds per year.
+double long_term(double year) {
+  const double u = (year - 1825.0) / 100.0;
+  return -320.0 + 32.5 * u * u;
+}
+double long_term_slope(double year) {
+  return 2.0 * 32.5 * (year - 1825.0) / 10000.0;
+}
+constexpr double kLongTermCurvature = 32.5 / 10000.0;  // seconds per year squared
 
-// The long-term parabola of the same source, u = (y - 1820) / 100.
-double delta_t_parabola(double year) {
-  const double u = (year - 1820.0) / 100.0;
-  return -20.0 + 32.0 * u * u;
+constexpr std::size_t kRows = detail::kDeltaTTable.size();
+constexpr double kFirstYear = detail::kDeltaTFirstYear;
+constexpr double kLastYear = kFirstYear + static_cast<double>(kRows - 1);
+// After the table Delta T leaves the last row with the mean slope of this many years before it.
+constexpr std::size_t kLastYears = 10;
+constexpr double kLastSlope =
+    (detail::kDeltaTTable[kRows - 1] - detail::kDeltaTTable[kRows - 1 - kLastYears]) /
+    static_cast<double>(kLastYears);
+
+// The slope of the interpolation at row i, seconds per year: the central difference inside,
+// and at the ends the slope of what carries the table on (so that they join smoothly).
+double row_slope(std::size_t i) {
+  if (i == 0) return long_term_slope(kFirstYear);
+  if (i == kRows - 1) return kLastSlope;
+  return (detail::kDeltaTTable[i + 1] - detail::kDeltaTTable[i - 1]) / 2.0;
 }
 
 }  // namespace
@@ -94,23 +99,31 @@ double true_obliquity(double jd_tt) {
 
 double delta_t(double decimal_year) {
   const double y = decimal_year;
-  if (!(y >= kDeltaT.front().from_year && y < 2150.0)) return delta_t_parabola(y);  // NaN too
-  if (y >= 2050.0) return delta_t_parabola(y) - 0.5628 * (2150.0 - y);
-  for (const DeltaTSpan& span : kDeltaT) {
-    if (y < span.to_year) {
-      const double u = (y - span.origin) / span.scale;
-      double sum = 0.0;
-      for (auto c = span.c.rbegin(); c != span.c.rend(); ++c) sum = sum * u + *c;
-      return sum;
-    }
+  if (std::isnan(y)) return y;
+  if (y <= kFirstYear) {
+    // The long-term parabola, moved to meet the first row.
+    return detail::kDeltaTTable.front() + (long_term(y) - long_term(kFirstYear));
   }
-  return delta_t_parabola(y);  // not reached: the spans cover -500..2050
+  if (y >= kLastYear) {
+    // From the last row on with its slope, bending by the long-term curvature.
+    const double years = y - kLastYear;
+    return detail::kDeltaTTable.back() + years * (kLastSlope + kLongTermCurvature * years);
+  }
+  // A cubic Hermite segment between the rows either side (Catmull-Rom): continuous in value and
+  // slope, through every row.
+  const double x = y - kFirstYear;
+  const auto i = std::min(static_cast<std::size_t>(x), kRows - 2);
+  const double t = x - static_cast<double>(i);
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+  return (2.0 * t3 - 3.0 * t2 + 1.0) * detail::kDeltaTTable[i] +
+         (t3 - 2.0 * t2 + t) * row_slope(i) + (3.0 * t2 - 2.0 * t3) * detail::kDeltaTTable[i + 1] +
+         (t3 - t2) * row_slope(i + 1);
 }
 
 double delta_t_at(double jd_ut) {
-  const std::optional<DateTime> date = date_time(jd_ut);
-  if (!date) return 0.0;
-  return delta_t(static_cast<double>(date->year) + (date->month - 0.5) / 12.0);
+  if (!date_time(jd_ut)) return 0.0;
+  return delta_t(2000.0 + (jd_ut - kJulianDayYear2000) / kDaysPerYear);
 }
 
 }  // namespace astrekon

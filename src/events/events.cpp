@@ -3,25 +3,16 @@
 // Each body is sampled at a fixed step.  Between two samples a quantity that changes sign (the
 // motion in longitude, the Moon's latitude) or crosses a multiple of a grid (the longitude at
 // 30 degrees, the Moon's elongation from the Sun at 90 degrees) is bisected to one second.  The
-// steps are chosen so that no two events of one kind of a body fall within one step:
-//
-//   Sun       5 d   never retrograde; under 1.02 deg/day, so under 6 deg a step
-//   Moon      0.5 d never retrograde; under 15.4 deg/day (elongation under 14.7 deg/day), so
-//                   under 8 deg a step; its latitude crosses zero every 13.6 days
-//   Mercury   2 d   its shortest stretch between two stations is 19.7 days (measured over
-//                   1800-2200 with this search at an eighth of the step); under 2.3 deg/day
-//   Venus     5 d   shortest stretch 40.8 days
-//   Mars      5 d   59.8 days
-//   Jupiter to Pluto, Chiron  10 d   117 days (Jupiter) and more
-//   Ceres, Pallas, Juno, Vesta  5 d  73 days (Juno) and more
-//
-// so between two samples a body stations at most once.  A step that holds a station is split
-// at it, and each part is then monotonic in longitude: every multiple of 30 degrees between its
-// ends is crossed exactly once, and no ingress can hide between samples, however close to a
-// sign's edge the body turns.  The motion is the central difference of the longitudes half a
-// day to two days either side (wide enough that the longitudes' single-precision rounding,
-// about 0.00003 degrees, does not blur its sign; narrow enough that it moves the station by
-// minutes).
+// steps (kScanSteps in events.hpp) are chosen so that no two events of one kind of a body fall
+// within one step; the README's table of scan steps gives each body's step and why it misses
+// nothing (its shortest stretch between two stations, its fastest motion), and a test keeps
+// that table equal to kScanSteps.  So between two samples a body stations at most once.  A step
+// that holds a station is split at it, and each part is then monotonic in longitude: every multiple
+// of 30 degrees between its ends is crossed exactly once, and no ingress can hide between samples,
+// however close to a sign's edge the body turns.  The motion is the central difference of the
+// longitudes half a day to two days either side (wide enough that the longitudes' single-precision
+// rounding, about 0.00003 degrees, does not blur its sign; narrow enough that it moves the station
+// by minutes).
 //
 // The corrections of Pluto and of the minor bodies are polynomials and fitted series cut into
 // time segments, and the longitude may step by a fraction of a degree where one segment gives
@@ -39,13 +30,14 @@
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "engine/core/epochs.hpp"
 #include "engine/driver/segment_edges.hpp"
 
 namespace astrekon {
 namespace {
 
-constexpr double kJulianDay1900 = 2415020.0;  // T = 0
-constexpr double kDaysPerCentury = 36525.0;
+using detail::kDaysPerCentury;
+using detail::kJulianDay1900;
 constexpr double kSecond = 1.0 / 86400.0;
 // The bisection stops when the bracket is this narrow; the event is its middle.
 constexpr double kResolution = kSecond;
@@ -54,14 +46,6 @@ constexpr double kSegmentMargin = 1.0e-6;
 // The range is searched a window of this many days at a time, and each window's events are
 // sorted and passed on before the next.
 constexpr double kWindow = 366.0;
-
-// An angle reduced to -180 (excluded) .. 180 degrees.
-double signed_angle(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x > 180.0) x -= 360.0;
-  if (x <= -180.0) x += 360.0;
-  return x;
-}
 
 // An angle reduced to 0 .. 360 (excluded) degrees.
 double circle(double degrees) {
@@ -117,7 +101,10 @@ class BodyScan {
     double motion_a = has_stations(body_) ? motion(a) : 0.0;
     MoonSample moon_a = body_ == Body::Moon ? moon(a) : MoonSample{};
     for (std::size_t k = 1; a < to; ++k) {
-      const double b = std::min(from + static_cast<double>(k) * scan_.step, to);
+      // Far from the present a step may be below a Julian day's resolution: the sample then
+      // moves on to the next representable day.
+      const double b = std::min(
+          std::max(from + static_cast<double>(k) * scan_.step, std::nextafter(a, HUGE_VAL)), to);
       const double lon_b = longitude(b);
       if (has_stations(body_)) {
         const double motion_b = motion(b);
@@ -180,11 +167,14 @@ class BodyScan {
     return signed_angle(longitude(b) - longitude(a)) / (b - a);
   }
 
-  // Bisects [a, b] to the moment where `past` turns true; past(a) is false, past(b) true.
+  // Bisects [a, b] to the moment where `past` turns true; past(a) is false, past(b) true.  It
+  // stops at a bracket of kResolution, or sooner where the Julian days are too coarse for that
+  // (beyond about 2^36 days) and the middle is one of the ends.
   template <typename Past>
   static double bisect(double a, double b, Past past) {
     while (b - a > kResolution) {
       const double mid = a + (b - a) / 2.0;
+      if (!(mid > a && mid < b)) break;
       if (past(mid)) {
         b = mid;
       } else {
@@ -283,24 +273,10 @@ bool earlier(const Event& x, const Event& y) {
 namespace detail {
 
 EventScan event_scan(Body body) {
-  switch (body) {
-    case Body::Sun:
-      return {5.0, 0.0};
-    case Body::Moon:
-      return {0.5, 0.0};
-    case Body::Mercury:
-      return {2.0, 0.5};
-    case Body::Venus:
-      return {5.0, 0.5};
-    case Body::Mars:
-    case Body::Ceres:
-    case Body::Pallas:
-    case Body::Juno:
-    case Body::Vesta:
-      return {5.0, 1.0};
-    default:  // Jupiter to Pluto, Chiron
-      return {10.0, 2.0};
+  for (const ScanStepRow& row : kScanSteps) {
+    if (row.body == body) return row.scan;
   }
+  return kScanSteps[0].scan;  // every body has a row (the test of the table shows it)
 }
 
 void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,
@@ -317,7 +293,9 @@ void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& optio
     if (wanted(body, options)) scans.emplace_back(body, options, step_scale, window);
   }
   for (double start = from_jd_tt; start < to_jd_tt;) {
-    const double end = std::min(start + kWindow, to_jd_tt);
+    // At least one representable day further, where a window is below the days' resolution.
+    const double end =
+        std::min(std::max(start + kWindow, std::nextafter(start, HUGE_VAL)), to_jd_tt);
     window.clear();
     for (BodyScan& scan : scans) scan.run(start, end);
     std::sort(window.begin(), window.end(), earlier);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/angles.hpp"
+#include "engine/core/epochs.hpp"
 #include "engine/planets/kepler.hpp"
 #include "engine/sun/sunlong.hpp"
 
@@ -22,10 +23,7 @@ float perturbation_argument(double rate, double constant, double t, double extra
 void SUNPOS(WorkArea& work, float offset, float* longitudes, double julian_day, float hours,
             float seconds, double t) {
   const double t2 = t * t;
-  // The two time factors are the single-precision values of 1/24 and 1/86400.
-  const double tj2000 =
-      ((julian_day - 2451545.0) + hours * 0.0416666679084301 + seconds * 1.1574074051168282e-05) *
-      2.7378507871321012e-05;
+  const double tj2000 = engine_tj2000(julian_day, hours, seconds);
   const double j2 = tj2000 * tj2000;
   const float f = to_single(FNFRAC(tj2000 * 99.99736194));
 

@@ -1,0 +1,211 @@
+// ASTREKON: a chart for a moment at a place — sidereal time, the angles, the house cusps, the
+// house of a body, and the ayanamsas of the sidereal zodiacs.
+//
+// Every call is a pure function of its arguments: reentrant, allocation-free, safe on many
+// threads at once.  Longitudes are ecliptic longitudes of date (the true equinox and the true
+// obliquity, the nutation being the one the positions use), in degrees 0 <= x < 360, with the
+// caller's offset added exactly as the positions' Options::offset is added to the bodies; times
+// are Julian days, UT where a name says so, else TT.
+//
+//   const astrekon::Place berlin{52.52, 13.405};
+//   const astrekon::Chart c = astrekon::compute_chart(jd_ut, jd_tt, berlin);
+//   if (c.status == astrekon::ChartStatus::Ok) { double asc = c.angles.ascendant; ... }
+//   const astrekon::HousePosition h = astrekon::house_of(c, positions[Body::Mars].longitude);
+#ifndef ASTREKON_CHART_HPP
+#define ASTREKON_CHART_HPP
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "astrekon/astrekon.h"
+
+namespace astrekon {
+
+// ---------------------------------------------------------------------------------------------
+// Sidereal time
+
+// Greenwich sidereal time, hours 0 <= x < 24.
+struct SiderealTime {
+  double mean = 0.0;      // Greenwich mean sidereal time
+  double apparent = 0.0;  // Greenwich apparent sidereal time: mean + equation of the equinoxes
+  double equation_of_the_equinoxes = 0.0;  // hours (a second of time is 1/3600)
+};
+
+// Greenwich mean and apparent sidereal time.  The mean time is the IAU 2006 expression in the
+// Earth rotation angle (N. Capitaine, P. T. Wallace, J. Chapront, Astron. Astrophys. 412, 567
+// (2003); IERS Conventions (2010), eq. 5.32): the rotation angle from UT and the precession
+// polynomial from TT; it agrees with the precession-nutation models of that resolution to a
+// few microarcseconds over 1800-2200, so UT is what limits it (a second of UT is 15 arcseconds
+// of sidereal time).  The equation of the equinoxes is the nutation in longitude times the
+// cosine of the true obliquity, from the positions' own nutation (its four largest terms, good
+// to about 0.5 arcsecond, 0.03 seconds of time).
+// Given:   jd_ut  Julian day, UT;  jd_tt  the same moment in TT
+ASTREKON_API SiderealTime sidereal_time(double jd_ut, double jd_tt);
+
+// ---------------------------------------------------------------------------------------------
+// The place
+
+// A place on the Earth: geodetic latitude, degrees north positive, -90..90; longitude, degrees
+// east positive, -180..180.
+struct Place {
+  double latitude = 0.0;
+  double longitude = 0.0;
+};
+
+// True when both are finite and within their ranges.
+ASTREKON_API bool place_is_valid(const Place& place);
+
+// ---------------------------------------------------------------------------------------------
+// The angles and the houses
+
+// The angles, degrees of ecliptic longitude.
+struct Angles {
+  double ascendant = 0.0;   // the ecliptic rising in the east
+  double midheaven = 0.0;   // the ecliptic culminating on the meridian (MC)
+  double descendant = 0.0;  // opposite the ascendant
+  double imum_coeli = 0.0;  // opposite the midheaven (IC)
+  double vertex = 0.0;      // where the ecliptic crosses the prime vertical in the west
+  double antivertex = 0.0;  // opposite the vertex
+  double east_point = 0.0;  // the ecliptic rising with the equator's east point (equatorial
+                            // ascendant)
+  // Inside the polar circles the point of the ecliptic on the eastern horizon can lie west of
+  // the meridian (it is then setting backwards); the ascendant is then taken as the point
+  // opposite it, so that the quadrants keep their zodiacal order, and this flag is set.
+  bool ascendant_reversed = false;
+};
+
+// The house systems, each by its standard construction.
+enum class HouseSystem : std::uint8_t {
+  Placidus,       // trisected diurnal and nocturnal semi-arcs of each cusp's own degree
+  Koch,           // ascendants at the times the MC degree trisects its semi-arc (birthplace)
+  Regiomontanus,  // equator divided from the meridian, projected by circles through N and S
+  Campanus,       // prime vertical divided from the zenith, projected likewise
+  Porphyry,       // each quadrant of the ecliptic between the angles trisected
+  Alcabitius,     // the ascendant's diurnal semi-arc trisected in right ascension
+  Equal,          // 30 degrees from the ascendant
+  WholeSign,      // the sign of the ascendant is the first house, each sign a house
+  Morinus,        // equator divided from the RAMC, projected along ecliptic latitude circles
+};
+inline constexpr int kHouseSystems = 9;
+
+// The lower-case name of a system: "placidus", "koch", "regiomontanus", "campanus",
+// "porphyry", "alcabitius", "equal", "whole-sign", "morinus".
+ASTREKON_API std::string_view name(HouseSystem system);
+
+// The system of a name (those above, compared without regard to case, '_' or ' ' taken as
+// '-', "whole" and "wholesign" too), or of its one-letter code (P K R C O B A W M); nullopt
+// otherwise.
+ASTREKON_API std::optional<HouseSystem> house_system_named(std::string_view name);
+
+// What a chart could be computed.
+enum class ChartStatus : std::uint8_t {
+  Ok,                // angles and cusps
+  NoHouses,          // the angles, but the system has no answer here: Placidus and Koch where
+                     // |latitude| >= 90 - obliquity (some ecliptic degrees never rise or set),
+                     // or any system whose construction fails inside the polar circles
+  Pole,              // exactly at a pole: no meridian, no horizon direction; sidereal time only
+  InvalidArguments,  // a place outside its ranges, or a time or offset that is not finite
+};
+
+// A short lower-case description of a status ("ok", "no houses at this latitude", ...).
+ASTREKON_API std::string_view name(ChartStatus status);
+
+// The cusps of the twelve houses: cusps[0] is the first house's (the ascendant in the quadrant
+// systems), cusps[9] the tenth's.  Always in zodiacal order (each one reached from the one
+// before by going forward less than 360 degrees in all), each 0 <= x < 360.
+using Cusps = std::array<double, 12>;
+
+// The houses of one system from the RAMC, the latitude and the obliquity, tropical (no offset).
+// Given:   armc       right ascension of the meridian, degrees (the local sidereal time x 15)
+//          latitude   degrees, -90..90
+//          obliquity  true obliquity of the ecliptic, degrees
+//          system     the house system
+// Returns: the status (Ok, NoHouses or Pole, InvalidArguments for a value that is not finite or
+//          a latitude beyond 90); angles valid unless Pole or InvalidArguments; cusps valid only
+//          when Ok (else all 0).
+ASTREKON_API ChartStatus houses_from_armc(double armc, double latitude, double obliquity,
+                                          HouseSystem system, Angles& angles, Cusps& cusps);
+
+// How compute_chart works out the houses.
+struct ChartOptions {
+  HouseSystem system = HouseSystem::Placidus;
+  // The system to use where `system` has no answer (NoHouses); unset: report NoHouses.
+  std::optional<HouseSystem> fallback;
+  // Degrees added to every longitude of the chart (angles and cusps), as Options::offset is to
+  // the bodies: the negated true ayanamsa for a sidereal zodiac (see true_ayanamsa).  Whole Sign
+  // houses then begin at the signs of that zodiac.
+  double offset = 0.0;
+};
+
+// A chart's frame: sidereal time, angles and cusps.
+struct Chart {
+  ChartStatus status = ChartStatus::InvalidArguments;
+  HouseSystem system = HouseSystem::Placidus;  // the system of the cusps: the fallback if used
+  bool fallback_used = false;
+  Place place;
+  double jd_ut = 0.0;
+  double jd_tt = 0.0;
+  SiderealTime greenwich;            // Greenwich sidereal time, hours
+  double local_sidereal_time = 0.0;  // local apparent sidereal time, hours 0..24
+  double armc = 0.0;                 // right ascension of the meridian, degrees 0..360
+  double obliquity = 0.0;            // true obliquity of date, degrees
+  double offset = 0.0;               // the offset added to every longitude below, degrees
+  Angles angles;                     // with the offset; valid unless status is Pole or Invalid
+  Cusps cusps{};                     // with the offset; valid only when status is Ok
+};
+
+// The chart for a moment at a place.
+// Given:   jd_ut, jd_tt  the moment as Julian days in UT and in TT
+//          place         where
+//          options       the house system, its fallback and the zodiac offset
+ASTREKON_API Chart compute_chart(double jd_ut, double jd_tt, const Place& place,
+                                 const ChartOptions& options = {});
+
+// ---------------------------------------------------------------------------------------------
+// The house of a body
+
+// Where a longitude falls among a chart's cusps.
+struct HousePosition {
+  int house = 0;          // 1..12; 0 when the chart has no cusps or the longitude is not finite
+  double degrees = 0.0;   // degrees of longitude past the house's cusp, 0 <= x < the house's size
+  double fraction = 0.0;  // that as a fraction of the house's size, 0 <= x < 1
+};
+
+// The house a longitude (in the chart's zodiac, with the same offset) falls in: the house whose
+// cusp it passes last going forward in the zodiac.  A house of zero size holds nothing.
+ASTREKON_API HousePosition house_of(const Chart& chart, double longitude);
+
+// ---------------------------------------------------------------------------------------------
+// Sidereal zodiacs
+
+enum class Ayanamsa : std::uint8_t {
+  Lahiri,        // 23 15' 00.658" true (23.245524743 deg mean) on 1956-03-21 0h TT
+  FaganBradley,  // 24 02' 31.36" on 1950.0 (JD 2433282.42346 TT), the synetic vernal point
+  Raman,         // 21 00' 52" on 1900.0 (JD 2415020.0 TT)
+  Krishnamurti,  // 22 21' 50" on 1900.0 (JD 2415020.0 TT)
+};
+inline constexpr int kAyanamsas = 4;
+
+// The lower-case name: "lahiri", "fagan-bradley", "raman", "krishnamurti".
+ASTREKON_API std::string_view name(Ayanamsa ayanamsa);
+
+// The ayanamsa of a name (those above, without regard to case, '_' or ' ' as '-', also
+// "fagan", "kp"); nullopt otherwise.
+ASTREKON_API std::optional<Ayanamsa> ayanamsa_named(std::string_view name);
+
+// The mean ayanamsa, degrees: its value at the reference epoch plus the general precession in
+// longitude from then to the moment (IAU 2006, Capitaine et al. 2003), measured from the mean
+// equinox of date.
+// Given:   jd_tt  Julian day, TT
+ASTREKON_API double mean_ayanamsa(Ayanamsa ayanamsa, double jd_tt);
+
+// The true ayanamsa, degrees: the mean one plus the positions' nutation in longitude, measured
+// from the true equinox of date, as the apparent longitudes are.  A sidereal longitude is the
+// apparent longitude minus this.
+ASTREKON_API double true_ayanamsa(Ayanamsa ayanamsa, double jd_tt);
+
+}  // namespace astrekon
+
+#endif

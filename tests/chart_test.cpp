@@ -1,0 +1,325 @@
+// Tests of the chart layer: sidereal time against published examples, the house systems'
+// constructions and their order at every latitude, the polar and pole cases, the fallback, the
+// zodiac offset, the house of a body and the ayanamsas' defining values.  The comparison with
+// the peer over many moments and places is in chart_reference_test.cpp.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
+
+namespace astrekon {
+namespace {
+
+constexpr double kRad = 3.14159265358979323846 / 180.0;
+
+double arc(double a, double b) {  // forward arc from a to b, 0..360
+  double r = std::fmod(b - a, 360.0);
+  return r < 0.0 ? r + 360.0 : r;
+}
+
+double separation(double a, double b) {  // the angle between two longitudes, 0..180
+  const double r = arc(a, b);
+  return std::min(r, 360.0 - r);
+}
+
+double hms(int h, int m, double s) {
+  return h + m / 60.0 + s / 3600.0;
+}
+
+const HouseSystem kAll[] = {
+    HouseSystem::Placidus, HouseSystem::Koch,      HouseSystem::Regiomontanus,
+    HouseSystem::Campanus, HouseSystem::Porphyry,  HouseSystem::Alcabitius,
+    HouseSystem::Equal,    HouseSystem::WholeSign, HouseSystem::Morinus};
+
+bool is_quadrant_system(HouseSystem s) {
+  return s != HouseSystem::Equal && s != HouseSystem::WholeSign && s != HouseSystem::Morinus;
+}
+
+// Guards the sidereal time model and the equation of the equinoxes.  Expected values: J. Meeus,
+// Astronomical Algorithms, 2nd ed. (1998), examples 12.a and 12.b (1987 April 10, mean
+// sidereal time by the IAU 1982 expression; the IAU 2006 one was joined to it in 2003 and
+// carries the precession correction of -0.30" a century, about 0.019 s of time a century, so
+// the two differ by some 3 ms in 1987; apparent with the full nutation series, which ours
+// follows to about 0.03 s).
+TEST(SiderealTime, PublishedExamples) {
+  struct Case {
+    double jd_ut;
+    double mean_hours;
+    std::optional<double> apparent_hours;
+  };
+  const Case cases[] = {
+      {2446895.5, hms(13, 10, 46.3668), hms(13, 10, 46.1351)},  // example 12.a, 0h UT
+      {2446896.30625, hms(8, 34, 57.0896), std::nullopt},       // example 12.b, 19h21m UT
+  };
+  for (const Case& c : cases) {
+    const double jd_tt = c.jd_ut + 55.0 / 86400.0;  // Delta T of 1987, about 55 s
+    const SiderealTime st = sidereal_time(c.jd_ut, jd_tt);
+    EXPECT_NEAR(st.mean, c.mean_hours, 0.004 / 3600.0) << c.jd_ut;
+    if (c.apparent_hours) {
+      EXPECT_NEAR(st.apparent, *c.apparent_hours, 0.03 / 3600.0);
+    }
+    EXPECT_NEAR(st.apparent - st.mean, st.equation_of_the_equinoxes, 1e-12);
+  }
+}
+
+// Guards the angles at places where they are known by hand: on the equator at RAMC 0 the MC is
+// 0 Aries and the ascendant 0 Cancer; at RAMC 90 the MC is 0 Cancer and the ascendant 0 Libra at
+// every latitude outside the polar circles (the equator's east point is then on the autumnal
+// equinox).
+TEST(Angles, HandComputedPlaces) {
+  struct Case {
+    double armc, latitude, midheaven, ascendant, east_point;
+  };
+  const Case cases[] = {
+      {0.0, 0.0, 0.0, 90.0, 90.0},      {90.0, 0.0, 90.0, 180.0, 180.0},
+      {90.0, 52.0, 90.0, 180.0, 180.0}, {90.0, -33.9, 90.0, 180.0, 180.0},
+      {270.0, 40.0, 270.0, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    Angles a;
+    Cusps cusps;
+    ASSERT_EQ(houses_from_armc(c.armc, c.latitude, 23.44, HouseSystem::Porphyry, a, cusps),
+              ChartStatus::Ok);
+    EXPECT_LT(separation(c.midheaven, a.midheaven), 1e-9) << c.armc << " " << c.latitude;
+    EXPECT_LT(separation(c.ascendant, a.ascendant), 1e-9) << c.armc << " " << c.latitude;
+    EXPECT_LT(separation(c.east_point, a.east_point), 1e-9) << c.armc << " " << c.latitude;
+    EXPECT_NEAR(arc(a.ascendant, a.descendant), 180.0, 1e-9);
+    EXPECT_NEAR(arc(a.midheaven, a.imum_coeli), 180.0, 1e-9);
+    EXPECT_NEAR(arc(a.vertex, a.antivertex), 180.0, 1e-9);
+    // The vertex lies west of the meridian (on the equator the prime vertical is the equator,
+    // which meets the ecliptic on the meridian: no side there).
+    if (c.latitude != 0.0) {
+      EXPECT_GT(arc(a.midheaven, a.vertex), 180.0);
+    }
+  }
+}
+
+// Guards the Placidus construction against its definition, worked out here independently: the
+// cusp of house 11 (12) has gone a third (two thirds) of its own diurnal semi-arc past the
+// meridian, the cusp of house 3 (2) has a third (two thirds) of its nocturnal semi-arc to go to
+// the lower meridian.  Guards Koch likewise: each cusp is the ascendant of the sidereal time
+// when the MC degree had gone (or will go) a third of its semi-arc.
+TEST(Houses, PlacidusAndKochMeetTheirDefinitions) {
+  const double eps = 23.4392911;
+  for (double latitude : {-60.0, -35.0, 10.0, 48.85, 65.0}) {
+    for (double armc = 5.0; armc < 360.0; armc += 37.0) {
+      Angles a;
+      Cusps c;
+      ASSERT_EQ(houses_from_armc(armc, latitude, eps, HouseSystem::Placidus, a, c),
+                ChartStatus::Ok);
+      const double tan_phi = std::tan(latitude * kRad);
+      const auto semi_arc_check = [&](double cusp, double fraction, bool upper) {
+        const double ra =
+            std::atan2(std::sin(cusp * kRad) * std::cos(eps * kRad), std::cos(cusp * kRad)) / kRad;
+        const double dec = std::asin(std::sin(eps * kRad) * std::sin(cusp * kRad)) / kRad;
+        const double ad = std::asin(tan_phi * std::tan(dec * kRad)) / kRad;
+        const double expected =
+            upper ? armc + fraction * (90.0 + ad) : armc + 180.0 - fraction * (90.0 - ad);
+        EXPECT_LT(separation(expected, ra), 1e-8) << latitude << " " << armc;
+      };
+      semi_arc_check(c[10], 1.0 / 3.0, true);
+      semi_arc_check(c[11], 2.0 / 3.0, true);
+      semi_arc_check(c[1], 2.0 / 3.0, false);
+      semi_arc_check(c[2], 1.0 / 3.0, false);
+
+      Cusps koch;
+      ASSERT_EQ(houses_from_armc(armc, latitude, eps, HouseSystem::Koch, a, koch), ChartStatus::Ok);
+      const double mc_dec = std::asin(std::sin(eps * kRad) * std::sin(a.midheaven * kRad)) / kRad;
+      const double dsa = 90.0 + std::asin(tan_phi * std::tan(mc_dec * kRad)) / kRad;
+      const double shifts[] = {-2.0 * dsa / 3.0, -dsa / 3.0, dsa / 3.0, 2.0 * dsa / 3.0};
+      const std::size_t houses[] = {10, 11, 1, 2};
+      for (int k = 0; k < 4; ++k) {
+        Angles at;
+        Cusps unused;
+        houses_from_armc(armc + shifts[k], latitude, eps, HouseSystem::Equal, at, unused);
+        EXPECT_LT(separation(at.ascendant, koch[houses[k]]), 1e-9) << latitude << " " << armc;
+      }
+    }
+  }
+}
+
+// Guards the order and range of the cusps and the statuses at every latitude: cusps go round
+// the zodiac once in order, each in 0..360; the quadrant systems put the ascendant on the first
+// cusp and the MC on the tenth; opposite cusps are 180 degrees apart; Placidus and Koch have no
+// answer inside the polar circles, no system has one at a pole, and a latitude beyond 90 or a
+// value that is not finite is refused.
+TEST(Houses, OrderRangeAndStatusAtEveryLatitude) {
+  const double eps = 23.44;
+  for (double latitude : {-90.0, -89.999, -80.0, -66.5, -45.0, 0.0, 0.001, 23.0, 51.5, 66.0, 66.55,
+                          70.0, 85.0, 90.0}) {
+    for (double armc = 0.0; armc < 360.0; armc += 7.5) {
+      for (HouseSystem s : kAll) {
+        Angles a;
+        Cusps c;
+        const ChartStatus status = houses_from_armc(armc, latitude, eps, s, a, c);
+        const std::string where =
+            std::string(name(s)) + " " + std::to_string(latitude) + " " + std::to_string(armc);
+        if (std::fabs(latitude) == 90.0) {
+          EXPECT_EQ(status, ChartStatus::Pole) << where;
+          continue;
+        }
+        const bool polar = std::fabs(latitude) >= 90.0 - eps;
+        if (polar && (s == HouseSystem::Placidus || s == HouseSystem::Koch)) {
+          EXPECT_EQ(status, ChartStatus::NoHouses) << where;
+        }
+        if (!polar) {
+          EXPECT_EQ(status, ChartStatus::Ok) << where;
+        }
+        EXPECT_LT(arc(a.midheaven, a.ascendant), 180.0) << where;
+        if (status != ChartStatus::Ok) {
+          for (double x : c) EXPECT_EQ(x, 0.0) << where;
+          continue;
+        }
+        double total = 0.0;
+        for (std::size_t i = 0; i < 12; ++i) {
+          EXPECT_GE(c[i], 0.0) << where;
+          EXPECT_LT(c[i], 360.0) << where;
+          total += arc(c[i], c[(i + 1) % 12]);
+          EXPECT_NEAR(arc(c[i], c[(i + 6) % 12]), 180.0, 1e-9) << where;
+        }
+        EXPECT_NEAR(total, 360.0, 1e-9) << where;
+        if (is_quadrant_system(s)) {
+          EXPECT_DOUBLE_EQ(c[0], a.ascendant) << where;
+          EXPECT_DOUBLE_EQ(c[9], a.midheaven) << where;
+        }
+      }
+    }
+  }
+  Angles a;
+  Cusps c;
+  EXPECT_EQ(houses_from_armc(10.0, 90.5, eps, HouseSystem::Equal, a, c),
+            ChartStatus::InvalidArguments);
+  EXPECT_EQ(houses_from_armc(NAN, 10.0, eps, HouseSystem::Equal, a, c),
+            ChartStatus::InvalidArguments);
+  EXPECT_EQ(houses_from_armc(10.0, NAN, eps, HouseSystem::Equal, a, c),
+            ChartStatus::InvalidArguments);
+}
+
+// Guards compute_chart: the fallback is used only where the system has no answer and is named;
+// the offset moves every angle and cusp (Whole Sign houses start at the signs of the offset
+// zodiac); a place out of range is refused; the local sidereal time is the Greenwich one plus
+// the longitude.
+TEST(Chart, FallbackOffsetAndPlace) {
+  const double jd_ut = 2451545.25;  // 2000-01-01 18:00 UT
+  const double jd_tt = jd_ut + 63.8 / 86400.0;
+  ChartOptions options;
+  options.fallback = HouseSystem::Porphyry;
+  const Chart berlin = compute_chart(jd_ut, jd_tt, {52.52, 13.405}, options);
+  EXPECT_EQ(berlin.status, ChartStatus::Ok);
+  EXPECT_FALSE(berlin.fallback_used);
+  EXPECT_EQ(berlin.system, HouseSystem::Placidus);
+  EXPECT_NEAR(berlin.local_sidereal_time,
+              std::fmod(berlin.greenwich.apparent + 13.405 / 15.0, 24.0), 1e-12);
+
+  const Chart tromso_no = compute_chart(jd_ut, jd_tt, {69.65, 18.96});
+  EXPECT_EQ(tromso_no.status, ChartStatus::NoHouses);
+  for (double x : tromso_no.cusps) EXPECT_EQ(x, 0.0);
+  const Chart tromso = compute_chart(jd_ut, jd_tt, {69.65, 18.96}, options);
+  EXPECT_EQ(tromso.status, ChartStatus::Ok);
+  EXPECT_TRUE(tromso.fallback_used);
+  EXPECT_EQ(tromso.system, HouseSystem::Porphyry);
+
+  EXPECT_EQ(compute_chart(jd_ut, jd_tt, {90.0, 0.0}).status, ChartStatus::Pole);
+  EXPECT_EQ(compute_chart(jd_ut, jd_tt, {91.0, 0.0}).status, ChartStatus::InvalidArguments);
+  EXPECT_EQ(compute_chart(jd_ut, jd_tt, {10.0, 180.5}).status, ChartStatus::InvalidArguments);
+  EXPECT_EQ(compute_chart(NAN, jd_tt, {10.0, 10.0}).status, ChartStatus::InvalidArguments);
+
+  for (HouseSystem s : kAll) {
+    ChartOptions tropical;
+    tropical.system = s;
+    ChartOptions sidereal = tropical;
+    sidereal.offset = -true_ayanamsa(Ayanamsa::Lahiri, jd_tt);
+    const Chart t = compute_chart(jd_ut, jd_tt, {52.52, 13.405}, tropical);
+    const Chart z = compute_chart(jd_ut, jd_tt, {52.52, 13.405}, sidereal);
+    ASSERT_EQ(z.status, ChartStatus::Ok);
+    EXPECT_NEAR(arc(z.angles.ascendant, t.angles.ascendant), -sidereal.offset, 1e-9);
+    EXPECT_NEAR(arc(z.angles.vertex, t.angles.vertex), -sidereal.offset, 1e-9);
+    if (s == HouseSystem::WholeSign) {
+      // Tropical ascendant 134.39 (Leo); less 23.85: 110.54, sidereal Cancer.
+      EXPECT_DOUBLE_EQ(z.cusps[0], 90.0);
+      EXPECT_DOUBLE_EQ(t.cusps[0], 120.0);
+    } else {
+      for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_NEAR(arc(z.cusps[i], t.cusps[i]), -sidereal.offset, 1e-9) << name(s);
+      }
+    }
+  }
+}
+
+// Guards house_of: a longitude on a cusp is in that house, just before it in the one before;
+// across 0 Aries; the degrees and fraction within the house; nothing for a chart without
+// cusps or a longitude that is not finite.  The chart is Equal houses from a chosen ascendant
+// (350: cusps 350, 20, 50, ...), so the expected houses follow by hand.
+TEST(Chart, HouseOfALongitude) {
+  Chart chart;
+  chart.status = ChartStatus::Ok;
+  for (std::size_t i = 0; i < 12; ++i)
+    chart.cusps[i] = std::fmod(350.0 + 30.0 * static_cast<double>(i), 360.0);
+  struct Case {
+    double longitude;
+    int house;
+    double degrees;
+  };
+  const Case cases[] = {
+      {350.0, 1, 0.0}, {359.5, 1, 9.5},   {0.0, 1, 10.0},   {19.999, 1, 29.999},
+      {20.0, 2, 0.0},  {349.0, 12, 29.0}, {185.0, 7, 15.0}, {-10.0, 1, 0.0},
+  };
+  for (const Case& c : cases) {
+    const HousePosition p = house_of(chart, c.longitude);
+    EXPECT_EQ(p.house, c.house) << c.longitude;
+    EXPECT_NEAR(p.degrees, c.degrees, 1e-9) << c.longitude;
+    EXPECT_NEAR(p.fraction, c.degrees / 30.0, 1e-9) << c.longitude;
+  }
+  EXPECT_EQ(house_of(chart, NAN).house, 0);
+  chart.status = ChartStatus::NoHouses;
+  EXPECT_EQ(house_of(chart, 10.0).house, 0);
+}
+
+// Guards the ayanamsas' definitions: Lahiri's published true value of 1956 March 21, 0h ET
+// (Indian Astronomical Ephemeris: 23 15' 00.658"), within our nutation's 0.5"; each mean
+// ayanamsa grows by the general precession, about 50.29" a year now (IAU 2006: 5028.796"
+// a century at J2000); true minus mean is the nutation in longitude.
+TEST(Ayanamsa, DefinitionsAndRate) {
+  EXPECT_NEAR(true_ayanamsa(Ayanamsa::Lahiri, 2435553.5), 23.0 + 15.0 / 60.0 + 0.658 / 3600.0,
+              0.5 / 3600.0);
+  EXPECT_NEAR(mean_ayanamsa(Ayanamsa::FaganBradley, 2433282.42346),
+              24.0 + 2.0 / 60.0 + 31.36 / 3600.0, 1e-9);
+  for (Ayanamsa a :
+       {Ayanamsa::Lahiri, Ayanamsa::FaganBradley, Ayanamsa::Raman, Ayanamsa::Krishnamurti}) {
+    const double rate =
+        (mean_ayanamsa(a, 2451545.0 + 182.625) - mean_ayanamsa(a, 2451545.0 - 182.625)) * 3600.0;
+    EXPECT_NEAR(rate, 50.288, 0.001) << name(a);
+    const double nutation_longitude = nutation(0.0).longitude;
+    EXPECT_NEAR(true_ayanamsa(a, 2451545.0) - mean_ayanamsa(a, 2451545.0), nutation_longitude,
+                1e-12);
+  }
+}
+
+// Guards the names: every system and ayanamsa round-trips through its name; the letters and the
+// spellings a user may type; unknown names are refused.
+TEST(Chart, Names) {
+  for (HouseSystem s : kAll) EXPECT_EQ(house_system_named(name(s)), s);
+  for (Ayanamsa a :
+       {Ayanamsa::Lahiri, Ayanamsa::FaganBradley, Ayanamsa::Raman, Ayanamsa::Krishnamurti}) {
+    EXPECT_EQ(ayanamsa_named(name(a)), a);
+  }
+  EXPECT_EQ(house_system_named("P"), HouseSystem::Placidus);
+  EXPECT_EQ(house_system_named("w"), HouseSystem::WholeSign);
+  EXPECT_EQ(house_system_named("Whole_Sign"), HouseSystem::WholeSign);
+  EXPECT_EQ(house_system_named("whole"), HouseSystem::WholeSign);
+  EXPECT_EQ(house_system_named("REGIOMONTANUS"), HouseSystem::Regiomontanus);
+  EXPECT_EQ(ayanamsa_named("Fagan Bradley"), Ayanamsa::FaganBradley);
+  EXPECT_EQ(ayanamsa_named("KP"), Ayanamsa::Krishnamurti);
+  for (const char* bad : {"", "X", "placidu", "topocentric", "lahiri2"}) {
+    EXPECT_FALSE(house_system_named(bad)) << bad;
+    EXPECT_FALSE(ayanamsa_named(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace astrekon
