@@ -279,6 +279,10 @@ EventScan event_scan(Body body) {
   return kScanSteps[0].scan;  // every body has a row (the test of the table shows it)
 }
 
+std::vector<double> correction_edges(Body body) {
+  return segment_edges(body);
+}
+
 void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,
                         const EventSink& sink, double step_scale) {
   if (!std::isfinite(from_jd_tt) || !std::isfinite(to_jd_tt) || to_jd_tt < from_jd_tt ||
