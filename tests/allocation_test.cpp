@@ -212,6 +212,15 @@ TEST(Allocation, NoCallAllocates) {
          g_sink_f = astrekon::compute_moon(astrekon::Moment::from_julian_day(jd)).distance;
        }},
       {"nutation", [](double jd) { g_sink_f = astrekon::nutation(jd * 1e-7).longitude; }},
+      {"chart_aspects with every aspect, and aspect_named",
+       [](double jd) {
+         astrekon::AspectOptions every;
+         every.aspects = astrekon::AspectSet::all();
+         const astrekon::ChartAspects found =
+             astrekon::chart_aspects(astrekon::Moment::from_julian_day(jd), {}, every);
+         g_sink_d =
+             static_cast<double>(found.count) + (astrekon::aspect_named("Quincunx") ? 1.0 : 0.0);
+       }},
       {"compute_range on one thread into a vector of the right capacity",
        [&](double) { astrekon::compute_range(century, astrekon::Options{}, batch, 1); }},
       {"compute_each on one thread into a vector of the right capacity",

@@ -4,7 +4,7 @@
 # or consumers whose outputs differ (the C and the C++ example print the same table).
 #   -DBUILD_DIR=  -DSOURCE_DIR=  -DWORK_DIR=  -DCONFIG=  -DGENERATOR=
 #   -DC_COMPILER=  -DCXX_COMPILER=  -DHAVE_TOOL=ON|OFF  -DBINDIR=  -DLIBDIR=  -DINCLUDEDIR=
-#   -DPYTHON=  (empty: the Python module is not tried)
+#   -DPYTHON=  (empty: the Python package is not tried)  -DPYTHON_DIR= (its folder in the prefix)
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -90,16 +90,15 @@ run(${C_COMPILER} -std=c99 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/examp
 run(${CXX_COMPILER} -std=c++17 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.cpp ${libs}
     -o ${WORK_DIR}/pkgconfig/example_cpp)
 
-# The installed Python module finds the installed library by itself, and its example prints
-# the same table.
+# The installed Python package is imported from the prefix, and its example prints the same
+# table.
 if(PYTHON)
-  unset(ENV{ASTREKON_LIBRARY})
   unset(ENV{LD_LIBRARY_PATH})
-  set(ENV{PYTHONPATH} ${prefix}/${LIBDIR}/python3/site-packages)
+  set(ENV{PYTHONPATH} ${prefix}/${PYTHON_DIR})
   set(ENV{PYTHONDONTWRITEBYTECODE} 1)
-  run(${PYTHON} -c "import astrekon\nprint(astrekon.load()._name)")
-  if(NOT run_output MATCHES "^${prefix}/${LIBDIR}/libastrekon\\.so")
-    message(FATAL_ERROR "the installed Python module loads another library: ${run_output}")
+  run(${PYTHON} -c "import astrekon\nprint(astrekon.__file__)")
+  if(NOT run_output MATCHES "^${prefix}/${PYTHON_DIR}/astrekon/__init__\\.py")
+    message(FATAL_ERROR "the installed Python package is not the one imported: ${run_output}")
   endif()
   run(${PYTHON} ${SOURCE_DIR}/examples/example.py)
   set(python_output "${run_output}")

@@ -13,19 +13,22 @@ add_test(NAME install_consumers
           -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_consumers -DCONFIG=$<CONFIG>
           -DGENERATOR=${CMAKE_GENERATOR}
           -DC_COMPILER=${CMAKE_C_COMPILER} -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
-          -DHAVE_TOOL=${have_tool} -DPYTHON=${Python3_EXECUTABLE} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+          -DHAVE_TOOL=${have_tool} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+          -DPYTHON=$<$<TARGET_EXISTS:astrekon_python>:${Python3_EXECUTABLE}>
+          -DPYTHON_DIR=${ASTREKON_PYTHON_INSTALL_DIR}
           -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/check_install.cmake)
 set_tests_properties(install_consumers PROPERTIES TIMEOUT 300)
 
-# The Python module's tests, on the library just built.  An interpreter without the sanitizer
-# runtime cannot load a library built with -fsanitize, so a sanitizer build leaves them out.
+# The Python package's tests, on the package just built (build/<preset>/python).  An
+# interpreter without the sanitizer runtime cannot load a module built with -fsanitize, so a
+# sanitizer build leaves them out.
 string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS}" "-fsanitize=" sanitized)
-if(Python3_FOUND AND sanitized EQUAL -1)
+if(TARGET astrekon_python AND sanitized EQUAL -1)
   add_test(NAME python_module
-    COMMAND Python3::Interpreter -m unittest discover -v -s ${PROJECT_SOURCE_DIR}/python/tests)
+    COMMAND ${Python3_EXECUTABLE} -m unittest discover -v -s ${PROJECT_SOURCE_DIR}/python/tests)
   set_tests_properties(python_module PROPERTIES ENVIRONMENT
-    "ASTREKON_LIBRARY=$<TARGET_FILE:astrekon_shared>;PYTHONPATH=${PROJECT_SOURCE_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+    "PYTHONPATH=${ASTREKON_PYTHON_DIR};PYTHONDONTWRITEBYTECODE=1")
   if(TARGET astrekon)
     set_property(TEST python_module APPEND PROPERTY ENVIRONMENT "ASTREKON_CLI=$<TARGET_FILE:astrekon>")
   endif()

@@ -377,4 +377,7 @@ ASTREKON_API double delta_t_at(double jd_ut);
 
 }  // namespace astrekon
 
+// Aspects, exact aspects over a span of time, transits and returns.
+#include "astrekon/aspects.hpp"  // IWYU pragma: export
+
 #endif

@@ -1,214 +1,434 @@
-"""Positions of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and Vesta for
-one moment, from the astrekon shared library through ctypes (standard library only).
+"""Positions of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and Vesta, with
+the same answers as the astrekon tool and the C++ API.
 
-    import astrekon
-    p = astrekon.positions(2451545.0)          # a Julian day, or a datetime
-    p["Mars"].longitude, p["Mars"].retrograde
-    astrekon.moon(2451545.0).distance          # kilometres
+    import datetime, astrekon
+    p = astrekon.positions(datetime.datetime(2024, 3, 20, 12))   # a naive datetime is UT
+    p["mars"].longitude, p[astrekon.Body.Mars].retrograde, p["Moon"].sign
+    for body in p: print(body.name, body.longitude)
+    astrekon.positions(ut=2451545.0)           # a Julian day names its time scale
+    many = astrekon.positions(tt=numpy.arange(2451545.0, 2451910.0))   # arrays per body
+    many["Mars"].longitude                     # a NumPy array, one value per moment
 
-Times are read on the scale the engine takes, Terrestrial Time: no Delta T is applied.  The
-library is found at first use: from the path in ASTREKON_LIBRARY, else in the build tree of the
-source checkout this package sits in, else in the prefix it is installed under, else on the
-system's library path (see load).
+Moments.  A datetime (naive: UT; aware: converted to UT from its zone), a date (0h UT), an ISO
+8601 text as the tool takes it ("2024-03-20T12:00Z", "1066-10-14 09:00", "-0500-03-01"), or a
+Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt").  scale="tt"
+reads datetimes and texts as TT too.  Dates before 1582-10-15 are on the Julian calendar, later
+ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 14 October
+1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
+delta_t= seconds.  Many moments: a NumPy array or a sequence of any of these.
+
+Units, as in the C++ API: longitudes, latitudes, declinations, nodes and offsets in degrees;
+the obliquity (given and returned) and the Sun's geometric longitude in radians; the Moon's
+distance in kilometres, the radius in AU; ΔT in seconds; Julian days in days.  The engine holds
+every longitude but the Moon's (and every latitude and distance) in single precision: a value
+is the double equal to that single, so 280.36810302734375 is the single 280.3681 exactly, and
+repr() shows the digits a single carries.  Declinations are hundredths of a degree truncated
+toward zero, as the engine stores them.
+
+Every computation works on its own and lets other threads run while it computes, so calls may
+come from many threads at once.  Errors: a moment or a number that is not finite, outside the
+calendar's years -1000000..1000000 or outside its bounds (offset within ±360°, delta_t within
+±1 day) raises ValueError naming the argument; a flag that is not a bool raises TypeError; an
+unknown body raises KeyError listing the names.
 """
 
-import ctypes
 import datetime as _datetime
-import math
-import numbers
-import threading
-from dataclasses import dataclass
-from typing import Dict, Optional
+import enum as _enum
+import math as _math
+import numbers as _numbers
+import os as _os
+import re as _re
+from collections.abc import Mapping as _Mapping
 
-from ._loader import ENVIRONMENT_VARIABLE, LibraryNotFoundError, find_and_load
+import numpy as _np
+
+from . import _astrekon
 
 __all__ = [
-    "BODIES", "BodyPosition", "ENVIRONMENT_VARIABLE", "LibraryNotFoundError", "Moon",
-    "Positions", "julian_day", "load", "moon", "positions",
+    "Angles", "Ayanamsa", "Body", "BodyPosition", "Chart", "ChartStatus", "Event", "EventKind",
+    "HousePosition", "HouseSystem", "Moon", "Nutation", "PositionArrays", "Positions",
+    "SiderealTime", "Sign", "__version__", "chart", "delta_t", "delta_t_at", "find_events",
+    "julian_day", "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time",
+    "true_ayanamsa", "true_obliquity",
 ]
 
-# The body index of each body: its slot in the engine's per-body arrays.
-BODIES = {
-    "Sun": 1, "Moon": 2, "Mercury": 3, "Venus": 4, "Mars": 5, "Jupiter": 6, "Saturn": 7,
-    "Uranus": 8, "Neptune": 9, "Pluto": 10, "Chiron": 11, "Ceres": 12, "Pallas": 13,
-    "Juno": 14, "Vesta": 15,
-}
-_MINOR = ("Chiron", "Ceres", "Pallas", "Juno", "Vesta")
+__version__ = _astrekon.version()
 
-_JULIAN_DAY_1900 = 2415020.0
-_JULIAN_DAY_2000 = 2451545.0
-_DAYS_PER_CENTURY = 36525.0
-# The engine forms the centuries since J2000.0 with this factor, the double nearest 1/36525.
-_CENTURIES_PER_DAY = 2.7378507871321012e-05
-# Julian day of 0001-01-01 0h (proleptic Gregorian) minus that date's ordinal, 1.
-_ORDINAL_TO_JULIAN_DAY = 1721424.5
+Body = _enum.IntEnum("Body", [(name, i) for i, name in enumerate(_astrekon.body_names(), 1)],
+                     module=__name__)
+Body.__doc__ = "A body, numbered by its body index 1..15 as in the C++ API."
 
-_library = None
-_lock = threading.Lock()
-# The C functions share one static work area: no two calls may overlap, and ctypes releases the
-# interpreter lock during each one, so every computation holds this lock from first to last call.
-_call_lock = threading.Lock()
+Sign = _enum.IntEnum("Sign", [(name, i) for i, name in enumerate(_astrekon.sign_names())],
+                     module=__name__)
+Sign.__doc__ = "A sign of the zodiac, 0 Aries .. 11 Pisces: the longitude's 30-degree part."
 
+EventKind = _enum.IntEnum("EventKind", [
+    ("".join(word.capitalize() for word in name.split()), k)
+    for k, name in enumerate(_astrekon.event_kind_names())], module=__name__)
+EventKind.__doc__ = "What happens at an event (EventKind.Ingress, .StationRetrograde, ...)."
 
-@dataclass(frozen=True)
-class BodyPosition:
-    """One body: longitude (degrees, apparent, plus the offset; single precision, as the
-    engine's longitude array holds it, the Moon's too), motion indicator (negative
-    while retrograde; 0 for the Sun and the Moon, which the engine gives none), declination as
-    the engine stores it (hundredths of a degree, truncated toward zero) and in degrees."""
-    name: str
-    index: int
-    longitude: float
-    motion: float
-    declination_hundredths: int
+_astrekon.set_enums(Body, Sign, EventKind)
 
-    @property
-    def declination(self) -> float:
-        return self.declination_hundredths / 100.0
+_systems, _statuses, _ayanamsas = _astrekon.chart_enums()
+HouseSystem = _enum.IntEnum("HouseSystem", _systems, module=__name__)
+HouseSystem.__doc__ = "A house system (HouseSystem.Placidus, ...); names as in house_system_named."
+ChartStatus = _enum.IntEnum("ChartStatus", _statuses, module=__name__)
+ChartStatus.__doc__ = "What a chart could be computed: Ok, NoHouses, Pole, InvalidArguments."
+Ayanamsa = _enum.IntEnum("Ayanamsa", _ayanamsas, module=__name__)
+Ayanamsa.__doc__ = "The ayanamsa of a sidereal zodiac (Ayanamsa.Lahiri, ...)."
+_astrekon.set_chart_enums(HouseSystem, ChartStatus)
 
-    @property
-    def retrograde(self) -> bool:
-        return self.motion < 0.0
+Angles = _astrekon.Angles
+Chart = _astrekon.Chart
+HousePosition = _astrekon.HousePosition
+SiderealTime = _astrekon.SiderealTime
+BodyPosition = _astrekon.BodyPosition
+Moon = _astrekon.Moon
+Nutation = _astrekon.Nutation
+Positions = _astrekon.Positions
+Event = _astrekon.Event
 
+delta_t = _astrekon.delta_t
+delta_t_at = _astrekon.delta_t_at
+mean_obliquity = _astrekon.mean_obliquity
+true_obliquity = _astrekon.true_obliquity
 
-@dataclass(frozen=True)
-class Positions:
-    """The positions for one moment, by body name (positions["Mars"]).  obliquity is the one
-    used for the declinations, degrees; sun_geometric_longitude is in radians; radius is the
-    heliocentric distance in AU of the last body computed."""
-    julian_day: float
-    bodies: Dict[str, BodyPosition]
-    obliquity: float
-    sun_geometric_longitude: float
-    radius: float
-    moon: "Moon"
-
-    def __getitem__(self, name: str) -> BodyPosition:
-        return self.bodies[name]
+_MAX_OFFSET = 360.0              # degrees, as the tool bounds --offset
+_MAX_DELTA_T = 86400.0           # seconds (one day), as the tool bounds --delta-t
+_MAX_OBLIQUITY = _math.pi / 2.0  # radians
+_PLANETS = range(Body.Mercury, Body.Pluto + 1)  # left out by minor_only
+_BOOLS = (bool, _np.bool_)
 
 
-@dataclass(frozen=True)
-class Moon:
-    """The Moon: apparent geocentric longitude plus the offset (degrees 0..360), latitude
-    (degrees), distance (kilometres) and the longitude of the node, true or mean, plus the
-    offset (degrees)."""
-    julian_day: float
-    longitude: float
-    latitude: float
-    distance: float
-    node: float
-    true_node: bool
+def _real(name, value, bound):
+    """A real number within ±bound, as a float; ValueError or TypeError naming the argument."""
+    if isinstance(value, _BOOLS) or not isinstance(value, _numbers.Real):
+        raise TypeError(f"{name} must be a real number, not {type(value).__name__}")
+    value = float(value)
+    if not _math.isfinite(value):
+        raise ValueError(f"{name}={value!r} is not finite")
+    if abs(value) > bound:
+        raise ValueError(f"{name}={value!r} is outside -{bound:g}..{bound:g}")
+    return value
 
 
-def load(path=None):
-    """Loads the library now (at the given path, or found as the module docstring says) and
-    returns the ctypes handle.  Raises LibraryNotFoundError with the places tried."""
-    global _library
-    with _lock:
-        if path is not None:
-            _library = find_and_load(environ={ENVIRONMENT_VARIABLE: str(path)})
-        elif _library is None:
-            _library = find_and_load()
-        return _library
+def _flag(name, value):
+    if not isinstance(value, _BOOLS):
+        raise TypeError(f"{name} must be True or False, not {value!r}")
+    return bool(value)
 
 
-def julian_day(when) -> float:
-    """The Julian day of a moment given as a Julian day (a real number) or a datetime: a naive
-    datetime is read as it stands, an aware one is first converted to UTC; the calendar is the
-    proleptic Gregorian of the datetime module."""
+def _body_indexes(bodies):
+    """The body indexes of a body list (Body members or names in any case); all when None."""
+    if bodies is None:
+        return list(range(Body.Sun, Body.Vesta + 1))
+    if isinstance(bodies, (str, Body)):
+        bodies = [bodies]
+    return sorted({_astrekon.body_of(body) for body in bodies})
+
+
+def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres):
+    if obliquity is not None:
+        obliquity = _real("obliquity", obliquity, _MAX_OBLIQUITY)
+    return _astrekon.Options(_real("offset", offset, _MAX_OFFSET), obliquity,
+                             _flag("minor_only", minor_only), _body_indexes(bodies),
+                             _flag("true_node", true_node), _flag("amend_ceres", amend_ceres))
+
+
+# An ISO 8601 moment as the tool reads it.
+_ISO = _re.compile(r"([+-]?)(\d{4,9})-(\d\d)-(\d\d)"
+                   r"(?:[Tt ](\d\d):(\d\d)(?::(\d\d)(?:[.,](\d{1,9}))?)?"
+                   r"(?:([Zz])|([+-])(\d\d)(?::(\d\d))?)?)?")
+_ISO_FORM = ("expected YYYY-MM-DD, optionally followed by THH:MM[:SS[.fff]] and Z or an offset "
+             "+HH:MM")
+
+
+def _calendar_day(what, year, month, day, hour=0, minute=0, second=0.0):
+    """The Julian day of a date and time on the tool's calendar (Julian before 1582-10-15)."""
+    jd = _astrekon.julian_day(year, month, day, hour, minute, second)
+    if jd is None:
+        raise ValueError(f"{what}: {year:04d}-{month:02d}-{day:02d} {hour:02d}:{minute:02d} "
+                         f"is not a date of the calendar (the days 1582-10-05 to 1582-10-14 "
+                         f"do not exist; years -1000000..1000000)")
+    return jd
+
+
+def _julian_day_of_text(what, text):
+    match = _ISO.fullmatch(text.strip())
+    if not match:
+        raise ValueError(f"{what}={text!r}: {_ISO_FORM}")
+    sign, year, month, day, hour, minute, second, fraction, zulu, east, oh, om = match.groups()
+    seconds = float(second or 0) + (float("0." + fraction) if fraction else 0.0)
+    jd = _calendar_day(f"{what}={text!r}", int(sign + year), int(month), int(day),
+                       int(hour or 0), int(minute or 0), seconds)
+    if east:
+        offset_minutes = (int(oh) * 60 + int(om or 0)) * (-1 if east == "-" else 1)
+        if int(oh) > 23 or int(om or 0) > 59:
+            raise ValueError(f"{what}={text!r}: the offset from UTC is out of range")
+        jd -= offset_minutes / 1440.0
+    return jd
+
+
+def _julian_day_of(what, when):
+    """The Julian day of a datetime, date or text, on the scale it is read in (UT unless
+    scale="tt"); None when `when` is none of these."""
     if isinstance(when, _datetime.datetime):
-        if when.tzinfo is not None:
-            when = when.astimezone(_datetime.timezone.utc).replace(tzinfo=None)
-        seconds = (when.hour * 3600 + when.minute * 60 + when.second) + when.microsecond / 1e6
-        return when.toordinal() + _ORDINAL_TO_JULIAN_DAY + seconds / 86400.0
+        seconds = when.second + when.microsecond / 1e6
+        jd = _calendar_day(what, when.year, when.month, when.day, when.hour, when.minute, seconds)
+        offset = when.utcoffset()
+        return jd if offset is None else jd - offset.total_seconds() / 86400.0
     if isinstance(when, _datetime.date):
-        return when.toordinal() + _ORDINAL_TO_JULIAN_DAY
-    if isinstance(when, numbers.Real) and not isinstance(when, bool):
-        return float(when)
-    raise TypeError(f"a moment is a Julian day or a datetime, not {type(when).__name__}")
+        return _calendar_day(what, when.year, when.month, when.day)
+    if isinstance(when, str):
+        return _julian_day_of_text(what, when)
+    return None
 
 
-def _true_obliquity(library, jd):
-    """The true obliquity of date, degrees: the IAU 1980 mean obliquity plus the engine's
-    nutation in obliquity."""
-    t = (jd - _JULIAN_DAY_2000) * _CENTURIES_PER_DAY
-    mean = (84381.448 + t * (-46.8150 + t * (-0.00059 + t * 0.001813))) / 3600.0
-    nutation_longitude, nutation_obliquity = ctypes.c_float(0.0), ctypes.c_float(0.0)
-    library.NUTATION(ctypes.byref(ctypes.c_double(t)), ctypes.byref(nutation_longitude),
-                     ctypes.byref(nutation_obliquity))
-    return mean + nutation_obliquity.value
+def julian_day(when):
+    """The Julian day of a datetime, a date or an ISO 8601 text, on the tool's calendar (Julian
+    before 1582-10-15); an aware datetime or a text with a zone is converted to UT first.  The
+    day is on the time scale the moment is read in: UT, unless it is meant as TT."""
+    jd = _julian_day_of("when", when)
+    if jd is None:
+        raise TypeError(f"julian_day takes a datetime, a date or an ISO 8601 text, "
+                        f"not {type(when).__name__}")
+    return jd
 
 
-def _moonval(library, jd, offset, true_node):
-    longitude = ctypes.c_double(0.0)
-    node, latitude, distance = ctypes.c_float(0.0), ctypes.c_float(0.0), ctypes.c_float(0.0)
-    library.MOONVAL(None, ctypes.byref(longitude), ctypes.byref(ctypes.c_float(offset)),
-                    ctypes.byref(node), ctypes.byref(latitude), ctypes.byref(distance),
-                    ctypes.byref(ctypes.c_int16(-1 if true_node else 0)),
-                    ctypes.byref(ctypes.c_double((jd - _JULIAN_DAY_2000) * _CENTURIES_PER_DAY)))
-    return Moon(jd, longitude.value, latitude.value, distance.value, node.value, true_node)
+def _is_many(value):
+    if isinstance(value, _np.ndarray):
+        return value.ndim >= 1
+    return isinstance(value, (list, tuple, range))
 
 
-def moon(when, *, offset: float = 0.0, true_node: bool = False) -> Moon:
-    """The Moon for one moment (a Julian day in TT, or a datetime read as TT)."""
-    library, jd = load(), julian_day(when)
-    with _call_lock:
-        return _moonval(library, jd, offset, true_node)
+def _moment(when, ut, tt, scale, delta_t):
+    """(what, value, in_ut, delta_t or NaN): the moment or moments and the scale they are in.
+    value is a float, or a float64 array for many moments."""
+    given = [(name, value) for name, value in (("when", when), ("ut", ut), ("tt", tt))
+             if value is not None]
+    if len(given) != 1:
+        raise TypeError("give one moment: positions(when), positions(ut=JD) or positions(tt=JD)")
+    what, value = given[0]
+    if scale not in (None, "ut", "tt"):
+        raise ValueError(f"scale={scale!r}: 'ut' or 'tt'")
+    if what != "when" and scale not in (None, what):
+        raise ValueError(f"{what}= and scale={scale!r} disagree")
+    in_ut = (scale or ("tt" if what == "tt" else "ut")) == "ut"
+    numbers_need_scale = what == "when" and scale is None
+    if delta_t is None:
+        dt = _math.nan
+    elif not in_ut:
+        raise ValueError("delta_t= applies to a moment in UT, not to one in TT")
+    else:
+        dt = _real("delta_t", delta_t, _MAX_DELTA_T)
+
+    def day(item, label):
+        jd = _julian_day_of(label, item)
+        if jd is not None:
+            return jd
+        if isinstance(item, _BOOLS) or not isinstance(item, _numbers.Real):
+            raise TypeError(f"{label}: a moment is a datetime, a date, an ISO 8601 text or a "
+                            f"Julian day, not {type(item).__name__}")
+        if numbers_need_scale:
+            raise TypeError(f"{label}: a Julian day needs its time scale: ut=JD, tt=JD or "
+                            f"scale='ut' or 'tt'")
+        return float(item)
+
+    if _is_many(value):
+        if isinstance(value, _np.ndarray) and value.dtype.kind in "fiu":
+            if numbers_need_scale:
+                raise TypeError(f"{what}: Julian days need their time scale: ut=, tt= or "
+                                f"scale='ut' or 'tt'")
+            days = _np.ascontiguousarray(value, dtype=_np.float64)
+        else:
+            days = _np.array([day(item, f"{what}[{k}]") for k, item in enumerate(value)],
+                             dtype=_np.float64)
+        if days.ndim != 1:
+            raise ValueError(f"{what}: moments as a one-dimensional array")
+        return what, days, in_ut, dt
+    return what, day(value, what), in_ut, dt
 
 
-def _hundredths(degrees):
-    """Degrees as hundredths truncated toward zero, as the engine's declination slot holds them;
-    NaN gives 0 and values beyond the 16-bit range saturate."""
-    if math.isnan(degrees):
-        return 0
-    return int(max(-32768.0, min(32767.0, math.trunc(degrees * 100.0))))
+def _threads(threads):
+    if threads is None:
+        return _os.cpu_count() or 1
+    if isinstance(threads, _BOOLS) or not isinstance(threads, _numbers.Integral) or threads < 1:
+        raise ValueError(f"threads={threads!r}: a whole number from 1")
+    return int(threads)
 
 
-def positions(when, *, offset: float = 0.0, obliquity: Optional[float] = None,
-              minor_only: bool = False, true_node: bool = False) -> Positions:
-    """The positions of every body for one moment (a Julian day in TT, or a datetime read as
-    TT).  offset: degrees added to every longitude.  obliquity: degrees, used for every
-    declination; by default the true obliquity of date.  minor_only: Mercury to Pluto are not
-    computed (they are absent from the result).  true_node: the Moon's true node in place of
-    its mean node.  The Moon's declination comes from the engine's Moon-declination mode."""
-    library = load()
-    jd = julian_day(when)
-    with _call_lock:
-        return _positions(library, jd, offset, obliquity, minor_only, true_node)
+class PositionArrays(_Mapping):
+    """The positions for many moments: a mapping from each body computed (by Body or name in any
+    case; iterating gives the names) to a NumPy record array with one record per moment and the
+    fields longitude, motion, declination (degrees), degree_in_sign, sign (0..11, -1 for none),
+    declination_hundredths, retrograde, computed and in_fitted_range; NaN where a value is
+    unavailable.  The Moon's own quantities are in .moon (longitude, latitude, distance, node);
+    the moments' in jd_tt, jd_ut and delta_t (NaN for moments given in TT), obliquity (radians),
+    nutation_longitude and nutation_obliquity (degrees), sun_geometric_longitude (radians) and
+    radius (AU), each an array."""
+
+    __slots__ = ("_bodies", "_moon", "_moments", "_computed")
+
+    def __init__(self, bodies, moon, moments, computed):
+        self._bodies = bodies
+        self._moon = moon.view(_np.recarray)
+        self._moments = moments
+        self._computed = computed  # the body indexes computed, in order
+
+    def __getitem__(self, key):
+        index = _astrekon.body_of(key)
+        if index not in self._computed:
+            raise KeyError(f"{Body(index).name} was not computed (see bodies= and minor_only=)")
+        return self._bodies[:, index].view(_np.recarray)
+
+    def __iter__(self):
+        return (Body(index).name for index in self._computed)
+
+    def __len__(self):
+        return len(self._computed)
+
+    def __contains__(self, key):
+        try:
+            return _astrekon.body_of(key) in self._computed
+        except KeyError:
+            return False
+
+    def __repr__(self):
+        return f"PositionArrays({self.size} moments; {', '.join(self)})"
+
+    @property
+    def size(self):
+        """The number of moments."""
+        return self._moments.shape[0]
+
+    @property
+    def moon(self):
+        return self._moon
+
+    def __getattr__(self, name):
+        # The per-moment arrays: jd_tt, jd_ut, delta_t, obliquity, nutation_longitude,
+        # nutation_obliquity, sun_geometric_longitude, radius.
+        moments = object.__getattribute__(self, "_moments")
+        if name in moments.dtype.names:
+            return moments[name]
+        raise AttributeError(name)
 
 
-def _positions(library, jd, offset, obliquity, minor_only, true_node):
-    """positions() with the C functions held by the caller (_call_lock)."""
-    if obliquity is None:
-        obliquity = _true_obliquity(library, jd)
-    c_offset = ctypes.c_float(offset)
-    c_obliquity = ctypes.c_float(math.radians(obliquity))
-    longitudes = (ctypes.c_float * 16)()
-    motions = (ctypes.c_float * 16)()
-    declinations = (ctypes.c_int16 * 16)()
-    sun_longitude, radius = ctypes.c_float(0.0), ctypes.c_float(0.0)
+def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0,
+              obliquity=None, minor_only=False, true_node=False, bodies=None, amend_ceres=False,
+              threads=None):
+    """The positions of the bodies for one moment (a Positions) or for many (a PositionArrays).
 
-    def calc(body):
-        library.CALC(ctypes.byref(ctypes.c_double((jd - _JULIAN_DAY_1900) / _DAYS_PER_CENTURY)),
-                     ctypes.byref(ctypes.c_double(jd)), ctypes.byref(ctypes.c_float(0.0)),
-                     ctypes.byref(ctypes.c_float(0.0)), ctypes.byref(sun_longitude),
-                     ctypes.byref(c_offset), ctypes.byref(ctypes.c_int16(0)),
-                     ctypes.byref(ctypes.c_int16(body)), ctypes.byref(radius),
-                     ctypes.byref(c_obliquity), ctypes.byref(ctypes.c_int16(int(minor_only))),
-                     longitudes, motions, declinations)
+    The moment (see the module): when (datetime, date, ISO text, or a Julian day with scale=),
+    or ut=JD, or tt=JD; many moments as a NumPy array or a sequence.  delta_t: TT - UT in seconds
+    for a moment in UT instead of the model's.  offset: degrees added to every longitude (the
+    Moon's node too).  obliquity: radians, for every declination; by default the true obliquity
+    of date.  minor_only: Mercury to Pluto are not computed.  true_node: the Moon's true node
+    instead of its mean node.  bodies: the bodies to report (Body members or names), all by
+    default.  amend_ceres: Ceres's 1912-1916 fit with its amended time scale, as in the C++ API.
+    threads: for many moments, the threads to compute on (default: every core)."""
+    what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
+    options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres)
+    if isinstance(value, float):
+        return _astrekon.compute(value, in_ut, dt, options, what)
+    body_rows, moon_rows, moment_rows = _astrekon.compute_many(value, in_ut, dt, options,
+                                                               _threads(threads), what)
+    computed = [i for i in _body_indexes(bodies) if not (minor_only and i in _PLANETS)]
+    return PositionArrays(body_rows, moon_rows, moment_rows, computed)
 
-    calc(0)  # all bodies
-    the_moon = _moonval(library, jd, offset, true_node)
-    longitudes[2] = the_moon.longitude
-    declinations[2] = _hundredths(the_moon.latitude)
-    calc(2)  # the Moon's declination, from its longitude and latitude in slot 2
 
-    names = [name for name, index in BODIES.items()
-             if not (minor_only and 3 <= index <= 10)]
-    bodies = {}
-    for name in names:
-        index = BODIES[name]
-        motion = motions[index] if index >= 3 else 0.0
-        bodies[name] = BodyPosition(name, index, longitudes[index], motion, declinations[index])
-    return Positions(jd, bodies, math.degrees(c_obliquity.value), sun_longitude.value,
-                     radius.value, the_moon)
+def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False):
+    """The Moon alone for one moment (a Moon): longitude (degrees, double precision), latitude
+    (degrees), distance (kilometres) and node (degrees), the offset added to the longitude and
+    the node.  The moment and the options as for positions."""
+    what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
+    if not isinstance(value, float):
+        raise TypeError("moon() takes one moment; positions() takes many")
+    options = _options(offset, None, False, None, true_node, False)
+    jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
+    return _astrekon.compute_moon(jd_tt, options)
+
+
+def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
+                minor_only=False, amend_ceres=False):
+    """The events from start to end (both included, moments as for positions(when)): every
+    body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
+    node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
+    (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
+    minor_only and amend_ceres as for positions."""
+    bounds = []
+    for what, value in (("start", start), ("end", end)):
+        _, day, in_ut, dt = _moment(value, None, None, scale, delta_t)
+        if not isinstance(day, float):
+            raise TypeError(f"{what}: one moment")
+        bounds.append(_astrekon.to_tt(day, in_ut, dt, what)[0])
+    if bounds[1] < bounds[0]:
+        raise ValueError(f"end {end!r} is before start {start!r}")
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    return _astrekon.find_events(bounds[0], bounds[1], options)
+
+
+def _member(kind, value, enum, lookup):
+    """The value of an enum member given as a member or a name; KeyError listing the names."""
+    if isinstance(value, enum):
+        return int(value)
+    if isinstance(value, str):
+        found = lookup(value)
+        if found is not None:
+            return found
+        raise KeyError(f"no {kind} named {value!r}; the {kind}s are "
+                       f"{', '.join(member.name for member in enum)}")
+    raise TypeError(f"a {kind} is an astrekon.{enum.__name__} or its name, not "
+                    f"{type(value).__name__}")
+
+
+def _ayanamsa(value):
+    return _member("ayanamsa", value, Ayanamsa, _astrekon.ayanamsa_named)
+
+
+def mean_ayanamsa(ayanamsa, jd_tt):
+    """The mean ayanamsa (an Ayanamsa or a name such as "lahiri"), degrees, for a Julian day in
+    TT: its value at the reference epoch plus the general precession since."""
+    return _astrekon.mean_ayanamsa(_ayanamsa(ayanamsa), jd_tt)
+
+
+def true_ayanamsa(ayanamsa, jd_tt):
+    """The true ayanamsa, degrees: the mean one plus the nutation in longitude.  A sidereal
+    longitude is the apparent longitude minus this (positions(..., offset=-true_ayanamsa(...)))."""
+    return _astrekon.true_ayanamsa(_ayanamsa(ayanamsa), jd_tt)
+
+
+def _one_moment(function, when, ut, tt, scale, delta_t):
+    """(jd_ut, jd_tt) of one moment given as for positions."""
+    what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
+    if not isinstance(value, float):
+        raise TypeError(f"{function}() takes one moment")
+    jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
+    return (value if in_ut else _astrekon.ut_of_tt(value)), jd_tt
+
+
+def sidereal_time(when=None, *, ut=None, tt=None, scale=None, delta_t=None):
+    """Greenwich mean and apparent sidereal time, hours 0..24, for one moment (as for
+    positions), as a SiderealTime (mean, apparent, equation_of_the_equinoxes)."""
+    jd_ut, jd_tt = _one_moment("sidereal_time", when, ut, tt, scale, delta_t)
+    return _astrekon.sidereal_time(jd_ut, jd_tt)
+
+
+def chart(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta_t=None,
+          system=HouseSystem.Placidus, fallback=None, offset=0.0):
+    """The chart for one moment (as for positions) at a place: geodetic latitude (degrees north,
+    -90..90) and longitude (degrees east, -180..180).  system and fallback: a HouseSystem or its
+    name ("placidus", "koch", "whole-sign", or a one-letter code); the fallback is used where
+    the system has no answer.  offset: degrees added to the angles and cusps, as to the bodies
+    (-true_ayanamsa(...) for a sidereal zodiac).  Returns a Chart: status (a ChartStatus),
+    system, sidereal time (hours), armc and obliquity (degrees, as the chart's C++ API has
+    them), angles (None at a pole), cusps (12 longitudes, None unless status is Ok) and
+    house_of(longitude) giving a HousePosition."""
+    jd_ut, jd_tt = _one_moment("chart", when, ut, tt, scale, delta_t)
+    latitude = _real("latitude", latitude, 90.0)
+    longitude = _real("longitude", longitude, 180.0)
+    system = _member("house system", system, HouseSystem, _astrekon.house_system_named)
+    if fallback is not None:
+        fallback = _member("house system", fallback, HouseSystem, _astrekon.house_system_named)
+    return _astrekon.compute_chart(jd_ut, jd_tt, latitude, longitude, system, fallback,
+                                   _real("offset", offset, _MAX_OFFSET))

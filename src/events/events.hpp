@@ -3,36 +3,55 @@
 #ifndef ASTREKON_EVENTS_EVENTS_HPP
 #define ASTREKON_EVENTS_EVENTS_HPP
 
+#include <vector>
+
 #include "astrekon/astrekon.hpp"
 
 namespace astrekon::detail {
 
 // The scan of one body: the step between samples, and half the span of the central difference
-// that gives the motion in longitude (days).
+// that gives the motion in longitude (days); and a bound on the rate of change of that motion,
+// |d2 lambda / dt2| in degrees a day a day, with which the search for exact aspects shows where
+// the difference of two longitudes cannot turn between two samples.
 struct EventScan {
   double step;
   double half_width;
+  double acceleration;
 };
 
 // The scan step of every body, in one table: the body, the step between samples and half the
-// span of the central difference (days).  The README's table of scan steps is kept equal to it
-// by the test EventScan.ReadmeTableMatchesTheStepTable.  Why each step misses nothing is said in
-// events.cpp and the README.
+// span of the central difference (days), and the bound on the motion's rate of change.  The
+// README's table of scan steps is kept equal to it by the test
+// EventScan.ReadmeTableMatchesTheStepTable.  Why each step misses nothing is said in events.cpp and
+// the README.
 struct ScanStepRow {
   Body body;
   EventScan scan;
 };
 
+// The accelerations are the largest |d2 lambda / dt2| of each body's apparent longitude over
+// 1800-2200 (second differences at a day's step, a quarter day's for the Moon, Mercury and
+// Venus, away from the segment edges) with half as much again as margin; measured: Sun 0.00073,
+// Moon 0.517, Mercury 0.200, Venus 0.0479, Mars 0.0153, Jupiter 0.00357, Saturn 0.00195, Uranus
+// 0.00102, Neptune 0.00070, Pluto 0.00069, Chiron 0.00209, Ceres 0.0077, Pallas 0.0137, Juno
+// 0.0098, Vesta 0.0106.
 inline constexpr ScanStepRow kScanSteps[] = {
-    {Body::Sun, {5.0, 0.0}},     {Body::Moon, {0.5, 0.0}},    {Body::Mercury, {2.0, 0.5}},
-    {Body::Venus, {5.0, 0.5}},   {Body::Mars, {5.0, 1.0}},    {Body::Jupiter, {10.0, 2.0}},
-    {Body::Saturn, {10.0, 2.0}}, {Body::Uranus, {10.0, 2.0}}, {Body::Neptune, {10.0, 2.0}},
-    {Body::Pluto, {10.0, 2.0}},  {Body::Chiron, {10.0, 2.0}}, {Body::Ceres, {5.0, 1.0}},
-    {Body::Pallas, {5.0, 1.0}},  {Body::Juno, {5.0, 1.0}},    {Body::Vesta, {5.0, 1.0}},
+    {Body::Sun, {5.0, 0.0, 0.0012}},      {Body::Moon, {0.5, 0.0, 0.8}},
+    {Body::Mercury, {2.0, 0.5, 0.3}},     {Body::Venus, {5.0, 0.5, 0.075}},
+    {Body::Mars, {5.0, 1.0, 0.025}},      {Body::Jupiter, {10.0, 2.0, 0.0055}},
+    {Body::Saturn, {10.0, 2.0, 0.003}},   {Body::Uranus, {10.0, 2.0, 0.0016}},
+    {Body::Neptune, {10.0, 2.0, 0.0011}}, {Body::Pluto, {10.0, 2.0, 0.0011}},
+    {Body::Chiron, {10.0, 2.0, 0.0032}},  {Body::Ceres, {5.0, 1.0, 0.012}},
+    {Body::Pallas, {5.0, 1.0, 0.021}},    {Body::Juno, {5.0, 1.0, 0.015}},
+    {Body::Vesta, {5.0, 1.0, 0.016}},
 };
 
 // The scan used for a body (its row of kScanSteps).
 EventScan event_scan(Body body);
+
+// The edges of the segments of a body's corrections, as Julian days (TT), ascending: no motion
+// may be taken across one.
+std::vector<double> correction_edges(Body body);
 
 // find_events with every body's scan step multiplied by step_scale (1 for the ordinary steps;
 // a value below 1 samples more finely).

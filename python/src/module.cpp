@@ -1,0 +1,685 @@
+// astrekon._astrekon: the C++ API for the astrekon Python package (python/astrekon), which adds
+// the reading of moments and the checks of arguments around it.  Every computing call works on
+// its own stack, as the C++ API does, and lets other Python threads run while it computes.
+//
+// pybind11 (Debian's pybind11-dev): the C++ value types become Python classes with little code,
+// C++ exceptions become Python ones, NumPy arrays are filled in place through the buffer
+// protocol without NumPy's C API, and the interpreter lock is released with a guard object; it
+// is headers only, so the module needs nothing at run time beyond the interpreter.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
+#include "astrekon/zodiac.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The Python enums (astrekon.Body, astrekon.Sign, astrekon.EventKind), made at import.  They
+// are kept for the life of the process: the interpreter owns them until it ends.
+PyObject* g_body = nullptr;
+PyObject* g_sign = nullptr;
+PyObject* g_event_kind = nullptr;
+
+py::object enum_member(PyObject* type, int value) {
+  return py::reinterpret_borrow<py::object>(type)(value);
+}
+
+// The shortest decimal text that reads back as the same value: for a single, the digits a
+// single carries (280.3681, not 280.36810302734375).
+template <typename T>
+std::string shortest(T value) {
+  char buffer[64];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("?");
+}
+
+// An angle reduced to 0 (included) .. 360 (excluded) degrees; NaN stays NaN.
+double circle(double degrees) {
+  double x = std::fmod(degrees, 360.0);
+  if (x < 0.0) x += 360.0;
+  return x < 360.0 ? x : 0.0;
+}
+
+// The body names, "Sun, Moon, ..., Vesta", for messages.
+std::string body_names() {
+  std::string names;
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    if (!names.empty()) names += ", ";
+    names += astrekon::name(static_cast<astrekon::Body>(i));
+  }
+  return names;
+}
+
+// A body from a Python key: a Body (or its body index) or a name in any case.  Raises KeyError
+// naming the bodies.
+astrekon::Body body_of(const py::handle& key) {
+  if (py::isinstance<py::str>(key)) {
+    const std::string text = key.cast<std::string>();
+    if (const std::optional<astrekon::Body> body = astrekon::body_named(text)) return *body;
+    throw py::key_error("no body named '" + text + "'; the bodies are " + body_names());
+  }
+  if (py::isinstance<py::int_>(key) && !py::isinstance<py::bool_>(key)) {
+    const long long i = key.cast<long long>();
+    if (i >= astrekon::kFirstBody && i <= astrekon::kLastBody) {
+      return static_cast<astrekon::Body>(i);
+    }
+  }
+  throw py::key_error("a body is an astrekon.Body or one of the names " + body_names() + ", not " +
+                      py::repr(key).cast<std::string>());
+}
+
+// One computation's result with the moment it was made for.
+struct Result {
+  astrekon::Positions positions;
+  double jd_tt = 0.0;
+  double jd_ut = kNaN;    // NaN: the moment was given in TT
+  double delta_t = kNaN;  // TT - UT, seconds; NaN: the moment was given in TT
+};
+
+// The moment in TT of a Julian day `jd` given in UT (ut) or TT, with ΔT `delta_t` seconds or,
+// when NaN, the model's ΔT at the UT moment, as the tool takes it.  Raises ValueError naming
+// `what` for a day that is not finite or has no calendar date.
+struct TimeScale {
+  double jd_tt;
+  double delta_t;  // NaN for a moment given in TT
+};
+
+TimeScale to_tt(double jd, bool ut, double delta_t, const char* what) {
+  if (!std::isfinite(jd)) {
+    throw py::value_error(std::string(what) + "=" + shortest(jd) + " is not a finite Julian day");
+  }
+  if (!astrekon::date_time(jd)) {
+    throw py::value_error(std::string(what) + "=" + shortest(jd) +
+                          " is outside the calendar's span of years -1000000..1000000");
+  }
+  if (!ut) return {jd, kNaN};
+  const double dt = std::isnan(delta_t) ? astrekon::delta_t_at(jd) : delta_t;
+  return {jd + dt / kSecondsPerDay, dt};
+}
+
+// The UT moment of a Julian day in TT: ΔT is taken at the UT moment, which one correction of
+// the first guess finds well within a millisecond (as the tool's events do).
+double ut_of_tt(double jd_tt) {
+  const double first_guess = jd_tt - astrekon::delta_t_at(jd_tt) / kSecondsPerDay;
+  return jd_tt - astrekon::delta_t_at(first_guess) / kSecondsPerDay;
+}
+
+// The members of an enum the binding declares, as (name, value) pairs for the package's
+// IntEnums: the C++ names.
+template <typename E>
+py::list members(std::initializer_list<std::pair<const char*, E>> list) {
+  py::list out;
+  for (const auto& [name, value] : list) out.append(py::make_tuple(name, static_cast<int>(value)));
+  return out;
+}
+
+PyObject* g_house_system = nullptr;
+PyObject* g_chart_status = nullptr;
+
+astrekon::Options make_options(float offset, std::optional<float> obliquity, bool minor_only,
+                               const std::vector<int>& bodies, bool true_node, bool amend_ceres) {
+  astrekon::Options o;
+  o.offset = offset;
+  o.obliquity = obliquity;
+  o.minor_only = minor_only;
+  o.true_node = true_node;
+  o.amend_ceres = amend_ceres;
+  astrekon::BodySet set = astrekon::BodySet::none();
+  for (const int i : bodies) set = set.with(static_cast<astrekon::Body>(i));
+  o.bodies = set;
+  return o;
+}
+
+std::string body_repr(const astrekon::BodyPosition& b) {
+  std::string s = "BodyPosition(" + std::string(astrekon::name(b.body));
+  if (!b.computed) return s + ", not computed)";
+  s += ", longitude=" + shortest(b.longitude);
+  if (b.has_declination) s += ", declination=" + shortest(b.declination());
+  if (b.retrograde()) s += ", retrograde";
+  if (!b.in_fitted_range) s += ", outside its fitted range";
+  return s + ")";
+}
+
+std::string moon_repr(const astrekon::Moon& m) {
+  return "Moon(longitude=" + shortest(m.longitude) + ", latitude=" + shortest(m.latitude) +
+         ", distance=" + shortest(m.distance) + ", node=" + shortest(m.node) +
+         (m.true_node ? ", true node)" : ", mean node)");
+}
+
+bool same(const astrekon::BodyPosition& a, const astrekon::BodyPosition& b) {
+  return a.body == b.body && a.computed == b.computed &&
+         shortest(a.longitude) == shortest(b.longitude) &&
+         shortest(a.motion) == shortest(b.motion) &&
+         a.declination_hundredths == b.declination_hundredths &&
+         a.has_declination == b.has_declination && a.in_fitted_range == b.in_fitted_range;
+}
+
+bool same(const astrekon::Moon& a, const astrekon::Moon& b) {
+  return shortest(a.longitude) == shortest(b.longitude) &&
+         shortest(a.latitude) == shortest(b.latitude) &&
+         shortest(a.distance) == shortest(b.distance) && shortest(a.node) == shortest(b.node) &&
+         a.true_node == b.true_node;
+}
+
+py::list computed_bodies(const Result& r) {
+  py::list out;
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    const astrekon::BodyPosition& b = r.positions.slots[static_cast<std::size_t>(i)];
+    if (b.computed) out.append(py::cast(b));
+  }
+  return out;
+}
+
+// The rows of the arrays that positions() returns for many moments (see the package).
+struct BodyRow {
+  double longitude;       // NaN where not computed
+  double motion;          // NaN where not computed
+  double declination;     // degrees; NaN where not computed
+  double degree_in_sign;  // NaN where not computed
+  std::int16_t declination_hundredths;
+  std::int8_t sign;  // 0 Aries .. 11 Pisces; -1 where not computed or NaN
+  bool retrograde;
+  bool computed;
+  bool in_fitted_range;
+};
+
+struct MoonRow {
+  double longitude;  // NaN where the Moon was not computed, and so on
+  double latitude;
+  double distance;
+  double node;
+};
+
+struct MomentRow {
+  double jd_tt;
+  double jd_ut;
+  double delta_t;
+  double obliquity;
+  double nutation_longitude;
+  double nutation_obliquity;
+  double sun_geometric_longitude;
+  double radius;
+};
+
+// Whether a body besides the Moon was computed (the Sun's geometric longitude and the radius
+// are then those of the pass that computed it).
+bool any_but_the_moon(const astrekon::Positions& p) {
+  for (const astrekon::BodyPosition& b : p.slots) {
+    if (b.computed && b.body != astrekon::Body::Moon) return true;
+  }
+  return false;
+}
+
+// The sign 0..11 of a longitude, -1 for NaN.
+int sign_of(double longitude) {
+  const double x = circle(longitude);
+  return std::isnan(x) ? -1 : static_cast<int>(x / 30.0) % 12;
+}
+
+// Positions for every Julian day of `jd` (UT when ut, else TT), with ΔT `delta_t` (NaN: the
+// model's): a (moments, 16) array of BodyRow by body index, a (moments,) array of MoonRow and
+// one of MomentRow.
+py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array::forcecast>& jd,
+                       bool ut, double delta_t, const astrekon::Options& options, unsigned threads,
+                       const char* what) {
+  if (jd.ndim() != 1) throw py::value_error(std::string(what) + " must be one-dimensional");
+  const auto n = static_cast<std::size_t>(jd.shape(0));
+  const double* days = jd.data();
+  std::vector<astrekon::Moment> moments(n);
+  std::vector<TimeScale> scales(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    try {
+      scales[k] = to_tt(days[k], ut, delta_t, what);
+    } catch (const py::value_error&) {
+      throw py::value_error(std::string(what) + "[" + std::to_string(k) + "]=" + shortest(days[k]) +
+                            (std::isfinite(days[k]) ? " is outside the calendar's span of years "
+                                                      "-1000000..1000000"
+                                                    : " is not a finite Julian day"));
+    }
+    moments[k] = astrekon::Moment::from_julian_day(scales[k].jd_tt);
+  }
+  std::vector<astrekon::Positions> out;
+  {
+    py::gil_scoped_release release;
+    astrekon::compute_each(moments, options, out, threads);
+  }
+  const auto rows_n = static_cast<py::ssize_t>(n);
+  py::array_t<BodyRow> bodies({rows_n, py::ssize_t{astrekon::kBodySlots}});
+  py::array_t<MoonRow> moons(rows_n);
+  py::array_t<MomentRow> rows(rows_n);
+  BodyRow* b = bodies.mutable_data();
+  MoonRow* moon = moons.mutable_data();
+  MomentRow* m = rows.mutable_data();
+  {
+    py::gil_scoped_release release;
+    for (std::size_t k = 0; k < n; ++k) {
+      const astrekon::Positions& p = out[k];
+      for (std::size_t i = 0; i < static_cast<std::size_t>(astrekon::kBodySlots); ++i) {
+        const astrekon::BodyPosition& s = p.slots[i];
+        const double longitude = s.computed ? static_cast<double>(s.longitude) : kNaN;
+        const int sign = sign_of(longitude);
+        b[k * astrekon::kBodySlots + i] = {longitude,
+                                           s.computed ? static_cast<double>(s.motion) : kNaN,
+                                           s.computed && s.has_declination ? s.declination() : kNaN,
+                                           sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
+                                           s.declination_hundredths,
+                                           static_cast<std::int8_t>(sign),
+                                           s.retrograde(),
+                                           s.computed,
+                                           s.in_fitted_range};
+      }
+      if (p[astrekon::Body::Moon].computed) {
+        moon[k] = {p.moon.longitude, static_cast<double>(p.moon.latitude),
+                   static_cast<double>(p.moon.distance), static_cast<double>(p.moon.node)};
+      } else {
+        moon[k] = {kNaN, kNaN, kNaN, kNaN};
+      }
+      const bool others = any_but_the_moon(p);
+      m[k] = {scales[k].jd_tt,
+              ut ? days[k] : kNaN,
+              scales[k].delta_t,
+              static_cast<double>(p.obliquity),
+              static_cast<double>(p.nutation.longitude),
+              static_cast<double>(p.nutation.obliquity),
+              others ? static_cast<double>(p.sun_geometric_longitude) : kNaN,
+              others ? static_cast<double>(p.radius) : kNaN};
+    }
+  }
+  return py::make_tuple(bodies, moons, rows);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_astrekon, m) {
+  m.doc() = "The C++ API of astrekon for the astrekon package; use the package, not this module.";
+
+  PYBIND11_NUMPY_DTYPE(BodyRow, longitude, motion, declination, degree_in_sign,
+                       declination_hundredths, sign, retrograde, computed, in_fitted_range);
+  PYBIND11_NUMPY_DTYPE(MoonRow, longitude, latitude, distance, node);
+  PYBIND11_NUMPY_DTYPE(MomentRow, jd_tt, jd_ut, delta_t, obliquity, nutation_longitude,
+                       nutation_obliquity, sun_geometric_longitude, radius);
+
+  m.def("version", [] { return std::string(astrekon::version()); });
+  m.def("body_names", [] {
+    py::list names;
+    for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+      names.append(std::string(astrekon::name(static_cast<astrekon::Body>(i))));
+    }
+    return names;
+  });
+  m.def("sign_names", [] {
+    py::list names;
+    for (const std::string_view name : astrekon::kSignNames) names.append(std::string(name));
+    return names;
+  });
+  m.def("event_kind_names", [] {
+    py::list names;
+    for (int k = 0; k <= static_cast<int>(astrekon::EventKind::LastQuarter); ++k) {
+      names.append(std::string(astrekon::name(static_cast<astrekon::EventKind>(k))));
+    }
+    return names;
+  });
+  m.def("set_enums", [](const py::object& body, const py::object& sign, const py::object& kind) {
+    for (const py::object* o : {&body, &sign, &kind}) o->inc_ref();
+    g_body = body.ptr();
+    g_sign = sign.ptr();
+    g_event_kind = kind.ptr();
+  });
+  m.def("body_of", [](const py::handle& key) { return static_cast<int>(body_of(key)); });
+
+  // Calendar and time scales.
+  m.def("julian_day",
+        [](std::int32_t year, int month, int day, int hour, int minute, double second) {
+          return astrekon::julian_day({year, month, day, hour, minute, second});
+        });
+  m.def("date_time", [](double jd) -> py::object {
+    const std::optional<astrekon::DateTime> d = astrekon::date_time(jd);
+    if (!d) return py::none();
+    return py::make_tuple(d->year, d->month, d->day, d->hour, d->minute, d->second);
+  });
+  m.def("date_exists", &astrekon::date_exists);
+  m.def("days_in_month", &astrekon::days_in_month);
+  m.def("delta_t", &astrekon::delta_t);
+  m.def("delta_t_at", &astrekon::delta_t_at);
+  m.def("mean_obliquity", &astrekon::mean_obliquity);
+  m.def("true_obliquity", &astrekon::true_obliquity);
+  m.def("centuries_since_1900", &astrekon::centuries_since_1900);
+  m.def("centuries_since_2000", &astrekon::centuries_since_2000);
+  m.def("to_tt", [](double jd, bool ut, double delta_t, const char* what) {
+    const TimeScale s = to_tt(jd, ut, delta_t, what);
+    return py::make_tuple(s.jd_tt, s.delta_t);
+  });
+
+  py::class_<astrekon::Options>(m, "Options")
+      .def(py::init(&make_options), py::arg("offset"), py::arg("obliquity"), py::arg("minor_only"),
+           py::arg("bodies"), py::arg("true_node"), py::arg("amend_ceres"));
+
+  py::class_<astrekon::Nutation>(m, "Nutation")
+      .def_property_readonly("longitude",
+                             [](const astrekon::Nutation& n) { return double{n.longitude}; })
+      .def_property_readonly("obliquity",
+                             [](const astrekon::Nutation& n) { return double{n.obliquity}; })
+      .def("__repr__", [](const astrekon::Nutation& n) {
+        return "Nutation(longitude=" + shortest(n.longitude) +
+               ", obliquity=" + shortest(n.obliquity) + ")";
+      });
+  m.def("nutation", &astrekon::nutation);
+
+  py::class_<astrekon::BodyPosition>(m, "BodyPosition")
+      .def_property_readonly("body",
+                             [](const astrekon::BodyPosition& b) {
+                               return enum_member(g_body, astrekon::index(b.body));
+                             })
+      .def_property_readonly(
+          "name", [](const astrekon::BodyPosition& b) { return std::string(name(b.body)); })
+      .def_readonly("computed", &astrekon::BodyPosition::computed)
+      .def_property_readonly("longitude",
+                             [](const astrekon::BodyPosition& b) { return double{b.longitude}; })
+      .def_property_readonly("motion",
+                             [](const astrekon::BodyPosition& b) { return double{b.motion}; })
+      .def_property_readonly("retrograde", &astrekon::BodyPosition::retrograde)
+      .def_property_readonly("declination",
+                             [](const astrekon::BodyPosition& b) -> py::object {
+                               if (!b.has_declination) return py::none();
+                               return py::float_(b.declination());
+                             })
+      .def_readonly("declination_hundredths", &astrekon::BodyPosition::declination_hundredths)
+      .def_readonly("has_declination", &astrekon::BodyPosition::has_declination)
+      .def_readonly("in_fitted_range", &astrekon::BodyPosition::in_fitted_range)
+      .def_property_readonly("sign",
+                             [](const astrekon::BodyPosition& b) -> py::object {
+                               const int sign = sign_of(double{b.longitude});
+                               if (sign < 0) return py::none();
+                               return enum_member(g_sign, sign);
+                             })
+      .def_property_readonly("degree_in_sign",
+                             [](const astrekon::BodyPosition& b) {
+                               const int sign = sign_of(double{b.longitude});
+                               return sign < 0 ? kNaN : circle(double{b.longitude}) - 30.0 * sign;
+                             })
+      .def("__repr__", &body_repr)
+      .def("__eq__", [](const astrekon::BodyPosition& a, const astrekon::BodyPosition& b) {
+        return same(a, b);
+      });
+
+  py::class_<astrekon::Moon>(m, "Moon")
+      .def_readonly("longitude", &astrekon::Moon::longitude)
+      .def_property_readonly("latitude", [](const astrekon::Moon& x) { return double{x.latitude}; })
+      .def_property_readonly("distance", [](const astrekon::Moon& x) { return double{x.distance}; })
+      .def_property_readonly("node", [](const astrekon::Moon& x) { return double{x.node}; })
+      .def_readonly("true_node", &astrekon::Moon::true_node)
+      .def("__repr__", &moon_repr)
+      .def("__eq__", [](const astrekon::Moon& a, const astrekon::Moon& b) { return same(a, b); });
+
+  py::class_<Result>(m, "Positions")
+      .def("__len__",
+           [](const Result& r) {
+             std::size_t n = 0;
+             for (const astrekon::BodyPosition& b : r.positions.slots) n += b.computed ? 1 : 0;
+             return n;
+           })
+      .def("__iter__", [](const Result& r) { return py::iter(computed_bodies(r)); })
+      .def("__getitem__",
+           [](const Result& r, const py::handle& key) {
+             const astrekon::Body body = body_of(key);
+             const astrekon::BodyPosition& b = r.positions[body];
+             if (!b.computed) {
+               throw py::key_error(std::string(astrekon::name(body)) +
+                                   " was not computed (see bodies= and minor_only=)");
+             }
+             return b;
+           })
+      .def("__contains__",
+           [](const Result& r, const py::handle& key) {
+             try {
+               return r.positions[body_of(key)].computed;
+             } catch (const py::key_error&) {
+               return false;
+             }
+           })
+      .def_property_readonly("bodies",
+                             [](const Result& r) {
+                               py::list out;
+                               for (const astrekon::BodyPosition& b : r.positions.slots) {
+                                 if (b.computed) {
+                                   out.append(enum_member(g_body, astrekon::index(b.body)));
+                                 }
+                               }
+                               return py::tuple(out);
+                             })
+      .def_property_readonly("moon",
+                             [](const Result& r) -> py::object {
+                               if (!r.positions[astrekon::Body::Moon].computed) return py::none();
+                               return py::cast(r.positions.moon);
+                             })
+      .def_property_readonly("nutation", [](const Result& r) { return r.positions.nutation; })
+      .def_property_readonly("obliquity",
+                             [](const Result& r) { return double{r.positions.obliquity}; })
+      .def_property_readonly(
+          "sun_geometric_longitude",
+          [](const Result& r) { return double{r.positions.sun_geometric_longitude}; })
+      .def_property_readonly("radius", [](const Result& r) { return double{r.positions.radius}; })
+      .def_readonly("jd_tt", &Result::jd_tt)
+      .def_property_readonly("jd_ut",
+                             [](const Result& r) -> py::object {
+                               if (std::isnan(r.jd_ut)) return py::none();
+                               return py::float_(r.jd_ut);
+                             })
+      .def_property_readonly("delta_t",
+                             [](const Result& r) -> py::object {
+                               if (std::isnan(r.delta_t)) return py::none();
+                               return py::float_(r.delta_t);
+                             })
+      .def("__repr__",
+           [](const Result& r) {
+             std::string s = "Positions(jd_tt=" + shortest(r.jd_tt);
+             for (const astrekon::BodyPosition& b : r.positions.slots) {
+               if (b.computed) {
+                 s += ", " + std::string(astrekon::name(b.body)) + "=" + shortest(b.longitude);
+               }
+             }
+             return s + ")";
+           })
+      .def("__eq__", [](const Result& a, const Result& b) {
+        for (std::size_t i = 0; i < a.positions.slots.size(); ++i) {
+          if (!same(a.positions.slots[i], b.positions.slots[i])) return false;
+        }
+        return same(a.positions.moon, b.positions.moon) &&
+               shortest(a.positions.obliquity) == shortest(b.positions.obliquity) &&
+               shortest(a.jd_tt) == shortest(b.jd_tt);
+      });
+
+  // Computations: each releases the interpreter lock while it runs.
+  m.def("compute",
+        [](double jd, bool ut, double delta_t, const astrekon::Options& options, const char* what) {
+          Result r;
+          const TimeScale s = to_tt(jd, ut, delta_t, what);
+          r.jd_tt = s.jd_tt;
+          r.jd_ut = ut ? jd : kNaN;
+          r.delta_t = s.delta_t;
+          {
+            py::gil_scoped_release release;
+            r.positions = astrekon::compute(astrekon::Moment::from_julian_day(s.jd_tt), options);
+          }
+          return r;
+        });
+  m.def("compute_body", [](int body, double jd_tt, const astrekon::Options& options) {
+    py::gil_scoped_release release;
+    return astrekon::compute_body(static_cast<astrekon::Body>(body),
+                                  astrekon::Moment::from_julian_day(jd_tt), options);
+  });
+  m.def("compute_moon", [](double jd_tt, const astrekon::Options& options) {
+    py::gil_scoped_release release;
+    return astrekon::compute_moon(astrekon::Moment::from_julian_day(jd_tt), options);
+  });
+  m.def("compute_many", &compute_many);
+
+  // Events.
+  py::class_<astrekon::Event>(m, "Event")
+      .def_readonly("jd_tt", &astrekon::Event::jd_tt)
+      .def_property_readonly(
+          "body", [](const astrekon::Event& e) { return enum_member(g_body, index(e.body)); })
+      .def_property_readonly("kind",
+                             [](const astrekon::Event& e) {
+                               return enum_member(g_event_kind, static_cast<int>(e.kind));
+                             })
+      .def_readonly("longitude", &astrekon::Event::longitude)
+      .def_property_readonly("sign",
+                             [](const astrekon::Event& e) { return enum_member(g_sign, e.sign); })
+      .def_readonly("retrograde", &astrekon::Event::retrograde)
+      .def_readonly("in_fitted_range", &astrekon::Event::in_fitted_range)
+      .def("__repr__", [](const astrekon::Event& e) {
+        return "Event(" + std::string(astrekon::name(e.body)) + ", " +
+               std::string(astrekon::name(e.kind)) + ", jd_tt=" + shortest(e.jd_tt) +
+               ", longitude=" + shortest(e.longitude) + ")";
+      });
+  m.def("find_events", [](double from_tt, double to_tt, const astrekon::Options& options) {
+    py::gil_scoped_release release;
+    return astrekon::find_events(from_tt, to_tt, options);
+  });
+  // The chart: sidereal time, angles, houses, ayanamsas.
+  m.def("chart_enums", [] {
+    using astrekon::Ayanamsa;
+    using astrekon::ChartStatus;
+    using astrekon::HouseSystem;
+    return py::make_tuple(
+        members<HouseSystem>({{"Placidus", HouseSystem::Placidus},
+                              {"Koch", HouseSystem::Koch},
+                              {"Regiomontanus", HouseSystem::Regiomontanus},
+                              {"Campanus", HouseSystem::Campanus},
+                              {"Porphyry", HouseSystem::Porphyry},
+                              {"Alcabitius", HouseSystem::Alcabitius},
+                              {"Equal", HouseSystem::Equal},
+                              {"WholeSign", HouseSystem::WholeSign},
+                              {"Morinus", HouseSystem::Morinus}}),
+        members<ChartStatus>({{"Ok", ChartStatus::Ok},
+                              {"NoHouses", ChartStatus::NoHouses},
+                              {"Pole", ChartStatus::Pole},
+                              {"InvalidArguments", ChartStatus::InvalidArguments}}),
+        members<Ayanamsa>({{"Lahiri", Ayanamsa::Lahiri},
+                           {"FaganBradley", Ayanamsa::FaganBradley},
+                           {"Raman", Ayanamsa::Raman},
+                           {"Krishnamurti", Ayanamsa::Krishnamurti}}));
+  });
+  m.def("set_chart_enums", [](const py::object& system, const py::object& status) {
+    system.inc_ref();
+    status.inc_ref();
+    g_house_system = system.ptr();
+    g_chart_status = status.ptr();
+  });
+  m.def("house_system_named", [](const std::string& text) -> py::object {
+    const std::optional<astrekon::HouseSystem> s = astrekon::house_system_named(text);
+    if (!s) return py::none();
+    return py::int_(static_cast<int>(*s));
+  });
+  m.def("ayanamsa_named", [](const std::string& text) -> py::object {
+    const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(text);
+    if (!a) return py::none();
+    return py::int_(static_cast<int>(*a));
+  });
+  m.def("mean_ayanamsa", [](int a, double jd_tt) {
+    return astrekon::mean_ayanamsa(static_cast<astrekon::Ayanamsa>(a), jd_tt);
+  });
+  m.def("true_ayanamsa", [](int a, double jd_tt) {
+    return astrekon::true_ayanamsa(static_cast<astrekon::Ayanamsa>(a), jd_tt);
+  });
+  m.def("ut_of_tt", &ut_of_tt);
+
+  py::class_<astrekon::SiderealTime>(m, "SiderealTime")
+      .def_readonly("mean", &astrekon::SiderealTime::mean)
+      .def_readonly("apparent", &astrekon::SiderealTime::apparent)
+      .def_readonly("equation_of_the_equinoxes", &astrekon::SiderealTime::equation_of_the_equinoxes)
+      .def("__repr__", [](const astrekon::SiderealTime& t) {
+        return "SiderealTime(mean=" + shortest(t.mean) + ", apparent=" + shortest(t.apparent) + ")";
+      });
+  m.def("sidereal_time", &astrekon::sidereal_time);
+
+  py::class_<astrekon::Angles>(m, "Angles")
+      .def_readonly("ascendant", &astrekon::Angles::ascendant)
+      .def_readonly("midheaven", &astrekon::Angles::midheaven)
+      .def_readonly("descendant", &astrekon::Angles::descendant)
+      .def_readonly("imum_coeli", &astrekon::Angles::imum_coeli)
+      .def_readonly("vertex", &astrekon::Angles::vertex)
+      .def_readonly("antivertex", &astrekon::Angles::antivertex)
+      .def_readonly("east_point", &astrekon::Angles::east_point)
+      .def_readonly("ascendant_reversed", &astrekon::Angles::ascendant_reversed)
+      .def("__repr__", [](const astrekon::Angles& a) {
+        return "Angles(ascendant=" + shortest(a.ascendant) +
+               ", midheaven=" + shortest(a.midheaven) + ")";
+      });
+
+  py::class_<astrekon::HousePosition>(m, "HousePosition")
+      .def_readonly("house", &astrekon::HousePosition::house)
+      .def_readonly("degrees", &astrekon::HousePosition::degrees)
+      .def_readonly("fraction", &astrekon::HousePosition::fraction)
+      .def("__repr__", [](const astrekon::HousePosition& h) {
+        return "HousePosition(house=" + std::to_string(h.house) +
+               ", degrees=" + shortest(h.degrees) + ")";
+      });
+
+  py::class_<astrekon::Chart>(m, "Chart")
+      .def_property_readonly("status",
+                             [](const astrekon::Chart& c) {
+                               return enum_member(g_chart_status, static_cast<int>(c.status));
+                             })
+      .def_property_readonly("system",
+                             [](const astrekon::Chart& c) {
+                               return enum_member(g_house_system, static_cast<int>(c.system));
+                             })
+      .def_readonly("fallback_used", &astrekon::Chart::fallback_used)
+      .def_property_readonly("latitude", [](const astrekon::Chart& c) { return c.place.latitude; })
+      .def_property_readonly("longitude",
+                             [](const astrekon::Chart& c) { return c.place.longitude; })
+      .def_readonly("jd_ut", &astrekon::Chart::jd_ut)
+      .def_readonly("jd_tt", &astrekon::Chart::jd_tt)
+      .def_readonly("greenwich", &astrekon::Chart::greenwich)
+      .def_readonly("local_sidereal_time", &astrekon::Chart::local_sidereal_time)
+      .def_readonly("armc", &astrekon::Chart::armc)
+      .def_readonly("obliquity", &astrekon::Chart::obliquity)
+      .def_readonly("offset", &astrekon::Chart::offset)
+      .def_property_readonly("angles",
+                             [](const astrekon::Chart& c) -> py::object {
+                               if (c.status != astrekon::ChartStatus::Ok &&
+                                   c.status != astrekon::ChartStatus::NoHouses) {
+                                 return py::none();
+                               }
+                               return py::cast(c.angles);
+                             })
+      .def_property_readonly("cusps",
+                             [](const astrekon::Chart& c) -> py::object {
+                               if (c.status != astrekon::ChartStatus::Ok) return py::none();
+                               return py::cast(c.cusps);
+                             })
+      .def("house_of", &astrekon::house_of)
+      .def("__repr__", [](const astrekon::Chart& c) {
+        return "Chart(" + std::string(astrekon::name(c.system)) + ", " +
+               std::string(astrekon::name(c.status)) + ", jd_ut=" + shortest(c.jd_ut) + ")";
+      });
+  m.def("compute_chart", [](double jd_ut, double jd_tt, double latitude, double longitude,
+                            int system, std::optional<int> fallback, double offset) {
+    astrekon::ChartOptions o;
+    o.system = static_cast<astrekon::HouseSystem>(system);
+    if (fallback) o.fallback = static_cast<astrekon::HouseSystem>(*fallback);
+    o.offset = offset;
+    py::gil_scoped_release release;
+    return astrekon::compute_chart(jd_ut, jd_tt, {latitude, longitude}, o);
+  });
+}
