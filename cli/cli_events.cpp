@@ -138,7 +138,10 @@ double from_tt(const Config& c, double jd_tt) {
 void run_events(const Config& c, std::FILE* out) {
   EventWriter writer(c, out);
   astrekon::find_events(to_tt(c, *c.from), to_tt(c, *c.to), c.options,
-                        [&writer](const astrekon::Event& e) { writer.event(e); });
+                        [&writer, out](const astrekon::Event& e) {
+                          writer.event(e);
+                          check_written(out);  // the search ends at the first failed write
+                        });
   writer.finish();
 }
 
