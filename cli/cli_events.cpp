@@ -2,6 +2,7 @@
 // are found, one line each.
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "astrekon/astrekon.hpp"
@@ -41,17 +42,6 @@ double shown_longitude(const astrekon::Event& e) {
   return e.longitude >= 359.99995 ? e.longitude - 360.0 : e.longitude;
 }
 
-// The position within its sign, padded on the left to ten columns so that degrees of one and
-// two digits line up (the degree sign is two bytes but one column).
-std::string aligned_position(double longitude) {
-  const std::string text = sign_position(longitude);
-  std::size_t columns = 0;
-  for (const char ch : text) {
-    if ((static_cast<unsigned char>(ch) & 0xC0U) != 0x80U) ++columns;
-  }
-  return std::string(columns < 10 ? 10 - columns : 0, ' ') + text;
-}
-
 std::string decimal(double x, const char* form) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, form, x);
@@ -60,12 +50,16 @@ std::string decimal(double x, const char* form) {
 
 class EventWriter {
  public:
-  EventWriter(const Config& c, std::FILE* out) : c_(c), out_(out) {}
+  EventWriter(const Config& c, std::FILE* out)
+      : c_(c), out_(out), style_(text_style(c, c.format)) {}
 
   void event(const astrekon::Event& e) {
     const double jd = from_tt(c_, e.jd_tt);
+    const std::optional<double> delta_t =
+        c_.tt ? std::nullopt : std::optional<double>((e.jd_tt - jd) * kSecondsPerDay);
     const std::string body(astrekon::name(e.body));
     const double lon = shown_longitude(e);
+    const std::string position = sign_position(lon, style_);
     const bool mark = !e.in_fitted_range;
     marked_ = marked_ || mark;
     switch (c_.format) {
@@ -73,26 +67,24 @@ class EventWriter {
         if (first_) header();
         std::fprintf(out_, "%-18s %-9s %-22s %9.4f  %s\n", iso_time(jd, ' ', true).c_str(),
                      (body + (mark ? "*" : "")).c_str(), event_text(e).c_str(), lon,
-                     aligned_position(lon).c_str());
+                     pad_left(position, position_columns(style_)).c_str());
         break;
       case Format::Csv:
         if (first_) header();
-        std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%d,%d\n", iso_time(jd, 'T', true).c_str(),
-                     c_.tt ? "TT" : "UT", decimal(jd, "%.6f").c_str(),
-                     decimal(e.jd_tt, "%.6f").c_str(), body.c_str(),
+        std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%d,%d\n",
+                     csv_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
                      std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
-                     decimal(lon, "%.5f").c_str(), sign_position(lon).c_str(), e.retrograde ? 1 : 0,
-                     e.in_fitted_range ? 1 : 0);
+                     decimal(lon, "%.5f").c_str(), csv_field(position).c_str(),
+                     e.retrograde ? 1 : 0, e.in_fitted_range ? 1 : 0);
         break;
       case Format::Json:
         std::fprintf(out_,
-                     "%s{\"time\":\"%s\",\"time_scale\":\"%s\",\"jd\":%s,\"jd_tt\":%s,"
-                     "\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
-                     "\"position\":\"%s\",\"retrograde\":%s,\"in_fitted_range\":%s}",
-                     first_ ? "[\n" : ",\n", iso_time(jd, 'T', true).c_str(), c_.tt ? "TT" : "UT",
-                     decimal(jd, "%.6f").c_str(), decimal(e.jd_tt, "%.6f").c_str(), body.c_str(),
+                     "%s{%s,%s,\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
+                     "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s}",
+                     first_ ? "[\n" : ",\n", json_schema("event").c_str(),
+                     json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
                      std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
-                     decimal(lon, "%.5f").c_str(), sign_position(lon).c_str(),
+                     decimal(lon, "%.5f").c_str(), json_string(position).c_str(),
                      e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false");
         break;
     }
@@ -115,7 +107,7 @@ class EventWriter {
                    "Event", "Longitude", "Position");
     } else {
       std::fputs(
-          "time,time_scale,jd,jd_tt,body,event,sign,longitude,position,retrograde,"
+          "time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,"
           "in_fitted_range\n",
           out_);
     }
@@ -123,6 +115,7 @@ class EventWriter {
 
   const Config& c_;
   std::FILE* out_;
+  TextStyle style_;
   bool first_ = true;
   bool marked_ = false;
 };
@@ -145,7 +138,10 @@ double from_tt(const Config& c, double jd_tt) {
 void run_events(const Config& c, std::FILE* out) {
   EventWriter writer(c, out);
   astrekon::find_events(to_tt(c, *c.from), to_tt(c, *c.to), c.options,
-                        [&writer](const astrekon::Event& e) { writer.event(e); });
+                        [&writer, out](const astrekon::Event& e) {
+                          writer.event(e);
+                          check_written(out);  // the search ends at the first failed write
+                        });
   writer.finish();
 }
 
