@@ -1,6 +1,7 @@
 // astrekon: positions of the Sun, the Moon, the planets, Chiron and four asteroids for one
 // moment or a range of moments, from the command line.
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <io.h>
 #define ASTREKON_ISATTY(fd) _isatty(fd)
 #else
+#include <langinfo.h>
 #include <unistd.h>
 #define ASTREKON_ISATTY(fd) isatty(fd)
 #endif
@@ -24,6 +26,19 @@ namespace {
 
 using astrekon::cli::Config;
 using astrekon::cli::Row;
+
+// Whether the character set of the user's locale (LC_ALL, LC_CTYPE or LANG) is UTF-8.  Only
+// LC_CTYPE is taken from the environment: numbers stay in the C locale's form.  On Windows the
+// tool writes UTF-8 as it always has.
+bool locale_is_utf8() {
+#if defined(_WIN32)
+  return true;
+#else
+  std::setlocale(LC_CTYPE, "");
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf-8" || codeset == "utf8" || codeset == "UTF8";
+#endif
+}
 
 // Moments computed together in a range: enough to keep the threads busy, small enough that the
 // memory used does not grow with the range.
@@ -122,6 +137,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "astrekon: %s (see astrekon --help)\n", e.what());
     return 2;
   }
+  config.locale_utf8 = locale_is_utf8();
   if (config.help) {
     std::fputs(astrekon::cli::help_text(config.help_topic).c_str(), stdout);
     return 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,12 @@ std::string text(std::string_view v) {
   return std::string(v);
 }
 
-// An angle as degrees and minutes, minutes truncated: "88°03'".
-std::string degrees_minutes(double degrees) {
+// An angle as degrees and minutes, minutes truncated: "88°03'" (with ASCII "88d03'").
+std::string degrees_minutes(double degrees, TextStyle style) {
   const auto total = static_cast<long>(degrees * 60.0 + 1e-9);
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%ld\u00B0%02ld'", total / 60, total % 60);
+  std::snprintf(buffer, sizeof buffer, "%ld%s%02ld'", total / 60, style.ascii ? "d" : "\u00B0",
+                total % 60);
   return buffer;
 }
 
@@ -200,12 +202,17 @@ void run_aspects(const Config& c, std::FILE* out) {
   found.resize(
       astrekon::aspects_among(points.data(), points.size(), options, found.data(), found.size()));
   const double jd = from_tt(c, jd_tt);
-  const std::string when = iso_time(jd, 'T', true);
-  const char* scale = c.tt ? "TT" : "UT";
+  const std::optional<double> delta_t =
+      c.tt ? std::nullopt : std::optional<double>((jd_tt - jd) * kSecondsPerDay);
+  const TextStyle style = text_style(c, c.format);
+  const auto angle_text = [&](double degrees) {
+    return c.format == Format::Table ? degrees_minutes(degrees, style) : decimal(degrees, "%.5f");
+  };
   bool marked = false;
   switch (c.format) {
     case Format::Table:
-      std::fprintf(out, "%s %s (JD %.6f)%s\n", iso_time(jd, ' ', true).c_str(), scale, jd,
+      std::fprintf(out, "%s %s (JD %.6f)%s\n", iso_time(jd, ' ', true).c_str(), c.tt ? "TT" : "UT",
+                   jd,
                    c.place ? (" at " + decimal(c.place->latitude, "%.4f") + "," +
                               decimal(c.place->longitude, "%.4f"))
                                  .c_str()
@@ -215,9 +222,10 @@ void run_aspects(const Config& c, std::FILE* out) {
       for (const astrekon::ChartAspect& a : found) {
         marked =
             marked || outside_fitted_range(a.first, jd_tt) || outside_fitted_range(a.second, jd_tt);
-        std::fprintf(out, "%-10s %-15s %-10s %10s %8s  %s\n", marked_name(a.first, jd_tt).c_str(),
+        std::fprintf(out, "%-10s %-15s %-10s %s %s  %s\n", marked_name(a.first, jd_tt).c_str(),
                      text(astrekon::name(a.aspect)).c_str(), marked_name(a.second, jd_tt).c_str(),
-                     degrees_minutes(a.separation).c_str(), degrees_minutes(a.orb).c_str(),
+                     pad_left(angle_text(a.separation), 10).c_str(),
+                     pad_left(angle_text(a.orb), 8).c_str(),
                      a.applying ? "applying" : "separating");
       }
       if (marked) {
@@ -226,12 +234,17 @@ void run_aspects(const Config& c, std::FILE* out) {
       }
       break;
     case Format::Csv:
-      std::fputs("time,time_scale,jd,jd_tt,first,aspect,second,separation,orb,applying\n", out);
+      std::fputs(
+          "time,time_scale,jd_ut,delta_t,jd_tt,first,aspect,second,separation,orb,applying,"
+          "in_fitted_range\n",
+          out);
       for (const astrekon::ChartAspect& a : found) {
-        std::fprintf(out, "%s,%s,%.6f,%.6f,%s,%s,%s,%.5f,%.5f,%d\n", when.c_str(), scale, jd, jd_tt,
-                     text(astrekon::name(a.first)).c_str(), text(astrekon::name(a.aspect)).c_str(),
-                     text(astrekon::name(a.second)).c_str(), a.separation, a.orb,
-                     a.applying ? 1 : 0);
+        std::fprintf(
+            out, "%s,%s,%s,%s,%s,%s,%d,%d\n", csv_moment(c, jd, delta_t, jd_tt, true).c_str(),
+            text(astrekon::name(a.first)).c_str(), text(astrekon::name(a.aspect)).c_str(),
+            text(astrekon::name(a.second)).c_str(), angle_text(a.separation).c_str(),
+            angle_text(a.orb).c_str(), a.applying ? 1 : 0,
+            outside_fitted_range(a.first, jd_tt) || outside_fitted_range(a.second, jd_tt) ? 0 : 1);
       }
       break;
     case Format::Json:
@@ -239,13 +252,16 @@ void run_aspects(const Config& c, std::FILE* out) {
       for (std::size_t i = 0; i < found.size(); ++i) {
         const astrekon::ChartAspect& a = found[i];
         std::fprintf(out,
-                     "%s\n{\"time\":\"%s\",\"time_scale\":\"%s\",\"jd\":%.6f,\"jd_tt\":%.6f,"
-                     "\"first\":\"%s\",\"aspect\":\"%s\",\"second\":\"%s\",\"separation\":%.5f,"
-                     "\"orb\":%.5f,\"applying\":%s}",
-                     i > 0 ? "," : "", when.c_str(), scale, jd, jd_tt,
+                     "%s\n{%s,%s,\"first\":\"%s\",\"aspect\":\"%s\",\"second\":\"%s\","
+                     "\"separation\":%s,\"orb\":%s,\"applying\":%s,\"in_fitted_range\":%s}",
+                     i > 0 ? "," : "", json_schema("aspect").c_str(),
+                     json_moment(c, jd, delta_t, jd_tt, true).c_str(),
                      text(astrekon::name(a.first)).c_str(), text(astrekon::name(a.aspect)).c_str(),
-                     text(astrekon::name(a.second)).c_str(), a.separation, a.orb,
-                     a.applying ? "true" : "false");
+                     text(astrekon::name(a.second)).c_str(), angle_text(a.separation).c_str(),
+                     angle_text(a.orb).c_str(), a.applying ? "true" : "false",
+                     outside_fitted_range(a.first, jd_tt) || outside_fitted_range(a.second, jd_tt)
+                         ? "false"
+                         : "true");
       }
       std::fputs(found.empty() ? "]\n" : "\n]\n", out);
       break;

@@ -4,23 +4,17 @@
 #define ASTREKON_TOOLS_CLI_COMMANDS_HPP
 
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 
+#include "cli_output.hpp"
 #include "cli_parse.hpp"
+#include "file_output.hpp"
 
 namespace astrekon::cli {
-
-// An output file that cannot be written: a usage error of its own kind, since nothing of the
-// computation went wrong.
-class OutputError : public std::runtime_error {
- public:
-  explicit OutputError(const std::string& message) : std::runtime_error(message) {}
-};
 
 // The Julian day (TT) of a moment of the command line (UT, or TT with --tt).
 double to_tt(const Config& c, double jd);
@@ -47,6 +41,7 @@ class EventWriter {
 
   const Config& c_;
   std::FILE* out_;
+  TextStyle style_;
   bool first_ = true;
   bool marked_ = false;
 };
@@ -63,9 +58,8 @@ void run_transits(const Config& c, std::FILE* out);
 // `return`: the returns of c.body to its natal longitude over the range.
 void run_return(const Config& c, std::FILE* out);
 
-// Writes the graphic ephemeris of the range to c.output, whole or not at all: the SVG is built
-// in memory, written to a new file beside the target and renamed over it.  Throws OutputError
-// when the file cannot be written, and leaves no file behind then.
+// Writes the graphic ephemeris of the range to c.output (write_file: whole or not at all, a
+// regular file only, "-" for standard output).  Throws OutputError when it cannot be written.
 void run_graph(const Config& c);
 
 }  // namespace astrekon::cli

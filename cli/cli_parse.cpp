@@ -24,6 +24,15 @@ std::string quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+// A keyword as typed, in lower case: the names of formats, precisions and bodies ignore case.
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return out;
+}
+
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -228,10 +237,13 @@ astrekon::BodySet parse_bodies(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
-    const std::string_view item = text.substr(
+    std::string_view item = text.substr(
         start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    // Spaces around a name are allowed: "sun, moon".
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
     if (item.empty()) throw UsageError("invalid --bodies " + quoted(text) + ": an empty name");
-    if (item == "all") {
+    if (lower(item) == "all") {
       set = astrekon::BodySet::all();
     } else {
       const std::optional<astrekon::Body> body = astrekon::body_named(item);
@@ -438,17 +450,30 @@ constexpr CommandSpec kCommands[] = {
      "  astrekon help events\n"},
 };
 
+// One of three keywords, in any case: the value of the first, second or third name.
+template <typename T>
+T keyword(std::string_view v, const char* what, const std::string_view (&names)[3],
+          const T (&values)[3]) {
+  const std::string name = lower(v);
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (name == names[i]) return values[i];
+  }
+  throw UsageError("unknown " + std::string(what) + " " + quoted(v) + " (" + std::string(names[0]) +
+                   ", " + std::string(names[1]) + " or " + std::string(names[2]) + ")");
+}
+
+constexpr std::string_view kFormatNames[3] = {"table", "csv", "json"};
+constexpr Format kFormats[3] = {Format::Table, Format::Csv, Format::Json};
+constexpr std::string_view kPrecisionNames[3] = {"minutes", "seconds", "decimal"};
+constexpr Precision kPrecisions[3] = {Precision::Minutes, Precision::Seconds, Precision::Decimal};
+
 void set_format(ParseState& s, std::string_view v) {
   s.format_given = true;
-  if (v == "table") {
-    s.c.format = Format::Table;
-  } else if (v == "csv") {
-    s.c.format = Format::Csv;
-  } else if (v == "json") {
-    s.c.format = Format::Json;
-  } else {
-    throw UsageError("unknown format " + quoted(v) + " (table, csv or json)");
-  }
+  s.c.format = keyword(v, "format", kFormatNames, kFormats);
+}
+
+void set_precision(ParseState& s, std::string_view v) {
+  s.c.precision = keyword(v, "precision", kPrecisionNames, kPrecisions);
 }
 
 void set_offset(ParseState& s, std::string_view v) {
@@ -504,6 +529,14 @@ constexpr OptionSpec kOptions[] = {
      "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
      "array for a range)",
      "astrekon --format json 2024-03-20", set_format},
+    {"--precision", "", "PRECISION", kPositions | only(Command::Events),
+     "positions to the minute (minutes, the default), the second (seconds)\nor in decimal "
+     "degrees within the sign (decimal), always truncated",
+     "astrekon --precision seconds 2024-03-20", set_precision},
+    {"--ascii", "", "", kPositions | only(Command::Events),
+     "d and deg for the degree sign, dT for Delta T (tables are ASCII\nwithout it too when the "
+     "locale's character set is not UTF-8)",
+     "astrekon --ascii 2024-03-20", [](ParseState& s, std::string_view) { s.c.ascii = true; }},
     {"--from", "", "WHEN", kComputing, "first moment of a range",
      "astrekon --from 2024-01-01 --to 2024-12-31",
      [](ParseState& s, std::string_view v) {
@@ -534,7 +567,8 @@ constexpr OptionSpec kOptions[] = {
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
      [](ParseState& s, std::string_view v) { s.modulus_text = v; }},
-    {"--output", "-o", "FILE", kGraph, "graph: the SVG file, written whole or not at all",
+    {"--output", "-o", "FILE", kGraph,
+     "graph: the SVG file (- for standard output), written whole or not at all",
      "astrekon graph -o 2024.svg ...",
      [](ParseState& s, std::string_view v) { s.output_text = v; }},
     {"--aspects", "", "[SET]",

@@ -24,6 +24,11 @@ class UsageError : public std::runtime_error {
 
 enum class Format { Table, Csv, Json };
 
+// How a position within its sign is written: degrees and minutes (10°02' Cap), degrees,
+// minutes and seconds (10°02'37" Cap), or decimal degrees (10.0436° Cap); always truncated,
+// so that a body is never shown in the next sign.
+enum class Precision { Minutes, Seconds, Decimal };
+
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
@@ -99,6 +104,9 @@ struct Config {
   bool tt = false;                // the times are TT already
   std::optional<double> delta_t;  // seconds; unset: the model
   Format format = Format::Table;
+  Precision precision = Precision::Minutes;
+  bool ascii = false;         // --ascii: d and deg for the degree sign, dT for Delta T
+  bool locale_utf8 = true;    // the locale's character set is UTF-8 (else tables are ASCII)
   astrekon::Options options;  // offset, bodies, true node, Ceres amendment
   bool force = false;
   unsigned threads = 1;

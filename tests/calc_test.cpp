@@ -311,8 +311,6 @@ TEST(CalcReentrancy, WorkAreaContentsOnEntryDoNotMatter) {
   for (auto& row : dirty.elements) row.fill(std::numeric_limits<double>::quiet_NaN());
   dirty.mean_anomaly.fill(1e30F);
   dirty.eccentricity = 5.0;
-  dirty.pi = 1.0;
-  dirty.two_pi = 2.0;
   dirty.correction.longitude = 77.0F;
   dirty.correction.eccentricity = 0.5F;
   dirty.sun.slot1_copy = 1.0F;

@@ -148,8 +148,11 @@ Moon compute_moon(const Moment& moment, const Options& options) {
   Moon moon;
   moon.true_node = options.true_node;
   const int16_t node_mode = options.true_node ? kTrueNodeMode : int16_t{0};
-  detail::MOONVAL(moon.longitude, options.offset, moon.node, moon.latitude, moon.distance,
-                  node_mode, moment.tj2000());
+  const detail::MoonRecord m = detail::MOONVAL(options.offset, node_mode, moment.tj2000());
+  moon.longitude = m.longitude;
+  moon.node = m.node;
+  moon.latitude = m.latitude;
+  moon.distance = m.distance;
   return moon;
 }
 
