@@ -216,7 +216,10 @@ void run_events(const Config& c, std::FILE* out) {
   }
   EventWriter writer(c, out);
   astrekon::find_events(to_tt(c, *c.from), to_tt(c, *c.to), c.options,
-                        [&writer](const astrekon::Event& e) { writer.event(e); });
+                        [&writer, out](const astrekon::Event& e) {
+                          writer.event(e);
+                          check_written(out);  // the search ends at the first failed write
+                        });
   writer.finish();
 }
 

@@ -400,7 +400,7 @@ if(UNIX)
   add_library(fault_shim MODULE ${CMAKE_CURRENT_SOURCE_DIR}/fault_shim.c)
   target_link_libraries(fault_shim PRIVATE ${CMAKE_DL_LIBS})
   foreach(case fault_write fault_fsync fault_rename fault_close signals stale_after_kill
-               mode_and_owner refused_targets standard_output)
+               mode_and_owner refused_targets standard_output write_errors)
     add_test(NAME cli_file_output_${case}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_file_output.sh
               ${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon $<TARGET_FILE:fault_shim> ${case}
