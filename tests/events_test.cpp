@@ -26,9 +26,7 @@ using astrekon::EventKind;
 using astrekon::Options;
 
 constexpr double kMinutesPerDay = 1440.0;
-constexpr double kJd1990 = 2447892.5;
 constexpr double kJd2024 = 2460310.5;
-constexpr double kJd2027 = 2461406.5;
 
 Options only(std::initializer_list<Body> bodies) {
   Options o;
@@ -37,7 +35,9 @@ Options only(std::initializer_list<Body> bodies) {
   return o;
 }
 
-// One reference moment of tests/data/peer_events.tsv.
+// The reference of tests/data/peer_events.tsv (made by tools/peer_events.py): every Sun
+// ingress, lunar phase, node crossing and station of Mercury to Saturn in each of its spans
+// (28 years from 1800 to 2199), from an independent ephemeris.
 struct Reference {
   std::string kind;
   std::string body;
@@ -45,11 +45,27 @@ struct Reference {
   double jd_tt;
 };
 
-std::vector<Reference> references() {
+struct Span {
+  double from;
+  double to;
+};
+
+struct ReferenceSet {
+  std::vector<Span> spans;
+  std::vector<Reference> events;
+};
+
+ReferenceSet references() {
   std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/peer_events.tsv");
-  std::vector<Reference> out;
+  ReferenceSet out;
   std::string line;
   while (std::getline(in, line)) {
+    if (line.rfind("# span\t", 0) == 0) {
+      std::istringstream fields(line.substr(7));
+      Span s{};
+      fields >> s.from >> s.to;
+      out.spans.push_back(s);
+    }
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     Reference r;
@@ -59,7 +75,7 @@ std::vector<Reference> references() {
     std::string jd;
     std::getline(fields, jd, '\t');
     r.jd_tt = std::stod(jd);
-    out.push_back(r);
+    out.events.push_back(r);
   }
   return out;
 }
@@ -75,55 +91,75 @@ bool same_event(const Event& e, const Reference& r) {
   return e.kind != EventKind::Ingress || r.sign == kSignNames[e.sign];
 }
 
-// How far each kind of event lies from the reference, and how far it may lie.  The tolerances
-// come from the accuracy of the positions, turned into time by the rate of the quantity that
-// crosses, with about twice the measured worst case as margin:
-//   the Sun's longitude is good to a few arcseconds and moves 2.5" a minute, so its ingresses
-//   fall within a minute or two (worst measured 0.18 min: allowed 1);
-//   the Moon's longitude is good to about 10" and the elongation moves 30" a minute, so the
-//   phases fall within a minute or so (worst measured 0.14 min: allowed 1);
-//   the Moon's latitude is good to about 1.5' and changes by about 0.05' a minute at a node,
-//   so the nodes fall within half an hour (worst measured 20.5 min: allowed 45);
-//   at a station the motion is zero and changes by about 0.1 degree a day a day for Mercury,
-//   so an error of 1" a day in the motion moves the station by 10 minutes; the positions'
-//   errors of arcseconds, changing slowly, move it by minutes to an hour (worst measured
-//   11.2 min: allowed 30).
-struct KindCheck {
-  std::string kind;
-  double tolerance_minutes;
-};
+// Whether the reference holds events of this kind of this body.
+bool in_reference(const Event& e) {
+  if (e.body == Body::Sun) return e.kind == EventKind::Ingress;
+  if (e.body == Body::Moon) return e.kind != EventKind::Ingress;
+  return e.kind == EventKind::StationRetrograde || e.kind == EventKind::StationDirect;
+}
 
-TEST(EventsAgainstPeer, EquinoxesSolsticesMoonPhasesNodesAndMercuryStations) {
-  const std::vector<Reference> refs = references();
-  ASSERT_GE(refs.size(), 40U) << "the reference table is missing or short";
-  std::vector<Event> found =
-      astrekon::find_events(kJd1990, kJd1990 + 366.0, only({Body::Sun, Body::Moon, Body::Mercury}));
-  const std::vector<Event> recent =
-      astrekon::find_events(kJd2024, kJd2027, only({Body::Sun, Body::Moon, Body::Mercury}));
-  found.insert(found.end(), recent.begin(), recent.end());
+// How far each kind of event may lie from the reference, minutes: about one and a half times
+// the worst measured over 1800-2200 (tools/events_accuracy.py on the whole span, given in
+// docs/events-accuracy.md).  They come from the accuracy of the positions, turned into time by
+// the rate of the quantity that crosses:
+//   the Sun's longitude is good to a few arcseconds and moves 2.5" a minute (worst 0.50);
+//   the Moon's longitude is good to about 10" and the elongation moves 30" a minute (0.45);
+//   the Moon's latitude is good to about 1.5' and changes by about 0.05' a minute at a node
+//   (28.2);
+//   at a station the motion is zero and changes slowly: an error of 1" a day in the motion
+//   moves Mercury's station by 10 minutes and Saturn's by hours (Mercury 8.6, Venus 12.9,
+//   Mars 84, Jupiter 31, Saturn 154; the search's own five-point difference adds under a
+//   minute for Mercury and four for Saturn, measured on the peer's longitudes).
+double tolerance_minutes(const Reference& r) {
+  if (r.kind == "ingress") return 0.75;
+  if (r.kind.find("node") != std::string::npos) return 40.0;
+  if (r.kind.find("station") == std::string::npos) return 0.75;  // the phases
+  const std::map<std::string, double> station = {
+      {"Mercury", 12.0}, {"Venus", 18.0}, {"Mars", 120.0}, {"Jupiter", 45.0}, {"Saturn", 220.0}};
+  return station.at(r.body);
+}
 
-  const std::vector<KindCheck> checks = {
-      {"ingress", 1.0},          {"new moon", 1.0},
-      {"first quarter", 1.0},    {"full moon", 1.0},
-      {"last quarter", 1.0},     {"ascending node", 45.0},
-      {"descending node", 45.0}, {"station retrograde", 30.0},
-      {"station direct", 30.0},
-  };
+// Every reference event is found within its tolerance, and every event found is one the
+// reference has: a missed event, a spurious one (a station the motion's noise invents, a node
+// found twice) or a bias of the search fails here.
+TEST(EventsAgainstPeer, EveryEventOfTwentyEightYearsFrom1800To2200BothWays) {
+  const ReferenceSet refs = references();
+  ASSERT_GE(refs.spans.size(), 28U) << "the reference table is missing or short";
+  ASSERT_GE(refs.events.size(), 2500U) << "the reference table is missing or short";
+  const Options bodies = only(
+      {Body::Sun, Body::Moon, Body::Mercury, Body::Venus, Body::Mars, Body::Jupiter, Body::Saturn});
+  std::vector<Event> found;
+  for (const Span& s : refs.spans) {
+    // A day either side, so that an event on a span's edge has its partner.
+    for (const Event& e : astrekon::find_events(s.from - 1.0, s.to + 1.0, bodies)) {
+      if (in_reference(e)) found.push_back(e);
+    }
+  }
   std::map<std::string, double> worst;
-  for (const Reference& r : refs) {
+  for (const Reference& r : refs.events) {
     double best = HUGE_VAL;
     for (const Event& e : found) {
       if (same_event(e, r)) best = std::min(best, std::fabs(e.jd_tt - r.jd_tt) * kMinutesPerDay);
     }
-    worst[r.kind] = std::max(worst[r.kind], best);
-    const auto check = std::find_if(checks.begin(), checks.end(),
-                                    [&](const KindCheck& c) { return c.kind == r.kind; });
-    ASSERT_NE(check, checks.end()) << r.kind;
-    EXPECT_LE(best, check->tolerance_minutes)
+    const std::string kind = r.kind.find("station") == 0 ? r.body + " " + r.kind : r.kind;
+    worst[kind] = std::max(worst[kind], best);
+    EXPECT_LE(best, tolerance_minutes(r))
         << r.body << " " << r.kind << " " << r.sign << " at JD " << r.jd_tt;
   }
+  for (const Event& e : found) {
+    const bool inside = std::any_of(refs.spans.begin(), refs.spans.end(), [&](const Span& s) {
+      return e.jd_tt >= s.from + 0.5 && e.jd_tt < s.to - 0.5;
+    });
+    if (!inside) continue;
+    const bool known = std::any_of(refs.events.begin(), refs.events.end(), [&](const Reference& r) {
+      return same_event(e, r) &&
+             std::fabs(e.jd_tt - r.jd_tt) * kMinutesPerDay <= tolerance_minutes(r);
+    });
+    EXPECT_TRUE(known) << "not in the reference: " << astrekon::name(e.body) << " "
+                       << astrekon::name(e.kind) << " at JD " << e.jd_tt;
+  }
   for (const auto& [kind, minutes] : worst) {
-    std::printf("worst %-20s %.2f min\n", kind.c_str(), minutes);  // shown with the test
+    std::printf("worst %-28s %.2f min\n", kind.c_str(), minutes);  // shown with the test
   }
 }
 
@@ -324,7 +360,7 @@ TEST(Events, ConcurrentSearchesAgree) {
 // day's rounding step exceeds the bisection's one second, and near 1e19 a window's 366 days no
 // longer move the start.  A three days' search (or one representable day, where that is finer
 // than that) must return, keep its events in order and within the range, and take no longer
-// than a generous multiple of an ordinary day's search in the same run (the budget is relative,
+// than a generous multiple of an ordinary month's search in the same run (the budget is relative,
 // so a slow or instrumented build does not fail it).
 TEST(Events, FarRangesFinishWithinARelativeBudget) {
   using Clock = std::chrono::steady_clock;
@@ -338,8 +374,9 @@ TEST(Events, FarRangesFinishWithinARelativeBudget) {
     return best;
   };
   std::vector<Event> events;
-  const double ordinary = seconds_for(kJd2024, kJd2024 + 3.0, events);
-  ASSERT_FALSE(events.empty()) << "three days hold at least one of the Moon's ingresses";
+  // Far out the positions are meaningless and may cross sign edges many times in three days,
+  // so the ordinary search is of a month, which holds about as many events.
+  const double ordinary = seconds_for(kJd2024, kJd2024 + 30.0, events);
   for (const double from : {6.9e10, -6.9e10, 1.0e11, 1.0e15, 1.0e19, -1.0e19, 1.0e300, -1.0e300,
                             0.99 * std::numeric_limits<double>::max()}) {
     const double to = std::max(from + 3.0, std::nextafter(from, HUGE_VAL));

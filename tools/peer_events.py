@@ -1,61 +1,73 @@
 #!/usr/bin/env python3
 """Finds reference moments of events with an independent high-precision ephemeris.
 
-Runs Debian's swetest (package swe-basic-data / libswe, with its data files) through its
-command line only, and writes tests/data/peer_events.tsv:
+Calls the library behind Debian's swetest (libswe, from libswe-dev, with the data files of
+swe-basic-data, which cover 1800 to 2400) through ctypes, and finds, over each span asked for:
 
-  * the Sun's ingresses into Aries, Cancer, Libra and Capricorn (equinoxes and solstices) of
-    1990, 2024, 2025 and 2026;
-  * the lunar phases of 2024 (the Moon's apparent longitude minus the Sun's crossing 0, 90,
-    180 and 270 degrees) and the Moon's node crossings of 2024 (its latitude crossing 0);
-  * Mercury's stations of 2024 (its speed in longitude changing sign).
+  * the Sun's ingresses into every sign (its apparent longitude crossing a multiple of 30);
+  * the lunar phases (the Moon's apparent longitude minus the Sun's crossing 0, 90, 180 and
+    270 degrees) and the Moon's node crossings (its latitude crossing 0);
+  * the stations of Mercury, Venus, Mars, Jupiter and Saturn (the speed in longitude changing
+    sign).
 
-Each moment is bracketed from a table of apparent geocentric longitudes (or speeds) that one
-swetest run prints at a fixed step, then bisected, one swetest run per point, to 1e-6 day.
-All times are Julian days in TT (swetest reads -bj as TT).
+Apparent geocentric ecliptic longitudes and latitudes of date and their speeds, the library's
+defaults.  Each moment is bracketed from samples at a fixed step (the Sun and the stations a
+day, the Moon a quarter of a day: no two events of a kind fall within one) and bisected to
+1e-7 day.  All times are Julian days in TT.
 
-    tools/peer_events.py [--swetest PATH] [--ephe DIR] [-o FILE]
+The spans: by default the years of tests/data/peer_events.tsv (1990, 2024 to 2026 and 24 years
+drawn at random, with a fixed seed, from 1800 to 2199), written there; with --from/--to one
+span of years, written to -o (for the accuracy over 1800-2200 in docs/events-accuracy.md).
+
+    tools/peer_events.py [--ephe DIR] [--from YEAR --to YEAR -o FILE]
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import datetime
 import os
-import subprocess
+import random
 import sys
 
-RESOLUTION = 1e-6  # days
+RESOLUTION = 1e-7  # days
+FLAGS = 2 | 256  # the library's own ephemeris files, with speeds
+SUN, MOON = 0, 1
+PLANETS = {"Mercury": 2, "Venus": 3, "Mars": 4, "Jupiter": 5, "Saturn": 6}
+SIGNS = ["Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra", "Scorpio",
+         "Sagittarius", "Capricorn", "Aquarius", "Pisces"]
+PHASES = ["new moon", "first quarter", "full moon", "last quarter"]
+FIXED_YEARS = [1990, 2024, 2025, 2026]
+RANDOM_YEARS = 24
+SEED = 19
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "tests", "data", "peer_events.tsv"))
 
 
 class Peer:
-    def __init__(self, exe, ephe):
-        self.exe = exe
+    def __init__(self, ephe):
+        path = ctypes.util.find_library("swe") or "libswe.so"
+        self.lib = ctypes.CDLL(path)
+        self.lib.swe_calc.argtypes = [ctypes.c_double, ctypes.c_int, ctypes.c_int32,
+                                      ctypes.POINTER(ctypes.c_double), ctypes.c_char_p]
+        self.lib.swe_version.argtypes = [ctypes.c_char_p]
+        self.lib.swe_version.restype = ctypes.c_char_p
+        self.lib.swe_set_ephe_path(ephe.encode())
         self.ephe = ephe
-
-    def run(self, args):
-        out = subprocess.run([self.exe, f"-edir{self.ephe}", "-head"] + args, check=True,
-                             capture_output=True, text=True).stdout
-        return [line.split() for line in out.splitlines() if line.strip()]
+        self.xx = (ctypes.c_double * 6)()
+        self.err = ctypes.create_string_buffer(256)
 
     def version(self):
-        out = subprocess.run([self.exe, f"-edir{self.ephe}", "-bj2451545", "-p0"],
-                             check=True, capture_output=True, text=True).stdout
-        for line in out.splitlines():
-            if "version" in line:
-                return line.split("version")[1].strip()
-        return "unknown"
+        buf = ctypes.create_string_buffer(256)
+        return self.lib.swe_version(buf).decode()
 
-    def table(self, bodies, fmt, start, step, count):
-        """Rows of values: for each step, one float per body (the first field after the JD)."""
-        rows = self.run([f"-bj{start:.9f}", f"-p{bodies}", f"-fJ{fmt}", f"-n{count}",
-                         f"-s{step}"])
-        per = len(bodies)
-        out = []
-        for k in range(count):
-            out.append([float(rows[k * per + i][1]) for i in range(per)])
-        return out
-
-    def at(self, bodies, fmt, jd):
-        return [float(r[1]) for r in self.run([f"-bj{jd:.9f}", f"-p{bodies}", f"-fJ{fmt}"])]
+    def calc(self, jd, body):
+        """Longitude, latitude (degrees) and speed in longitude (degrees a day)."""
+        flags = self.lib.swe_calc(jd, body, FLAGS, self.xx, self.err)
+        if flags < 0 or (flags & 2) == 0:
+            sys.exit("the peer cannot compute body %d at JD %.6f: %s" % (body, jd,
+                                                                        self.err.value.decode()))
+        return self.xx[0], self.xx[1], self.xx[3]
 
 
 def signed(x):
@@ -73,20 +85,58 @@ def bisect(f, a, b):
     return (a + b) / 2.0
 
 
-def crossings(values, start, step, target, f):
-    """Brackets of the samples where value - target turns from negative to non-negative."""
-    found = []
-    for k in range(len(values) - 1):
-        g0 = signed(values[k] - target)
-        g1 = signed(values[k + 1] - target)
-        if g0 < 0.0 <= g1 and g1 - g0 < 90.0:
-            a = start + k * step
-            found.append(bisect(f, a, a + step))
-    return found
+def grid_crossings(value, start, end, step, grid):
+    """(moment, index of the grid line) where value(t), increasing, crosses a multiple of grid."""
+    out = []
+    n = int((end - start) / step) + 1
+    a, va = start, value(start)
+    for k in range(1, n + 1):
+        b = min(start + k * step, end)
+        vb = value(b)
+        edge = (va // grid + 1) * grid
+        while edge <= va + signed(vb - va):
+            t = bisect(lambda x, e=edge: signed(value(x) - e), a, b)
+            out.append((t, int(round(edge / grid)) % int(round(360.0 / grid))))
+            edge += grid
+        a, va = b, vb
+    return out
 
 
-def jd_of(year, month=1, day=1):
-    d = datetime.date(year, month, day).toordinal() - datetime.date(2000, 1, 1).toordinal()
+def sign_changes(value, start, end, step):
+    """(moment, True when value turns negative) where value(t) changes sign."""
+    out = []
+    n = int((end - start) / step) + 1
+    a, va = start, value(start)
+    for k in range(1, n + 1):
+        b = min(start + k * step, end)
+        vb = value(b)
+        if (va < 0.0) != (vb < 0.0):
+            sense = -1.0 if va >= 0.0 else 1.0
+            out.append((bisect(lambda x: sense * value(x), a, b), va >= 0.0))
+        a, va = b, vb
+    return out
+
+
+def events(peer, start, end):
+    """The reference events from start to end (Julian days, TT), as (kind, body, sign, jd)."""
+    rows = []
+    for t, sign in grid_crossings(lambda x: peer.calc(x, SUN)[0], start, end, 1.0, 30.0):
+        rows.append(("ingress", "Sun", SIGNS[sign], t))
+
+    def elongation(x):
+        return peer.calc(x, MOON)[0] - peer.calc(x, SUN)[0]
+    for t, quarter in grid_crossings(elongation, start, end, 0.25, 90.0):
+        rows.append((PHASES[quarter], "Moon", "", t))
+    for t, south in sign_changes(lambda x: peer.calc(x, MOON)[1], start, end, 0.25):
+        rows.append(("descending node" if south else "ascending node", "Moon", "", t))
+    for name, body in PLANETS.items():
+        for t, back in sign_changes(lambda x, b=body: peer.calc(x, b)[2], start, end, 1.0):
+            rows.append(("station retrograde" if back else "station direct", name, "", t))
+    return [r for r in rows if start <= r[3] < end]
+
+
+def jd_of(year):
+    d = datetime.date(year, 1, 1).toordinal() - datetime.date(2000, 1, 1).toordinal()
     return 2451544.5 + d
 
 
@@ -97,67 +147,41 @@ def iso(jd):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--swetest", default="swetest")
     ap.add_argument("--ephe", default="/usr/share/libswe/ephe")
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap.add_argument("-o", default=os.path.normpath(os.path.join(here, "..", "tests", "data", "peer_events.tsv")))
+    ap.add_argument("--from", dest="first", type=int, help="first year of one span")
+    ap.add_argument("--to", type=int, help="the year after the span")
+    ap.add_argument("-o", default=DEFAULT_OUT)
     args = ap.parse_args()
-    peer = Peer(args.swetest, args.ephe)
+    peer = Peer(args.ephe)
+    if args.first is not None:
+        spans = [(args.first, args.to)]
+    else:
+        rng = random.Random(SEED)
+        drawn = set()
+        while len(drawn) < RANDOM_YEARS:
+            y = rng.randrange(1800, 2200)
+            if y not in FIXED_YEARS:
+                drawn.add(y)
+        spans = [(y, y + 1) for y in sorted(set(FIXED_YEARS) | drawn)]
+    # The data files begin at 1800 January 1, and the light time reaches a little before.
+    spans = [(max(jd_of(first), jd_of(1800) + 1.0), jd_of(last), first, last) for first, last in spans]
     rows = []
-
-    names = {0.0: "Aries", 90.0: "Cancer", 180.0: "Libra", 270.0: "Capricorn"}
-    for year in (1990, 2024, 2025, 2026):
-        start, step = jd_of(year), 1.0
-        sun = [v[0] for v in peer.table("0", "l", start, step, 367)]
-        for edge, sign in names.items():
-            f = lambda jd, e=edge: signed(peer.at("0", "l", jd)[0] - e)
-            for t in crossings(sun, start, step, edge, f):
-                if jd_of(year) <= t < jd_of(year + 1):
-                    rows.append(("ingress", "Sun", sign, t))
-
-    start, step = jd_of(2024), 0.25
-    pairs = peer.table("01", "l", start, step, 4 * 367)
-    elong = [m - s for s, m in pairs]
-    for edge, kind in ((0.0, "new moon"), (90.0, "first quarter"), (180.0, "full moon"),
-                       (270.0, "last quarter")):
-        def f(jd, e=edge):
-            s, m = peer.at("01", "l", jd)
-            return signed(m - s - e)
-        for t in crossings(elong, start, step, edge, f):
-            if t < jd_of(2025):
-                rows.append((kind, "Moon", "", t))
-
-    latitude = [v[0] for v in peer.table("1", "b", start, step, 4 * 367)]
-    for sense, kind in ((1.0, "ascending node"), (-1.0, "descending node")):
-        def f(jd, s=sense):
-            return s * peer.at("1", "b", jd)[0]
-        for t in crossings([sense * b for b in latitude], start, step, 0.0, f):
-            if t < jd_of(2025):
-                rows.append((kind, "Moon", "", t))
-
-    start, step = jd_of(2024), 1.0
-    speed = [v[0] for v in peer.table("2", "s", start, step, 367)]
-    for k in range(len(speed) - 1):
-        if (speed[k] < 0.0) != (speed[k + 1] < 0.0):
-            turning_back = speed[k] >= 0.0
-            a = start + k * step
-            sgn = -1.0 if turning_back else 1.0
-            t = bisect(lambda jd: sgn * peer.at("2", "s", jd)[0], a, a + step)
-            rows.append(("station retrograde" if turning_back else "station direct", "Mercury",
-                         "", t))
-
+    for start, end, _, _ in spans:
+        rows += events(peer, start, end)
     rows.sort(key=lambda r: r[3])
-    with open(args.o, "w") as out:
+    with open(args.o, "w", encoding="utf-8") as out:
         out.write("# Reference moments of events, Julian days (TT), from an independent ephemeris:\n")
-        out.write(f"# swetest {peer.version()} (Debian) with the data files in {args.ephe},\n")
-        out.write("# apparent geocentric ecliptic longitudes and latitudes of date (its defaults)\n")
-        out.write("# and speeds,\n")
-        out.write("# bracketed from tables at a fixed step and bisected to 1e-6 day, by\n")
-        out.write(f"# tools/peer_events.py on {datetime.date.today().isoformat()}.\n")
+        out.write(f"# the library of swetest {peer.version()} (Debian's libswe) with the data files\n")
+        out.write(f"# in {args.ephe}: apparent geocentric ecliptic longitudes, latitudes and speeds\n")
+        out.write("# of date; every Sun ingress, lunar phase, node crossing and station of Mercury to\n")
+        out.write("# Saturn in each span below, bracketed at a fixed step and bisected to 1e-7 day,\n")
+        out.write(f"# by tools/peer_events.py on {datetime.date.today().isoformat()}.\n")
+        for start, end, first, last in spans:
+            out.write(f"# span\t{start:.1f}\t{end:.1f}\t{first}..{last - 1}\n")
         out.write("# kind\tbody\tsign\tjd_tt\ttt\n")
         for kind, body, sign, t in rows:
-            out.write(f"{kind}\t{body}\t{sign or '-'}\t{t:.6f}\t{iso(t)}\n")
-    print(f"{len(rows)} events written to {args.o}", file=sys.stderr)
+            out.write(f"{kind}\t{body}\t{sign or '-'}\t{t:.7f}\t{iso(t)}\n")
+    print(f"{len(rows)} events in {len(spans)} spans written to {args.o}", file=sys.stderr)
 
 
 if __name__ == "__main__":

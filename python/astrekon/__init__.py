@@ -45,9 +45,11 @@ import numpy as _np
 from . import _astrekon
 
 __all__ = [
-    "Body", "BodyPosition", "Event", "EventKind", "Moon", "Nutation", "PositionArrays",
-    "Positions", "Sign", "__version__", "delta_t", "delta_t_at", "find_events", "julian_day",
-    "mean_obliquity", "moon", "positions", "true_obliquity",
+    "Angles", "Ayanamsa", "Body", "BodyPosition", "Chart", "ChartStatus", "Event", "EventKind",
+    "HousePosition", "HouseSystem", "Moon", "Nutation", "PositionArrays", "Positions",
+    "SiderealTime", "Sign", "__version__", "chart", "delta_t", "delta_t_at", "find_events",
+    "julian_day", "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time",
+    "true_ayanamsa", "true_obliquity",
 ]
 
 __version__ = _astrekon.version()
@@ -67,6 +69,19 @@ EventKind.__doc__ = "What happens at an event (EventKind.Ingress, .StationRetrog
 
 _astrekon.set_enums(Body, Sign, EventKind)
 
+_systems, _statuses, _ayanamsas = _astrekon.chart_enums()
+HouseSystem = _enum.IntEnum("HouseSystem", _systems, module=__name__)
+HouseSystem.__doc__ = "A house system (HouseSystem.Placidus, ...); names as in house_system_named."
+ChartStatus = _enum.IntEnum("ChartStatus", _statuses, module=__name__)
+ChartStatus.__doc__ = "What a chart could be computed: Ok, NoHouses, Pole, InvalidArguments."
+Ayanamsa = _enum.IntEnum("Ayanamsa", _ayanamsas, module=__name__)
+Ayanamsa.__doc__ = "The ayanamsa of a sidereal zodiac (Ayanamsa.Lahiri, ...)."
+_astrekon.set_chart_enums(HouseSystem, ChartStatus)
+
+Angles = _astrekon.Angles
+Chart = _astrekon.Chart
+HousePosition = _astrekon.HousePosition
+SiderealTime = _astrekon.SiderealTime
 BodyPosition = _astrekon.BodyPosition
 Moon = _astrekon.Moon
 Nutation = _astrekon.Nutation
@@ -112,13 +127,27 @@ def _body_indexes(bodies):
     return sorted({_astrekon.body_of(body) for body in bodies})
 
 
-def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres, as_written):
+_NO_OFFSET = 0.0  # the default offset, one object, so that a call with every default is seen
+_options_made = {}  # the Options of checked argument values, made once (-0.0 kept apart)
+
+
+def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres, as_written=False):
     if obliquity is not None:
         obliquity = _real("obliquity", obliquity, _MAX_OBLIQUITY)
-    return _astrekon.Options(_real("offset", offset, _MAX_OFFSET), obliquity,
-                             _flag("minor_only", minor_only), _body_indexes(bodies),
-                             _flag("true_node", true_node), _flag("amend_ceres", amend_ceres),
-                             _flag("as_written", as_written))
+    key = (_real("offset", offset, _MAX_OFFSET), _math.copysign(1.0, float(offset)), obliquity,
+           _flag("minor_only", minor_only), tuple(_body_indexes(bodies)),
+           _flag("true_node", true_node), _flag("amend_ceres", amend_ceres),
+           _flag("as_written", as_written))
+    options = _options_made.get(key)
+    if options is None:
+        if len(_options_made) > 256:
+            _options_made.clear()
+        options = _options_made[key] = _astrekon.Options(key[0], key[2], key[3], list(key[4]),
+                                                         key[5], key[6], key[7])
+    return options
+
+
+_DEFAULT_OPTIONS = _options(_NO_OFFSET, None, False, None, False, False)
 
 
 # An ISO 8601 moment as the tool reads it.
@@ -300,7 +329,7 @@ class PositionArrays(_Mapping):
         raise AttributeError(name)
 
 
-def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0,
+def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_NO_OFFSET,
               obliquity=None, minor_only=False, true_node=False, bodies=None, amend_ceres=False,
               as_written=False, threads=None):
     """The positions of the bodies for one moment (a Positions) or for many (a PositionArrays).
@@ -315,8 +344,19 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0
     as_written: the written tables alone, bit for bit what the C functions give, instead of the
     refitted ephemeris (the default, fitted to a JPL-based ephemeris over 1800-2400).
     threads: for many moments, the threads to compute on (default: every core)."""
+    if offset is _NO_OFFSET and obliquity is None and minor_only is False and true_node is False \
+            and bodies is None and amend_ceres is False and as_written is False:
+        options = _DEFAULT_OPTIONS
+    else:
+        options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres,
+                           as_written)
+    # One Julian day in a named scale goes straight on; _moment reads every other form.
+    if when is None and scale is None and delta_t is None:
+        if tt.__class__ is float and ut is None:
+            return _astrekon.compute(tt, False, _math.nan, options, "tt")
+        if ut.__class__ is float and tt is None:
+            return _astrekon.compute(ut, True, _math.nan, options, "ut")
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
-    options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres, as_written)
     if isinstance(value, float):
         return _astrekon.compute(value, in_ut, dt, options, what)
     body_rows, moon_rows, moment_rows = _astrekon.compute_many(value, in_ut, dt, options,
@@ -332,7 +372,7 @@ def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, t
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
     if not isinstance(value, float):
         raise TypeError("moon() takes one moment; positions() takes many")
-    options = _options(offset, None, False, None, true_node, False, False)
+    options = _options(offset, None, False, None, true_node, False)
     jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
     return _astrekon.compute_moon(jd_tt, options)
 
@@ -354,3 +394,69 @@ def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0
         raise ValueError(f"end {end!r} is before start {start!r}")
     options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_events(bounds[0], bounds[1], options)
+
+
+def _member(kind, value, enum, lookup):
+    """The value of an enum member given as a member or a name; KeyError listing the names."""
+    if isinstance(value, enum):
+        return int(value)
+    if isinstance(value, str):
+        found = lookup(value)
+        if found is not None:
+            return found
+        raise KeyError(f"no {kind} named {value!r}; the {kind}s are "
+                       f"{', '.join(member.name for member in enum)}")
+    raise TypeError(f"a {kind} is an astrekon.{enum.__name__} or its name, not "
+                    f"{type(value).__name__}")
+
+
+def _ayanamsa(value):
+    return _member("ayanamsa", value, Ayanamsa, _astrekon.ayanamsa_named)
+
+
+def mean_ayanamsa(ayanamsa, jd_tt):
+    """The mean ayanamsa (an Ayanamsa or a name such as "lahiri"), degrees, for a Julian day in
+    TT: its value at the reference epoch plus the general precession since."""
+    return _astrekon.mean_ayanamsa(_ayanamsa(ayanamsa), jd_tt)
+
+
+def true_ayanamsa(ayanamsa, jd_tt):
+    """The true ayanamsa, degrees: the mean one plus the nutation in longitude.  A sidereal
+    longitude is the apparent longitude minus this (positions(..., offset=-true_ayanamsa(...)))."""
+    return _astrekon.true_ayanamsa(_ayanamsa(ayanamsa), jd_tt)
+
+
+def _one_moment(function, when, ut, tt, scale, delta_t):
+    """(jd_ut, jd_tt) of one moment given as for positions."""
+    what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
+    if not isinstance(value, float):
+        raise TypeError(f"{function}() takes one moment")
+    jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
+    return (value if in_ut else _astrekon.ut_of_tt(value)), jd_tt
+
+
+def sidereal_time(when=None, *, ut=None, tt=None, scale=None, delta_t=None):
+    """Greenwich mean and apparent sidereal time, hours 0..24, for one moment (as for
+    positions), as a SiderealTime (mean, apparent, equation_of_the_equinoxes)."""
+    jd_ut, jd_tt = _one_moment("sidereal_time", when, ut, tt, scale, delta_t)
+    return _astrekon.sidereal_time(jd_ut, jd_tt)
+
+
+def chart(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta_t=None,
+          system=HouseSystem.Placidus, fallback=None, offset=0.0):
+    """The chart for one moment (as for positions) at a place: geodetic latitude (degrees north,
+    -90..90) and longitude (degrees east, -180..180).  system and fallback: a HouseSystem or its
+    name ("placidus", "koch", "whole-sign", or a one-letter code); the fallback is used where
+    the system has no answer.  offset: degrees added to the angles and cusps, as to the bodies
+    (-true_ayanamsa(...) for a sidereal zodiac).  Returns a Chart: status (a ChartStatus),
+    system, sidereal time (hours), armc and obliquity (degrees, as the chart's C++ API has
+    them), angles (None at a pole), cusps (12 longitudes, None unless status is Ok) and
+    house_of(longitude) giving a HousePosition."""
+    jd_ut, jd_tt = _one_moment("chart", when, ut, tt, scale, delta_t)
+    latitude = _real("latitude", latitude, 90.0)
+    longitude = _real("longitude", longitude, 180.0)
+    system = _member("house system", system, HouseSystem, _astrekon.house_system_named)
+    if fallback is not None:
+        fallback = _member("house system", fallback, HouseSystem, _astrekon.house_system_named)
+    return _astrekon.compute_chart(jd_ut, jd_tt, latitude, longitude, system, fallback,
+                                   _real("offset", offset, _MAX_OFFSET))

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
 #include "astrekon/zodiac.hpp"
 
 namespace py = pybind11;
@@ -113,6 +114,25 @@ TimeScale to_tt(double jd, bool ut, double delta_t, const char* what) {
   const double dt = std::isnan(delta_t) ? astrekon::delta_t_at(jd) : delta_t;
   return {jd + dt / kSecondsPerDay, dt};
 }
+
+// The UT moment of a Julian day in TT: ΔT is taken at the UT moment, which one correction of
+// the first guess finds well within a millisecond (as the tool's events do).
+double ut_of_tt(double jd_tt) {
+  const double first_guess = jd_tt - astrekon::delta_t_at(jd_tt) / kSecondsPerDay;
+  return jd_tt - astrekon::delta_t_at(first_guess) / kSecondsPerDay;
+}
+
+// The members of an enum the binding declares, as (name, value) pairs for the package's
+// IntEnums: the C++ names.
+template <typename E>
+py::list members(std::initializer_list<std::pair<const char*, E>> list) {
+  py::list out;
+  for (const auto& [name, value] : list) out.append(py::make_tuple(name, static_cast<int>(value)));
+  return out;
+}
+
+PyObject* g_house_system = nullptr;
+PyObject* g_chart_status = nullptr;
 
 astrekon::Options make_options(float offset, std::optional<float> obliquity, bool minor_only,
                                const std::vector<int>& bodies, bool true_node, bool amend_ceres,
@@ -238,11 +258,6 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
     }
     moments[k] = astrekon::Moment::from_julian_day(scales[k].jd_tt);
   }
-  std::vector<astrekon::Positions> out;
-  {
-    py::gil_scoped_release release;
-    astrekon::compute_each(moments, options, out, threads);
-  }
   const auto rows_n = static_cast<py::ssize_t>(n);
   py::array_t<BodyRow> bodies({rows_n, py::ssize_t{astrekon::kBodySlots}});
   py::array_t<MoonRow> moons(rows_n);
@@ -250,40 +265,41 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
   BodyRow* b = bodies.mutable_data();
   MoonRow* moon = moons.mutable_data();
   MomentRow* m = rows.mutable_data();
+  // Each result goes into its rows on the thread that computed it.
+  const auto store = [&](std::size_t k, const astrekon::Positions& p) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(astrekon::kBodySlots); ++i) {
+      const astrekon::BodyPosition& s = p.slots[i];
+      const double longitude = s.computed ? static_cast<double>(s.longitude) : kNaN;
+      const int sign = sign_of(longitude);
+      b[k * astrekon::kBodySlots + i] = {longitude,
+                                         s.computed ? static_cast<double>(s.motion) : kNaN,
+                                         s.computed && s.has_declination ? s.declination() : kNaN,
+                                         sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
+                                         s.declination_hundredths,
+                                         static_cast<std::int8_t>(sign),
+                                         s.retrograde(),
+                                         s.computed,
+                                         s.in_fitted_range};
+    }
+    if (p[astrekon::Body::Moon].computed) {
+      moon[k] = {p.moon.longitude, static_cast<double>(p.moon.latitude),
+                 static_cast<double>(p.moon.distance), static_cast<double>(p.moon.node)};
+    } else {
+      moon[k] = {kNaN, kNaN, kNaN, kNaN};
+    }
+    const bool others = any_but_the_moon(p);
+    m[k] = {scales[k].jd_tt,
+            ut ? days[k] : kNaN,
+            scales[k].delta_t,
+            static_cast<double>(p.obliquity),
+            static_cast<double>(p.nutation.longitude),
+            static_cast<double>(p.nutation.obliquity),
+            others ? static_cast<double>(p.sun_geometric_longitude) : kNaN,
+            others ? static_cast<double>(p.radius) : kNaN};
+  };
   {
     py::gil_scoped_release release;
-    for (std::size_t k = 0; k < n; ++k) {
-      const astrekon::Positions& p = out[k];
-      for (std::size_t i = 0; i < static_cast<std::size_t>(astrekon::kBodySlots); ++i) {
-        const astrekon::BodyPosition& s = p.slots[i];
-        const double longitude = s.computed ? static_cast<double>(s.longitude) : kNaN;
-        const int sign = sign_of(longitude);
-        b[k * astrekon::kBodySlots + i] = {longitude,
-                                           s.computed ? static_cast<double>(s.motion) : kNaN,
-                                           s.computed && s.has_declination ? s.declination() : kNaN,
-                                           sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
-                                           s.declination_hundredths,
-                                           static_cast<std::int8_t>(sign),
-                                           s.retrograde(),
-                                           s.computed,
-                                           s.in_fitted_range};
-      }
-      if (p[astrekon::Body::Moon].computed) {
-        moon[k] = {p.moon.longitude, static_cast<double>(p.moon.latitude),
-                   static_cast<double>(p.moon.distance), static_cast<double>(p.moon.node)};
-      } else {
-        moon[k] = {kNaN, kNaN, kNaN, kNaN};
-      }
-      const bool others = any_but_the_moon(p);
-      m[k] = {scales[k].jd_tt,
-              ut ? days[k] : kNaN,
-              scales[k].delta_t,
-              static_cast<double>(p.obliquity),
-              static_cast<double>(p.nutation.longitude),
-              static_cast<double>(p.nutation.obliquity),
-              others ? static_cast<double>(p.sun_geometric_longitude) : kNaN,
-              others ? static_cast<double>(p.radius) : kNaN};
-    }
+    astrekon::compute_each(moments, options, store, threads);
   }
   return py::make_tuple(bodies, moons, rows);
 }
@@ -536,5 +552,132 @@ PYBIND11_MODULE(_astrekon, m) {
   m.def("find_events", [](double from_tt, double to_tt, const astrekon::Options& options) {
     py::gil_scoped_release release;
     return astrekon::find_events(from_tt, to_tt, options);
+  });
+  // The chart: sidereal time, angles, houses, ayanamsas.
+  m.def("chart_enums", [] {
+    using astrekon::Ayanamsa;
+    using astrekon::ChartStatus;
+    using astrekon::HouseSystem;
+    return py::make_tuple(
+        members<HouseSystem>({{"Placidus", HouseSystem::Placidus},
+                              {"Koch", HouseSystem::Koch},
+                              {"Regiomontanus", HouseSystem::Regiomontanus},
+                              {"Campanus", HouseSystem::Campanus},
+                              {"Porphyry", HouseSystem::Porphyry},
+                              {"Alcabitius", HouseSystem::Alcabitius},
+                              {"Equal", HouseSystem::Equal},
+                              {"WholeSign", HouseSystem::WholeSign},
+                              {"Morinus", HouseSystem::Morinus}}),
+        members<ChartStatus>({{"Ok", ChartStatus::Ok},
+                              {"NoHouses", ChartStatus::NoHouses},
+                              {"Pole", ChartStatus::Pole},
+                              {"InvalidArguments", ChartStatus::InvalidArguments}}),
+        members<Ayanamsa>({{"Lahiri", Ayanamsa::Lahiri},
+                           {"FaganBradley", Ayanamsa::FaganBradley},
+                           {"Raman", Ayanamsa::Raman},
+                           {"Krishnamurti", Ayanamsa::Krishnamurti}}));
+  });
+  m.def("set_chart_enums", [](const py::object& system, const py::object& status) {
+    system.inc_ref();
+    status.inc_ref();
+    g_house_system = system.ptr();
+    g_chart_status = status.ptr();
+  });
+  m.def("house_system_named", [](const std::string& text) -> py::object {
+    const std::optional<astrekon::HouseSystem> s = astrekon::house_system_named(text);
+    if (!s) return py::none();
+    return py::int_(static_cast<int>(*s));
+  });
+  m.def("ayanamsa_named", [](const std::string& text) -> py::object {
+    const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(text);
+    if (!a) return py::none();
+    return py::int_(static_cast<int>(*a));
+  });
+  m.def("mean_ayanamsa", [](int a, double jd_tt) {
+    return astrekon::mean_ayanamsa(static_cast<astrekon::Ayanamsa>(a), jd_tt);
+  });
+  m.def("true_ayanamsa", [](int a, double jd_tt) {
+    return astrekon::true_ayanamsa(static_cast<astrekon::Ayanamsa>(a), jd_tt);
+  });
+  m.def("ut_of_tt", &ut_of_tt);
+
+  py::class_<astrekon::SiderealTime>(m, "SiderealTime")
+      .def_readonly("mean", &astrekon::SiderealTime::mean)
+      .def_readonly("apparent", &astrekon::SiderealTime::apparent)
+      .def_readonly("equation_of_the_equinoxes", &astrekon::SiderealTime::equation_of_the_equinoxes)
+      .def("__repr__", [](const astrekon::SiderealTime& t) {
+        return "SiderealTime(mean=" + shortest(t.mean) + ", apparent=" + shortest(t.apparent) + ")";
+      });
+  m.def("sidereal_time", &astrekon::sidereal_time);
+
+  py::class_<astrekon::Angles>(m, "Angles")
+      .def_readonly("ascendant", &astrekon::Angles::ascendant)
+      .def_readonly("midheaven", &astrekon::Angles::midheaven)
+      .def_readonly("descendant", &astrekon::Angles::descendant)
+      .def_readonly("imum_coeli", &astrekon::Angles::imum_coeli)
+      .def_readonly("vertex", &astrekon::Angles::vertex)
+      .def_readonly("antivertex", &astrekon::Angles::antivertex)
+      .def_readonly("east_point", &astrekon::Angles::east_point)
+      .def_readonly("ascendant_reversed", &astrekon::Angles::ascendant_reversed)
+      .def("__repr__", [](const astrekon::Angles& a) {
+        return "Angles(ascendant=" + shortest(a.ascendant) +
+               ", midheaven=" + shortest(a.midheaven) + ")";
+      });
+
+  py::class_<astrekon::HousePosition>(m, "HousePosition")
+      .def_readonly("house", &astrekon::HousePosition::house)
+      .def_readonly("degrees", &astrekon::HousePosition::degrees)
+      .def_readonly("fraction", &astrekon::HousePosition::fraction)
+      .def("__repr__", [](const astrekon::HousePosition& h) {
+        return "HousePosition(house=" + std::to_string(h.house) +
+               ", degrees=" + shortest(h.degrees) + ")";
+      });
+
+  py::class_<astrekon::Chart>(m, "Chart")
+      .def_property_readonly("status",
+                             [](const astrekon::Chart& c) {
+                               return enum_member(g_chart_status, static_cast<int>(c.status));
+                             })
+      .def_property_readonly("system",
+                             [](const astrekon::Chart& c) {
+                               return enum_member(g_house_system, static_cast<int>(c.system));
+                             })
+      .def_readonly("fallback_used", &astrekon::Chart::fallback_used)
+      .def_property_readonly("latitude", [](const astrekon::Chart& c) { return c.place.latitude; })
+      .def_property_readonly("longitude",
+                             [](const astrekon::Chart& c) { return c.place.longitude; })
+      .def_readonly("jd_ut", &astrekon::Chart::jd_ut)
+      .def_readonly("jd_tt", &astrekon::Chart::jd_tt)
+      .def_readonly("greenwich", &astrekon::Chart::greenwich)
+      .def_readonly("local_sidereal_time", &astrekon::Chart::local_sidereal_time)
+      .def_readonly("armc", &astrekon::Chart::armc)
+      .def_readonly("obliquity", &astrekon::Chart::obliquity)
+      .def_readonly("offset", &astrekon::Chart::offset)
+      .def_property_readonly("angles",
+                             [](const astrekon::Chart& c) -> py::object {
+                               if (c.status != astrekon::ChartStatus::Ok &&
+                                   c.status != astrekon::ChartStatus::NoHouses) {
+                                 return py::none();
+                               }
+                               return py::cast(c.angles);
+                             })
+      .def_property_readonly("cusps",
+                             [](const astrekon::Chart& c) -> py::object {
+                               if (c.status != astrekon::ChartStatus::Ok) return py::none();
+                               return py::cast(c.cusps);
+                             })
+      .def("house_of", &astrekon::house_of)
+      .def("__repr__", [](const astrekon::Chart& c) {
+        return "Chart(" + std::string(astrekon::name(c.system)) + ", " +
+               std::string(astrekon::name(c.status)) + ", jd_ut=" + shortest(c.jd_ut) + ")";
+      });
+  m.def("compute_chart", [](double jd_ut, double jd_tt, double latitude, double longitude,
+                            int system, std::optional<int> fallback, double offset) {
+    astrekon::ChartOptions o;
+    o.system = static_cast<astrekon::HouseSystem>(system);
+    if (fallback) o.fallback = static_cast<astrekon::HouseSystem>(*fallback);
+    o.offset = offset;
+    py::gil_scoped_release release;
+    return astrekon::compute_chart(jd_ut, jd_tt, {latitude, longitude}, o);
   });
 }

@@ -6,7 +6,10 @@ Run from the repository (CTest does this, test python_module):
     PYTHONPATH=build/dev/python ASTREKON_CLI=build/dev/bin/astrekon \\
         /usr/bin/python3 -m unittest discover -s python/tests"""
 
+import ast
 import datetime
+import enum
+import inspect
 import json
 import math
 import os
@@ -360,6 +363,109 @@ class ThreadsTest(unittest.TestCase):
         self.assertEqual([cases[k] for k in range(len(cases)) if results[k] != serial[k]], [])
 
 
+class ChartTest(unittest.TestCase):
+    """The chart of a moment at a place: sidereal time, angles, cusps, houses, ayanamsas."""
+
+    def test_sidereal_time_angles_and_equal_houses(self):
+        # Greenwich mean sidereal time at 2000-01-01 12:00 UT: 18h 41m 50.548s (the IAU 1982
+        # expression's constant, Meeus eq. 12.4), to 0.04 s.
+        self.assertAlmostEqual(astrekon.sidereal_time(ut=2451545.0).mean, 18.697374558,
+                               delta=1e-5)
+        for latitude, longitude in ((52.52, 13.405), (-33.87, 151.21), (0.0, -70.0)):
+            with self.subTest(latitude=latitude, longitude=longitude):
+                c = astrekon.chart("2024-03-20T12:00", latitude=latitude, longitude=longitude,
+                                   system="equal")
+                self.assertIs(c.status, astrekon.ChartStatus.Ok)
+                self.assertEqual(c.system, astrekon.HouseSystem.Equal)
+                # The midheaven and the ascendant from the RAMC and the obliquity by the
+                # standard formulas (Meeus, chapter 14 and eq. 13.3 turned to the ecliptic).
+                ramc, eps, phi = map(math.radians, (c.armc, c.obliquity, latitude))
+                mc = math.degrees(math.atan2(math.sin(ramc), math.cos(ramc) * math.cos(eps)))
+                asc = math.degrees(math.atan2(
+                    math.cos(ramc), -(math.sin(ramc) * math.cos(eps)
+                                      + math.tan(phi) * math.sin(eps))))
+                self.assertAlmostEqual(angle_between(c.angles.midheaven, mc), 0.0, delta=1e-9)
+                self.assertAlmostEqual(angle_between(c.angles.ascendant, asc), 0.0, delta=1e-9)
+                self.assertAlmostEqual(c.local_sidereal_time * 15.0, c.armc, delta=1e-9)
+                for k, cusp in enumerate(c.cusps):
+                    self.assertAlmostEqual(angle_between(cusp, asc + 30.0 * k), 0.0, delta=1e-9)
+                inside = c.house_of(c.angles.ascendant + 45.0)
+                self.assertEqual(inside.house, 2)
+                self.assertAlmostEqual(inside.degrees, 15.0, delta=1e-9)
+
+    def test_where_houses_fail_and_refused_places(self):
+        # Placidus has no cusps beyond the polar circle (66.56 degrees); a fallback serves then.
+        polar = astrekon.chart(tt=2451545.0, latitude=70.0, longitude=0.0)
+        self.assertIs(polar.status, astrekon.ChartStatus.NoHouses)
+        self.assertIsNone(polar.cusps)
+        self.assertIsNotNone(polar.angles)
+        served = astrekon.chart(tt=2451545.0, latitude=70.0, longitude=0.0, fallback="porphyry")
+        self.assertTrue(served.fallback_used)
+        self.assertIs(served.system, astrekon.HouseSystem.Porphyry)
+        pole = astrekon.chart(tt=2451545.0, latitude=90.0, longitude=0.0)
+        self.assertIs(pole.status, astrekon.ChartStatus.Pole)
+        self.assertIsNone(pole.angles)
+        for arguments, error, text in (
+                (dict(latitude=90.5, longitude=0.0), ValueError, "latitude=90.5"),
+                (dict(latitude=0.0, longitude=math.nan), ValueError, "longitude=nan"),
+                (dict(latitude=0.0, longitude=0.0, system="Nonsense"), KeyError, "Placidus"),
+                (dict(latitude=0.0, longitude=0.0, offset=400.0), ValueError, "offset")):
+            with self.subTest(arguments), self.assertRaises(error) as caught:
+                astrekon.chart(tt=2451545.0, **arguments)
+            self.assertIn(text, str(caught.exception))
+
+    def test_ayanamsa_at_its_epoch(self):
+        # Lahiri's ayanamsa is defined as 23 15' 00.658" (mean, 23.245524743 degrees) on
+        # 1956-03-21 0h TT.
+        jd = astrekon.julian_day("1956-03-21")
+        self.assertAlmostEqual(astrekon.mean_ayanamsa("lahiri", jd), 23.245524743, delta=1e-8)
+        self.assertAlmostEqual(astrekon.true_ayanamsa(astrekon.Ayanamsa.Lahiri, jd)
+                               - astrekon.mean_ayanamsa("Lahiri", jd),
+                               astrekon.positions(tt=jd).nutation.longitude, delta=1e-6)
+
+
+class StubsTest(unittest.TestCase):
+    """The type stubs (__init__.pyi) describe the package as it is: every public name, the
+    parameters of every function, the members of every enum and the attributes of every class."""
+
+    @classmethod
+    def setUpClass(cls):
+        tree = ast.parse((Path(astrekon.__file__).parent / "__init__.pyi").read_text())
+        cls.stubs = {}
+        for node in tree.body:
+            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+                cls.stubs.setdefault(node.name, node)
+            elif isinstance(node, ast.AnnAssign):
+                cls.stubs[node.target.id] = node
+        cls.typed = (Path(astrekon.__file__).parent / "py.typed").is_file()
+
+    def test_every_public_name(self):
+        self.assertTrue(self.typed)
+        self.assertEqual(sorted(set(astrekon.__all__) - set(self.stubs)), [])
+
+    def test_functions_enums_and_classes(self):
+        for name in astrekon.__all__:
+            value = getattr(astrekon, name)
+            stub = self.stubs[name]
+            with self.subTest(name):
+                if inspect.isfunction(value):
+                    arguments = stub.args
+                    self.assertEqual(
+                        [(a.arg, "keyword" if a in arguments.kwonlyargs else "positional")
+                         for a in arguments.posonlyargs + arguments.args + arguments.kwonlyargs],
+                        [(p.name, "keyword" if p.kind == p.KEYWORD_ONLY else "positional")
+                         for p in inspect.signature(value).parameters.values()])
+                elif isinstance(value, type) and issubclass(value, enum.Enum):
+                    self.assertEqual({t.targets[0].id: t.value.value for t in stub.body},
+                                     {m.name: m.value for m in value})
+                elif isinstance(value, type):
+                    declared = {n.name for n in stub.body if isinstance(n, ast.FunctionDef)}
+                    declared |= {n.target.id for n in stub.body if isinstance(n, ast.AnnAssign)}
+                    public = {a for a in dir(value) if not a.startswith("_")
+                              and a not in ("get", "items", "keys", "values")}
+                    self.assertEqual(public - declared, set())
+
+
 class AgreementWithTheToolTest(unittest.TestCase):
     """The package and the tool read the same inputs as the same moment and give the same bits
     (the tool's JSON numbers carry every bit of a single)."""
@@ -378,13 +484,13 @@ class AgreementWithTheToolTest(unittest.TestCase):
     def assert_same(self, tool, mine):
         self.assertEqual(tool["jd_tt"], round(mine.jd_tt, 8))
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
-        for body in tool["bodies"]:
+        for body in tool["bodies"].values():
             position = mine[body["name"]]
             self.assertEqual(single(body["longitude"]), position.longitude, body["name"])
             self.assertEqual(body["declination"], position.declination, body["name"])
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
             self.assertEqual(body["sign"], position.sign.name[:3], body["name"])
-        moon = next(body for body in tool["bodies"] if body["name"] == "Moon")
+        moon = tool["bodies"]["moon"]
         self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
         self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
         self.assertEqual(single(moon["node"]), mine.moon.node)

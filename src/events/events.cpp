@@ -9,10 +9,11 @@
 // that table equal to kScanSteps.  So between two samples a body stations at most once.  A step
 // that holds a station is split at it, and each part is then monotonic in longitude: every multiple
 // of 30 degrees between its ends is crossed exactly once, and no ingress can hide between samples,
-// however close to a sign's edge the body turns.  The motion is the central difference of the
-// longitudes half a day to two days either side (wide enough that the longitudes' single-precision
-// rounding, about 0.00003 degrees, does not blur its sign; narrow enough that it moves the station
-// by minutes).
+// however close to a sign's edge the body turns.  The motion is the five-point central difference
+// of the longitudes half a day to two days and twice that either side (wide enough that the
+// longitudes' single-precision rounding, about 0.00003 degrees, does not blur its sign; of an order
+// high enough that it moves a station by under a minute for Mercury and a few for Saturn, measured
+// on the peer's longitudes rounded the same way).
 //
 // The corrections of Pluto and of the minor bodies are polynomials and fitted series cut into
 // time segments, and the longitude may step by a fraction of a degree where one segment gives
@@ -157,12 +158,23 @@ class BodyScan {
     if (next != edges_.begin()) lower = *(next - 1) + kSegmentMargin;
   }
 
-  // The motion in longitude, degrees a day: the central difference over the scan's half-width
-  // either side, cut at the edges of the segment that holds jd.
+  // The motion in longitude, degrees a day.  Given jd (TT), it returns the five-point central
+  // difference over h and 2h either side, h the scan's half-width:
+  //   (8 (L(jd + h) - L(jd - h)) - (L(jd + 2h) - L(jd - 2h))) / 12h,
+  // exact for a longitude of degree four, where the three-point difference (L(jd + h) -
+  // L(jd - h)) / 2h errs by h^2 / 6 times the third derivative and so moves a station by
+  // minutes, opposite ways for retrograde and direct.  Near an edge of the segment that holds
+  // jd, where the five points do not fit, the three-point difference cut at the edge.
   double motion(double jd) const {
     double lower = 0.0;
     double upper = 0.0;
     segment(jd, lower, upper);
+    const double h = scan_.half_width;
+    if (jd - 2.0 * h >= lower && jd + 2.0 * h <= upper) {
+      const double near = signed_angle(longitude(jd + h) - longitude(jd - h));
+      const double far = signed_angle(longitude(jd + 2.0 * h) - longitude(jd - 2.0 * h));
+      return (8.0 * near - far) / (12.0 * h);
+    }
     const double a = std::max(jd - scan_.half_width, lower);
     const double b = std::min(jd + scan_.half_width, upper);
     if (!(b > a)) return 0.0;

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The events of `astrekon events` against a reference set of tools/peer_events.py.
+
+Runs the tool (times in TT, CSV) over every span of the reference file for the Sun, the Moon
+and Mercury to Saturn, pairs each reference event with the nearest event of the same body,
+kind and sign, and prints per kind the count, the median, p99 and worst difference in minutes,
+and the events either side has that the other lacks (no partner within half a day).
+
+    tools/events_accuracy.py [--astrekon build/dev/bin/astrekon] [REFERENCE]
+
+The accuracy over 1800-2200 in docs/events-accuracy.md:
+
+    tools/peer_events.py --from 1800 --to 2200 -o /tmp/peer_1800_2200.tsv
+    tools/events_accuracy.py /tmp/peer_1800_2200.tsv
+"""
+
+import argparse
+import bisect
+import collections
+import csv
+import datetime
+import io
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, ".."))
+SIGNS = ["Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra", "Scorpio",
+         "Sagittarius", "Capricorn", "Aquarius", "Pisces"]
+ABBREVIATIONS = ["Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"]
+BODIES = "sun,moon,mercury,venus,mars,jupiter,saturn"
+UNPAIRED = 0.5  # days
+
+
+def compared(body, kind):
+    """Whether the reference holds this kind of event of this body."""
+    if body == "Sun":
+        return kind == "ingress"
+    if body == "Moon":
+        return kind != "ingress"
+    return kind.startswith("station")
+
+
+def read_reference(path):
+    spans, rows = [], []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if fields[0] == "# span":
+                spans.append((float(fields[1]), float(fields[2])))
+            elif not line.startswith("#") and line.strip():
+                rows.append((fields[0], fields[1], fields[2], float(fields[3])))
+    return spans, rows
+
+
+def iso(jd):
+    base = datetime.datetime(2000, 1, 1, 12)
+    return (base + datetime.timedelta(days=jd - 2451545.0)).strftime("%Y-%m-%dT%H:%M:%S")
+
+
+def found_events(exe, start, end):
+    out = subprocess.run([exe, "events", "--tt", "--format", "csv", "--bodies", BODIES,
+                          "--from", iso(start), "--to", iso(end)], check=True,
+                         capture_output=True, text=True).stdout
+    rows = []
+    for r in csv.DictReader(io.StringIO(out)):
+        if not compared(r["body"], r["event"]):
+            continue
+        sign = SIGNS[ABBREVIATIONS.index(r["sign"])] if r["event"] == "ingress" else "-"
+        rows.append((r["event"], r["body"], sign, float(r["jd_tt"])))
+    return rows
+
+
+def nearest(times, t):
+    i = bisect.bisect_left(times, t)
+    return min((abs(times[j] - t) for j in (i - 1, i) if 0 <= j < len(times)), default=1e9)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--astrekon", default=os.path.join(ROOT, "build", "dev", "bin", "astrekon"))
+    ap.add_argument("reference", nargs="?",
+                    default=os.path.join(ROOT, "tests", "data", "peer_events.tsv"))
+    args = ap.parse_args()
+    spans, reference = read_reference(args.reference)
+    ours = []
+    for start, end in spans:
+        ours += [e for e in found_events(args.astrekon, start, end) if start <= e[3] < end]
+
+    def by_key(rows):
+        d = collections.defaultdict(list)
+        for kind, body, sign, t in rows:
+            d[(kind, body, sign)].append(t)
+        for v in d.values():
+            v.sort()
+        return d
+    ref_times, our_times = by_key(reference), by_key(ours)
+    errors = collections.defaultdict(list)
+    missing = collections.Counter()
+    extra = collections.Counter()
+    for kind, body, sign, t in reference:
+        d = nearest(our_times[(kind, body, sign)], t)
+        label = f"{body} {kind}" if body != "Sun" else "Sun ingress"
+        if d > UNPAIRED:
+            missing[label] += 1
+        else:
+            errors[label].append(d * 1440.0)
+    for kind, body, sign, t in ours:
+        # An event this close to a span's end may have its partner just outside it.
+        if any(s + UNPAIRED <= t < e - UNPAIRED for s, e in spans):
+            if nearest(ref_times[(kind, body, sign)], t) > UNPAIRED:
+                extra[f"{body} {kind}" if body != "Sun" else "Sun ingress"] += 1
+    print(f"{len(reference)} reference events in {len(spans)} spans")
+    print(f"{'kind':32} {'count':>6} {'median':>8} {'p99':>8} {'worst':>8} {'missing':>8} {'extra':>6}")
+    for label in sorted(set(errors) | set(missing) | set(extra)):
+        e = sorted(errors[label])
+        if e:
+            p99 = e[min(len(e) - 1, int(0.99 * len(e)))]
+            print(f"{label:32} {len(e):6d} {e[len(e) // 2]:8.3f} {p99:8.3f} {e[-1]:8.3f} "
+                  f"{missing[label]:8d} {extra[label]:6d}")
+        else:
+            print(f"{label:32} {0:6d} {'':8} {'':8} {'':8} {missing[label]:8d} {extra[label]:6d}")
+    return 1 if missing or extra else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
