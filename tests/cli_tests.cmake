@@ -139,7 +139,7 @@ cli_test(ascii_table ARGS --ascii@@2000-01-01T12:00Z STATUS 0
   STDOUT "Delta T 63\\.8[0-9] s@@Sun +280\\.36[0-9]+ +10d22' Cap@@latitude 5\\.17[0-9]+ deg, @@\\(5d02' Leo\\)@@obliquity used 23\\.4[0-9]+ deg\n"
   STDOUT_NOT "°@@Δ")
 cli_test(ascii_range_header ARGS --ascii@@--from@@2024-01-01@@--to@@2024-01-02@@--bodies@@sun STATUS 0
-  STDOUT "^Date \\(UT\\) +dT s +Sun\n" STDOUT_NOT "°@@Δ")
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +dT s +Sun\n" STDOUT_NOT "°@@Δ")
 cli_test(ascii_in_the_c_locale ARGS 2000-01-01T12:00Z STATUS 0 LOCALE C
   STDOUT "Delta T 63\\.8[0-9] s@@10d22' Cap" STDOUT_NOT "°@@Δ")
 cli_test(csv_unchanged_in_the_c_locale ARGS --format@@csv@@--bodies@@sun@@2000-01-01T12:00Z
@@ -291,7 +291,7 @@ cli_test(events_aspects_with_the_other_events
 cli_test(events_aspects_csv_columns
   ARGS events@@--aspects@@square,trine@@--from@@2024-01-01@@--to@@2024-01-03@@--format@@csv
   STATUS 0
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range,aspect,other,other_longitude,natal\n@@,Sun,aspect,Cap,[0-9.]+,[^,]+,0,1,trine,Moon,@@,station direct,Sag,[^\n]*,,,,\n"
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,body,event,sign,longitude,position,retrograde,in_fitted_range,aspect,other,other_longitude,natal\n@@,Sun,aspect,Cap,[0-9.]+,[^,]+,0,1,trine,Moon,@@,station direct,Sag,[^\n]*,,,,\n"
   STDOUT_NOT ",sextile,")
 # The Sun passed Neptune on 2024-03-17 (published almanacs); three days later it stands about
 # 2.5 degrees beyond it, the conjunction separating.
@@ -311,7 +311,7 @@ cli_test(transits_json_with_the_angles
   STATUS 0 JSON STDOUT "\"event\":\"transit\"[^}]*\"natal\":true@@\"other\":\"(Ascendant|Midheaven)\"")
 cli_test(return_of_the_sun_once_a_year
   ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2026-01-01@@--at@@52.52,13.405
-  STATUS 0 LINES 3
+  STATUS 0 LINES 4
   STDOUT "\n2024-05-1[67] [0-9:]+ +Sun +returns +56\\.424[0-9] +26°25' Tau +Asc [0-9]+°[0-9]+' [A-Z][a-z][a-z] +MC @@\n2025-05-1[67] ")
 cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")

@@ -52,7 +52,7 @@ Orbit orbit(WorkArea& work, int16_t body, const CorrectionRecord& c) {
   const double m = widen(work.mean_anomaly[static_cast<std::size_t>(body)]) + widen(c.mean_anomaly);
   float v = 0.0F;
   double unused = 0.0;
-  d::KEPLER(work, v, unused, m, body);
+  d::KEPLER(work, v, unused, m);
   float r = to_single(element[d::kSemiMajorAxis] / (std::cos(widen(v)) * e + 1.0) * (1.0 - e * e));
   const float l = FNR(to_single(
       widen(FND(v)) + (widen(FND(to_single(widen(c.mean_longitude) - widen(c.mean_anomaly)))) +
@@ -69,7 +69,7 @@ Orbit orbit(WorkArea& work, int16_t body, const CorrectionRecord& c) {
   const double b = std::asin(widen(p)) + widen(c.latitude);
   const double cu = widen(cos_u) == 0.0 ? 1e-15 : widen(cos_u);
   double big_l = std::atan(widen(q) / cu) + widen(FNR(c.longitude)) + widen(node);
-  if (cos_u < 0.0F) big_l += work.pi;
+  if (cos_u < 0.0F) big_l += d::kPiSlot;
   return {big_l, b, widen(r)};
 }
 
@@ -84,14 +84,12 @@ int main(int argc, char** argv) {
     const double t = (jd - 2415020.0) / 36525.0;
     WorkArea work;
     d::ELEMENTS(work, t);
-    work.pi = d::kPiSlot;
-    work.two_pi = d::kTwoPiSlot;
     float longitudes[d::kBodySlots] = {};
     d::SUNPOS(work, 0.0F, longitudes, jd, 0.0F, 0.0F, t);
     float nutation = 0.0F;
     float unused_obliquity = 0.0F;
     d::NUTATION(work.sun.tj2000, nutation, unused_obliquity);
-    const float earth = to_single(widen(work.sun.geometric_longitude) + work.pi);
+    const float earth = to_single(widen(work.sun.geometric_longitude) + d::kPiSlot);
     for (std::size_t b = 3; b < static_cast<std::size_t>(d::kBodySlots); ++b) {
       work.mean_anomaly[b] =
           FNR(to_single(work.elements[b][d::kMeanLongitude] - work.elements[b][d::kPerihelion]));
