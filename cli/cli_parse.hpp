@@ -124,6 +124,11 @@ double parse_step_days(std::string_view text);
 int parse_modulus(std::string_view text);  // 360, 90, 45 or 30
 astrekon::BodySet parse_bodies(std::string_view text);
 
+// An argument echoed in a message: in single quotes, at most 80 of its characters (then
+// "..."), with control characters, the backslash and bytes that are not UTF-8 written as
+// \xHH, so that a message is always one line and sends nothing to the terminal.
+std::string quoted(std::string_view text);
+
 // The Julian day (UT) of the present moment from the system clock.
 double julian_day_now();
 
