@@ -175,6 +175,12 @@ int main(int argc, char** argv) {
       astrekon::cli::run_events(config, stdout);
     } else if (config.command == astrekon::cli::Command::Graph) {
       astrekon::cli::run_graph(config);
+    } else if (config.command == astrekon::cli::Command::Aspects) {
+      astrekon::cli::run_aspects(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Transits) {
+      astrekon::cli::run_transits(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Return) {
+      astrekon::cli::run_return(config, stdout);
     } else {
       status = config.from ? run_range(config) : run_single(config);
     }
