@@ -568,17 +568,11 @@ constexpr OptionSpec kOptions[] = {
     {"--modulus", "", "DEG", kGraph,
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
-<<<<<<< HEAD
      [](ParseState& s, std::string_view v) { s.modulus_text = v; }, "360 90 45 30"},
-    {"--output", "-o", "FILE", kGraph, "graph: the SVG file, written whole or not at all",
-     "astrekon graph -o 2024.svg ...", [](ParseState& s, std::string_view v) { s.output_text = v; },
-     "@file"},
-=======
-     [](ParseState& s, std::string_view v) { s.modulus_text = v; }},
     {"--output", "-o", "FILE", kGraph,
      "graph: the SVG file (- for standard output), written whole or not at all",
-     "astrekon graph -o 2024.svg ...",
-     [](ParseState& s, std::string_view v) { s.output_text = v; }},
+     "astrekon graph -o 2024.svg ...", [](ParseState& s, std::string_view v) { s.output_text = v; },
+     "@file"},
     {"--aspects", "", "[SET]",
      only(Command::Events) | only(Command::Aspects) | only(Command::Transits),
      "the aspects: major (the default: conjunction, sextile, square, trine,\nopposition), all, "
@@ -609,7 +603,6 @@ constexpr OptionSpec kOptions[] = {
        if (!body) throw UsageError("unknown body " + quoted(v) + " in --body");
        s.c.body = *body;
      }},
->>>>>>> main
     {"--help", "-h", "", kComputing, "this text", "astrekon --help",
      [](ParseState& s, std::string_view) { s.c.help = true; }},
     {"--version", "", "", kComputing, "the version", "astrekon --version",

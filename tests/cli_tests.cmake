@@ -394,7 +394,6 @@ graph_test(graph_error_format ARGS ${graph_2024}@@--format@@csv STATUS 2
   STDERR "^astrekon: graph writes SVG: it takes no --format")
 cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01 "graph needs -o FILE.svg")
 
-<<<<<<< HEAD
 # --- The manual page and the completions, as installed, hold every option and subcommand
 if(TARGET astrekon_docs)
   find_program(ASTREKON_BASH bash)
@@ -412,7 +411,8 @@ if(TARGET astrekon_docs)
     set_tests_properties(cli_manual_and_completions_name_every_option PROPERTIES
       FIXTURES_REQUIRED astrekon_cli)
   endif()
-=======
+endif()
+
 # --- graph -o: what is written where, what is refused, and faults in the middle of the write
 # (tests/check_file_output.sh, with tests/fault_shim.c preloaded to make a call fail).
 if(UNIX)
@@ -426,5 +426,4 @@ if(UNIX)
               ${CMAKE_CURRENT_BINARY_DIR}/file_output/${case})
     set_tests_properties(cli_file_output_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
   endforeach()
->>>>>>> main
 endif()
