@@ -556,10 +556,11 @@ constexpr Commands kAspectCommands =
 // The options, in the order of the help.  To add one: a row here, and its effect.  The row
 // gives the name (and a short name or empty), the value's placeholder (empty for a flag), the
 // subcommands that take it, the help as its lines are shown (the example goes after the last
-// line when that line is short, else on a line of its own), an example, and a handler that
-// checks the value (throwing UsageError) and records it in the ParseState, usually in a new
-// field of Config.  Checks across options go into finish() below.  The walk in
-// parse_arguments, --help, "did you mean", the manual and the completions all read this table.
+// line when that line is short, else on a line of its own), an example, a handler that checks
+// the value (throwing UsageError) and records it in the ParseState, usually in a new field of
+// Config, and optionally the values shell completion offers.  Checks across options go into
+// finish() below.  The walk in parse_arguments, --help, "did you mean", the manual page and
+// the bash, zsh and fish completions (cli_docs.cpp, written at build time) all read this table.
 constexpr OptionSpec kOptions[] = {
     {"--jd", "", "JD", kPositions, "the moment as a Julian day (UT)", "astrekon --jd 2451545.0",
      [](ParseState& s, std::string_view v) { s.jd_text = v; }},
@@ -577,18 +578,19 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.options.bodies = parse_bodies(v);
        s.c.bodies_given = true;
-     }},
+     },
+     "@bodies"},
     {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
     {"--format", "", "FORMAT", kPositions | only(Command::Events) | kAspectCommands,
      "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
      "array for a range)",
-     "astrekon --format json 2024-03-20", set_format},
+     "astrekon --format json 2024-03-20", set_format, "table csv json"},
     {"--precision", "", "PRECISION", kPositions | only(Command::Events),
      "positions to the minute (minutes, the default), the second (seconds)\nor in decimal "
      "degrees within the sign (decimal), always truncated",
-     "astrekon --precision seconds 2024-03-20", set_precision},
+     "astrekon --precision seconds 2024-03-20", set_precision, "minutes seconds decimal"},
     {"--ascii", "", "", kPositions | only(Command::Events),
      "d and deg for the degree sign, dT for Delta T (tables are ASCII\nwithout it too when the "
      "locale's character set is not UTF-8)",
@@ -622,11 +624,11 @@ constexpr OptionSpec kOptions[] = {
     {"--modulus", "", "DEG", kGraph,
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
-     [](ParseState& s, std::string_view v) { s.modulus_text = v; }},
+     [](ParseState& s, std::string_view v) { s.modulus_text = v; }, "360 90 45 30"},
     {"--output", "-o", "FILE", kGraph,
      "graph: the SVG file (- for standard output), written whole or not at all",
-     "astrekon graph -o 2024.svg ...",
-     [](ParseState& s, std::string_view v) { s.output_text = v; }},
+     "astrekon graph -o 2024.svg ...", [](ParseState& s, std::string_view v) { s.output_text = v; },
+     "@file"},
     {"--aspects", "", "[SET]",
      only(Command::Events) | only(Command::Aspects) | only(Command::Transits),
      "the aspects: major (the default: conjunction, sextile, square, trine,\nopposition), all, "

@@ -64,6 +64,9 @@ struct OptionSpec {
   std::string_view help;        // the help, one line of the help text per '\n'-separated line
   std::string_view example;     // a whole command line using it
   void (*apply)(ParseState& state, std::string_view value);  // its effect (value empty: a flag)
+  // The values shell completion offers, separated by spaces; "@file" for a file name, "@bodies"
+  // for the bodies' names; empty for none.
+  std::string_view choices = {};
 };
 
 // A view of one of the tables.
