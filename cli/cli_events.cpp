@@ -144,8 +144,9 @@ double from_tt(const Config& c, double jd_tt) {
 
 void run_events(const Config& c, std::FILE* out) {
   EventWriter writer(c, out);
-  astrekon::find_events(to_tt(c, *c.from), to_tt(c, *c.to), c.options,
-                        [&writer](const astrekon::Event& e) { writer.event(e); });
+  astrekon::find_events(
+      to_tt(c, *c.from), to_tt(c, *c.to), c.options,
+      [&writer](const astrekon::Event& e) { writer.event(e); }, c.threads);
   writer.finish();
 }
 

@@ -84,6 +84,10 @@ inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 inline constexpr double kMaxEventDays = 365250.0;
 inline constexpr double kMaxGraphDays = 18262.5;
 
+// The threads a range and an event search run on unless --threads says otherwise: the
+// machine's cores (1 when it does not say), at most 256.
+unsigned machine_threads();
+
 // The options of one run.
 struct Config {
   Command command = Command::Positions;
@@ -99,7 +103,8 @@ struct Config {
   Format format = Format::Table;
   astrekon::Options options;  // offset, bodies, true node, Ceres amendment
   bool force = false;
-  unsigned threads = 1;
+  // --threads; by default the machine's cores
+  unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
