@@ -11,13 +11,8 @@ void BM_Moonval(benchmark::State& state) {
   double t = 0.2;
   const auto node_mode = static_cast<int16_t>(state.range(0));
   for (auto _ : state) {
-    double longitude = 0.0;
-    float node = 0.0F, latitude = 0.0F, distance = 0.0F;
-    astrekon::detail::MOONVAL(longitude, 0.0F, node, latitude, distance, node_mode, t);
-    benchmark::DoNotOptimize(longitude);
-    benchmark::DoNotOptimize(node);
-    benchmark::DoNotOptimize(latitude);
-    benchmark::DoNotOptimize(distance);
+    auto moon = astrekon::detail::MOONVAL(0.0F, node_mode, t);
+    benchmark::DoNotOptimize(moon);
     t += 1e-7;
   }
 }

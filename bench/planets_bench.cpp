@@ -24,29 +24,23 @@ MeanAnomalyTable anomalies(double t) {
 void BM_Mercury(benchmark::State& state) {
   const MeanAnomalyTable m = anomalies(0.88);
   for (auto _ : state) {
-    float longitude = 0.0F, radius = 0.0F;
-    MERCURY(m, longitude, radius);
-    benchmark::DoNotOptimize(longitude);
-    benchmark::DoNotOptimize(radius);
+    auto c = MERCURY(m);
+    benchmark::DoNotOptimize(c);
   }
 }
 
 void BM_Mars(benchmark::State& state) {
   const MeanAnomalyTable m = anomalies(0.88);
   for (auto _ : state) {
-    float longitude = 0.0F, radius = 0.0F, mean_longitude = 0.0F, mean_anomaly = 0.0F;
-    MARS(m, 551.2, longitude, radius, mean_longitude, mean_anomaly);
-    benchmark::DoNotOptimize(longitude);
-    benchmark::DoNotOptimize(radius);
-    benchmark::DoNotOptimize(mean_anomaly);
+    auto c = MARS(m, 551.2);
+    benchmark::DoNotOptimize(c);
   }
 }
 
 void run_giant(benchmark::State& state, int16_t body) {
   double t = 0.0;
   for (auto _ : state) {
-    float out[6] = {};
-    GIANTS(t, body, 0.048, out[0], out[1], out[2], out[3], out[4], out[5]);
+    auto out = GIANTS(t, body, 0.048);
     benchmark::DoNotOptimize(out);
     t += 0.000731;
     if (t >= 1.0) t -= 1.0;

@@ -1,7 +1,10 @@
 // astrekon: positions of the Sun, the Moon, the planets, Chiron and four asteroids for one
 // moment or a range of moments, from the command line.
+#include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -10,6 +13,7 @@
 #include <io.h>
 #define ASTREKON_ISATTY(fd) _isatty(fd)
 #else
+#include <langinfo.h>
 #include <unistd.h>
 #define ASTREKON_ISATTY(fd) isatty(fd)
 #endif
@@ -24,6 +28,19 @@ namespace {
 
 using astrekon::cli::Config;
 using astrekon::cli::Row;
+
+// Whether the character set of the user's locale (LC_ALL, LC_CTYPE or LANG) is UTF-8.  Only
+// LC_CTYPE is taken from the environment: numbers stay in the C locale's form.  On Windows the
+// tool writes UTF-8 as it always has.
+bool locale_is_utf8() {
+#if defined(_WIN32)
+  return true;
+#else
+  std::setlocale(LC_CTYPE, "");
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf-8" || codeset == "utf8" || codeset == "UTF8";
+#endif
+}
 
 // Moments computed together in a range: enough to keep the threads busy, small enough that the
 // memory used does not grow with the range.
@@ -47,13 +64,22 @@ Row make_row(const Config& c, double jd) {
   return r;
 }
 
+// The exit status of a run whose output is written: 1, with a message, when some position
+// could not be computed and was shown as unavailable.
+int status_of(const astrekon::cli::Writer& w) {
+  if (w.unavailable().empty()) return 0;
+  std::fprintf(stderr, "astrekon: no position for %s: %s\n", w.unavailable().c_str(),
+               astrekon::cli::kUnavailableReason);
+  return 1;
+}
+
 int run_single(const Config& c) {
   Row r = make_row(c, *c.when);
   r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), c.options);
   astrekon::cli::Writer w(stdout, c, false);
   w.row(r);
   w.finish();
-  return 0;
+  return status_of(w);
 }
 
 class Progress {
@@ -103,12 +129,23 @@ int run_range(const Config& c) {
       rows[k].positions = positions[k];
       w.row(rows[k]);
     }
-    if (std::ferror(stdout)) break;
+    astrekon::cli::check_written(stdout);
     progress.update(start + n);
   }
   progress.finish();
   w.finish();
-  return 0;
+  return status_of(w);
+}
+
+// The exit status once standard output is flushed: the run's own, or 1 with a message when
+// some of the output could not be written (a full disk, a closed descriptor).
+int flushed(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "astrekon: cannot write the output: %s\n",
+                 errno != 0 ? std::strerror(errno) : "write error");
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace
@@ -122,14 +159,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "astrekon: %s (see astrekon --help)\n", e.what());
     return 2;
   }
+  config.locale_utf8 = locale_is_utf8();
   if (config.help) {
     std::fputs(astrekon::cli::help_text(config.help_topic).c_str(), stdout);
-    return 0;
+    return flushed(0);
   }
   if (config.version) {
     std::printf("astrekon %.*s\n", static_cast<int>(astrekon::version().size()),
                 astrekon::version().data());
-    return 0;
+    return flushed(0);
   }
   int status = 0;
   try {
@@ -137,6 +175,12 @@ int main(int argc, char** argv) {
       astrekon::cli::run_events(config, stdout);
     } else if (config.command == astrekon::cli::Command::Graph) {
       astrekon::cli::run_graph(config);
+    } else if (config.command == astrekon::cli::Command::Aspects) {
+      astrekon::cli::run_aspects(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Transits) {
+      astrekon::cli::run_transits(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Return) {
+      astrekon::cli::run_return(config, stdout);
     } else {
       status = config.from ? run_range(config) : run_single(config);
     }
@@ -147,9 +191,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "astrekon: %s\n", e.what());
     return 1;
   }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "astrekon: cannot write the output\n");
-    return 1;
-  }
-  return status;
+  return flushed(status);
 }

@@ -8,18 +8,14 @@
 // stretches come from the stations that find_events gives (found from the positions
 // themselves), and are drawn thicker; a station splits the line at its exact moment.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <optional>
-#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
@@ -27,6 +23,7 @@
 #include "cli_commands.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
+#include "file_output.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -311,8 +308,27 @@ std::vector<Stroke> strokes_of(const Track& track, const Frame& f) {
     current.x.push_back(x);
     current.y.push_back(y);
   };
-  add(f.x(track.t[0]), f.y(v));
+  // A longitude that is not a number (unavailable) leaves a gap: the stroke ends at the last
+  // sample before it, and a new one starts at the first sample after it.
+  bool gap = !std::isfinite(v);
+  if (!gap) add(f.x(track.t[0]), f.y(v));
   for (std::size_t k = 1; k < track.t.size(); ++k) {
+    if (!std::isfinite(track.longitude[k])) {
+      if (current.x.size() > 1) strokes.push_back(current);
+      current = Stroke{};
+      gap = true;
+      continue;
+    }
+    if (gap) {
+      v = std::fmod(track.longitude[k], m);
+      if (v < 0.0) v += m;
+      current = Stroke{};
+      current.retrograde = track.retrograde[k];
+      current.x.push_back(f.x(track.t[k]));
+      current.y.push_back(f.y(v));
+      gap = false;
+      continue;
+    }
     const double t0 = track.t[k - 1];
     const double t1 = track.t[k];
     double u = v + signed_angle(track.longitude[k] - track.longitude[k - 1]);
@@ -487,7 +503,7 @@ void end_labels(std::string& out, const std::vector<Track>& tracks, const Frame&
   };
   std::vector<Label> labels;
   for (const Track& track : tracks) {
-    if (track.t.empty()) continue;
+    if (track.t.empty() || !std::isfinite(track.longitude.back())) continue;
     double v = std::fmod(track.longitude.back(), f.modulus);
     if (v < 0.0) v += f.modulus;
     labels.push_back({f.y(v), f.y(v), &track});
@@ -612,48 +628,6 @@ std::string svg(const Config& c, const std::vector<Track>& tracks) {
   return out;
 }
 
-[[noreturn]] void cannot_write(const std::string& path, const std::string& why) {
-  throw OutputError("cannot write -o '" + path + "': " + why);
-}
-
-// Writes the text to the path whole or not at all: into a new file beside it, then renamed over
-// it; on any failure the new file is removed and the path left as it was.
-void write_whole(const std::string& path, const std::string& content) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  std::error_code ec;
-  if (!target.has_filename()) cannot_write(path, "not a file name");
-  if (fs::is_directory(target, ec)) cannot_write(path, "a directory");
-  std::random_device entropy;
-  fs::path temporary;
-  std::FILE* file = nullptr;
-  for (int attempt = 0; attempt < 8 && file == nullptr; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.partial", entropy());
-    temporary = target;
-    temporary += suffix;
-    if (fs::exists(temporary, ec)) continue;
-    errno = 0;
-    file = std::fopen(temporary.string().c_str(), "wb");
-    if (file == nullptr) {
-      cannot_write(path, errno != 0 ? std::strerror(errno) : "cannot create a file there");
-    }
-  }
-  if (file == nullptr) cannot_write(path, "cannot create a file beside it");
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    fs::remove(temporary, ec);
-    cannot_write(path, "the write failed");
-  }
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    cannot_write(path, ec.message());
-  }
-}
-
 }  // namespace
 
 void run_graph(const Config& c) {
@@ -667,7 +641,16 @@ void run_graph(const Config& c) {
     tracks.insert(at, sample_moon(c));
   }
   mark_retrograde(c, tracks);
-  write_whole(c.output, svg(c, tracks));
+  write_file(c.output, svg(c, tracks));
+  // The file shows what could be computed; a position that could not is a failed run.
+  for (const Track& track : tracks) {
+    for (std::size_t k = 0; k < track.t.size(); ++k) {
+      if (std::isfinite(track.longitude[k])) continue;
+      throw std::runtime_error("no position for " + std::string(astrekon::name(track.body)) +
+                               " at " + iso_time(track.t[k], ' ') + (c.tt ? " TT: " : " UT: ") +
+                               kUnavailableReason);
+    }
+  }
 }
 
 }  // namespace astrekon::cli

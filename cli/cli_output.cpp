@@ -1,9 +1,12 @@
 #include "cli_output.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,13 +21,37 @@ struct SignPosition {
   int minutes;  // 0..59, truncated
 };
 
-SignPosition split(double longitude) {
+// A longitude reduced to [0, 360) (NaN to 0).
+double reduced(double longitude) {
   double x = std::fmod(longitude, 360.0);
   if (x < 0.0) x += 360.0;
   if (!(x < 360.0)) x = 0.0;  // NaN too
-  const auto total_minutes = static_cast<long>(std::floor(x * 60.0)) % (360L * 60L);
+  return x;
+}
+
+// The longitude in whole units of 1/per_degree degree, truncated, within [0, 360 per_degree).
+long long units(double longitude, long long per_degree) {
+  return static_cast<long long>(std::floor(reduced(longitude) * static_cast<double>(per_degree))) %
+         (360LL * per_degree);
+}
+
+SignPosition split(double longitude) {
+  const long long total_minutes = units(longitude, 60);
   const auto within = static_cast<int>(total_minutes % 1800);
   return {static_cast<int>(total_minutes / 1800), within / 60, within % 60};
+}
+
+// The whole arcseconds within the minute, truncated (0..59).
+int seconds_of(double longitude) {
+  return static_cast<int>(units(longitude, 3600) % 60);
+}
+
+// The sign's abbreviation for printf's %.*s.
+int abbreviation_size(int sign) {
+  return static_cast<int>(astrekon::kSignAbbreviations[sign].size());
+}
+const char* abbreviation(int sign) {
+  return astrekon::kSignAbbreviations[sign].data();
 }
 
 // printf into a string.
@@ -64,22 +91,29 @@ std::string number(double x, const char* form, const char* null_text) {
   return std::isfinite(x) ? format(form, x) : std::string(null_text);
 }
 
-std::string json_string(std::string_view s) {
-  return "\"" + std::string(s) + "\"";  // the tool's strings hold no quote or backslash
-}
-
-// Pads on the left, so that degrees of one and two digits line up.
-std::string pad_left(const std::string& s, std::size_t width) {
-  const std::string padded = pad(s, width);
-  const std::size_t fill = padded.size() - s.size();
-  return std::string(fill, ' ') + s;
-}
-
 bool marked(const astrekon::BodyPosition& p) {
   return p.computed && !p.in_fitted_range;
 }
 
+// A computed position that is not a number (the moment is beyond what the series can give).
+bool is_unavailable(const astrekon::BodyPosition& p) {
+  return p.computed && !std::isfinite(p.longitude);
+}
+
+// A number and its unit for the table, "-" alone when it is not a number.
+std::string fixed(double x, const char* form, const char* unit = "") {
+  return std::isfinite(x) ? format(form, x) + unit : std::string("-");
+}
+
 }  // namespace
+
+void check_written(std::FILE* out) {
+  if (std::ferror(out) != 0) {
+    const int error = errno;
+    throw std::runtime_error(std::string("cannot write the output: ") +
+                             (error != 0 ? std::strerror(error) : "write error"));
+  }
+}
 
 std::string iso_time(double jd, char separator, bool minutes) {
   // Rounded to the nearest second (or minute): half of one on, then the rest truncated.
@@ -95,15 +129,135 @@ std::string iso_time(double jd, char separator, bool minutes) {
                        d->minute, static_cast<int>(d->second));
 }
 
-std::string sign_position(double longitude) {
+std::string pad_left(const std::string& s, std::size_t width) {
+  const std::string padded = pad(s, width);
+  const std::size_t fill = padded.size() - s.size();
+  return std::string(fill, ' ') + s;
+}
+
+TextStyle text_style(const Config& c, Format format) {
+  return {c.precision, c.ascii || (format == Format::Table && !c.locale_utf8)};
+}
+
+std::string sign_position(double longitude, TextStyle style) {
+  if (!std::isfinite(longitude)) return "-";  // unavailable, never a place in Aries
+  const char* degree = style.ascii ? "d" : "\xC2\xB0";
+  switch (style.precision) {
+    case Precision::Seconds: {
+      const long long total = units(longitude, 3600);
+      const auto sign = static_cast<int>(total / 108000);
+      const auto within = static_cast<int>(total % 108000);
+      return format("%d%s%02d'%02d\" %.*s", within / 3600, degree, within / 60 % 60, within % 60,
+                    abbreviation_size(sign), abbreviation(sign));
+    }
+    case Precision::Decimal: {
+      const long long total = units(longitude, 10000);
+      const auto sign = static_cast<int>(total / 300000);
+      return format("%.4f%s %.*s", static_cast<double>(total % 300000) / 10000.0, degree,
+                    abbreviation_size(sign), abbreviation(sign));
+    }
+    case Precision::Minutes:
+      break;
+  }
   const SignPosition p = split(longitude);
-  return format("%d\xC2\xB0%02d' %.*s", p.degrees, p.minutes,
-                static_cast<int>(astrekon::kSignAbbreviations[p.sign].size()),
-                astrekon::kSignAbbreviations[p.sign].data());
+  return format("%d%s%02d' %.*s", p.degrees, degree, p.minutes, abbreviation_size(p.sign),
+                abbreviation(p.sign));
+}
+
+std::size_t position_columns(TextStyle style) {
+  switch (style.precision) {
+    case Precision::Seconds:
+      return 13;  // 29°59'59" Cap
+    case Precision::Decimal:
+      return 12;  // 29.9999° Cap
+    case Precision::Minutes:
+      break;
+  }
+  return 10;  // 29°59' Cap
+}
+
+const char* degree_unit(TextStyle style) {
+  return style.ascii ? " deg" : "\xC2\xB0";
+}
+
+std::string json_string(std::string_view s) {
+  std::string out = "\"";
+  for (const char ch : s) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+std::string csv_field(std::string_view s) {
+  if (s.find_first_of("\",\n") == std::string_view::npos) return std::string(s);
+  std::string out = "\"";
+  for (const char ch : s) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+std::string json_schema(const char* kind) {
+  return format("\"schema\":\"astrekon.%s\",\"version\":%d", kind, kJsonSchemaVersion);
+}
+
+std::string json_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
+                        bool minutes) {
+  std::string s = "\"time\":" + json_string(iso_time(jd, 'T', minutes)) +
+                  ",\"time_scale\":" + json_string(c.tt ? "TT" : "UT");
+  s += ",\"jd_ut\":" + (c.tt ? std::string("null") : number(jd, "%.8f", "null"));
+  s += ",\"delta_t\":" + (delta_t ? number(*delta_t, "%.3f", "null") : std::string("null"));
+  s += ",\"jd_tt\":" + number(jd_tt, "%.8f", "null");
+  return s;
+}
+
+std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
+                       bool minutes) {
+  std::string s = iso_time(jd, 'T', minutes) + (c.tt ? ",TT," : ",UT,");
+  s += c.tt ? std::string() : number(jd, "%.8f", "");
+  s += "," + (delta_t ? number(*delta_t, "%.3f", "") : std::string());
+  return s + "," + number(jd_tt, "%.8f", "");
+}
+
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style) {
+  const astrekon::BodyPosition& b = p[body];
+  const auto longitude = static_cast<double>(b.longitude);
+  const SignPosition sp = split(longitude);
+  if (!std::isfinite(longitude)) {
+    // Unavailable: nothing of a place, no sign.
+    return "{\"name\":" + json_string(astrekon::name(b.body)) +
+           ",\"longitude\":null,\"position\":null,\"sign\":null,\"sign_degrees\":null,"
+           "\"sign_minutes\":null,\"sign_seconds\":null,\"retrograde\":null,"
+           "\"declination\":null,\"in_fitted_range\":null" +
+           (b.body == astrekon::Body::Moon
+                ? std::string(",\"latitude\":null,\"distance_km\":null,\"node\":null,"
+                              "\"node_kind\":null")
+                : std::string()) +
+           "}";
+  }
+  std::string s = "{\"name\":" + json_string(astrekon::name(b.body)) +
+                  ",\"longitude\":" + number(b.longitude, "null") +
+                  ",\"position\":" + json_string(sign_position(longitude, style)) +
+                  ",\"sign\":" + json_string(astrekon::kSignAbbreviations[sp.sign]) +
+                  format(",\"sign_degrees\":%d,\"sign_minutes\":%d,\"sign_seconds\":%d", sp.degrees,
+                         sp.minutes, seconds_of(longitude)) +
+                  ",\"retrograde\":" + (b.retrograde() ? "true" : "false") +
+                  ",\"declination\":" + format("%.2f", b.declination());
+  s += ",\"in_fitted_range\":";
+  s += astrekon::has_fitted_range(b.body) ? (b.in_fitted_range ? "true" : "false") : "null";
+  if (b.body == astrekon::Body::Moon) {
+    s += ",\"latitude\":" + number(p.moon.latitude, "null") +
+         ",\"distance_km\":" + number(p.moon.distance, "null") +
+         ",\"node\":" + number(p.moon.node, "null") +
+         ",\"node_kind\":" + json_string(p.moon.true_node ? "true" : "mean");
+  }
+  return s + "}";
 }
 
 Writer::Writer(std::FILE* out, const Config& config, bool range)
-    : out_(out), config_(config), range_(range) {}
+    : out_(out), config_(config), style_(text_style(config, config.format)), range_(range) {}
 
 void Writer::row(const Row& r) {
   switch (config_.format) {
@@ -132,54 +286,80 @@ void Writer::finish() {
   if (config_.format == Format::Json && range_) std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
 }
 
+bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b) {
+  if (!is_unavailable(b)) return false;
+  if (unavailable_.empty()) {
+    unavailable_ = std::string(astrekon::name(b.body)) + " at " + iso_time(r.jd, ' ') +
+                   (config_.tt ? " TT" : " UT");
+  }
+  return true;
+}
+
+std::string Writer::body_cells(const astrekon::BodyPosition& b) const {
+  const auto longitude = static_cast<double>(b.longitude);
+  if (is_unavailable(b)) {
+    return format("%9s  ", "-") + pad_left("-", position_columns(style_)) + "   " +
+           format("%7s", "-");
+  }
+  return format("%9.4f  ", longitude) +
+         pad_left(sign_position(longitude, style_), position_columns(style_)) +
+         (b.retrograde() ? " R " : "   ") + format("%7.2f", b.declination());
+}
+
 void Writer::table_single(const Row& r) {
   const astrekon::Positions& p = r.positions;
   const char* scale = config_.tt ? "TT" : "UT";
+  const char* degree = degree_unit(style_);
   std::fprintf(out_, "%s %s (JD %.6f)", iso_time(r.jd, ' ').c_str(), scale, r.jd);
   if (r.delta_t) {
-    std::fprintf(out_, ", \xCE\x94T %.2f s (%s), TT JD %.6f", *r.delta_t,
-                 config_.delta_t ? "given" : "model", r.jd_tt);
+    std::fprintf(out_, ", %s %.2f s (%s), TT JD %.6f", style_.ascii ? "Delta T" : "\xCE\x94T",
+                 *r.delta_t, config_.delta_t ? "given" : "model", r.jd_tt);
   }
   std::fprintf(out_, "\n");
   if (config_.options.offset != 0.0F) {
-    std::fprintf(out_, "Longitudes include an offset of %.9g\xC2\xB0\n",
-                 static_cast<double>(config_.options.offset));
+    std::fprintf(out_, "Longitudes include an offset of %.9g%s\n",
+                 static_cast<double>(config_.options.offset), degree);
   }
-  std::fprintf(out_, "%-9s %9s  %-12s %7s\n", "Body", "Longitude", "  Position", "Decl.");
+  const std::size_t columns = position_columns(style_);
+  std::fprintf(out_, "%-9s %9s  %s %7s\n", "Body", "Longitude",
+               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
     std::string label(astrekon::name(b.body));
-    if (marked(b)) {
+    const bool missing = note_unavailable(r, b);
+    if (marked(b) && !missing) {
       label += "*";
       marked_ = true;
     }
-    const std::string position = pad_left(sign_position(static_cast<double>(b.longitude)), 10) +
-                                 (b.retrograde() ? " R" : "  ");
-    std::fprintf(out_, "%-9s %9.4f  %s %7.2f\n", label.c_str(), static_cast<double>(b.longitude),
-                 position.c_str(), b.declination());
+    std::fprintf(out_, "%-9s %s\n", label.c_str(), body_cells(b).c_str());
   }
   if (p[astrekon::Body::Moon].computed) {
-    std::fprintf(out_, "Moon: latitude %.4f\xC2\xB0, distance %.1f km, %s node %.4f\xC2\xB0 (%s)\n",
-                 static_cast<double>(p.moon.latitude), static_cast<double>(p.moon.distance),
-                 p.moon.true_node ? "true" : "mean", static_cast<double>(p.moon.node),
-                 sign_position(static_cast<double>(p.moon.node)).c_str());
+    std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
+                 fixed(static_cast<double>(p.moon.latitude), "%.4f", degree).c_str(),
+                 fixed(static_cast<double>(p.moon.distance), "%.1f", " km").c_str(),
+                 p.moon.true_node ? "true" : "mean",
+                 fixed(static_cast<double>(p.moon.node), "%.4f", degree).c_str(),
+                 sign_position(static_cast<double>(p.moon.node), style_).c_str());
   }
-  std::fprintf(out_,
-               "Nutation: longitude %.5f\xC2\xB0, obliquity %.5f\xC2\xB0; obliquity used "
-               "%.5f\xC2\xB0\n",
-               static_cast<double>(p.nutation.longitude), static_cast<double>(p.nutation.obliquity),
-               static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846);
+  std::fprintf(
+      out_, "Nutation: longitude %s, obliquity %s; obliquity used %s\n",
+      fixed(static_cast<double>(p.nutation.longitude), "%.5f", degree).c_str(),
+      fixed(static_cast<double>(p.nutation.obliquity), "%.5f", degree).c_str(),
+      fixed(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, "%.5f", degree)
+          .c_str());
 }
 
 void Writer::table_row(const Row& r) {
   const astrekon::BodySet bodies = config_.options.bodies;
+  // A body's cells as in the single moment's table, its mark and two spaces.
+  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 1 + 2;
   if (first_) {
     std::string header = pad(config_.tt ? "Date (TT)" : "Date (UT)", 20);
-    if (!config_.tt) header += pad("\xCE\x94T s", 8);
+    if (!config_.tt) header += pad(style_.ascii ? "dT s" : "\xCE\x94T s", 8);
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
       const auto body = static_cast<astrekon::Body>(i);
-      if (bodies.contains(body)) header += pad(std::string(astrekon::name(body)), 14);
+      if (bodies.contains(body)) header += pad(std::string(astrekon::name(body)), width);
     }
     while (!header.empty() && header.back() == ' ') header.pop_back();
     std::fprintf(out_, "%s\n", header.c_str());
@@ -189,14 +369,13 @@ void Writer::table_row(const Row& r) {
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = r.positions.slots[static_cast<std::size_t>(i)];
     if (!bodies.contains(b.body)) continue;
-    std::string cell =
-        b.computed ? pad_left(sign_position(static_cast<double>(b.longitude)), 10) : "-";
-    if (b.computed) cell += b.retrograde() ? " R" : "  ";
-    if (marked(b)) {
+    std::string cell = b.computed ? body_cells(b) : "-";
+    const bool missing = note_unavailable(r, b);
+    if (marked(b) && !missing) {
       cell += "*";
       marked_ = true;
     }
-    line += pad(cell, 14);
+    line += pad(cell, width);
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   std::fprintf(out_, "%s\n", line.c_str());
@@ -221,22 +400,21 @@ void Writer::csv_row(const Row& r) {
     }
     std::fprintf(out_, "%s\n", header.c_str());
   }
-  std::string line = iso_time(r.jd, 'T') + (config_.tt ? ",TT," : ",UT,");
-  line += config_.tt ? std::string() : number(r.jd, "%.8f", "");
-  line += "," + (r.delta_t ? number(*r.delta_t, "%.3f", "") : std::string());
-  line += "," + number(r.jd_tt, "%.8f", "");
+  std::string line = csv_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!config_.options.bodies.contains(b.body)) continue;
-    if (b.computed) {
+    // Empty fields for a body not computed, or whose position is unavailable.
+    const bool missing = note_unavailable(r, b);
+    if (b.computed && !missing) {
       line += "," + number(b.longitude, "") + "," +
-              sign_position(static_cast<double>(b.longitude)) + "," + (b.retrograde() ? "1" : "0") +
-              "," + format("%.2f", b.declination());
+              csv_field(sign_position(static_cast<double>(b.longitude), style_)) + "," +
+              (b.retrograde() ? "1" : "0") + "," + format("%.2f", b.declination());
     } else {
       line += ",,,,";
     }
     if (astrekon::has_fitted_range(b.body)) {
-      line += b.computed ? (b.in_fitted_range ? ",1" : ",0") : ",";
+      line += b.computed && !missing ? (b.in_fitted_range ? ",1" : ",0") : ",";
     }
     if (b.body == astrekon::Body::Moon) {
       line += "," + number(p.moon.latitude, "") + "," + number(p.moon.distance, "") + "," +
@@ -249,43 +427,24 @@ void Writer::csv_row(const Row& r) {
 void Writer::json_row(const Row& r) {
   const astrekon::Positions& p = r.positions;
   if (range_) std::fprintf(out_, first_ ? "[\n" : ",\n");
-  std::string s = "{\"time\":" + json_string(iso_time(r.jd, 'T')) +
-                  ",\"time_scale\":" + json_string(config_.tt ? "TT" : "UT");
-  s += ",\"jd_ut\":" + (config_.tt ? std::string("null") : number(r.jd, "%.8f", "null"));
-  s += ",\"delta_t\":" + (r.delta_t ? number(*r.delta_t, "%.3f", "null") : std::string("null"));
-  s += ",\"jd_tt\":" + number(r.jd_tt, "%.8f", "null");
+  std::string s =
+      "{" + json_schema("positions") + "," + json_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
   s += ",\"offset\":" + number(config_.options.offset, "null");
   s += ",\"obliquity\":" +
        number(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, "%.9g", "null");
   s += ",\"nutation_longitude\":" + number(p.nutation.longitude, "null");
   s += ",\"nutation_obliquity\":" + number(p.nutation.obliquity, "null");
-  s += ",\"bodies\":[";
+  s += ",\"bodies\":{";
   bool first_body = true;
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
-    const SignPosition sp = split(static_cast<double>(b.longitude));
     s += first_body ? "\n  " : ",\n  ";
     first_body = false;
-    s += "{\"name\":" + json_string(astrekon::name(b.body)) +
-         ",\"longitude\":" + number(b.longitude, "null") +
-         ",\"position\":" + json_string(sign_position(static_cast<double>(b.longitude))) +
-         ",\"sign\":" + json_string(astrekon::kSignAbbreviations[sp.sign]) +
-         format(",\"sign_degrees\":%d,\"sign_minutes\":%d", sp.degrees, sp.minutes) +
-         ",\"retrograde\":" + (b.retrograde() ? "true" : "false") +
-         ",\"declination\":" + format("%.2f", b.declination());
-    if (astrekon::has_fitted_range(b.body)) {
-      s += std::string(",\"in_fitted_range\":") + (b.in_fitted_range ? "true" : "false");
-    }
-    if (b.body == astrekon::Body::Moon) {
-      s += ",\"latitude\":" + number(p.moon.latitude, "null") +
-           ",\"distance_km\":" + number(p.moon.distance, "null") +
-           ",\"node\":" + number(p.moon.node, "null") +
-           ",\"node_kind\":" + json_string(p.moon.true_node ? "true" : "mean");
-    }
-    s += "}";
+    note_unavailable(r, b);
+    s += json_string(lower(astrekon::name(b.body))) + ":" + json_body(p, b.body, style_);
   }
-  s += "]}";
+  s += "}}";
   std::fprintf(out_, "%s%s", s.c_str(), range_ ? "" : "\n");
 }
 

@@ -2,9 +2,11 @@
 #ifndef ASTREKON_TOOLS_CLI_OUTPUT_HPP
 #define ASTREKON_TOOLS_CLI_OUTPUT_HPP
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "astrekon/astrekon.hpp"
 #include "cli_parse.hpp"
@@ -19,12 +21,62 @@ struct Row {
   astrekon::Positions positions;
 };
 
-// A longitude as degrees and minutes within its sign, minutes truncated: "10°27' Cap".
-std::string sign_position(double longitude);
+// How positions and degrees are written: the precision of a position within its sign, and
+// ASCII ("d", "deg", "dT") in place of the degree sign and Delta T's letter.
+struct TextStyle {
+  Precision precision = Precision::Minutes;
+  bool ascii = false;
+};
+
+// The style of one format: --precision; ASCII with --ascii, and for tables also when the
+// locale's character set is not UTF-8 (CSV and JSON do not change with the locale).
+TextStyle text_style(const Config& c, Format format);
+
+// A longitude within its sign, truncated: "10°27' Cap", "10°27'41\" Cap" or "10.4614° Cap"
+// (with ASCII "10d27' Cap").
+std::string sign_position(double longitude, TextStyle style = {});
+// The columns the widest sign_position of a style takes ("29°59' Cap" is 10).
+std::size_t position_columns(TextStyle style);
+// Pads on the left to a width in columns (a UTF-8 character takes one), so that degrees of one
+// and two digits line up.
+std::string pad_left(const std::string& s, std::size_t width);
+// The degree sign after a number, "°" or " deg".
+const char* degree_unit(TextStyle style);
+
+// JSON written by every subcommand.  Each record opens with its schema, "astrekon.KIND", and
+// the schema's version (docs/output.md); a moment is given by the same fields everywhere.
+inline constexpr int kJsonSchemaVersion = 2;
+// "\"schema\":\"astrekon.KIND\",\"version\":2"
+std::string json_schema(const char* kind);
+// The moment's fields: time (ISO 8601, to the second or with `minutes` to the minute),
+// time_scale, jd_ut (null with --tt), delta_t (seconds, null when unset, as with --tt), jd_tt.
+// `jd` is the moment as given (UT, or TT with --tt).
+std::string json_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
+                        bool minutes);
+// The same fields for CSV: time,time_scale,jd_ut,delta_t,jd_tt (empty where JSON has null).
+std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
+                       bool minutes);
+// The object of one body, the same fields in every subcommand: name, longitude, position, sign,
+// sign_degrees, sign_minutes, sign_seconds, retrograde, declination, in_fitted_range (null for
+// a body without a fitted range); the Moon's adds latitude, distance_km, node and node_kind.
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style);
+// A JSON string of the tool's own text (its quotes and backslashes escaped; it holds no
+// control byte).
+std::string json_string(std::string_view s);
+// A CSV field: quoted, its quotes doubled, when it holds a quote, a comma or a line break
+// (10°02'37" Cap with --precision seconds).
+std::string csv_field(std::string_view s);
 
 // The moment as an ISO 8601 date-time rounded to the second, "YYYY-MM-DDTHH:MM:SS" (with
 // `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
 std::string iso_time(double jd, char separator, bool minutes = false);
+
+// Why a position is unavailable, for the message of a run that met one.
+inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";
+
+// Throws std::runtime_error ("cannot write the output: WHY", a failed run) once a write to
+// out has failed, so that nothing more is computed for output that cannot be written.
+void check_written(std::FILE* out);
 
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
 // the last (the table's footnote, the end of the JSON array).
@@ -33,18 +85,27 @@ class Writer {
   Writer(std::FILE* out, const Config& config, bool range);
   void row(const Row& r);
   void finish();
+  // The first body and moment whose position could not be computed (NaN), shown as
+  // unavailable: "Mars at 2024-01-01 00:00:00 UT"; empty when every position was.
+  const std::string& unavailable() const { return unavailable_; }
 
  private:
   void table_single(const Row& r);
   void table_row(const Row& r);
   void csv_row(const Row& r);
   void json_row(const Row& r);
+  // Longitude, position, R when retrograde, declination: a body's row of the single table.
+  std::string body_cells(const astrekon::BodyPosition& b) const;
 
   std::FILE* out_;
   const Config& config_;
+  TextStyle style_;
   bool range_;
   bool first_ = true;
   bool marked_ = false;  // a minor body outside its fitted range was shown
+  std::string unavailable_;
+  // Notes the first position that is unavailable; true when b's is.
+  bool note_unavailable(const Row& r, const astrekon::BodyPosition& b);
 };
 
 }  // namespace astrekon::cli

@@ -25,6 +25,15 @@ std::string quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+// A keyword as typed, in lower case: the names of formats, precisions and bodies ignore case.
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return out;
+}
+
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -229,10 +238,13 @@ astrekon::BodySet parse_bodies(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
-    const std::string_view item = text.substr(
+    std::string_view item = text.substr(
         start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    // Spaces around a name are allowed: "sun, moon".
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
     if (item.empty()) throw UsageError("invalid --bodies " + quoted(text) + ": an empty name");
-    if (item == "all") {
+    if (lower(item) == "all") {
       set = astrekon::BodySet::all();
     } else {
       const std::optional<astrekon::Body> body = astrekon::body_named(item);
@@ -247,6 +259,104 @@ astrekon::BodySet parse_bodies(std::string_view text) {
     start = comma + 1;
   }
   return set;
+}
+
+namespace {
+
+// The items of a comma-separated list, each non-empty.
+std::vector<std::string_view> list_items(std::string_view text, std::string_view what) {
+  std::vector<std::string_view> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (item.empty()) {
+      throw UsageError("invalid " + std::string(what) + " " + quoted(text) + ": an empty item");
+    }
+    items.push_back(item);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+std::string aspect_names() {
+  std::string names;
+  for (int k = 0; k < astrekon::kAspectCount; ++k) {
+    names += std::string(k > 0 ? ", " : "") +
+             std::string(astrekon::name(static_cast<astrekon::Aspect>(k)));
+  }
+  return names;
+}
+
+astrekon::Aspect aspect_of(std::string_view item, std::string_view what) {
+  const std::optional<astrekon::Aspect> aspect = astrekon::aspect_named(item);
+  if (!aspect) {
+    throw UsageError("unknown aspect " + quoted(item) + " in " + std::string(what) +
+                     " (known: " + aspect_names() + ")");
+  }
+  return *aspect;
+}
+
+double orb_degrees(std::string_view text) {
+  const double orb = parse_number(text, "--orb");
+  if (!(orb >= 0.0 && orb <= astrekon::kMaxOrb)) {
+    throw UsageError("invalid --orb " + quoted(text) + ": an orb is 0 to 15 degrees");
+  }
+  return orb;
+}
+
+}  // namespace
+
+astrekon::AspectSet parse_aspects(std::string_view text) {
+  astrekon::AspectSet set = astrekon::AspectSet::none();
+  for (const std::string_view item : list_items(text, "--aspects")) {
+    if (item == "major") {
+      for (int k = 0; k < astrekon::kAspectCount; ++k) {
+        const auto aspect = static_cast<astrekon::Aspect>(k);
+        if (astrekon::AspectSet::major().contains(aspect)) set = set.with(aspect);
+      }
+    } else if (item == "all") {
+      set = astrekon::AspectSet::all();
+    } else {
+      set = set.with(aspect_of(item, "--aspects"));
+    }
+  }
+  return set;
+}
+
+void parse_orbs(std::string_view text, astrekon::AspectOptions& options) {
+  for (const std::string_view item : list_items(text, "--orb")) {
+    const std::size_t eq = item.find('=');
+    if (eq == std::string_view::npos) {
+      const double orb = orb_degrees(item);
+      options.orbs.fill(orb);
+      options.luminary_orbs.fill(orb);
+      continue;
+    }
+    const auto k =
+        static_cast<std::size_t>(astrekon::index(aspect_of(item.substr(0, eq), "--orb")));
+    const double orb = orb_degrees(item.substr(eq + 1));
+    options.orbs[k] = orb;
+    options.luminary_orbs[k] = orb;
+  }
+}
+
+astrekon::Place parse_place(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
+    throw UsageError("invalid --at " + quoted(text) +
+                     ": expected LAT,LON in degrees, north and east positive (52.52,13.405)");
+  }
+  astrekon::Place place;
+  place.latitude = parse_number(text.substr(0, comma), "--at's latitude");
+  place.longitude = parse_number(text.substr(comma + 1), "--at's longitude");
+  if (!astrekon::place_is_valid(place)) {
+    throw UsageError("invalid --at " + quoted(text) +
+                     ": the latitude is -90..90 and the longitude -180..180 degrees");
+  }
+  return place;
 }
 
 double julian_day_now() {
@@ -291,6 +401,7 @@ struct ParseState {
   std::optional<std::string_view> output_text;
   bool format_given = false;
   const OptionSpec* misplaced = nullptr;  // an option the subcommand does not take
+  std::optional<std::string_view> natal_text;
 };
 
 namespace {
@@ -316,22 +427,59 @@ constexpr CommandSpec kCommands[] = {
      "90, 45\nor 30 degrees against time, retrograde stretches dashed and thick.  Without "
      "--bodies it draws\nthe Sun and Mercury to Pluto.  At most 50 years.\n"
      "  astrekon graph --from 2024-01-01 --to 2025-01-01 --modulus 90 -o 2024.svg\n"},
+    {Command::Aspects, "aspects", false,
+     "[OPTIONS] [WHEN] [--at LAT,LON] [--aspects SET] [--orb ORBS]",
+     "the aspects of a chart: every pair of bodies (and angles) within an orb",
+     "aspects lists every pair of bodies within an orb of an aspect at a moment: the aspect, the "
+     "angle\nbetween them, the orb and whether it is applying or separating.  With --at the "
+     "Ascendant and the\nMidheaven take part.  Default orbs: conjunction and opposition 8 "
+     "degrees (10 with the Sun or\nthe Moon), trine and square 7 (8), sextile 5 (6), quincunx "
+     "3, the other minor aspects 2.\n"
+     "  astrekon aspects 2024-03-20T03:06 --at 52.52,13.405 --aspects all --orb square=6\n"},
+    {Command::Transits, "transits", false,
+     "[OPTIONS] --natal WHEN [--at LAT,LON] --from WHEN --to WHEN [--aspects SET]",
+     "the exact aspects of moving bodies to a natal chart over a range",
+     "transits lists the moments a moving body (--bodies; default the Sun and Mercury to "
+     "Pluto)\nforms an aspect exactly with a body of the natal chart (the Sun to Pluto) or, "
+     "with --at, its\nAscendant or Midheaven: every pass, those around a station marked (R) "
+     "when made retrograde.\nAt most 1000 years.\n"
+     "  astrekon transits --natal 1990-05-17T14:30 --from 2024-01-01 --to 2025-01-01 "
+     "--bodies jupiter,saturn\n"},
+    {Command::Return, "return", false, "[OPTIONS] --natal WHEN --body BODY --from WHEN --to WHEN",
+     "the moments a body comes back to its natal longitude",
+     "return lists the moments a body (--body sun, moon, ...) comes back to its longitude at "
+     "the\nnatal moment, every pass; with --at the return chart's Ascendant and Midheaven at "
+     "that place.\nAt most 1000 years.\n"
+     "  astrekon return --natal 1990-05-17T14:30 --body sun --from 2024-01-01 --to 2026-01-01\n"},
     {Command::Help, "help", false, "[SUBCOMMAND]", "the help of the tool or of one subcommand",
      "help shows this text, or given a subcommand's name the help of that subcommand.\n"
      "  astrekon help events\n"},
 };
 
+// One of three keywords, in any case: the value of the first, second or third name.
+template <typename T>
+T keyword(std::string_view v, const char* what, const std::string_view (&names)[3],
+          const T (&values)[3]) {
+  const std::string name = lower(v);
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (name == names[i]) return values[i];
+  }
+  throw UsageError("unknown " + std::string(what) + " " + quoted(v) + " (" + std::string(names[0]) +
+                   ", " + std::string(names[1]) + " or " + std::string(names[2]) + ")");
+}
+
+constexpr std::string_view kFormatNames[3] = {"table", "csv", "json"};
+constexpr Format kFormats[3] = {Format::Table, Format::Csv, Format::Json};
+constexpr std::string_view kPrecisionNames[3] = {"minutes", "seconds", "decimal"};
+constexpr Precision kPrecisions[3] = {Precision::Minutes, Precision::Seconds, Precision::Decimal};
+
 void set_format(ParseState& s, std::string_view v) {
   s.format_given = true;
-  if (v == "table") {
-    s.c.format = Format::Table;
-  } else if (v == "csv") {
-    s.c.format = Format::Csv;
-  } else if (v == "json") {
-    s.c.format = Format::Json;
-  } else {
-    throw UsageError("unknown format " + quoted(v) + " (table, csv or json)");
-  }
+  s.c.format = keyword(v, "format", kFormatNames, kFormats);
+}
+
+void set_precision(ParseState& s, std::string_view v) {
+  s.c.precision = keyword(v, "precision", kPrecisionNames, kPrecisions);
 }
 
 void set_offset(ParseState& s, std::string_view v) {
@@ -352,6 +500,8 @@ void set_threads(ParseState& s, std::string_view v) {
 
 constexpr Commands kPositions = only(Command::Positions);
 constexpr Commands kGraph = only(Command::Graph);
+constexpr Commands kAspectCommands =
+    only(Command::Aspects) | only(Command::Transits) | only(Command::Return);
 
 // The options, in the order of the help.  To add one: a row here, and its effect.  The row
 // gives the name (and a short name or empty), the value's placeholder (empty for a flag), the
@@ -381,10 +531,18 @@ constexpr OptionSpec kOptions[] = {
     {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
-    {"--format", "", "FORMAT", kPositions | only(Command::Events),
+    {"--format", "", "FORMAT", kPositions | only(Command::Events) | kAspectCommands,
      "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
      "array for a range)",
      "astrekon --format json 2024-03-20", set_format},
+    {"--precision", "", "PRECISION", kPositions | only(Command::Events),
+     "positions to the minute (minutes, the default), the second (seconds)\nor in decimal "
+     "degrees within the sign (decimal), always truncated",
+     "astrekon --precision seconds 2024-03-20", set_precision},
+    {"--ascii", "", "", kPositions | only(Command::Events),
+     "d and deg for the degree sign, dT for Delta T (tables are ASCII\nwithout it too when the "
+     "locale's character set is not UTF-8)",
+     "astrekon --ascii 2024-03-20", [](ParseState& s, std::string_view) { s.c.ascii = true; }},
     {"--from", "", "WHEN", kComputing, "first moment of a range",
      "astrekon --from 2024-01-01 --to 2024-12-31",
      [](ParseState& s, std::string_view v) {
@@ -416,24 +574,54 @@ constexpr OptionSpec kOptions[] = {
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
      [](ParseState& s, std::string_view v) { s.modulus_text = v; }},
-    {"--output", "-o", "FILE", kGraph, "graph: the SVG file, written whole or not at all",
+    {"--output", "-o", "FILE", kGraph,
+     "graph: the SVG file (- for standard output), written whole or not at all",
      "astrekon graph -o 2024.svg ...",
      [](ParseState& s, std::string_view v) { s.output_text = v; }},
+    {"--aspects", "", "[SET]",
+     only(Command::Events) | only(Command::Aspects) | only(Command::Transits),
+     "the aspects: major (the default: conjunction, sextile, square, trine,\nopposition), all, "
+     "or a list of names (also semisextile, semisquare,\nsesquiquadrate, quincunx, quintile, "
+     "biquintile); events lists exact aspects\nbetween the bodies only with it",
+     "astrekon events --aspects --from 2024-01-01 --to 2024-02-01",
+     [](ParseState& s, std::string_view v) {
+       s.c.aspects = v.empty() ? astrekon::AspectSet::major() : parse_aspects(v);
+     }},
+    {"--orb", "", "ORBS", only(Command::Aspects),
+     "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
+     "astrekon aspects --orb 6,sextile=4 2024-03-20",
+     [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
+    {"--at", "", "LAT,LON", kAspectCommands,
+     "the place, degrees north and east: the chart's Ascendant and Midheaven\ntake part",
+     "astrekon aspects --at 52.52,13.405 2024-03-20",
+     [](ParseState& s, std::string_view v) { s.c.place = parse_place(v); }},
+    {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return),
+     "transits, return: the natal moment", "astrekon return --natal 1990-05-17T14:30 ...",
+     [](ParseState& s, std::string_view v) {
+       s.c.natal = checked_julian_day(parse_when(v, "--natal"), v, "--natal");
+       s.natal_text = v;
+     }},
+    {"--body", "", "BODY", only(Command::Return), "return: the returning body (sun, moon, ...)",
+     "astrekon return --body moon ...",
+     [](ParseState& s, std::string_view v) {
+       const std::optional<astrekon::Body> body = astrekon::body_named(v);
+       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body");
+       s.c.body = *body;
+     }},
     {"--help", "-h", "", kComputing, "this text", "astrekon --help",
      [](ParseState& s, std::string_view) { s.c.help = true; }},
     {"--version", "", "", kComputing, "the version", "astrekon --version",
      [](ParseState& s, std::string_view) { s.c.version = true; }},
 };
 
-// The span of `events` and `graph`: --from and --to, in order, no longer than the command's cap.
+// The span of `events`, `graph`, `transits` and `return`: --from and --to, in order, no longer
+// than the command's cap.
 void check_span(Config& c, bool moment_given, std::string_view from_text,
                 std::string_view to_text) {
-  const char* command = c.command == Command::Events ? "events" : "graph";
-  if (moment_given) {
-    throw UsageError(std::string(command) + " takes --from and --to, not a single moment");
-  }
-  if (c.step_days) throw UsageError(std::string(command) + " takes no --step");
-  if (!c.from || !c.to) throw UsageError(std::string(command) + " needs --from and --to");
+  const std::string command(command_spec(c.command).name);
+  if (moment_given) throw UsageError(command + " takes --from and --to, not a single moment");
+  if (c.step_days) throw UsageError(command + " takes no --step");
+  if (!c.from || !c.to) throw UsageError(command + " needs --from and --to");
   if (*c.to < *c.from) {
     throw UsageError("--to " + std::string(to_text) + " is before --from " +
                      std::string(from_text));
@@ -441,10 +629,10 @@ void check_span(Config& c, bool moment_given, std::string_view from_text,
   if (c.command == Command::Graph && !(*c.to > *c.from)) {
     throw UsageError("graph needs --to after --from");
   }
-  const double cap = c.command == Command::Events ? kMaxEventDays : kMaxGraphDays;
+  const double cap = c.command == Command::Graph ? kMaxGraphDays : kMaxEventDays;
   if (*c.to - *c.from > cap) {
-    throw UsageError(std::string(command) + " covers at most " +
-                     std::to_string(static_cast<int>(cap / 365.25)) + " years: narrow --from/--to");
+    throw UsageError(command + " covers at most " + std::to_string(static_cast<int>(cap / 365.25)) +
+                     " years: narrow --from/--to");
   }
 }
 
@@ -453,9 +641,17 @@ void finish(ParseState& s, double now) {
   Config& c = s.c;
   if (s.when_text && s.jd_text) throw UsageError("give either a moment or --jd, not both");
   if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
-  if (c.command != Command::Positions) {
+  if (c.command == Command::Transits || c.command == Command::Return) {
+    if (!c.natal)
+      throw UsageError(std::string(command_spec(c.command).name) + " needs --natal WHEN");
+    if (c.command == Command::Return && !c.body) throw UsageError("return needs --body BODY");
+  }
+  if (c.command == Command::Aspects && (c.from || c.to)) {
+    throw UsageError("aspects takes one moment, not --from and --to");
+  }
+  if (c.command != Command::Positions && c.command != Command::Aspects) {
     check_span(c, s.when_text || s.jd_text, s.from_text, s.to_text);
-    if (c.command == Command::Events) {
+    if (c.command != Command::Graph) {
       if (s.modulus_text || s.output_text) {
         throw UsageError("--modulus and -o are for graph only");
       }
@@ -524,6 +720,17 @@ bool is_word(std::string_view arg) {
   if (arg.size() < 2 || arg[0] == '-') return false;
   for (const char ch : arg) {
     if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-')) return false;
+  }
+  return true;
+}
+
+// Letters, hyphens and commas only, as a list of names is (a moment or an option never is).
+bool is_name_list(std::string_view arg) {
+  if (arg.empty() || arg[0] == '-') return false;
+  for (const char ch : arg) {
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' || ch == ',')) {
+      return false;
+    }
   }
   return true;
 }
@@ -659,7 +866,10 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
       throw UsageError("unknown option " + quoted(arg) +
                        (hint ? "; did you mean " + std::string(*hint) + "?" : std::string()));
     }
-    if (!option->value.empty()) {
+    if (!option->value.empty() && option->value.front() == '[') {
+      // An optional value: after '=', or the next argument when it is a list of names.
+      if (!value && i + 1 < args.size() && is_name_list(args[i + 1])) value = args[++i];
+    } else if (!option->value.empty()) {
       if (!value) {
         if (i + 1 >= args.size()) {
           throw UsageError("option " + std::string(name) + " needs a value");

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
 
 namespace astrekon::cli {
 
@@ -22,10 +24,15 @@ class UsageError : public std::runtime_error {
 
 enum class Format { Table, Csv, Json };
 
+// How a position within its sign is written: degrees and minutes (10°02' Cap), degrees,
+// minutes and seconds (10°02'37" Cap), or decimal degrees (10.0436° Cap); always truncated,
+// so that a body is never shown in the next sign.
+enum class Precision { Minutes, Seconds, Decimal };
+
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
-enum class Command { Positions, Events, Graph, Help };
+enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Help };
 
 // A set of subcommands: the ones an option is for.
 using Commands = unsigned;
@@ -101,6 +108,9 @@ struct Config {
   bool tt = false;                // the times are TT already
   std::optional<double> delta_t;  // seconds; unset: the model
   Format format = Format::Table;
+  Precision precision = Precision::Minutes;
+  bool ascii = false;         // --ascii: d and deg for the degree sign, dT for Delta T
+  bool locale_utf8 = true;    // the locale's character set is UTF-8 (else tables are ASCII)
   astrekon::Options options;  // offset, bodies, true node, Ceres amendment
   bool force = false;
   // --threads; by default the machine's cores
@@ -108,6 +118,13 @@ struct Config {
   bool bodies_given = false;  // --bodies was on the command line
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
+  // events, aspects, transits: the aspects asked for (events lists aspects only when set) and
+  // their orbs (aspects).
+  std::optional<astrekon::AspectSet> aspects;
+  astrekon::AspectOptions aspect_options;
+  std::optional<astrekon::Place> place;  // aspects, transits, return: the place of the angles
+  std::optional<double> natal;           // transits, return: the natal moment, Julian day
+  std::optional<astrekon::Body> body;    // return: the returning body
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)
@@ -120,6 +137,11 @@ double parse_number(std::string_view text, std::string_view what);
 double parse_step_days(std::string_view text);
 int parse_modulus(std::string_view text);  // 360, 90, 45 or 30
 astrekon::BodySet parse_bodies(std::string_view text);
+astrekon::AspectSet parse_aspects(std::string_view text);  // major, all, or a list of names
+// One orb for every aspect ("6") or orbs by aspect ("square=6,trine=5"), 0..15 degrees, set for
+// the planets' and the luminaries' pairs alike.
+void parse_orbs(std::string_view text, astrekon::AspectOptions& options);
+astrekon::Place parse_place(std::string_view text);  // "LAT,LON", degrees north and east
 
 // The Julian day (UT) of the present moment from the system clock.
 double julian_day_now();

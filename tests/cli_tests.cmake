@@ -13,13 +13,14 @@ add_test(NAME cli_install
 set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 
 # cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n]
-#          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME])
+#          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
+#          [LOCALE name])
 function(cli_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "JSON"
-    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE" "")
+    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE" "")
   set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
       -DSTATUS=${T_STATUS})
-  foreach(key STDOUT STDOUT_NOT STDERR LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE)
+  foreach(key STDOUT STDOUT_NOT STDERR LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE LOCALE)
     if(DEFINED T_${key})
       list(APPEND defs "-D${key}=${T_${key}}")
     endif()
@@ -85,8 +86,9 @@ cli_test(fitted_range_marked_in_the_table ARGS 2024-01-01 STATUS 0
   STDOUT "Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
+# JSON: a schema and its version first; the bodies keyed by their names in lower case.
 cli_test(json_single_moment ARGS --format@@json@@2024-01-01 STATUS 0 JSON
-  STDOUT "\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"retrograde\":false,\"declination\":-23\\.0[0-9]}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
@@ -98,10 +100,49 @@ cli_test(amend_ceres_leaves_vesta ARGS --amend-ceres@@1914-06-28 STATUS 0
 cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
   COMPARE_ARGS 1950-06-28 COMPARE_LINE "Ceres " COMPARE SAME)
 
+# --precision: the same truncated position to the second or in decimal degrees.  Mercury,
+# retrograde from 2023-12-13, moved back into Sagittarius on 2023-12-23: an ingress entered
+# backwards is shown at the sign's last second (never rounded up into the next sign).
+cli_test(precision_seconds ARGS --precision@@seconds@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
+  STDOUT "Sun +280\\.36[0-9]+ +10°2[12]'[0-5][0-9]\" Cap  +-23\\.0[0-9]")
+cli_test(precision_decimal ARGS --precision@@DECIMAL@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
+  STDOUT " Position +Decl\\.\nSun +280\\.36[0-9]+ +10\\.36[0-9][0-9]° Cap  +-23\\.0[0-9]")
+cli_test(precision_seconds_of_a_retrograde_ingress
+  ARGS events@@--precision@@seconds@@--from@@2023-12-20@@--to@@2023-12-26@@--bodies@@mercury
+  STATUS 0 STDOUT "\n2023-12-2[234] [0-9:]+ +Mercury +enters Sagittarius \\(R\\) +[0-9.]+ +29°59'59\" Sag\n")
+cli_test(precision_decimal_of_the_equinox
+  ARGS events@@--precision@@decimal@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun STATUS 0
+  STDOUT "\n2024-03-20 03:0[5-7] +Sun +enters Aries +0\\.0000 +0\\.0000° Ari\n")
+# A quote in a CSV field is doubled inside quotes, and escaped in JSON.
+cli_test(precision_seconds_in_csv
+  ARGS --format@@csv@@--precision@@seconds@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0 LINES 2
+  STDOUT ",280\\.36[0-9]+,\"10°2[12]'[0-5][0-9]\"\" Cap\",0,")
+cli_test(precision_seconds_in_json
+  ARGS --format@@json@@--precision@@seconds@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0 JSON
+  STDOUT "\"position\":\"10°2[12]'[0-5][0-9]\\\\\" Cap\"")
+# ASCII on request, and for tables when the locale's character set is not UTF-8; CSV and JSON
+# stay the same in every locale.
+cli_test(ascii_table ARGS --ascii@@2000-01-01T12:00Z STATUS 0
+  STDOUT "Delta T 63\\.8[0-9] s@@Sun +280\\.36[0-9]+ +10d22' Cap@@latitude 5\\.17[0-9]+ deg, @@\\(5d02' Leo\\)@@obliquity used 23\\.4[0-9]+ deg\n"
+  STDOUT_NOT "°@@Δ")
+cli_test(ascii_range_header ARGS --ascii@@--from@@2024-01-01@@--to@@2024-01-02@@--bodies@@sun STATUS 0
+  STDOUT "^Date \\(UT\\) +dT s +Sun\n" STDOUT_NOT "°@@Δ")
+cli_test(ascii_in_the_c_locale ARGS 2000-01-01T12:00Z STATUS 0 LOCALE C
+  STDOUT "Delta T 63\\.8[0-9] s@@10d22' Cap" STDOUT_NOT "°@@Δ")
+cli_test(csv_unchanged_in_the_c_locale ARGS --format@@csv@@--bodies@@sun@@2000-01-01T12:00Z
+  STATUS 0 LOCALE C STDOUT ",10°22' Cap,")
+# Formats, precisions and body names in any case, spaces after the commas.
+cli_test(names_in_any_case_and_spaced_lists
+  ARGS "--format@@JSON@@--bodies@@Sun,  moon ,MARS@@2024-01-01" STATUS 0 JSON
+  STDOUT "\"sun\":{\"name\":\"Sun\"@@\"moon\":{\"name\":\"Moon\"@@\"mars\":{\"name\":\"Mars\""
+  STDOUT_NOT "\"venus\"")
+
 # --- Ranges
+# A range's row holds what the single moment's table does for each body: longitude, position
+# and declination (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°).
 cli_test(range_table_one_row_per_moment
   ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 6
-  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +10°1[0-9]' Cap@@2024-01-02 00:00:00")
+  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
 cli_test(range_half_hour_steps_include_the_end
   ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
   LINES 4 STDOUT "2024-01-01T01:00:00,UT")
@@ -115,7 +156,7 @@ cli_test(range_same_from_and_to ARGS --from@@2024-01-01@@--to@@2024-01-01@@--bod
 # The fits end at T = 1, JD 2451545.0 (TT): 2000-01-01 00:00 UT is inside, 12:00 UT outside.
 cli_test(range_marks_minor_bodies
   ARGS --from@@2000-01-01@@--to@@2000-01-01T12:00@@--step@@12h@@--bodies@@ceres STATUS 0
-  STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z].2000-01-01 12:00:00 +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +\\*@@\\* outside its fitted range")
+  STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+\n2000-01-01 12:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+\\*\n@@\\* outside its fitted range")
 
 # --- Bad input: exit status 2, a one-line message naming the bad value, no output
 function(cli_error name args message)
@@ -153,6 +194,7 @@ cli_error(error_step_without_range --step@@1d "--step needs --from and --to")
 cli_error(error_unknown_body --bodies@@sun,marz "unknown body 'marz' in --bodies")
 cli_error(error_empty_body_name --bodies@@sun,,moon "invalid --bodies 'sun,,moon': an empty name")
 cli_error(error_unknown_format --format@@xml "unknown format 'xml'")
+cli_error(error_unknown_precision --precision@@hours "unknown precision 'hours' \\(minutes, seconds or decimal\\)")
 cli_error(error_absurd_range --from@@1000-01-01@@--to@@3000-01-01@@--step@@1m "the range has 1051891201 rows, more than 10000000: .*--force")
 cli_error(error_two_moments 2024-01-01@@2024-01-02 "unexpected argument '2024-01-02'")
 cli_error(error_moment_and_jd 2024-01-01@@--jd@@2451545 "give either a moment or --jd, not both")
@@ -189,11 +231,11 @@ endif()
 
 # --- events: the times are checked against published ones (UT), not against the tool.
 # The equinoxes and solstices of 2024 fell at 03:06, 20:51, 12:44 and 09:20 UT, and the Sun
-# enters a sign twelve times a year.
+# enters a sign twelve times a year.  Delta T was 69.2 s in 2024 (IERS Bulletin A).
 cli_test(events_sun_ingresses_of_a_year
   ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@sun@@--format@@csv STATUS 0
   LINES 13
-  STDOUT "^time,time_scale,jd,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,[0-9.]+,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,Sun,ingress,Cap,")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,69\\.[0-9]+,[0-9.]+,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Cap,")
 # Mercury stood still on 2024-04-01 at 22:14 UT (27°13' Aries) and on 2024-04-25 at 12:54 UT
 # (15°58' Aries); a station is flat, so its hour is allowed to be off by one.
 cli_test(events_mercury_stations
@@ -209,6 +251,13 @@ cli_test(events_moon_json
 cli_test(events_offset_moves_the_signs
   ARGS events@@--offset@@-24@@--from@@2024-04-01@@--to@@2024-04-30@@--bodies@@sun STATUS 0
   LINES 2 STDOUT "\n2024-04-1[34] [0-9:]+ +Sun +enters Aries +0\\.0000 +0°00' Ari\n")
+# Events name the moment as positions do: jd_ut, delta_t, jd_tt, and a schema first.
+cli_test(events_json_names_the_moment_as_positions_do
+  ARGS events@@--format@@json@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun STATUS 0 JSON JSON_LENGTH 1
+  STDOUT "^.\n{\"schema\":\"astrekon\\.event\",\"version\":2,\"time\":\"2024-03-20T03:0[5-7]\",\"time_scale\":\"UT\",\"jd_ut\":2460389\\.6[0-9]+,\"delta_t\":69\\.[0-9]+,\"jd_tt\":2460389\\.6[0-9]+,\"body\":\"Sun\"")
+cli_test(events_json_in_tt
+  ARGS events@@--tt@@--format@@json@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun STATUS 0 JSON
+  STDOUT "\"time_scale\":\"TT\",\"jd_ut\":null,\"delta_t\":null,\"jd_tt\":2460389\\.6")
 cli_test(events_tt_scale ARGS events@@--tt@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun
   STATUS 0 STDOUT "^Time \\(TT\\) @@\n2024-03-20 03:0[78] +Sun +enters Aries")
 cli_test(events_none_in_the_range_header_only
@@ -220,6 +269,49 @@ cli_test(events_minor_bodies_marked_outside_their_fit
   ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@chiron STATUS 0
   STDOUT "\n2024-[0-9-]+ [0-9:]+ +Chiron\\* +stations retrograde@@\\* outside its fitted range")
 
+# --- aspects, transits, return: against published moments, and the natal positions the tool's
+# positions command gives (1990-05-17 14:30 UT: the Sun 26°25' Taurus, Neptune 14°19' Capricorn).
+# The new Moon of 2024-01-11 11:57 UT is the Sun's conjunction with the Moon.
+cli_test(events_aspects_with_the_other_events
+  ARGS events@@--aspects@@--from@@2024-01-11@@--to@@2024-01-12@@--bodies@@sun,moon STATUS 0
+  STDOUT "\n2024-01-11 11:5[6-8] +Moon +new moon @@\n2024-01-11 11:5[6-8] +Sun +conjunction Moon +290\\.7")
+cli_test(events_aspects_csv_columns
+  ARGS events@@--aspects@@square,trine@@--from@@2024-01-01@@--to@@2024-01-03@@--format@@csv
+  STATUS 0
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range,aspect,other,other_longitude,natal\n@@,Sun,aspect,Cap,[0-9.]+,[^,]+,0,1,trine,Moon,@@,station direct,Sag,[^\n]*,,,,\n"
+  STDOUT_NOT ",sextile,")
+# The Sun passed Neptune on 2024-03-17 (published almanacs); three days later it stands about
+# 2.5 degrees beyond it, the conjunction separating.
+cli_test(aspects_of_a_chart ARGS aspects@@2024-03-20T03:06@@--at@@52.52,13.405 STATUS 0
+  STDOUT "^2024-03-20 03:06 UT @@\nSun +conjunction +Neptune +2°[2-4][0-9]' +2°[2-4][0-9]' +separating\n@@ (Ascendant|Midheaven) ")
+cli_test(aspects_json ARGS aspects@@2024-03-20T03:06@@--aspects@@all@@--format@@json STATUS 0 JSON
+  STDOUT "\"first\":\"Sun\",\"aspect\":\"conjunction\",\"second\":\"Neptune\"")
+# Saturn stationed at 19°25' Pisces on 2024-06-29 and at 12°45' Pisces on 2024-11-15
+# (published): it passed the sextile to natal Neptune at 14°19' Pisces three times, the second
+# retrograde.
+cli_test(transits_every_pass_around_a_station
+  ARGS transits@@--natal@@1990-05-17T14:30@@--from@@2024-01-01@@--to@@2025-01-01@@--bodies@@saturn
+  STATUS 0
+  STDOUT "\n2024-0[3-5]-[0-9]+ [0-9:]+ +Saturn +sextile natal Neptune +344\\.327[0-9] +14°19' Pis\n@@\n2024-(09|10)-[0-9]+ [0-9:]+ +Saturn +sextile natal Neptune \\(R\\) +344\\.327@@\n2024-1[12]-[0-9]+ [0-9:]+ +Saturn +sextile natal Neptune +344\\.327")
+cli_test(transits_json_with_the_angles
+  ARGS transits@@--natal@@1990-05-17T14:30@@--at@@52.52,13.405@@--from@@2024-01-01@@--to@@2024-03-01@@--format@@json
+  STATUS 0 JSON STDOUT "\"event\":\"transit\"[^}]*\"natal\":true@@\"other\":\"(Ascendant|Midheaven)\"")
+cli_test(return_of_the_sun_once_a_year
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2026-01-01@@--at@@52.52,13.405
+  STATUS 0 LINES 3
+  STDOUT "\n2024-05-1[67] [0-9:]+ +Sun +returns +56\\.424[0-9] +26°25' Tau +Asc [0-9]+°[0-9]+' [A-Z][a-z][a-z] +MC @@\n2025-05-1[67] ")
+cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
+cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
+cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
+cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude is -90..90")
+cli_error(aspects_error_range aspects@@--from@@2024-01-01@@--to@@2024-02-01 "aspects takes one moment, not --from and --to")
+cli_error(transits_error_bad_natal transits@@--natal@@1990-02-30@@--from@@2024-01-01@@--to@@2025-01-01 "invalid --natal '1990-02-30': February 1990 has 28 days")
+cli_error(transits_error_without_natal transits@@--from@@2024-01-01@@--to@@2025-01-01 "transits needs --natal WHEN")
+cli_error(transits_error_reversed transits@@--natal@@1990-01-01@@--from@@2025-01-01@@--to@@2024-01-01 "--to 2024-01-01 is before --from 2025-01-01")
+cli_error(transits_error_unknown_body transits@@--natal@@1990-01-01@@--bodies@@sol@@--from@@2024-01-01@@--to@@2025-01-01 "unknown body 'sol' in --bodies")
+cli_error(return_error_too_long return@@--natal@@1990-01-01@@--body@@sun@@--from@@1000-01-01@@--to@@2100-01-01 "return covers at most 1000 years")
+cli_error(return_error_unknown_body return@@--natal@@1990-01-01@@--body@@sol@@--from@@2024-01-01@@--to@@2025-01-01 "unknown body 'sol' in --body")
+cli_error(return_error_without_body return@@--natal@@1990-01-01@@--from@@2024-01-01@@--to@@2025-01-01 "return needs --body BODY")
 cli_error(events_error_single_moment events@@2024-01-01 "events takes --from and --to, not a single moment")
 cli_error(events_error_without_to events@@--from@@2024-01-01 "events needs --from and --to")
 cli_error(events_error_to_before_from events@@--from@@2024-02-01@@--to@@2024-01-01 "--to 2024-01-01 is before --from 2024-02-01")
@@ -301,3 +393,18 @@ graph_test(graph_error_unknown_body ARGS ${graph_2024}@@--bodies@@sun,vulcan STA
 graph_test(graph_error_format ARGS ${graph_2024}@@--format@@csv STATUS 2
   STDERR "^astrekon: graph writes SVG: it takes no --format")
 cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01 "graph needs -o FILE.svg")
+
+# --- graph -o: what is written where, what is refused, and faults in the middle of the write
+# (tests/check_file_output.sh, with tests/fault_shim.c preloaded to make a call fail).
+if(UNIX)
+  add_library(fault_shim MODULE ${CMAKE_CURRENT_SOURCE_DIR}/fault_shim.c)
+  target_link_libraries(fault_shim PRIVATE ${CMAKE_DL_LIBS})
+  foreach(case fault_write fault_fsync fault_rename fault_close signals stale_after_kill
+               mode_and_owner refused_targets standard_output write_errors)
+    add_test(NAME cli_file_output_${case}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_file_output.sh
+              ${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon $<TARGET_FILE:fault_shim> ${case}
+              ${CMAKE_CURRENT_BINARY_DIR}/file_output/${case})
+    set_tests_properties(cli_file_output_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+  endforeach()
+endif()

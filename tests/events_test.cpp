@@ -404,7 +404,7 @@ TEST(Events, ConcurrentSearchesAgree) {
 // day's rounding step exceeds the bisection's one second, and near 1e19 a window's 366 days no
 // longer move the start.  A three days' search (or one representable day, where that is finer
 // than that) must return, keep its events in order and within the range, and take no longer
-// than a generous multiple of an ordinary day's search in the same run (the budget is relative,
+// than a generous multiple of an ordinary month's search in the same run (the budget is relative,
 // so a slow or instrumented build does not fail it).
 TEST(Events, FarRangesFinishWithinARelativeBudget) {
   using Clock = std::chrono::steady_clock;
@@ -418,8 +418,9 @@ TEST(Events, FarRangesFinishWithinARelativeBudget) {
     return best;
   };
   std::vector<Event> events;
-  const double ordinary = seconds_for(kJd2024, kJd2024 + 3.0, events);
-  ASSERT_FALSE(events.empty()) << "three days hold at least one of the Moon's ingresses";
+  // Far out the positions are meaningless and may cross sign edges many times in three days,
+  // so the ordinary search is of a month, which holds about as many events.
+  const double ordinary = seconds_for(kJd2024, kJd2024 + 30.0, events);
   for (const double from : {6.9e10, -6.9e10, 1.0e11, 1.0e15, 1.0e19, -1.0e19, 1.0e300, -1.0e300,
                             0.99 * std::numeric_limits<double>::max()}) {
     const double to = std::max(from + 3.0, std::nextafter(from, HUGE_VAL));

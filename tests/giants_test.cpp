@@ -34,9 +34,14 @@ struct Outputs {
 };
 
 Outputs giants(double t, int16_t body, double e) {
+  const astrekon::detail::CorrectionRecord c = GIANTS(t, body, e);
   Outputs o;
-  GIANTS(t, body, e, o.longitude, o.radius, o.mean_longitude, o.eccentricity, o.mean_anomaly,
-         o.latitude);
+  o.longitude = c.longitude;
+  o.radius = c.radius;
+  o.mean_longitude = c.mean_longitude;
+  o.eccentricity = c.eccentricity;
+  o.mean_anomaly = c.mean_anomaly;
+  o.latitude = c.latitude;
   return o;
 }
 

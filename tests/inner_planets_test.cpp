@@ -38,20 +38,23 @@ struct Outputs {
   float mean_anomaly = -7.0F;
 };
 
-Outputs mercury(const MeanAnomalyTable& m) {
+// The four corrections a routine's record carries.
+Outputs outputs(const astrekon::detail::CorrectionRecord& c) {
   Outputs o;
-  MERCURY(m, o.longitude, o.radius);
+  o.longitude = c.longitude;
+  o.radius = c.radius;
+  o.mean_longitude = c.mean_longitude;
+  o.mean_anomaly = c.mean_anomaly;
   return o;
+}
+Outputs mercury(const MeanAnomalyTable& m) {
+  return outputs(MERCURY(m));
 }
 Outputs venus(double t, const MeanAnomalyTable& m, double su) {
-  Outputs o;
-  VENUS(t, m, su, o.longitude, o.radius, o.mean_longitude, o.mean_anomaly);
-  return o;
+  return outputs(VENUS(t, m, su));
 }
 Outputs mars(const MeanAnomalyTable& m, double su) {
-  Outputs o;
-  MARS(m, su, o.longitude, o.radius, o.mean_longitude, o.mean_anomaly);
-  return o;
+  return outputs(MARS(m, su));
 }
 
 template <std::size_t N>
@@ -85,9 +88,9 @@ TEST(InnerPlanets, ZeroAnomaliesReduceToPhases) {
               0.00078 * cos(0.17692))},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.sum;
-  // Untouched outputs: MERCURY has no long-period term and writes only its two fields.
-  EXPECT_EQ(me.mean_longitude, -7.0F);
-  EXPECT_EQ(me.mean_anomaly, -7.0F);
+  // MERCURY has no long-period term: its record's other corrections stay 0.
+  EXPECT_EQ(me.mean_longitude, 0.0F);
+  EXPECT_EQ(me.mean_anomaly, 0.0F);
 }
 
 TEST(InnerPlanets, SumsMatchThePrintedTerms) {

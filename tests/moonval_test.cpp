@@ -22,17 +22,10 @@ using astrekon::detail::reduce_node;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct Moon {
-  double longitude;
-  float node;
-  float latitude;
-  float distance;
-};
+using Moon = astrekon::detail::MoonRecord;
 
 Moon moonval(double tj2000, float offset = 0.0F, int16_t node_mode = 0) {
-  Moon m{-1.0, -1.0F, -1.0F, -1.0F};
-  astrekon::detail::MOONVAL(m.longitude, offset, m.node, m.latitude, m.distance, node_mode, tj2000);
-  return m;
+  return astrekon::detail::MOONVAL(offset, node_mode, tj2000);
 }
 
 // The mean node of the series in degrees, as MOONVAL forms it: through radians and back.

@@ -257,7 +257,7 @@ KeplerResult solve(double m, double e) {
   WorkArea work;
   work.eccentricity = e;
   KeplerResult r{};
-  KEPLER(work, r.v, r.e_anomaly, m, 0, &r.steps);
+  KEPLER(work, r.v, r.e_anomaly, m, &r.steps);
   return r;
 }
 
@@ -321,16 +321,18 @@ TEST(Kepler, SolvesTheEquationWithinItsStepBound) {
   }
 }
 
-TEST(Kepler, SetsThePiSlots) {
+// The engine's two pi is the literal 6.28318530717958, not the nearest double to 2 pi: a mean
+// anomaly of exactly one literal revolution reduces to
+// 0 and Newton stays there; with the nearest double to 2 pi it would reduce to about -6e-15.
+// Guards against the constant drifting to the nearest double.
+TEST(Kepler, ReducesByTheEnginesTwoPiLiteral) {
   WorkArea work;
-  work.pi = 3.0;
-  work.two_pi = 6.0;
   work.eccentricity = 0.1;
-  float v = 0.0F;
-  double ea = 0.0;
-  KEPLER(work, v, ea, 2.0, 5);
-  EXPECT_EQ(work.pi, kPiSlot);
-  EXPECT_EQ(work.two_pi, kTwoPiSlot);
+  float v = 1.0F;
+  double ea = 1.0;
+  KEPLER(work, v, ea, 6.28318530717958, nullptr);
+  EXPECT_EQ(ea, 0.0);
+  EXPECT_EQ(v, 0.0F);
 }
 
 TEST(Kepler, EveryInputEndsInBoundedTime) {

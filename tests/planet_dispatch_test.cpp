@@ -39,34 +39,47 @@ void expect_record(const CorrectionRecord& got, const CorrectionRecord& want, in
   EXPECT_EQ(got.eccentricity, want.eccentricity) << "body " << body;
   EXPECT_EQ(got.mean_anomaly, want.mean_anomaly) << "body " << body;
   EXPECT_EQ(got.latitude, want.latitude) << "body " << body;
-  EXPECT_EQ(got.declination, want.declination) << "body " << body;
 }
 
 TEST(PlanetDispatch, EachPlanetGetsItsRoutineAndArguments) {
   const WorkArea w = work_area();
-  CorrectionRecord want{};
-  MERCURY(w.mean_anomaly, want.longitude, want.radius);
-  expect_record(dispatched(w, 3), want, 3);
-
-  want = CorrectionRecord{};
-  VENUS(kT, w.mean_anomaly, kSun, want.longitude, want.radius, want.mean_longitude,
-        want.mean_anomaly);
-  expect_record(dispatched(w, 4), want, 4);
-
-  want = CorrectionRecord{};
-  MARS(w.mean_anomaly, kSun, want.longitude, want.radius, want.mean_longitude, want.mean_anomaly);
-  expect_record(dispatched(w, 5), want, 5);
-
+  expect_record(dispatched(w, 3), MERCURY(w.mean_anomaly), 3);
+  expect_record(dispatched(w, 4), VENUS(kT, w.mean_anomaly, kSun), 4);
+  expect_record(dispatched(w, 5), MARS(w.mean_anomaly, kSun), 5);
   for (int16_t body = 6; body <= 9; ++body) {
-    want = CorrectionRecord{};
-    GIANTS(kT, body, 0.01 * body, want.longitude, want.radius, want.mean_longitude,
-           want.eccentricity, want.mean_anomaly, want.latitude);
-    expect_record(dispatched(w, body), want, body);
+    expect_record(dispatched(w, body), GIANTS(kT, body, 0.01 * body), body);
   }
 
-  want = CorrectionRecord{};
+  CorrectionRecord want{};
   PLUTO(want.longitude, kT);
   expect_record(dispatched(w, 10), want, 10);
+}
+
+// Which corrections each planet's method has terms for (Mercury: longitude and radius sums;
+// Venus and Mars: those and a long-period term moving the mean longitude and mean anomaly;
+// Jupiter: A, B and q only; Saturn: those and a latitude sum; Uranus and Neptune: all six;
+// Pluto: a longitude correction only).  The dispatched record has exactly those non-zero, so a
+// body handed another body's routine, or a field left over from another body, shows here.
+TEST(PlanetDispatch, EachPlanetFillsTheFieldsItOwnsAndNoOther) {
+  struct Case {
+    int16_t body;
+    bool longitude, radius, mean_longitude, eccentricity, mean_anomaly, latitude;
+  } cases[] = {
+      {3, true, true, false, false, false, false}, {4, true, true, true, false, true, false},
+      {5, true, true, true, false, true, false},   {6, false, false, true, true, true, false},
+      {7, false, false, true, true, true, true},   {8, true, true, true, true, true, true},
+      {9, true, true, true, true, true, true},     {10, true, false, false, false, false, false},
+  };
+  const WorkArea w = work_area();
+  for (const Case& c : cases) {
+    const CorrectionRecord got = dispatched(w, c.body);
+    EXPECT_EQ(got.longitude != 0.0F, c.longitude) << "body " << c.body;
+    EXPECT_EQ(got.radius != 0.0F, c.radius) << "body " << c.body;
+    EXPECT_EQ(got.mean_longitude != 0.0F, c.mean_longitude) << "body " << c.body;
+    EXPECT_EQ(got.eccentricity != 0.0F, c.eccentricity) << "body " << c.body;
+    EXPECT_EQ(got.mean_anomaly != 0.0F, c.mean_anomaly) << "body " << c.body;
+    EXPECT_EQ(got.latitude != 0.0F, c.latitude) << "body " << c.body;
+  }
 }
 
 TEST(PlanetDispatch, GiantsReadTheirOwnEccentricity) {

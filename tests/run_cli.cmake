@@ -8,6 +8,7 @@
 #   -DLINES=         the number of lines the output must have
 #   -DJSON=ON        the output must be one valid JSON value
 #   -DJSON_LENGTH=   ... an array of this many elements
+#   -DLOCALE=        the locale to run in (LC_ALL; default C.UTF-8)
 #   -DCOMPARE_ARGS=  a second run's arguments (@@-separated), and -DCOMPARE_LINE= a regular
 #                    expression picking a line of both outputs; -DCOMPARE=DIFFER or SAME
 # A failing status must come with an empty output (no partial table) and exactly one line on
@@ -38,6 +39,10 @@ endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/run_checks.cmake)
 
 split_args("${ARGS}" args)
+if(NOT DEFINED LOCALE)
+  set(LOCALE C.UTF-8)
+endif()
+set(ENV{LC_ALL} "${LOCALE}")
 if(ARGS STREQUAL "<empty>")
   # A CMake list cannot hold a single empty element: pass it by hand.
   execute_process(COMMAND ${EXE} "" RESULT_VARIABLE status OUTPUT_VARIABLE out

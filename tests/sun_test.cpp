@@ -64,18 +64,8 @@ double literal(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-WorkArea with_pi_slots() {
-  WorkArea work;
-  work.pi = kPiSlot;
-  work.two_pi = kTwoPiSlot;
-  return work;
-}
-
 float sunlong(double tj2000) {
-  const WorkArea work = with_pi_slots();
-  float l = 0.0F;
-  SUNLONG(work, l, tj2000);
-  return l;
+  return SUNLONG(tj2000);
 }
 
 TEST(EarthSeries, CompiledTableIsTheDataFile) {
@@ -153,7 +143,7 @@ TEST(SunLongitude, EveryTimeEndsInBoundedTime) {
 }
 
 TEST(SunPosition, AtTheEpoch) {
-  WorkArea work = with_pi_slots();
+  WorkArea work;
   float longitudes[16] = {};
   SUNPOS(work, 0.0F, longitudes, 2451545.0, 0.0F, 0.0F, 1.0);
   EXPECT_EQ(work.sun.tj2000, 0.0);
@@ -188,7 +178,7 @@ TEST(SunPosition, TimeAndOffset) {
       {"a negative offset", 0.0F, 0.0F, -290.0F, 0.0, 350.3778},
   };
   for (const auto& c : cases) {
-    WorkArea work = with_pi_slots();
+    WorkArea work;
     float longitudes[16] = {};
     SUNPOS(work, c.offset, longitudes, 2451545.0, c.hours, c.seconds, 1.0);
     EXPECT_NEAR(work.sun.tj2000 * 36525.0, c.days, 1e-15) << c.guards;

@@ -127,12 +127,26 @@ def _body_indexes(bodies):
     return sorted({_astrekon.body_of(body) for body in bodies})
 
 
+_NO_OFFSET = 0.0  # the default offset, one object, so that a call with every default is seen
+_options_made = {}  # the Options of checked argument values, made once (-0.0 kept apart)
+
+
 def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres):
     if obliquity is not None:
         obliquity = _real("obliquity", obliquity, _MAX_OBLIQUITY)
-    return _astrekon.Options(_real("offset", offset, _MAX_OFFSET), obliquity,
-                             _flag("minor_only", minor_only), _body_indexes(bodies),
-                             _flag("true_node", true_node), _flag("amend_ceres", amend_ceres))
+    key = (_real("offset", offset, _MAX_OFFSET), _math.copysign(1.0, float(offset)), obliquity,
+           _flag("minor_only", minor_only), tuple(_body_indexes(bodies)),
+           _flag("true_node", true_node), _flag("amend_ceres", amend_ceres))
+    options = _options_made.get(key)
+    if options is None:
+        if len(_options_made) > 256:
+            _options_made.clear()
+        options = _options_made[key] = _astrekon.Options(key[0], key[2], key[3], list(key[4]),
+                                                         key[5], key[6])
+    return options
+
+
+_DEFAULT_OPTIONS = _options(_NO_OFFSET, None, False, None, False, False)
 
 
 # An ISO 8601 moment as the tool reads it.
@@ -314,7 +328,7 @@ class PositionArrays(_Mapping):
         raise AttributeError(name)
 
 
-def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0,
+def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_NO_OFFSET,
               obliquity=None, minor_only=False, true_node=False, bodies=None, amend_ceres=False,
               threads=None):
     """The positions of the bodies for one moment (a Positions) or for many (a PositionArrays).
@@ -327,8 +341,18 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0
     instead of its mean node.  bodies: the bodies to report (Body members or names), all by
     default.  amend_ceres: Ceres's 1912-1916 fit with its amended time scale, as in the C++ API.
     threads: for many moments, the threads to compute on (default: every core)."""
+    if offset is _NO_OFFSET and obliquity is None and minor_only is False and true_node is False \
+            and bodies is None and amend_ceres is False:
+        options = _DEFAULT_OPTIONS
+    else:
+        options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres)
+    # One Julian day in a named scale goes straight on; _moment reads every other form.
+    if when is None and scale is None and delta_t is None:
+        if tt.__class__ is float and ut is None:
+            return _astrekon.compute(tt, False, _math.nan, options, "tt")
+        if ut.__class__ is float and tt is None:
+            return _astrekon.compute(ut, True, _math.nan, options, "ut")
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
-    options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres)
     if isinstance(value, float):
         return _astrekon.compute(value, in_ut, dt, options, what)
     body_rows, moon_rows, moment_rows = _astrekon.compute_many(value, in_ut, dt, options,

@@ -256,11 +256,6 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
     }
     moments[k] = astrekon::Moment::from_julian_day(scales[k].jd_tt);
   }
-  std::vector<astrekon::Positions> out;
-  {
-    py::gil_scoped_release release;
-    astrekon::compute_each(moments, options, out, threads);
-  }
   const auto rows_n = static_cast<py::ssize_t>(n);
   py::array_t<BodyRow> bodies({rows_n, py::ssize_t{astrekon::kBodySlots}});
   py::array_t<MoonRow> moons(rows_n);
@@ -268,40 +263,41 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
   BodyRow* b = bodies.mutable_data();
   MoonRow* moon = moons.mutable_data();
   MomentRow* m = rows.mutable_data();
+  // Each result goes into its rows on the thread that computed it.
+  const auto store = [&](std::size_t k, const astrekon::Positions& p) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(astrekon::kBodySlots); ++i) {
+      const astrekon::BodyPosition& s = p.slots[i];
+      const double longitude = s.computed ? static_cast<double>(s.longitude) : kNaN;
+      const int sign = sign_of(longitude);
+      b[k * astrekon::kBodySlots + i] = {longitude,
+                                         s.computed ? static_cast<double>(s.motion) : kNaN,
+                                         s.computed && s.has_declination ? s.declination() : kNaN,
+                                         sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
+                                         s.declination_hundredths,
+                                         static_cast<std::int8_t>(sign),
+                                         s.retrograde(),
+                                         s.computed,
+                                         s.in_fitted_range};
+    }
+    if (p[astrekon::Body::Moon].computed) {
+      moon[k] = {p.moon.longitude, static_cast<double>(p.moon.latitude),
+                 static_cast<double>(p.moon.distance), static_cast<double>(p.moon.node)};
+    } else {
+      moon[k] = {kNaN, kNaN, kNaN, kNaN};
+    }
+    const bool others = any_but_the_moon(p);
+    m[k] = {scales[k].jd_tt,
+            ut ? days[k] : kNaN,
+            scales[k].delta_t,
+            static_cast<double>(p.obliquity),
+            static_cast<double>(p.nutation.longitude),
+            static_cast<double>(p.nutation.obliquity),
+            others ? static_cast<double>(p.sun_geometric_longitude) : kNaN,
+            others ? static_cast<double>(p.radius) : kNaN};
+  };
   {
     py::gil_scoped_release release;
-    for (std::size_t k = 0; k < n; ++k) {
-      const astrekon::Positions& p = out[k];
-      for (std::size_t i = 0; i < static_cast<std::size_t>(astrekon::kBodySlots); ++i) {
-        const astrekon::BodyPosition& s = p.slots[i];
-        const double longitude = s.computed ? static_cast<double>(s.longitude) : kNaN;
-        const int sign = sign_of(longitude);
-        b[k * astrekon::kBodySlots + i] = {longitude,
-                                           s.computed ? static_cast<double>(s.motion) : kNaN,
-                                           s.computed && s.has_declination ? s.declination() : kNaN,
-                                           sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
-                                           s.declination_hundredths,
-                                           static_cast<std::int8_t>(sign),
-                                           s.retrograde(),
-                                           s.computed,
-                                           s.in_fitted_range};
-      }
-      if (p[astrekon::Body::Moon].computed) {
-        moon[k] = {p.moon.longitude, static_cast<double>(p.moon.latitude),
-                   static_cast<double>(p.moon.distance), static_cast<double>(p.moon.node)};
-      } else {
-        moon[k] = {kNaN, kNaN, kNaN, kNaN};
-      }
-      const bool others = any_but_the_moon(p);
-      m[k] = {scales[k].jd_tt,
-              ut ? days[k] : kNaN,
-              scales[k].delta_t,
-              static_cast<double>(p.obliquity),
-              static_cast<double>(p.nutation.longitude),
-              static_cast<double>(p.nutation.obliquity),
-              others ? static_cast<double>(p.sun_geometric_longitude) : kNaN,
-              others ? static_cast<double>(p.radius) : kNaN};
-    }
+    astrekon::compute_each(moments, options, store, threads);
   }
   return py::make_tuple(bodies, moons, rows);
 }

@@ -484,13 +484,13 @@ class AgreementWithTheToolTest(unittest.TestCase):
     def assert_same(self, tool, mine):
         self.assertEqual(tool["jd_tt"], round(mine.jd_tt, 8))
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
-        for body in tool["bodies"]:
+        for body in tool["bodies"].values():
             position = mine[body["name"]]
             self.assertEqual(single(body["longitude"]), position.longitude, body["name"])
             self.assertEqual(body["declination"], position.declination, body["name"])
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
             self.assertEqual(body["sign"], position.sign.name[:3], body["name"])
-        moon = next(body for body in tool["bodies"] if body["name"] == "Moon")
+        moon = tool["bodies"]["moon"]
         self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
         self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
         self.assertEqual(single(moon["node"]), mine.moon.node)

@@ -7,7 +7,11 @@ extern "C" {
 
 void MOONVAL(void* /*reserved*/, double* longitude, const float* offset, float* node,
              float* latitude, float* distance, const int16_t* node_mode, const double* tj2000) {
-  astrekon::detail::MOONVAL(*longitude, *offset, *node, *latitude, *distance, *node_mode, *tj2000);
+  const astrekon::detail::MoonRecord moon = astrekon::detail::MOONVAL(*offset, *node_mode, *tj2000);
+  *longitude = moon.longitude;
+  *node = moon.node;
+  *latitude = moon.latitude;
+  *distance = moon.distance;
 }
 
 }  // extern "C"

@@ -10,7 +10,7 @@
 
 namespace astrekon::detail {
 
-// The pi and two-pi slots hold these literals, which are not the nearest doubles to pi, 2 pi.
+// The engine's pi and two pi: these literals, which are not the nearest doubles to pi, 2 pi.
 inline constexpr double kPiSlot = 3.14159265358979;
 inline constexpr double kTwoPiSlot = 6.28318530717958;
 
@@ -45,15 +45,12 @@ struct CorrectionRecord {
   float eccentricity = 0.0F;    // pure number
   float mean_anomaly = 0.0F;    // radians
   float latitude = 0.0F;        // radians
-  float declination = 0.0F;     // degrees
 };
 
 struct WorkArea {
   // Rows 3..15 by body index, elements 1..7 (see Element); rows 0..2 and element 0 unused.
   std::array<std::array<double, 8>, kBodySlots> elements{};
   double eccentricity = 0.0;                     // the orbit KEPLER solves
-  double pi = 0.0;                               // set to kPiSlot before every use
-  double two_pi = 0.0;                           // set to kTwoPiSlot before every use
   std::array<float, kBodySlots> mean_anomaly{};  // radians, slots 3..15
   SunRecord sun;
   CorrectionRecord correction;

@@ -45,9 +45,9 @@ float body_position(WorkArea& work, const Moment& moment, int16_t body, BodyArra
   const double m = widen(work.mean_anomaly[b]) + widen(c.mean_anomaly);
   float v = 0.0F;
   double unused_eccentric_anomaly = 0.0;
-  KEPLER(work, v, unused_eccentric_anomaly, m, body);
-  const double pi = work.pi;
-  const double two_pi = work.two_pi;
+  KEPLER(work, v, unused_eccentric_anomaly, m);
+  const double pi = kPiSlot;
+  const double two_pi = kTwoPiSlot;
 
   float r = to_single(element[kSemiMajorAxis] / (std::cos(widen(v)) * e + 1.0) * (1.0 - e * e));
   const float orbital_longitude = FNR(to_single(

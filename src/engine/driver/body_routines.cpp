@@ -15,22 +15,19 @@ void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_a
   switch (body) {
     // The planets, 3 to 10, and the fitted minor bodies, 11 to 15.
     case 3:
-      MERCURY(work.mean_anomaly, c.longitude, c.radius);
+      c = MERCURY(work.mean_anomaly);
       break;
     case 4:
-      VENUS(t, work.mean_anomaly, sun_mean_anomaly, c.longitude, c.radius, c.mean_longitude,
-            c.mean_anomaly);
+      c = VENUS(t, work.mean_anomaly, sun_mean_anomaly);
       break;
     case 5:
-      MARS(work.mean_anomaly, sun_mean_anomaly, c.longitude, c.radius, c.mean_longitude,
-           c.mean_anomaly);
+      c = MARS(work.mean_anomaly, sun_mean_anomaly);
       break;
     case 6:
     case 7:
     case 8:
     case 9:
-      GIANTS(t, body, work.elements[static_cast<std::size_t>(body)][kEccentricity], c.longitude,
-             c.radius, c.mean_longitude, c.eccentricity, c.mean_anomaly, c.latitude);
+      c = GIANTS(t, body, work.elements[static_cast<std::size_t>(body)][kEccentricity]);
       break;
     case 10:
       PLUTO(c.longitude, t);

@@ -52,8 +52,6 @@ void CALC(WorkArea& work, const CalcInput& in, BodyArrays arrays, float& sun_lon
   }
 
   ELEMENTS(work, in.t);
-  work.pi = kPiSlot;
-  work.two_pi = kTwoPiSlot;
   SUNPOS(work, in.offset, arrays.longitudes, in.julian_day, in.hours, in.seconds, in.t);
   moment.sun_mean_anomaly = work.sun.mean_anomaly;
   float unused_nutation_obliquity = 0.0F;
@@ -62,7 +60,7 @@ void CALC(WorkArea& work, const CalcInput& in, BodyArrays arrays, float& sun_lon
   // The powers of R that the motion indicator of every body uses, formed once for the moment.
   moment.sun_distance_root = to_single(std::pow(widen(moment.sun_distance), 0.5));
   moment.sun_distance_cubed_root = to_single(std::pow(widen(moment.sun_distance), 1.5));
-  moment.earth_longitude = to_single(widen(work.sun.geometric_longitude) + work.pi);
+  moment.earth_longitude = to_single(widen(work.sun.geometric_longitude) + kPiSlot);
 
   if (!single_body) {
     // The Sun's declination, with a fixed aberration of 0.00569 degrees.

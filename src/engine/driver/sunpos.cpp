@@ -33,7 +33,7 @@ void SUNPOS(WorkArea& work, float offset, float* longitudes, double julian_day, 
 
   float unused_true_anomaly = 0.0F;
   double ea = 0.0;
-  KEPLER(work, unused_true_anomaly, ea, m, 0);
+  KEPLER(work, unused_true_anomaly, ea, m);
 
   const float p1 = perturbation_argument(62.55209472, 153.23, t);
   const float p2 = perturbation_argument(125.1041894, 216.57, t);
@@ -46,8 +46,7 @@ void SUNPOS(WorkArea& work, float offset, float* longitudes, double julian_day, 
       3.076e-05 * std::cos(static_cast<double>(p4)));
   const float r = to_single((1.0 - e * std::cos(ea)) * 1.000001018 + dr);
 
-  float geometric = 0.0F;
-  SUNLONG(work, geometric, tj2000);
+  const float geometric = SUNLONG(tj2000);
 
   const float slot1 = FNU(to_single(static_cast<double>(FND(geometric)) + offset));
   longitudes[1] = slot1;

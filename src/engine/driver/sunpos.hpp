@@ -8,8 +8,7 @@ namespace astrekon::detail {
 // SUNPOS.  The Sun for one moment: TJ2000, the Earth's eccentricity and the Sun's mean
 // anomaly, the eccentric anomaly, the radius vector with five perturbation terms and the
 // geometric longitude.
-// Given:   work.pi, work.two_pi  the pi and two-pi slots (set by the caller)
-//          offset                degrees added to the longitude written to slot 1
+// Given:   offset                degrees added to the longitude written to slot 1
 //          julian_day            Julian day
 //          hours, seconds        added to the Julian day
 //          t                     Julian centuries since JD 2415020.0

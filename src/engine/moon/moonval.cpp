@@ -16,8 +16,7 @@ float reduce_node(double x) {
   return node;
 }
 
-void MOONVAL(double& longitude, float offset, float& node, float& latitude, float& distance,
-             int16_t node_mode, double tj2000) {
+MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000) {
   float nutation_longitude = 0.0F;
   float nutation_obliquity = 0.0F;
 
@@ -53,10 +52,12 @@ void MOONVAL(double& longitude, float offset, float& node, float& latitude, floa
   const double x = node_mode == -1 ? static_cast<double>(true_node) + static_cast<double>(offset)
                                    : static_cast<double>(offset) + omega_degrees;
 
-  longitude = moon_longitude;
-  node = reduce_node(x);
-  latitude = moon_latitude;
-  distance = moon_distance;
+  MoonRecord moon;
+  moon.longitude = moon_longitude;
+  moon.node = reduce_node(x);
+  moon.latitude = moon_latitude;
+  moon.distance = moon_distance;
+  return moon;
 }
 
 }  // namespace astrekon::detail

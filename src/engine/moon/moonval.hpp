@@ -5,17 +5,21 @@
 
 namespace astrekon::detail {
 
+// The Moon as MOONVAL gives it.
+struct MoonRecord {
+  double longitude = 0.0;  // apparent geocentric ecliptic longitude + offset, degrees 0..360
+  float node = 0.0F;       // longitude of the ascending node + offset, degrees 0..360
+  float latitude = 0.0F;   // geocentric ecliptic latitude, degrees
+  float distance = 0.0F;   // geocentric distance, kilometres
+};
+
 // MOONVAL.  The Moon for one moment.
 // Given:   offset     degrees added to the longitude and the node
 //          node_mode  -1: the true node; any other value: the mean node
 //          tj2000     Julian centuries since JD 2451545.0
-// Returns: longitude  apparent geocentric ecliptic longitude + offset, degrees 0..360
-//          node       longitude of the ascending node + offset, degrees 0..360 (single)
-//          latitude   geocentric ecliptic latitude, degrees (single)
-//          distance   geocentric distance, kilometres (single)
+// Returns: the Moon's longitude, node, latitude and distance (see MoonRecord)
 // Keeps no state: calls from several threads do not interfere.
-void MOONVAL(double& longitude, float offset, float& node, float& latitude, float& distance,
-             int16_t node_mode, double tj2000);
+MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000);
 
 // The node's reduction into 0..360.
 // Given:   x  the node plus the offset, degrees (double)

@@ -205,28 +205,24 @@ constexpr auto kNeptuneRadiusBySum = by_sum<entry_count(kNeptuneRadius)>(kNeptun
 // longitude moved by A, the perihelion by B / e.  An eccentricity of 0 or one that is not a
 // finite number leaves no perihelion to move: B / e is then left out, so the result stays
 // defined instead of dividing by zero.
-void element_corrections(double a, double b, double q, double eccentricity, float& mean_longitude,
-                         float& eccentricity_corr, float& mean_anomaly) {
+// Given: a, b, q and the eccentricity.  Returns: a record with these three corrections set,
+// the others 0.
+CorrectionRecord element_corrections(double a, double b, double q, double eccentricity) {
+  CorrectionRecord c;
   const float a_radians = FNR(to_single(a));
   const float b_radians = FNR(to_single(b));
-  mean_longitude = a_radians;
+  c.mean_longitude = a_radians;
   const bool usable = std::isfinite(eccentricity) && eccentricity != 0.0;
-  mean_anomaly =
+  c.mean_anomaly =
       usable ? to_single(a_radians - static_cast<double>(b_radians) / eccentricity) : a_radians;
-  eccentricity_corr = to_single(q * 1e-07);
+  c.eccentricity = to_single(q * 1e-07);
+  return c;
 }
 
 }  // namespace
 
-void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float& radius,
-            float& mean_longitude, float& eccentricity_corr, float& mean_anomaly, float& latitude) {
-  longitude = 0.0F;
-  radius = 0.0F;
-  mean_longitude = 0.0F;
-  eccentricity_corr = 0.0F;
-  mean_anomaly = 0.0F;
-  latitude = 0.0F;
-  if (body < 6 || body > 9) return;
+CorrectionRecord GIANTS(double t, int16_t body, double eccentricity) {
+  if (body < 6 || body > 9) return CorrectionRecord{};
 
   // The common auxiliary angles, each held in single precision.
   const double nu = to_single(t * 0.2 + 0.1);
@@ -244,17 +240,14 @@ void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float
     if (body == 6) {
       const TrigValues trig(kJupiterPlan, angle);
       const auto sums = table_sums(kJupiterTermsBySum, trig, nu);
-      element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude,
-                          eccentricity_corr, mean_anomaly);
-      return;
+      return element_corrections(sums[0], sums[1], sums[2], eccentricity);
     }
     angle[kPsi] = to_single(s - q);
     const TrigValues trig(kSaturnPlan, angle);
     const auto sums = table_sums(kSaturnTermsBySum, trig, nu);
-    element_corrections(sums[0], sums[1], sums[2], eccentricity, mean_longitude, eccentricity_corr,
-                        mean_anomaly);
-    latitude = FNR(to_single(sums[3]));
-    return;
+    CorrectionRecord c = element_corrections(sums[0], sums[1], sums[2], eccentricity);
+    c.latitude = FNR(to_single(sums[3]));
+    return c;
   }
 
   // Uranus and Neptune: the further angles, then A, B, q and the three position sums.
@@ -289,11 +282,11 @@ void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float
     latitude_sum = table_sums(kNeptuneLatitudeBySum, trig, nu)[0];
     radius_sum = table_sums(kNeptuneRadiusBySum, trig, nu)[0];
   }
-  element_corrections(elements[0], elements[1], elements[2], eccentricity, mean_longitude,
-                      eccentricity_corr, mean_anomaly);
-  longitude = to_single(longitude_sum);
-  latitude = FNR(to_single(latitude_sum));
-  radius = to_single(radius_sum * 1e-06);
+  CorrectionRecord c = element_corrections(elements[0], elements[1], elements[2], eccentricity);
+  c.longitude = to_single(longitude_sum);
+  c.latitude = FNR(to_single(latitude_sum));
+  c.radius = to_single(radius_sum * 1e-06);
+  return c;
 }
 
 }  // namespace astrekon::detail

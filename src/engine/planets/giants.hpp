@@ -3,17 +3,18 @@
 
 #include <cstdint>
 
+#include "engine/core/work_area.hpp"
+
 namespace astrekon::detail {
 
 // GIANTS.  Perturbations of Jupiter, Saturn, Uranus and Neptune (bodies 6 to 9).
 // Given:   t             Julian centuries since JD 2415020.0
-//          body          body index; any index outside 6..9 sets all six outputs to 0
+//          body          body index; any index outside 6..9 gives a record of zeros
 //          eccentricity  element 5 of the body's row of the element table, for this t
-// Returns: longitude, radius, mean_longitude, eccentricity_corr, mean_anomaly, latitude:
-//          the six corrections (degrees, AU, radians, pure number, radians, radians),
-//          every one written on every call
-void GIANTS(double t, int16_t body, double eccentricity, float& longitude, float& radius,
-            float& mean_longitude, float& eccentricity_corr, float& mean_anomaly, float& latitude);
+// Returns: the body's corrections: longitude (degrees), radius (AU), mean_longitude
+//          (radians), eccentricity (pure number), mean_anomaly (radians), latitude (radians);
+//          a field the body has no term for is 0
+CorrectionRecord GIANTS(double t, int16_t body, double eccentricity);
 
 }  // namespace astrekon::detail
 

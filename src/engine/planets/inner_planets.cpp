@@ -44,36 +44,40 @@ double cosine_sum(const std::array<CosineTerm, N>& terms, const Anomalies& a) {
 
 }  // namespace
 
-void MERCURY(const MeanAnomalyTable& mean_anomaly, float& longitude, float& radius) {
+CorrectionRecord MERCURY(const MeanAnomalyTable& mean_anomaly) {
   const Anomalies a = anomalies_of(mean_anomaly, 0.0);
-  longitude = to_single(cosine_sum(kMercuryLongitude, a));
-  radius = to_single(cosine_sum(kMercuryRadius, a));
+  CorrectionRecord c;
+  c.longitude = to_single(cosine_sum(kMercuryLongitude, a));
+  c.radius = to_single(cosine_sum(kMercuryRadius, a));
+  return c;
 }
 
-void VENUS(double t, const MeanAnomalyTable& mean_anomaly, double sun_mean_anomaly,
-           float& longitude, float& radius, float& mean_longitude, float& mean_anomaly_corr) {
+CorrectionRecord VENUS(double t, const MeanAnomalyTable& mean_anomaly, double sun_mean_anomaly) {
+  CorrectionRecord c;
   // Long-period term, degrees, moving the mean anomaly alone.
   const float x = to_single(0.00077 * std::sin(2.6227 * t + 4.1406));
-  mean_longitude = FNR(x);
-  mean_anomaly_corr = mean_longitude;
+  c.mean_longitude = FNR(x);
+  c.mean_anomaly = c.mean_longitude;
 
   const Anomalies a = anomalies_of(mean_anomaly, sun_mean_anomaly);
-  longitude = to_single(cosine_sum(kVenusLongitude, a));
-  radius = to_single(cosine_sum(kVenusRadius, a));
+  c.longitude = to_single(cosine_sum(kVenusLongitude, a));
+  c.radius = to_single(cosine_sum(kVenusRadius, a));
+  return c;
 }
 
-void MARS(const MeanAnomalyTable& mean_anomaly, double sun_mean_anomaly, float& longitude,
-          float& radius, float& mean_longitude, float& mean_anomaly_corr) {
+CorrectionRecord MARS(const MeanAnomalyTable& mean_anomaly, double sun_mean_anomaly) {
+  CorrectionRecord c;
   const Anomalies a = anomalies_of(mean_anomaly, sun_mean_anomaly);
 
   // Long-period term of argument 3 Ju - 8 Ma + 4 Su, degrees, moving the mean anomaly alone.
   const double f = 3.0 * a[kJu] - 8.0 * a[kMa] + 4.0 * a[kSu];
   const float x = to_single(-(0.01133 * std::sin(f) + 0.00933 * std::cos(f)));
-  mean_longitude = FNR(x);
-  mean_anomaly_corr = mean_longitude;
+  c.mean_longitude = FNR(x);
+  c.mean_anomaly = c.mean_longitude;
 
-  longitude = to_single(cosine_sum(kMarsLongitude, a));
-  radius = to_single(cosine_sum(kMarsRadius, a));
+  c.longitude = to_single(cosine_sum(kMarsLongitude, a));
+  c.radius = to_single(cosine_sum(kMarsRadius, a));
+  return c;
 }
 
 }  // namespace astrekon::detail

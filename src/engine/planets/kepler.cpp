@@ -6,20 +6,18 @@
 
 namespace astrekon::detail {
 
-void KEPLER(WorkArea& work, float& true_anomaly, double& eccentric_anomaly, double m,
-            int16_t /*body*/, int* steps) {
-  work.pi = kPiSlot;
-  work.two_pi = kTwoPiSlot;
+void KEPLER(const WorkArea& work, float& true_anomaly, double& eccentric_anomaly, double m,
+            int* steps) {
   const double e = work.eccentricity;
 
   // The mean anomaly reduced to one revolution.  A revolution count beyond the 32-bit range
   // (and NaN or an infinity) is handled by an exact remainder, NaN for non-finite m.
-  const double revolutions = m / work.two_pi;
+  const double revolutions = m / kTwoPiSlot;
   double mr = 0.0;
   if (floor_fits_int32(revolutions)) {
-    mr = m - FNINT(revolutions) * work.two_pi;
+    mr = m - FNINT(revolutions) * kTwoPiSlot;
   } else {
-    mr = reduce_exactly(m, work.two_pi);
+    mr = reduce_exactly(m, kTwoPiSlot);
   }
 
   double ea = mr;
@@ -34,13 +32,13 @@ void KEPLER(WorkArea& work, float& true_anomaly, double& eccentric_anomaly, doub
   if (steps != nullptr) *steps = count;
 
   double v = 0.0;
-  if (std::fabs(ea - work.pi) < 1e-10 || std::isnan(ea)) {
-    v = work.pi;
+  if (std::fabs(ea - kPiSlot) < 1e-10 || std::isnan(ea)) {
+    v = kPiSlot;
   } else {
     const double q = std::sqrt((1.0 + e) / (1.0 - e));
     const double c = std::cos(ea * 0.5);
     if (c == 0.0) {
-      v = work.pi;
+      v = kPiSlot;
     } else {
       const double t = std::sin(ea * 0.5) / c;
       v = 2.0 * std::atan(t * q);

@@ -1,8 +1,6 @@
 #ifndef ASTREKON_ENGINE_PLANETS_KEPLER_HPP
 #define ASTREKON_ENGINE_PLANETS_KEPLER_HPP
 
-#include <cstdint>
-
 #include "engine/core/work_area.hpp"
 
 namespace astrekon::detail {
@@ -16,14 +14,12 @@ inline constexpr int kKeplerMaxSteps = 100;
 // anomaly from the half-angle tangent formula.
 // Given:   work.eccentricity   e, the orbit's eccentricity (|e| <= 0.8 for convergence)
 //          m                   mean anomaly, radians, any magnitude
-//          body                body index (accepted, not used)
 // Returns: true_anomaly        radians, -pi < v <= pi (single)
 //          eccentric_anomaly   radians, 0..two pi up to rounding
-//          work.pi, work.two_pi  set to the pi and two-pi literals
 //          steps               when given: the number of evaluations of the Newton step
-// A mean anomaly that is NaN or infinite gives a NaN eccentric anomaly and the pi slot's value as
-// the true anomaly.
-void KEPLER(WorkArea& work, float& true_anomaly, double& eccentric_anomaly, double m, int16_t body,
+// A mean anomaly that is NaN or infinite gives a NaN eccentric anomaly and kPiSlot as the true
+// anomaly.
+void KEPLER(const WorkArea& work, float& true_anomaly, double& eccentric_anomaly, double m,
             int* steps = nullptr);
 
 }  // namespace astrekon::detail

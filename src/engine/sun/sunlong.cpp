@@ -10,7 +10,7 @@
 
 namespace astrekon::detail {
 
-void SUNLONG(const WorkArea& work, float& longitude, double tj2000) {
+float SUNLONG(double tj2000) {
   const double tau = tj2000 * 0.1;  // Julian millennia
 
   // Each group summed in table order; the argument goes to the cosine unreduced.
@@ -29,8 +29,8 @@ void SUNLONG(const WorkArea& work, float& longitude, double tj2000) {
 
   // From 1e-8 radian to radians, and from the Earth's heliocentric longitude to the Sun's
   // geocentric one.
-  const double lambda = s / std::pow(10.0, 8.0) + work.pi;
-  longitude = to_single(reduce_by_steps(lambda, work.two_pi));
+  const double lambda = s / std::pow(10.0, 8.0) + kPiSlot;
+  return to_single(reduce_by_steps(lambda, kTwoPiSlot));
 }
 
 }  // namespace astrekon::detail
