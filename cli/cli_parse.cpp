@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace astrekon::cli {
@@ -383,11 +382,6 @@ double checked_julian_day(double jd, std::string_view text, std::string_view wha
 }
 
 }  // namespace
-
-unsigned machine_threads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores, 1U, 256U);
-}
 
 // What the walk over the arguments has gathered: the run's Config, and the texts that are
 // checked once every option is known.

@@ -3,11 +3,13 @@
 #ifndef ASTREKON_TOOLS_CLI_PARSE_HPP
 #define ASTREKON_TOOLS_CLI_PARSE_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "astrekon/aspects.hpp"
@@ -93,7 +95,9 @@ inline constexpr double kMaxGraphDays = 18262.5;
 
 // The threads a range and an event search run on unless --threads says otherwise: the
 // machine's cores (1 when it does not say), at most 256.
-unsigned machine_threads();
+inline unsigned machine_threads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1U, 256U);
+}
 
 // The options of one run.
 struct Config {
