@@ -330,6 +330,17 @@ class Scans {
   std::vector<BodyScan> scans_;
 };
 
+// The search on the calling thread: window by window, each window's events sorted and passed on.
+void search_alone(double from, double to, const Options& options, const EventSink& sink,
+                  double step_scale) {
+  Scans scans(options, step_scale);
+  for (double start = from; start < to;) {
+    const double end = window_end(start, to);
+    for (const Event& e : scans.run(start, end)) sink(e);
+    start = end;
+  }
+}
+
 // A range searched on several threads.  The work is one body's scan through one window: each
 // window is searched on its own from its start, and each body's scan on its own, exactly as
 // one thread searches them, so the events are the same; a window's events are put together in
@@ -359,12 +370,7 @@ class WindowSearch {
       }
     }
     if (workers.empty()) {
-      Scans scans(options_, step_scale_);
-      for (double start = next_start_; start < to_;) {
-        const double end = window_end(start, to_);
-        for (const Event& e : scans.run(start, end)) sink_(e);
-        start = end;
-      }
+      search_alone(next_start_, to_, options_, sink_, step_scale_);
       return;
     }
     std::exception_ptr failure;
@@ -519,12 +525,7 @@ void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& optio
     WindowSearch(from_jd_tt, to_jd_tt, options, sink, step_scale, threads).run();
     return;
   }
-  Scans scans(options, step_scale);
-  for (double start = from_jd_tt; start < to_jd_tt;) {
-    const double end = window_end(start, to_jd_tt);
-    for (const Event& e : scans.run(start, end)) sink(e);
-    start = end;
-  }
+  search_alone(from_jd_tt, to_jd_tt, options, sink, step_scale);
 }
 
 }  // namespace detail
