@@ -625,7 +625,8 @@ constexpr OptionSpec kOptions[] = {
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
-    {"--threads", "", "N", kComputing, "compute a range on N threads (default 1)",
+    {"--threads", "", "N", kComputing,
+     "compute a range or search events on N threads (default: the machine's cores)",
      "astrekon --threads 4 --from 1900-01-01 --to 2100-01-01", set_threads},
     {"--amend-ceres", "", "", kComputing,
      "Ceres's longitude fit of 1912-05 to 1916-07 with the time scale 0.009947\ninstead of the "

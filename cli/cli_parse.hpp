@@ -3,11 +3,13 @@
 #ifndef ASTREKON_TOOLS_CLI_PARSE_HPP
 #define ASTREKON_TOOLS_CLI_PARSE_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "astrekon/aspects.hpp"
@@ -97,6 +99,12 @@ inline constexpr double kMaxOffsetDegrees = 360.0;
 inline constexpr double kMaxDeltaTSeconds = 86400.0;
 inline constexpr double kMaxGraphDays = 18262.5;
 
+// The threads a range and an event search run on unless --threads says otherwise: the
+// machine's cores (1 when it does not say), at most 256.
+inline unsigned machine_threads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1U, 256U);
+}
+
 // The options of one run.
 struct Config {
   Command command = Command::Positions;
@@ -115,7 +123,8 @@ struct Config {
   bool locale_utf8 = true;    // the locale's character set is UTF-8 (else tables are ASCII)
   astrekon::Options options;  // offset, bodies, true node, Ceres amendment
   bool force = false;
-  unsigned threads = 1;
+  // --threads; by default the machine's cores
+  unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
