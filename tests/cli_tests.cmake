@@ -193,6 +193,14 @@ cli_error(error_number_with_trailing_text --offset@@12deg "invalid number for --
 cli_error(error_nan_offset --offset@@nan "invalid number for --offset: 'nan'")
 cli_error(error_infinite_jd --jd@@inf "invalid number for --jd: 'inf'")
 cli_error(error_overflowing_delta_t --delta-t@@1e999 "invalid number for --delta-t: '1e999' is not finite")
+# Bounded: a Delta T of 1e16 s hung events and graph, one of 1e300 gave NaN positions; an
+# offset of 3.4e38 put every body at 224 degrees.
+cli_error(error_delta_t_beyond_a_day --delta-t@@86400.001 "invalid --delta-t '86400.001': at most 86400 seconds")
+cli_error(error_delta_t_huge events@@--from@@2024-01-01@@--to@@2024-03-01@@--delta-t@@1e16@@--bodies@@sun "invalid --delta-t '1e16': at most 86400 seconds")
+cli_error(error_offset_beyond_a_turn --offset@@-360.5 "invalid --offset '-360.5': at most 360 degrees either way")
+cli_error(error_offset_huge --offset@@3.4e38 "invalid --offset '3.4e38': at most 360 degrees")
+cli_test(delta_t_of_a_day_taken ARGS --delta-t@@-86400@@2024-01-01 STATUS 0 STDOUT "-86400\\.00 s \\(given\\)")
+cli_test(offset_of_a_turn_taken ARGS --offset@@360@@2024-01-01 STATUS 0 STDOUT "offset of 360")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
 cli_test(calendar_last_day ARGS 999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
@@ -392,7 +400,7 @@ graph_test(graph_error_bad_modulus ARGS ${graph_2024}@@--modulus@@60 STATUS 2 PR
   STDERR "^astrekon: invalid --modulus '60': 360, 90, 45 or 30")
 graph_test(graph_error_missing_directory
   ARGS graph@@--from@@2024-01-01@@--to@@2025-01-01@@-o@@<OUT>/graph.svg STATUS 2
-  STDERR "^astrekon: cannot write -o '.*/out\\.svg/graph\\.svg': ")
+  STDERR "^astrekon: cannot write -o '.*': No such file or directory")
 graph_test(graph_error_output_is_a_directory ARGS ${graph_2024} STATUS 2 PREPARE DIR
   STDERR "^astrekon: cannot write -o '.*/out\\.svg': a directory")
 graph_test(graph_error_to_before_from ARGS graph@@--from@@2025-01-01@@--to@@2024-01-01@@-o@@<OUT>
@@ -406,6 +414,25 @@ graph_test(graph_error_unknown_body ARGS ${graph_2024}@@--bodies@@sun,vulcan STA
 graph_test(graph_error_format ARGS ${graph_2024}@@--format@@csv STATUS 2
   STDERR "^astrekon: graph writes SVG: it takes no --format")
 cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01 "graph needs -o FILE.svg")
+
+# --- The manual page and the completions, as installed, hold every option and subcommand
+if(TARGET astrekon_docs)
+  find_program(ASTREKON_BASH bash)
+  find_program(ASTREKON_GROFF groff)
+  if(ASTREKON_BASH)
+    add_test(NAME cli_manual_and_completions_name_every_option
+      COMMAND ${CMAKE_COMMAND} -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon
+              -DNAMES=${ASTREKON_DOCS_DIR}/names.txt
+              -DMAN=${cli_prefix}/${CMAKE_INSTALL_MANDIR}/man1/astrekon.1
+              -DBASH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions/astrekon
+              -DZSH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/zsh/site-functions/_astrekon
+              -DFISH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d/astrekon.fish
+              -DBASH_SHELL=${ASTREKON_BASH} -DGROFF=${ASTREKON_GROFF}
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/run_docs.cmake)
+    set_tests_properties(cli_manual_and_completions_name_every_option PROPERTIES
+      FIXTURES_REQUIRED astrekon_cli)
+  endif()
+endif()
 
 # --- graph -o: what is written where, what is refused, and faults in the middle of the write
 # (tests/check_file_output.sh, with tests/fault_shim.c preloaded to make a call fail).
