@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -19,10 +21,6 @@ constexpr std::string_view kMonthNames[12] = {"January",   "February", "March", 
 
 constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kSecondsPerDay = 86400.0;
-
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
 
 // A keyword as typed, in lower case: the names of formats, precisions and bodies ignore case.
 std::string lower(std::string_view text) {
@@ -74,6 +72,64 @@ std::string month_name(int month) {
 }
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kMaxCharacters = 80;
+  std::string out = "'";
+  const auto escape = [&out](std::string_view bytes) {
+    for (const char ch : bytes) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X",
+                    static_cast<unsigned>(static_cast<unsigned char>(ch)));
+      out += hex;
+    }
+  };
+  std::size_t characters = 0;
+  std::size_t at = 0;
+  while (at < text.size() && characters < kMaxCharacters) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    // The length of a well-formed UTF-8 sequence starting here, 0 if it is not one.
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+      length = 1;
+      code = lead;
+    } else if (lead >= 0xC2 && lead <= 0xF4) {
+      length = lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4);
+      code = lead & (lead < 0xE0 ? 0x1FU : (lead < 0xF0 ? 0x0FU : 0x07U));
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto next = at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0U;
+        if ((next & 0xC0U) != 0x80U) {
+          length = 0;
+          break;
+        }
+        code = (code << 6U) | (next & 0x3FU);
+      }
+      const std::uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+      if (length != 0 &&
+          (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
+        length = 0;  // overlong, beyond Unicode, or a surrogate
+      }
+    }
+    if (length == 0) {
+      escape(text.substr(at, 1));  // not UTF-8
+      at += 1;
+    } else {
+      // Control characters (C0, DEL and C1) and the backslash are escaped, so that the message
+      // stays one line and sends nothing to the terminal.
+      const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0) || code == '\\';
+      if (control) {
+        escape(text.substr(at, length));
+      } else {
+        out.append(text.substr(at, length));
+      }
+      at += length;
+    }
+    ++characters;
+  }
+  if (at < text.size()) out += "...";
+  return out + "'";
+}
 
 double parse_when(std::string_view text, std::string_view what) {
   if (text.empty()) bad_when(text, what, "empty");
@@ -567,7 +623,8 @@ constexpr OptionSpec kOptions[] = {
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
-    {"--threads", "", "N", kComputing, "compute a range on N threads (default 1)",
+    {"--threads", "", "N", kComputing,
+     "compute a range or search events on N threads (default: the machine's cores)",
      "astrekon --threads 4 --from 1900-01-01 --to 2100-01-01", set_threads},
     {"--amend-ceres", "", "", kComputing,
      "Ceres's longitude fit of 1912-05 to 1916-07 with the time scale 0.009947\ninstead of the "

@@ -3,11 +3,13 @@
 #ifndef ASTREKON_TOOLS_CLI_PARSE_HPP
 #define ASTREKON_TOOLS_CLI_PARSE_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "astrekon/aspects.hpp"
@@ -94,6 +96,12 @@ inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 inline constexpr double kMaxEventDays = 365250.0;
 inline constexpr double kMaxGraphDays = 18262.5;
 
+// The threads a range and an event search run on unless --threads says otherwise: the
+// machine's cores (1 when it does not say), at most 256.
+inline unsigned machine_threads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1U, 256U);
+}
+
 // The options of one run.
 struct Config {
   Command command = Command::Positions;
@@ -114,7 +122,8 @@ struct Config {
   bool force = false;
   bool batch = false;       // --batch or the moment "-": one moment a line from standard input
   bool keep_going = false;  // --keep-going: a bad line of the batch is skipped, not the end
-  unsigned threads = 1;
+  // --threads; by default the machine's cores
+  unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
@@ -151,6 +160,11 @@ inline constexpr std::size_t kMaxBatchLine = 256;
 // on the command line, a date-time or --jd and a Julian day, as a Julian day (UT, or TT with
 // --tt).  Throws UsageError naming what is wrong.
 std::optional<double> parse_batch_line(std::string_view line);
+
+// An argument echoed in a message: in single quotes, at most 80 of its characters (then
+// "..."), with control characters, the backslash and bytes that are not UTF-8 written as
+// \xHH, so that a message is always one line and sends nothing to the terminal.
+std::string quoted(std::string_view text);
 
 // The Julian day (UT) of the present moment from the system clock.
 double julian_day_now();

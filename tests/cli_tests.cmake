@@ -409,7 +409,7 @@ graph_test(graph_error_bad_modulus ARGS ${graph_2024}@@--modulus@@60 STATUS 2 PR
   STDERR "^astrekon: invalid --modulus '60': 360, 90, 45 or 30")
 graph_test(graph_error_missing_directory
   ARGS graph@@--from@@2024-01-01@@--to@@2025-01-01@@-o@@<OUT>/graph.svg STATUS 2
-  STDERR "^astrekon: cannot write -o '.*/out\\.svg/graph\\.svg': ")
+  STDERR "^astrekon: cannot write -o '.*': No such file or directory")
 graph_test(graph_error_output_is_a_directory ARGS ${graph_2024} STATUS 2 PREPARE DIR
   STDERR "^astrekon: cannot write -o '.*/out\\.svg': a directory")
 graph_test(graph_error_to_before_from ARGS graph@@--from@@2025-01-01@@--to@@2024-01-01@@-o@@<OUT>
