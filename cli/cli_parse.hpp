@@ -94,6 +94,9 @@ std::optional<std::string_view> closest_name(std::string_view typed,
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 // The longest range of `events` and of `graph`, days (1000 and 50 Julian years).
 inline constexpr double kMaxEventDays = 365250.0;
+// The bounds of --offset (degrees) and --delta-t (seconds), either way.
+inline constexpr double kMaxOffsetDegrees = 360.0;
+inline constexpr double kMaxDeltaTSeconds = 86400.0;
 inline constexpr double kMaxGraphDays = 18262.5;
 
 // The threads a range and an event search run on unless --threads says otherwise: the
