@@ -158,8 +158,8 @@ cli_test(names_in_any_case_and_spaced_lists
 
 # --- --batch: one moment a line of standard input, one result a line, in the order read
 set(batch_lines "2000-01-01T12:00Z\\n\\n  # a comment\\n--jd 2451545.0\r\\n2024-01-01 # with a comment\\n")
-cli_test(batch_table ARGS --batch@@--bodies@@sun STATUS 0 LINES 4 INPUT "${batch_lines}"
-  STDOUT "^Date \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9]\n$")
+cli_test(batch_table ARGS --batch@@--bodies@@sun STATUS 0 LINES 5 INPUT "${batch_lines}"
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9]\n$")
 cli_test(batch_json_one_object_a_line ARGS --format@@json@@--bodies@@sun,moon@@- STATUS 0 LINES 3
   INPUT "${batch_lines}"
   STDOUT "^{\"schema\":\"astrekon\\.positions\",[^\n]*\"time\":\"2000-01-01T12:00:00\"[^\n]*\"moon\":{[^\n]*}}}\n{[^\n]*}}}\n{[^\n]*\"time\":\"2024-01-01T00:00:00\"[^\n]*}}}\n$")
