@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -19,10 +21,6 @@ constexpr std::string_view kMonthNames[12] = {"January",   "February", "March", 
 
 constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kSecondsPerDay = 86400.0;
-
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
 
 // A keyword as typed, in lower case: the names of formats, precisions and bodies ignore case.
 std::string lower(std::string_view text) {
@@ -74,6 +72,64 @@ std::string month_name(int month) {
 }
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kMaxCharacters = 80;
+  std::string out = "'";
+  const auto escape = [&out](std::string_view bytes) {
+    for (const char ch : bytes) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X",
+                    static_cast<unsigned>(static_cast<unsigned char>(ch)));
+      out += hex;
+    }
+  };
+  std::size_t characters = 0;
+  std::size_t at = 0;
+  while (at < text.size() && characters < kMaxCharacters) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    // The length of a well-formed UTF-8 sequence starting here, 0 if it is not one.
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+      length = 1;
+      code = lead;
+    } else if (lead >= 0xC2 && lead <= 0xF4) {
+      length = lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4);
+      code = lead & (lead < 0xE0 ? 0x1FU : (lead < 0xF0 ? 0x0FU : 0x07U));
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto next = at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0U;
+        if ((next & 0xC0U) != 0x80U) {
+          length = 0;
+          break;
+        }
+        code = (code << 6U) | (next & 0x3FU);
+      }
+      const std::uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+      if (length != 0 &&
+          (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
+        length = 0;  // overlong, beyond Unicode, or a surrogate
+      }
+    }
+    if (length == 0) {
+      escape(text.substr(at, 1));  // not UTF-8
+      at += 1;
+    } else {
+      // Control characters (C0, DEL and C1) and the backslash are escaped, so that the message
+      // stays one line and sends nothing to the terminal.
+      const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0) || code == '\\';
+      if (control) {
+        escape(text.substr(at, length));
+      } else {
+        out.append(text.substr(at, length));
+      }
+      at += length;
+    }
+    ++characters;
+  }
+  if (at < text.size()) out += "...";
+  return out + "'";
+}
 
 double parse_when(std::string_view text, std::string_view what) {
   if (text.empty()) bad_when(text, what, "empty");
@@ -500,10 +556,11 @@ constexpr Commands kAspectCommands =
 // The options, in the order of the help.  To add one: a row here, and its effect.  The row
 // gives the name (and a short name or empty), the value's placeholder (empty for a flag), the
 // subcommands that take it, the help as its lines are shown (the example goes after the last
-// line when that line is short, else on a line of its own), an example, and a handler that
-// checks the value (throwing UsageError) and records it in the ParseState, usually in a new
-// field of Config.  Checks across options go into finish() below.  The walk in
-// parse_arguments, --help, "did you mean", the manual and the completions all read this table.
+// line when that line is short, else on a line of its own), an example, a handler that checks
+// the value (throwing UsageError) and records it in the ParseState, usually in a new field of
+// Config, and optionally the values shell completion offers.  Checks across options go into
+// finish() below.  The walk in parse_arguments, --help, "did you mean", the manual page and
+// the bash, zsh and fish completions (cli_docs.cpp, written at build time) all read this table.
 constexpr OptionSpec kOptions[] = {
     {"--jd", "", "JD", kPositions, "the moment as a Julian day (UT)", "astrekon --jd 2451545.0",
      [](ParseState& s, std::string_view v) { s.jd_text = v; }},
@@ -521,18 +578,19 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.options.bodies = parse_bodies(v);
        s.c.bodies_given = true;
-     }},
+     },
+     "@bodies"},
     {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
     {"--format", "", "FORMAT", kPositions | only(Command::Events) | kAspectCommands,
      "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
      "array for a range)",
-     "astrekon --format json 2024-03-20", set_format},
+     "astrekon --format json 2024-03-20", set_format, "table csv json"},
     {"--precision", "", "PRECISION", kPositions | only(Command::Events),
      "positions to the minute (minutes, the default), the second (seconds)\nor in decimal "
      "degrees within the sign (decimal), always truncated",
-     "astrekon --precision seconds 2024-03-20", set_precision},
+     "astrekon --precision seconds 2024-03-20", set_precision, "minutes seconds decimal"},
     {"--ascii", "", "", kPositions | only(Command::Events),
      "d and deg for the degree sign, dT for Delta T (tables are ASCII\nwithout it too when the "
      "locale's character set is not UTF-8)",
@@ -566,11 +624,11 @@ constexpr OptionSpec kOptions[] = {
     {"--modulus", "", "DEG", kGraph,
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
-     [](ParseState& s, std::string_view v) { s.modulus_text = v; }},
+     [](ParseState& s, std::string_view v) { s.modulus_text = v; }, "360 90 45 30"},
     {"--output", "-o", "FILE", kGraph,
      "graph: the SVG file (- for standard output), written whole or not at all",
-     "astrekon graph -o 2024.svg ...",
-     [](ParseState& s, std::string_view v) { s.output_text = v; }},
+     "astrekon graph -o 2024.svg ...", [](ParseState& s, std::string_view v) { s.output_text = v; },
+     "@file"},
     {"--aspects", "", "[SET]",
      only(Command::Events) | only(Command::Aspects) | only(Command::Transits),
      "the aspects: major (the default: conjunction, sextile, square, trine,\nopposition), all, "

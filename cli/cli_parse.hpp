@@ -64,6 +64,9 @@ struct OptionSpec {
   std::string_view help;        // the help, one line of the help text per '\n'-separated line
   std::string_view example;     // a whole command line using it
   void (*apply)(ParseState& state, std::string_view value);  // its effect (value empty: a flag)
+  // The values shell completion offers, separated by spaces; "@file" for a file name, "@bodies"
+  // for the bodies' names; empty for none.
+  std::string_view choices = {};
 };
 
 // A view of one of the tables.
@@ -137,6 +140,11 @@ astrekon::AspectSet parse_aspects(std::string_view text);  // major, all, or a l
 // the planets' and the luminaries' pairs alike.
 void parse_orbs(std::string_view text, astrekon::AspectOptions& options);
 astrekon::Place parse_place(std::string_view text);  // "LAT,LON", degrees north and east
+
+// An argument echoed in a message: in single quotes, at most 80 of its characters (then
+// "..."), with control characters, the backslash and bytes that are not UTF-8 written as
+// \xHH, so that a message is always one line and sends nothing to the terminal.
+std::string quoted(std::string_view text);
 
 // The Julian day (UT) of the present moment from the system clock.
 double julian_day_now();

@@ -269,6 +269,31 @@ TEST(Batch, EachMomentOnSeveralThreadsMatchesOneByOne) {
   EXPECT_TRUE(out.empty());
 }
 
+// Guards the sink form of the batch: every moment reaches the sink exactly once, with the
+// positions compute gives, whatever the threads (a block handed out twice or skipped shows).
+TEST(Batch, EachMomentIntoASinkMatchesOneByOne) {
+  const std::vector<Case> cases = random_cases(300);
+  std::vector<Moment> moments;
+  for (const Case& c : cases) moments.push_back(c.moment);
+  Options options;
+  options.true_node = true;
+  for (const unsigned threads : {1U, 7U, 400U}) {
+    std::vector<Positions> out(moments.size());
+    std::vector<int> calls(moments.size(), 0);
+    astrekon::compute_each(
+        moments, options,
+        [&](std::size_t k, const Positions& p) {
+          out[k] = p;
+          ++calls[k];
+        },
+        threads);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      ASSERT_EQ(calls[k], 1) << threads << " " << k;
+      ASSERT_TRUE(same(out[k], astrekon::compute(moments[k], options))) << threads << " " << k;
+    }
+  }
+}
+
 TEST(Allocation, ComputeAllocatesNothing) {
   const std::vector<Case> cases = random_cases(50);
   allocations = 0;

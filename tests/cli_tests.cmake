@@ -379,7 +379,7 @@ graph_test(graph_error_bad_modulus ARGS ${graph_2024}@@--modulus@@60 STATUS 2 PR
   STDERR "^astrekon: invalid --modulus '60': 360, 90, 45 or 30")
 graph_test(graph_error_missing_directory
   ARGS graph@@--from@@2024-01-01@@--to@@2025-01-01@@-o@@<OUT>/graph.svg STATUS 2
-  STDERR "^astrekon: cannot write -o '.*/out\\.svg/graph\\.svg': ")
+  STDERR "^astrekon: cannot write -o '.*': No such file or directory")
 graph_test(graph_error_output_is_a_directory ARGS ${graph_2024} STATUS 2 PREPARE DIR
   STDERR "^astrekon: cannot write -o '.*/out\\.svg': a directory")
 graph_test(graph_error_to_before_from ARGS graph@@--from@@2025-01-01@@--to@@2024-01-01@@-o@@<OUT>
@@ -393,6 +393,25 @@ graph_test(graph_error_unknown_body ARGS ${graph_2024}@@--bodies@@sun,vulcan STA
 graph_test(graph_error_format ARGS ${graph_2024}@@--format@@csv STATUS 2
   STDERR "^astrekon: graph writes SVG: it takes no --format")
 cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01 "graph needs -o FILE.svg")
+
+# --- The manual page and the completions, as installed, hold every option and subcommand
+if(TARGET astrekon_docs)
+  find_program(ASTREKON_BASH bash)
+  find_program(ASTREKON_GROFF groff)
+  if(ASTREKON_BASH)
+    add_test(NAME cli_manual_and_completions_name_every_option
+      COMMAND ${CMAKE_COMMAND} -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon
+              -DNAMES=${ASTREKON_DOCS_DIR}/names.txt
+              -DMAN=${cli_prefix}/${CMAKE_INSTALL_MANDIR}/man1/astrekon.1
+              -DBASH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions/astrekon
+              -DZSH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/zsh/site-functions/_astrekon
+              -DFISH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d/astrekon.fish
+              -DBASH_SHELL=${ASTREKON_BASH} -DGROFF=${ASTREKON_GROFF}
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/run_docs.cmake)
+    set_tests_properties(cli_manual_and_completions_name_every_option PROPERTIES
+      FIXTURES_REQUIRED astrekon_cli)
+  endif()
+endif()
 
 # --- graph -o: what is written where, what is refused, and faults in the middle of the write
 # (tests/check_file_output.sh, with tests/fault_shim.c preloaded to make a call fail).
