@@ -532,12 +532,25 @@ void set_precision(ParseState& s, std::string_view v) {
   s.c.precision = keyword(v, "precision", kPrecisionNames, kPrecisions);
 }
 
+// --offset: a shift of the zodiac, one turn at most either way (a larger one only loses the
+// longitudes' precision, to 1/16 degree from about 8.5e5).
 void set_offset(ParseState& s, std::string_view v) {
   const double offset = parse_number(v, "--offset");
-  if (std::fabs(offset) > static_cast<double>(std::numeric_limits<float>::max())) {
-    throw UsageError("invalid number for --offset: " + quoted(v) + " is out of range");
+  if (std::fabs(offset) > kMaxOffsetDegrees) {
+    throw UsageError("invalid --offset " + quoted(v) + ": at most 360 degrees either way");
   }
   s.c.options.offset = static_cast<float>(offset);
+}
+
+// --delta-t: TT - UT, a day at most either way (values from the historical record stay far
+// below that; a far larger one carried the moment beyond what the series give).
+void set_delta_t(ParseState& s, std::string_view v) {
+  const double seconds = parse_number(v, "--delta-t");
+  if (std::fabs(seconds) > kMaxDeltaTSeconds) {
+    throw UsageError("invalid --delta-t " + quoted(v) +
+                     ": at most 86400 seconds (one day) either way");
+  }
+  s.c.delta_t = seconds;
 }
 
 void set_threads(ParseState& s, std::string_view v) {
@@ -567,8 +580,7 @@ constexpr OptionSpec kOptions[] = {
     {"--tt", "", "", kComputing, "the times given are TT, not UT", "astrekon --tt 2000-01-01T12:00",
      [](ParseState& s, std::string_view) { s.c.tt = true; }},
     {"--delta-t", "", "SECONDS", kComputing, "Delta T instead of the model",
-     "astrekon --delta-t 69.2 2024-03-20",
-     [](ParseState& s, std::string_view v) { s.c.delta_t = parse_number(v, "--delta-t"); }},
+     "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
     {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
     {"--bodies", "", "LIST", kComputing,
@@ -613,7 +625,8 @@ constexpr OptionSpec kOptions[] = {
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
-    {"--threads", "", "N", kComputing, "compute a range on N threads (default 1)",
+    {"--threads", "", "N", kComputing,
+     "compute a range or search events on N threads (default: the machine's cores)",
      "astrekon --threads 4 --from 1900-01-01 --to 2100-01-01", set_threads},
     {"--amend-ceres", "", "", kComputing,
      "Ceres's longitude fit of 1912-05 to 1916-07 with the time scale 0.009947\ninstead of the "

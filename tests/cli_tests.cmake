@@ -180,6 +180,14 @@ cli_error(error_number_with_trailing_text --offset@@12deg "invalid number for --
 cli_error(error_nan_offset --offset@@nan "invalid number for --offset: 'nan'")
 cli_error(error_infinite_jd --jd@@inf "invalid number for --jd: 'inf'")
 cli_error(error_overflowing_delta_t --delta-t@@1e999 "invalid number for --delta-t: '1e999' is not finite")
+# Bounded: a Delta T of 1e16 s hung events and graph, one of 1e300 gave NaN positions; an
+# offset of 3.4e38 put every body at 224 degrees.
+cli_error(error_delta_t_beyond_a_day --delta-t@@86400.001 "invalid --delta-t '86400.001': at most 86400 seconds")
+cli_error(error_delta_t_huge events@@--from@@2024-01-01@@--to@@2024-03-01@@--delta-t@@1e16@@--bodies@@sun "invalid --delta-t '1e16': at most 86400 seconds")
+cli_error(error_offset_beyond_a_turn --offset@@-360.5 "invalid --offset '-360.5': at most 360 degrees either way")
+cli_error(error_offset_huge --offset@@3.4e38 "invalid --offset '3.4e38': at most 360 degrees")
+cli_test(delta_t_of_a_day_taken ARGS --delta-t@@-86400@@2024-01-01 STATUS 0 STDOUT "-86400\\.00 s \\(given\\)")
+cli_test(offset_of_a_turn_taken ARGS --offset@@360@@2024-01-01 STATUS 0 STDOUT "offset of 360")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
 cli_test(calendar_last_day ARGS 999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
