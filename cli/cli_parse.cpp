@@ -622,6 +622,16 @@ constexpr OptionSpec kOptions[] = {
     {"--step", "", "STEP", kPositions, "step of a range: a number and s, m, h, d or w (default 1d)",
      "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
      [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
+    {"--batch", "", "", kPositions,
+     "one moment a line from standard input (a date-time or --jd JD; blank\nlines and # "
+     "comments skipped), one result a line; also the moment -",
+     "astrekon --batch --format json < moments.txt",
+     [](ParseState& s, std::string_view) { s.c.batch = true; }},
+    {"--keep-going", "", "", kPositions,
+     "with --batch: a bad line is reported and skipped, not the end of the run\n(the exit "
+     "status is 2 all the same)",
+     "astrekon --batch --keep-going < moments.txt",
+     [](ParseState& s, std::string_view) { s.c.keep_going = true; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
@@ -731,6 +741,9 @@ void finish(ParseState& s, double now) {
   if (s.modulus_text || s.output_text) throw UsageError("--modulus and -o are for graph only");
   const bool range = c.from || c.to;
   if (range) {
+    if (c.batch || (s.when_text && *s.when_text == "-")) {
+      throw UsageError("--batch reads its moments from standard input, not a range");
+    }
     if (s.when_text || s.jd_text) {
       throw UsageError("a range (--from/--to) takes no other moment");
     }
@@ -750,6 +763,14 @@ void finish(ParseState& s, double now) {
     return;
   }
   if (c.step_days) throw UsageError("--step needs --from and --to");
+  if (s.when_text && *s.when_text == "-") c.batch = true;
+  if (c.batch) {
+    if (s.jd_text || (s.when_text && *s.when_text != "-")) {
+      throw UsageError("--batch reads its moments from standard input, not the command line");
+    }
+    return;
+  }
+  if (c.keep_going) throw UsageError("--keep-going is for --batch");
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
   } else if (s.when_text) {
@@ -872,6 +893,21 @@ std::optional<std::string_view> closest_name(std::string_view typed,
   if (best) return best;
   if (prefixes == 1) return prefix_of;
   return std::nullopt;
+}
+
+std::optional<double> parse_batch_line(std::string_view line) {
+  const std::size_t hash = line.find('#');
+  if (hash != std::string_view::npos) line = line.substr(0, hash);
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+  if (line.empty()) return std::nullopt;
+  if (line.substr(0, 4) == "--jd" && line.size() > 4 && blank(line[4])) {
+    std::string_view number = line.substr(5);
+    while (!number.empty() && blank(number.front())) number.remove_prefix(1);
+    return checked_julian_day(parse_number(number, "--jd"), number, "--jd");
+  }
+  return checked_julian_day(parse_when(line, "date-time"), line, "date-time");
 }
 
 Table<CommandSpec> command_table() {

@@ -123,6 +123,8 @@ struct Config {
   bool locale_utf8 = true;    // the locale's character set is UTF-8 (else tables are ASCII)
   astrekon::Options options;  // offset, bodies, true node, Ceres amendment
   bool force = false;
+  bool batch = false;       // --batch or the moment "-": one moment a line from standard input
+  bool keep_going = false;  // --keep-going: a bad line of the batch is skipped, not the end
   // --threads; by default the machine's cores
   unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
@@ -152,6 +154,15 @@ astrekon::AspectSet parse_aspects(std::string_view text);  // major, all, or a l
 // the planets' and the luminaries' pairs alike.
 void parse_orbs(std::string_view text, astrekon::AspectOptions& options);
 astrekon::Place parse_place(std::string_view text);  // "LAT,LON", degrees north and east
+
+// The longest line of --batch input, characters.
+inline constexpr std::size_t kMaxBatchLine = 256;
+
+// One line of --batch input: nullopt for a blank line or a comment (from '#' to the line's
+// end; spaces, tabs and a carriage return around the moment are dropped); else the moment as
+// on the command line, a date-time or --jd and a Julian day, as a Julian day (UT, or TT with
+// --tt).  Throws UsageError naming what is wrong.
+std::optional<double> parse_batch_line(std::string_view line);
 
 // An argument echoed in a message: in single quotes, at most 80 of its characters (then
 // "..."), with control characters, the backslash and bytes that are not UTF-8 written as
