@@ -38,7 +38,6 @@ import enum as _enum
 import math as _math
 import numbers as _numbers
 import os as _os
-import re as _re
 from collections.abc import Mapping as _Mapping
 
 import numpy as _np
@@ -153,14 +152,6 @@ def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres, as_w
 _DEFAULT_OPTIONS = _options(_NO_OFFSET, None, False, None, False, False)
 
 
-# An ISO 8601 moment as the tool reads it.
-_ISO = _re.compile(r"([+-]?)(\d{4,9})-(\d\d)-(\d\d)"
-                   r"(?:[Tt ](\d\d):(\d\d)(?::(\d\d)(?:[.,](\d{1,9}))?)?"
-                   r"(?:([Zz])|([+-])(\d\d)(?::(\d\d))?)?)?")
-_ISO_FORM = ("expected YYYY-MM-DD, optionally followed by THH:MM[:SS[.fff]] and Z or an offset "
-             "+HH:MM")
-
-
 def _calendar_day(what, year, month, day, hour=0, minute=0, second=0.0):
     """The Julian day of a date and time on the tool's calendar (Julian before 1582-10-15)."""
     jd = _astrekon.julian_day(year, month, day, hour, minute, second)
@@ -168,22 +159,6 @@ def _calendar_day(what, year, month, day, hour=0, minute=0, second=0.0):
         raise ValueError(f"{what}: {year:04d}-{month:02d}-{day:02d} {hour:02d}:{minute:02d} "
                          f"is not a date of the calendar (the days 1582-10-05 to 1582-10-14 "
                          f"do not exist; years -1000000..1000000)")
-    return jd
-
-
-def _julian_day_of_text(what, text):
-    match = _ISO.fullmatch(text.strip())
-    if not match:
-        raise ValueError(f"{what}={text!r}: {_ISO_FORM}")
-    sign, year, month, day, hour, minute, second, fraction, zulu, east, oh, om = match.groups()
-    seconds = float(second or 0) + (float("0." + fraction) if fraction else 0.0)
-    jd = _calendar_day(f"{what}={text!r}", int(sign + year), int(month), int(day),
-                       int(hour or 0), int(minute or 0), seconds)
-    if east:
-        offset_minutes = (int(oh) * 60 + int(om or 0)) * (-1 if east == "-" else 1)
-        if int(oh) > 23 or int(om or 0) > 59:
-            raise ValueError(f"{what}={text!r}: the offset from UTC is out of range")
-        jd -= offset_minutes / 1440.0
     return jd
 
 
@@ -198,7 +173,7 @@ def _julian_day_of(what, when):
     if isinstance(when, _datetime.date):
         return _calendar_day(what, when.year, when.month, when.day)
     if isinstance(when, str):
-        return _julian_day_of_text(what, when)
+        return _astrekon.read_moment(when, what)
     return None
 
 

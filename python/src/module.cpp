@@ -24,6 +24,7 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "astrekon/moment_text.hpp"
 #include "astrekon/zodiac.hpp"
 
 namespace py = pybind11;
@@ -376,6 +377,15 @@ PYBIND11_MODULE(_astrekon, m) {
     const std::optional<astrekon::DateTime> d = astrekon::date_time(jd);
     if (!d) return py::none();
     return py::make_tuple(d->year, d->month, d->day, d->hour, d->minute, d->second);
+  });
+  m.def("read_moment", [](std::string_view text, const char* what) {
+    const astrekon::MomentText read = astrekon::read_moment(text);
+    if (!read.julian_day) {
+      throw py::value_error(std::string(what) + "=" +
+                            py::repr(py::str(std::string(text))).cast<std::string>() + ": " +
+                            read.error);
+    }
+    return *read.julian_day;
   });
   m.def("date_exists", &astrekon::date_exists);
   m.def("days_in_month", &astrekon::days_in_month);
