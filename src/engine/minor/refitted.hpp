@@ -39,6 +39,16 @@ RefittedSpan refitted_span(int16_t body);
 // True when t lies in the body's refitted span (never for NaN).
 bool inside_refitted_span(int16_t body, double t);
 
+// The corrections of the body's refitted series at t, as fitted_series_corrections gives them
+// (the longitude series negated, FNR of the latitude series, the radius series), each series'
+// segment found by bisection: the series cover their span without gaps or overlaps, so the
+// segment that contains t is the one the linear search would find.
+// Given:   t         Julian centuries since JD 2415020.0, inside the body's refitted span
+//          series    the body's refitted series
+// Returns: longitude degrees, latitude radians, radius AU (single)
+void refitted_corrections(double t, const RefittedSeries& series, float& longitude, float& latitude,
+                          float& radius);
+
 }  // namespace astrekon::detail
 
 #endif
