@@ -12,8 +12,14 @@ constexpr RefittedSeries kPluto{kRefitPlutoLongitudeSeries, kRefitPlutoLatitudeS
                                 kRefitPlutoRadiusSeries, true};
 constexpr RefittedSeries kMars{kRefitMarsLongitudeSeries, kRefitMarsLatitudeSeries,
                                kRefitMarsRadiusSeries, false};
+constexpr RefittedSeries kJupiter{kRefitJupiterLongitudeSeries, kRefitJupiterLatitudeSeries,
+                                  kRefitJupiterRadiusSeries, false};
 constexpr RefittedSeries kSaturn{kRefitSaturnLongitudeSeries, kRefitSaturnLatitudeSeries,
                                  kRefitSaturnRadiusSeries, false};
+constexpr RefittedSeries kUranus{kRefitUranusLongitudeSeries, kRefitUranusLatitudeSeries,
+                                 kRefitUranusRadiusSeries, false};
+constexpr RefittedSeries kNeptune{kRefitNeptuneLongitudeSeries, kRefitNeptuneLatitudeSeries,
+                                  kRefitNeptuneRadiusSeries, false};
 constexpr RefittedSeries kChiron{kRefitChironLongitudeSeries, kRefitChironLatitudeSeries,
                                  kRefitChironRadiusSeries, true};
 constexpr RefittedSeries kCeres{kRefitCeresLongitudeSeries, kRefitCeresLatitudeSeries,
@@ -44,7 +50,8 @@ constexpr bool covers_alike(const RefittedSeries& s) {
   return true;
 }
 
-static_assert(covers_alike(kPluto) && covers_alike(kMars) && covers_alike(kSaturn) &&
+static_assert(covers_alike(kPluto) && covers_alike(kMars) && covers_alike(kJupiter) &&
+                  covers_alike(kSaturn) && covers_alike(kUranus) && covers_alike(kNeptune) &&
                   covers_alike(kChiron) && covers_alike(kCeres) && covers_alike(kPallas) &&
                   covers_alike(kJuno) && covers_alike(kVesta),
               "each body's refitted series cover one span without gaps");
@@ -81,8 +88,14 @@ const RefittedSeries* refitted_series(int16_t body) {
   switch (body) {
     case 5:
       return &kMars;
+    case 6:
+      return &kJupiter;
     case 7:
       return &kSaturn;
+    case 8:
+      return &kUranus;
+    case 9:
+      return &kNeptune;
     case 10:
       return &kPluto;
     case 11:
