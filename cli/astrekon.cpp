@@ -77,7 +77,7 @@ int status_of(const astrekon::cli::Writer& w) {
 
 int run_single(const Config& c) {
   Row r = make_row(c, *c.when);
-  r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), c.options);
+  astrekon::cli::compute_row(r, c.options);
   astrekon::cli::Writer w(stdout, c, false);
   w.row(r);
   w.finish();
@@ -129,6 +129,7 @@ int run_range(const Config& c) {
     astrekon::compute_each(moments, c.options, positions, c.threads);
     for (std::size_t k = 0; k < n; ++k) {
       rows[k].positions = positions[k];
+      astrekon::cli::add_speeds(rows[k], c.options);
       w.row(rows[k]);
     }
     astrekon::cli::check_written(stdout);
@@ -173,7 +174,7 @@ int run_batch(const Config& c) {
       const std::optional<double> jd = astrekon::cli::parse_batch_line(line);
       if (!jd) continue;
       Row r = make_row(c, *jd);
-      r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), c.options);
+      astrekon::cli::compute_row(r, c.options);
       w.row(r);
       if (std::fflush(stdout) != 0) break;
     } catch (const astrekon::cli::UsageError& e) {

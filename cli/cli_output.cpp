@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
 
 namespace astrekon::cli {
@@ -221,7 +222,21 @@ std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t
   return s + "," + number(jd_tt, "%.8f", "");
 }
 
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style) {
+void add_speeds(Row& r, const astrekon::Options& options) {
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    if (!r.positions.slots[slot].computed) continue;
+    r.speed[slot] = astrekon::longitude_speed(static_cast<astrekon::Body>(i), r.jd_tt, options);
+  }
+}
+
+void compute_row(Row& r, const astrekon::Options& options) {
+  r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options);
+  add_speeds(r, options);
+}
+
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
+                      TextStyle style) {
   const astrekon::BodyPosition& b = p[body];
   const auto longitude = static_cast<double>(b.longitude);
   const SignPosition sp = split(longitude);
@@ -244,12 +259,15 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
                   format(",\"sign_degrees\":%d,\"sign_minutes\":%d,\"sign_seconds\":%d", sp.degrees,
                          sp.minutes, seconds_of(longitude)) +
                   ",\"retrograde\":" + (b.retrograde() ? "true" : "false") +
-                  ",\"declination\":" + format("%.2f", b.declination());
+                  ",\"declination\":" + format("%.2f", b.declination()) +
+                  ",\"speed\":" + number(speed, "%.6f", "null") +
+                  ",\"latitude\":" + number(b.latitude, "%.9g", "null") +
+                  ",\"distance_au\":" + number(b.distance, "%.9g", "null") +
+                  ",\"right_ascension\":" + number(b.right_ascension, "%.6f", "null");
   s += ",\"in_fitted_range\":";
   s += astrekon::has_fitted_range(b.body) ? (b.in_fitted_range ? "true" : "false") : "null";
   if (b.body == astrekon::Body::Moon) {
-    s += ",\"latitude\":" + number(p.moon.latitude, "null") +
-         ",\"distance_km\":" + number(p.moon.distance, "null") +
+    s += ",\"distance_km\":" + number(p.moon.distance, "null") +
          ",\"node\":" + number(p.moon.node, "null") +
          ",\"node_kind\":" + json_string(p.moon.true_node ? "true" : "mean");
   }
@@ -301,15 +319,15 @@ bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b) {
   return true;
 }
 
-std::string Writer::body_cells(const astrekon::BodyPosition& b) const {
+std::string Writer::body_cells(const astrekon::BodyPosition& b, double speed) const {
   const auto longitude = static_cast<double>(b.longitude);
   if (is_unavailable(b)) {
     return format("%9s  ", "-") + pad_left("-", position_columns(style_)) + "   " +
-           format("%7s", "-");
+           format("%7s %8s", "-", "-");
   }
   return format("%9.4f  ", longitude) +
          pad_left(sign_position(longitude, style_), position_columns(style_)) +
-         (b.retrograde() ? " R " : "   ") + format("%7.2f", b.declination());
+         (b.retrograde() ? " R " : "   ") + format("%7.2f %8.4f", b.declination(), speed);
 }
 
 void Writer::table_single(const Row& r) {
@@ -327,8 +345,8 @@ void Writer::table_single(const Row& r) {
                  static_cast<double>(config_.options.offset), degree);
   }
   const std::size_t columns = position_columns(style_);
-  std::fprintf(out_, "%-9s %9s  %s %7s\n", "Body", "Longitude",
-               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.");
+  std::fprintf(out_, "%-9s %9s  %s %7s %8s\n", "Body", "Longitude",
+               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.", "Speed");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
@@ -338,7 +356,8 @@ void Writer::table_single(const Row& r) {
       label += "*";
       marked_ = true;
     }
-    std::fprintf(out_, "%-9s %s\n", label.c_str(), body_cells(b).c_str());
+    std::fprintf(out_, "%-9s %s\n", label.c_str(),
+                 body_cells(b, r.speed[static_cast<std::size_t>(i)]).c_str());
   }
   if (p[astrekon::Body::Moon].computed) {
     std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
@@ -359,7 +378,7 @@ void Writer::table_single(const Row& r) {
 void Writer::table_row(const Row& r) {
   const astrekon::BodySet bodies = config_.options.bodies;
   // A body's cells as in the single moment's table, its mark and two spaces.
-  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 1 + 2;
+  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 9 + 1 + 2;
   if (first_) {
     std::string header = pad(config_.tt ? "Date (TT)" : "Date (UT)", 20);
     if (!config_.tt) header += pad(style_.ascii ? "dT s" : "\xCE\x94T s", 8);
@@ -375,7 +394,7 @@ void Writer::table_row(const Row& r) {
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = r.positions.slots[static_cast<std::size_t>(i)];
     if (!bodies.contains(b.body)) continue;
-    std::string cell = b.computed ? body_cells(b) : "-";
+    std::string cell = b.computed ? body_cells(b, r.speed[static_cast<std::size_t>(i)]) : "-";
     const bool missing = note_unavailable(r, b);
     if (marked(b) && !missing) {
       cell += "*";
@@ -395,13 +414,14 @@ void Writer::csv_row(const Row& r) {
       const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
       if (!config_.options.bodies.contains(b.body)) continue;
       const std::string n = lower(astrekon::name(b.body));
-      for (const char* field : {"_longitude", "_position", "_retrograde", "_declination"}) {
+      for (const char* field : {"_longitude", "_position", "_retrograde", "_declination", "_speed",
+                                "_latitude", "_distance_au", "_right_ascension"}) {
         header.append(",").append(n).append(field);
       }
       if (astrekon::has_fitted_range(b.body))
         header.append(",").append(n).append("_in_fitted_range");
       if (b.body == astrekon::Body::Moon) {
-        header += ",moon_latitude,moon_distance_km,moon_node,moon_node_kind";
+        header += ",moon_distance_km,moon_node,moon_node_kind";
       }
     }
     std::fprintf(out_, "%s\n", header.c_str());
@@ -415,16 +435,19 @@ void Writer::csv_row(const Row& r) {
     if (b.computed && !missing) {
       line += "," + number(b.longitude, "") + "," +
               csv_field(sign_position(static_cast<double>(b.longitude), style_)) + "," +
-              (b.retrograde() ? "1" : "0") + "," + format("%.2f", b.declination());
+              (b.retrograde() ? "1" : "0") + "," + format("%.2f", b.declination()) + "," +
+              number(r.speed[static_cast<std::size_t>(i)], "%.6f", "") + "," +
+              number(b.latitude, "%.9g", "") + "," + number(b.distance, "%.9g", "") + "," +
+              number(b.right_ascension, "%.6f", "");
     } else {
-      line += ",,,,";
+      line += ",,,,,,,,";
     }
     if (astrekon::has_fitted_range(b.body)) {
       line += b.computed && !missing ? (b.in_fitted_range ? ",1" : ",0") : ",";
     }
     if (b.body == astrekon::Body::Moon) {
-      line += "," + number(p.moon.latitude, "") + "," + number(p.moon.distance, "") + "," +
-              number(p.moon.node, "") + "," + (p.moon.true_node ? "true" : "mean");
+      line += "," + number(p.moon.distance, "") + "," + number(p.moon.node, "") + "," +
+              (p.moon.true_node ? "true" : "mean");
     }
   }
   std::fprintf(out_, "%s\n", line.c_str());
@@ -449,7 +472,8 @@ void Writer::json_row(const Row& r) {
     if (!lines_) s += "\n  ";
     first_body = false;
     note_unavailable(r, b);
-    s += json_string(lower(astrekon::name(b.body))) + ":" + json_body(p, b.body, style_);
+    s += json_string(lower(astrekon::name(b.body))) + ":" +
+         json_body(p, b.body, r.speed[static_cast<std::size_t>(i)], style_);
   }
   s += "}}";
   std::fprintf(out_, "%s%s", s.c_str(), range_ && !lines_ ? "" : "\n");

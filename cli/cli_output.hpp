@@ -2,6 +2,7 @@
 #ifndef ASTREKON_TOOLS_CLI_OUTPUT_HPP
 #define ASTREKON_TOOLS_CLI_OUTPUT_HPP
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -19,7 +20,14 @@ struct Row {
   std::optional<double> delta_t;  // TT - UT, seconds; unset with --tt
   double jd_tt = 0.0;
   astrekon::Positions positions;
+  // The speed in longitude of each body computed, degrees a day (astrekon::longitude_speed).
+  std::array<double, astrekon::kBodySlots> speed{};
 };
+
+// The positions of a row's moment, and the speed of each body computed.
+void compute_row(Row& r, const astrekon::Options& options);
+// The speeds of a row whose positions are set.
+void add_speeds(Row& r, const astrekon::Options& options);
 
 // How positions and degrees are written: the precision of a position within its sign, and
 // ASCII ("d", "deg", "dT") in place of the degree sign and Delta T's letter.
@@ -57,9 +65,11 @@ std::string json_moment(const Config& c, double jd, std::optional<double> delta_
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
                        bool minutes);
 // The object of one body, the same fields in every subcommand: name, longitude, position, sign,
-// sign_degrees, sign_minutes, sign_seconds, retrograde, declination, in_fitted_range (null for
-// a body without a fitted range); the Moon's adds latitude, distance_km, node and node_kind.
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style);
+// sign_degrees, sign_minutes, sign_seconds, retrograde, declination, speed (degrees a day),
+// latitude (degrees), distance_au, right_ascension (degrees), in_fitted_range (null for a body
+// without a fitted range); the Moon's adds distance_km, node and node_kind.
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
+                      TextStyle style);
 // A JSON string of the tool's own text (its quotes and backslashes escaped; it holds no
 // control byte).
 std::string json_string(std::string_view s);
@@ -96,8 +106,9 @@ class Writer {
   void table_row(const Row& r);
   void csv_row(const Row& r);
   void json_row(const Row& r);
-  // Longitude, position, R when retrograde, declination: a body's row of the single table.
-  std::string body_cells(const astrekon::BodyPosition& b) const;
+  // Longitude, position, R when retrograde, declination, speed: a body's row of the single
+  // table.
+  std::string body_cells(const astrekon::BodyPosition& b, double speed) const;
 
   std::FILE* out_;
   const Config& config_;
