@@ -1,8 +1,10 @@
 // astrekon: positions of the Sun, the Moon, the planets, Chiron and four asteroids for one
 // moment or a range of moments, from the command line.
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -93,6 +95,15 @@ void check_chart(const Config& c, const Row& r) {
       lat.substr(0, lat.find('.') + 3) + ": give --houses-fallback porphyry or another --houses");
 }
 
+// The exit status of a run whose output is written: 1, with a message, when some position
+// could not be computed and was shown as unavailable.
+int status_of(const astrekon::cli::Writer& w) {
+  if (w.unavailable().empty()) return 0;
+  std::fprintf(stderr, "astrekon: no position for %s: %s\n", w.unavailable().c_str(),
+               astrekon::cli::kUnavailableReason);
+  return 1;
+}
+
 int run_single(const Config& c) {
   Row r = make_row(c, *c.when);
   add_chart(c, r);
@@ -101,7 +112,7 @@ int run_single(const Config& c) {
   astrekon::cli::Writer w(stdout, c, false);
   w.row(r);
   w.finish();
-  return 0;
+  return status_of(w);
 }
 
 class Progress {
@@ -161,12 +172,23 @@ int run_range(const Config& c) {
       rows[k].positions = positions[k];
       w.row(rows[k]);
     }
-    if (std::ferror(stdout)) break;
+    astrekon::cli::check_written(stdout);
     progress.update(start + n);
   }
   progress.finish();
   w.finish();
-  return 0;
+  return status_of(w);
+}
+
+// The exit status once standard output is flushed: the run's own, or 1 with a message when
+// some of the output could not be written (a full disk, a closed descriptor).
+int flushed(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "astrekon: cannot write the output: %s\n",
+                 errno != 0 ? std::strerror(errno) : "write error");
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace
@@ -183,12 +205,12 @@ int main(int argc, char** argv) {
   config.locale_utf8 = locale_is_utf8();
   if (config.help) {
     std::fputs(astrekon::cli::help_text(config.help_topic).c_str(), stdout);
-    return 0;
+    return flushed(0);
   }
   if (config.version) {
     std::printf("astrekon %.*s\n", static_cast<int>(astrekon::version().size()),
                 astrekon::version().data());
-    return 0;
+    return flushed(0);
   }
   int status = 0;
   try {
@@ -196,6 +218,12 @@ int main(int argc, char** argv) {
       astrekon::cli::run_events(config, stdout);
     } else if (config.command == astrekon::cli::Command::Graph) {
       astrekon::cli::run_graph(config);
+    } else if (config.command == astrekon::cli::Command::Aspects) {
+      astrekon::cli::run_aspects(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Transits) {
+      astrekon::cli::run_transits(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Return) {
+      astrekon::cli::run_return(config, stdout);
     } else {
       status = config.from ? run_range(config) : run_single(config);
     }
@@ -209,9 +237,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "astrekon: %s\n", e.what());
     return 1;
   }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "astrekon: cannot write the output\n");
-    return 1;
-  }
-  return status;
+  return flushed(status);
 }

@@ -5,7 +5,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "astrekon/aspects.hpp"
+#include "astrekon/astrekon.hpp"
+
+#include "cli_output.hpp"
 #include "cli_parse.hpp"
 #include "file_output.hpp"
 
@@ -16,8 +21,42 @@ double to_tt(const Config& c, double jd);
 // The moment of the command line's scale (UT, or TT with --tt) of a Julian day in TT.
 double from_tt(const Config& c, double jd_tt);
 
-// Lists the events of the range on `out` as a table, CSV or JSON.
+// Writes events as they come, one line each, in a table, CSV or JSON: the ingresses, stations,
+// nodes and phases of `events`, and the exact aspects of `events --aspects`, `transits` and
+// `return` (their CSV adds the aspect, the other body or natal point, its longitude and whether
+// it is natal; a return's at a place the return chart's Ascendant and Midheaven).
+class EventWriter {
+ public:
+  EventWriter(const Config& c, std::FILE* out);
+  void event(const astrekon::Event& e);
+  // kind: "aspect", "transit" or "return"; angles: the Ascendant and the Midheaven, or null.
+  void aspect(const astrekon::AspectEvent& e, const char* kind,
+              const std::vector<astrekon::PointMotion>* angles = nullptr);
+  void finish();
+
+ private:
+  bool with_aspects() const;
+  int event_width() const;
+  void header();
+
+  const Config& c_;
+  std::FILE* out_;
+  TextStyle style_;
+  bool first_ = true;
+  bool marked_ = false;
+};
+
+// Lists the events of the range on `out` as a table, CSV or JSON (with c.aspects, the exact
+// aspects between the bodies too, by run_events_with_aspects).
 void run_events(const Config& c, std::FILE* out);
+void run_events_with_aspects(const Config& c, std::FILE* out);
+
+// `aspects`: the aspects of the chart of c.when.
+void run_aspects(const Config& c, std::FILE* out);
+// `transits`: the exact aspects of the moving bodies to the natal chart over the range.
+void run_transits(const Config& c, std::FILE* out);
+// `return`: the returns of c.body to its natal longitude over the range.
+void run_return(const Config& c, std::FILE* out);
 
 // Writes the graphic ephemeris of the range to c.output (write_file: whole or not at all, a
 // regular file only, "-" for standard output).  Throws OutputError when it cannot be written.

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/zodiac.hpp"
 #include "cli_commands.hpp"
@@ -48,79 +50,151 @@ std::string decimal(double x, const char* form) {
   return buffer;
 }
 
-class EventWriter {
- public:
-  EventWriter(const Config& c, std::FILE* out)
-      : c_(c), out_(out), style_(text_style(c, c.format)) {}
-
-  void event(const astrekon::Event& e) {
-    const double jd = from_tt(c_, e.jd_tt);
-    const std::optional<double> delta_t =
-        c_.tt ? std::nullopt : std::optional<double>((e.jd_tt - jd) * kSecondsPerDay);
-    const std::string body(astrekon::name(e.body));
-    const double lon = shown_longitude(e);
-    const std::string position = sign_position(lon, style_);
-    const bool mark = !e.in_fitted_range;
-    marked_ = marked_ || mark;
-    switch (c_.format) {
-      case Format::Table:
-        if (first_) header();
-        std::fprintf(out_, "%-18s %-9s %-22s %9.4f  %s\n", iso_time(jd, ' ', true).c_str(),
-                     (body + (mark ? "*" : "")).c_str(), event_text(e).c_str(), lon,
-                     pad_left(position, position_columns(style_)).c_str());
-        break;
-      case Format::Csv:
-        if (first_) header();
-        std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%d,%d\n",
-                     csv_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
-                     std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
-                     decimal(lon, "%.5f").c_str(), csv_field(position).c_str(),
-                     e.retrograde ? 1 : 0, e.in_fitted_range ? 1 : 0);
-        break;
-      case Format::Json:
-        std::fprintf(out_,
-                     "%s{%s,%s,\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
-                     "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s}",
-                     first_ ? "[\n" : ",\n", json_schema("event").c_str(),
-                     json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
-                     std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
-                     decimal(lon, "%.5f").c_str(), json_string(position).c_str(),
-                     e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false");
-        break;
-    }
-    first_ = false;
-  }
-
-  void finish() {
-    if (c_.format == Format::Json) std::fputs(first_ ? "[]\n" : "\n]\n", out_);
-    if (c_.format != Format::Json && first_) header();  // no events: the header alone
-    if (c_.format == Format::Table && marked_) {
-      std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
-                   astrekon::kFittedRangeNote.data());
-    }
-  }
-
- private:
-  void header() {
-    if (c_.format == Format::Table) {
-      std::fprintf(out_, "%-18s %-9s %-22s %9s  %s\n", c_.tt ? "Time (TT)" : "Time (UT)", "Body",
-                   "Event", "Longitude", "Position");
-    } else {
-      std::fputs(
-          "time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,"
-          "in_fitted_range\n",
-          out_);
-    }
-  }
-
-  const Config& c_;
-  std::FILE* out_;
-  TextStyle style_;
-  bool first_ = true;
-  bool marked_ = false;
-};
+// What an aspect event says in the table's Event column: "square Saturn", "trine natal Sun",
+// with (R) when the moving body is retrograde.
+std::string aspect_text(const astrekon::AspectEvent& e) {
+  return std::string(astrekon::name(e.aspect)) + (e.natal ? " natal " : " ") +
+         std::string(astrekon::name(e.other)) + (e.retrograde ? " (R)" : "");
+}
 
 }  // namespace
+
+EventWriter::EventWriter(const Config& c, std::FILE* out)
+    : c_(c), out_(out), style_(text_style(c, c.format)) {}
+
+void EventWriter::event(const astrekon::Event& e) {
+  const double jd = from_tt(c_, e.jd_tt);
+  const std::optional<double> delta_t =
+      c_.tt ? std::nullopt : std::optional<double>((e.jd_tt - jd) * kSecondsPerDay);
+  const std::string body(astrekon::name(e.body));
+  const double lon = shown_longitude(e);
+  const std::string position = sign_position(lon, style_);
+  const bool mark = !e.in_fitted_range;
+  marked_ = marked_ || mark;
+  switch (c_.format) {
+    case Format::Table:
+      if (first_) header();
+      std::fprintf(out_, "%-18s %-9s %-*s %9.4f  %s\n", iso_time(jd, ' ', true).c_str(),
+                   (body + (mark ? "*" : "")).c_str(), event_width(), event_text(e).c_str(), lon,
+                   pad_left(position, position_columns(style_)).c_str());
+      break;
+    case Format::Csv:
+      if (first_) header();
+      std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%d,%d%s\n",
+                   csv_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
+                   std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
+                   decimal(lon, "%.5f").c_str(), csv_field(position).c_str(), e.retrograde ? 1 : 0,
+                   e.in_fitted_range ? 1 : 0, with_aspects() ? ",,,," : "");
+      break;
+    case Format::Json:
+      std::fprintf(out_,
+                   "%s{%s,%s,\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
+                   "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s}",
+                   first_ ? "[\n" : ",\n", json_schema("event").c_str(),
+                   json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
+                   std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
+                   decimal(lon, "%.5f").c_str(), json_string(position).c_str(),
+                   e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false");
+      break;
+  }
+  first_ = false;
+}
+
+void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
+                         const std::vector<astrekon::PointMotion>* angles) {
+  const double jd = from_tt(c_, e.jd_tt);
+  const std::optional<double> delta_t =
+      c_.tt ? std::nullopt : std::optional<double>((e.jd_tt - jd) * kSecondsPerDay);
+  const std::string body(astrekon::name(e.body));
+  const double lon = e.longitude >= 359.99995 ? e.longitude - 360.0 : e.longitude;
+  const std::string position = sign_position(lon, style_);
+  const bool mark = !e.in_fitted_range;
+  marked_ = marked_ || mark;
+  const bool is_return = std::string(kind) == "return";
+  const std::string what =
+      is_return ? std::string("returns") + (e.retrograde ? " (R)" : "") : aspect_text(e);
+  const std::string aspect(astrekon::name(e.aspect));
+  const std::string other(astrekon::name(e.other));
+  const int sign = static_cast<int>(lon / 30.0) % 12;
+  switch (c_.format) {
+    case Format::Table:
+      if (first_) header();
+      std::fprintf(out_, "%-18s %-9s %-*s %9.4f  %s", iso_time(jd, ' ', true).c_str(),
+                   (body + (mark ? "*" : "")).c_str(), event_width(), what.c_str(), lon,
+                   pad_left(position, position_columns(style_)).c_str());
+      if (angles != nullptr) {
+        std::fprintf(out_, "  Asc %s  MC %s", sign_position((*angles)[0].longitude, style_).c_str(),
+                     sign_position((*angles)[1].longitude, style_).c_str());
+      }
+      std::fputs("\n", out_);
+      break;
+    case Format::Csv:
+      if (first_) header();
+      std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%d,%d,%s,%s,%s,%d",
+                   csv_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(), kind,
+                   abbreviation(sign).c_str(), decimal(lon, "%.5f").c_str(),
+                   csv_field(position).c_str(), e.retrograde ? 1 : 0, e.in_fitted_range ? 1 : 0,
+                   aspect.c_str(), other.c_str(), decimal(e.other_longitude, "%.5f").c_str(),
+                   e.natal ? 1 : 0);
+      if (angles != nullptr) {
+        std::fprintf(out_, ",%.5f,%.5f", (*angles)[0].longitude, (*angles)[1].longitude);
+      } else if (is_return && c_.place) {
+        std::fputs(",,", out_);
+      }
+      std::fputs("\n", out_);
+      break;
+    case Format::Json:
+      std::fprintf(out_,
+                   "%s{%s,%s,\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
+                   "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s,\"aspect\":\"%s\","
+                   "\"other\":\"%s\",\"other_longitude\":%s,\"natal\":%s",
+                   first_ ? "[\n" : ",\n", json_schema("event").c_str(),
+                   json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(), kind,
+                   abbreviation(sign).c_str(), decimal(lon, "%.5f").c_str(),
+                   json_string(position).c_str(), e.retrograde ? "true" : "false",
+                   e.in_fitted_range ? "true" : "false", aspect.c_str(), other.c_str(),
+                   decimal(e.other_longitude, "%.5f").c_str(), e.natal ? "true" : "false");
+      if (angles != nullptr) {
+        std::fprintf(out_, ",\"ascendant\":%.5f,\"midheaven\":%.5f", (*angles)[0].longitude,
+                     (*angles)[1].longitude);
+      }
+      std::fputs("}", out_);
+      break;
+  }
+  first_ = false;
+}
+
+void EventWriter::finish() {
+  if (c_.format == Format::Json) std::fputs(first_ ? "[]\n" : "\n]\n", out_);
+  if (c_.format != Format::Json && first_) header();  // no events: the header alone
+  if (c_.format == Format::Table && marked_) {
+    std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
+                 astrekon::kFittedRangeNote.data());
+  }
+}
+
+bool EventWriter::with_aspects() const {
+  return c_.aspects.has_value() || c_.command == Command::Transits || c_.command == Command::Return;
+}
+
+// The Event column: wide enough for "sesquiquadrate natal Midheaven (R)" when aspects are
+// listed.
+int EventWriter::event_width() const {
+  return with_aspects() ? 34 : 22;
+}
+
+void EventWriter::header() {
+  if (c_.format == Format::Table) {
+    std::fprintf(out_, "%-18s %-9s %-*s %9s  %s\n", c_.tt ? "Time (TT)" : "Time (UT)", "Body",
+                 event_width(), "Event", "Longitude", "Position");
+  } else {
+    std::fprintf(out_, "%s%s%s\n",
+                 "time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,"
+                 "retrograde,in_fitted_range",
+                 with_aspects() ? ",aspect,other,other_longitude,natal" : "",
+                 c_.command == Command::Return && c_.place ? ",ascendant,midheaven" : "");
+  }
+}
 
 double to_tt(const Config& c, double jd) {
   if (c.tt) return jd;
@@ -136,9 +210,16 @@ double from_tt(const Config& c, double jd_tt) {
 }
 
 void run_events(const Config& c, std::FILE* out) {
+  if (c.aspects) {
+    run_events_with_aspects(c, out);
+    return;
+  }
   EventWriter writer(c, out);
   astrekon::find_events(to_tt(c, *c.from), to_tt(c, *c.to), c.options,
-                        [&writer](const astrekon::Event& e) { writer.event(e); });
+                        [&writer, out](const astrekon::Event& e) {
+                          writer.event(e);
+                          check_written(out);  // the search ends at the first failed write
+                        });
   writer.finish();
 }
 

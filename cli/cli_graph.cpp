@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -307,8 +308,27 @@ std::vector<Stroke> strokes_of(const Track& track, const Frame& f) {
     current.x.push_back(x);
     current.y.push_back(y);
   };
-  add(f.x(track.t[0]), f.y(v));
+  // A longitude that is not a number (unavailable) leaves a gap: the stroke ends at the last
+  // sample before it, and a new one starts at the first sample after it.
+  bool gap = !std::isfinite(v);
+  if (!gap) add(f.x(track.t[0]), f.y(v));
   for (std::size_t k = 1; k < track.t.size(); ++k) {
+    if (!std::isfinite(track.longitude[k])) {
+      if (current.x.size() > 1) strokes.push_back(current);
+      current = Stroke{};
+      gap = true;
+      continue;
+    }
+    if (gap) {
+      v = std::fmod(track.longitude[k], m);
+      if (v < 0.0) v += m;
+      current = Stroke{};
+      current.retrograde = track.retrograde[k];
+      current.x.push_back(f.x(track.t[k]));
+      current.y.push_back(f.y(v));
+      gap = false;
+      continue;
+    }
     const double t0 = track.t[k - 1];
     const double t1 = track.t[k];
     double u = v + signed_angle(track.longitude[k] - track.longitude[k - 1]);
@@ -483,7 +503,7 @@ void end_labels(std::string& out, const std::vector<Track>& tracks, const Frame&
   };
   std::vector<Label> labels;
   for (const Track& track : tracks) {
-    if (track.t.empty()) continue;
+    if (track.t.empty() || !std::isfinite(track.longitude.back())) continue;
     double v = std::fmod(track.longitude.back(), f.modulus);
     if (v < 0.0) v += f.modulus;
     labels.push_back({f.y(v), f.y(v), &track});
@@ -622,6 +642,15 @@ void run_graph(const Config& c) {
   }
   mark_retrograde(c, tracks);
   write_file(c.output, svg(c, tracks));
+  // The file shows what could be computed; a position that could not is a failed run.
+  for (const Track& track : tracks) {
+    for (std::size_t k = 0; k < track.t.size(); ++k) {
+      if (std::isfinite(track.longitude[k])) continue;
+      throw std::runtime_error("no position for " + std::string(astrekon::name(track.body)) +
+                               " at " + iso_time(track.t[k], ' ') + (c.tt ? " TT: " : " UT: ") +
+                               kUnavailableReason);
+    }
+  }
 }
 
 }  // namespace astrekon::cli

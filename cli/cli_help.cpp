@@ -52,14 +52,6 @@ std::string wrapped(std::string_view text) {
   return out + line + "\n";
 }
 
-std::string fitted_range_paragraph() {
-  return wrapped("Chiron, Ceres, Pallas, Juno and Vesta are fitted only from " +
-                 std::string(astrekon::kFittedSpan) +
-                 " (0 <= T < 1); outside that span they are placed from mean elements and are "
-                 "off by degrees to tens of degrees.  The table marks them with *, CSV and JSON "
-                 "with an in_fitted_range field.");
-}
-
 std::string usage_lines(const CommandSpec& command, bool first) {
   std::string out;
   std::string_view usage = command.usage;
@@ -109,6 +101,22 @@ std::string option_lines(const OptionSpec& o) {
 }
 
 }  // namespace
+
+std::string fitted_range_paragraph() {
+  return wrapped("Chiron, Ceres, Pallas, Juno and Vesta are fitted only from " +
+                 std::string(astrekon::kFittedSpan) +
+                 " (0 <= T < 1); outside that span they are placed from mean elements and are "
+                 "off by degrees to tens of degrees.  The table marks them with *, CSV and JSON "
+                 "with an in_fitted_range field.");
+}
+
+std::string_view when_paragraph() {
+  return kWhen;
+}
+
+std::string_view exit_status_paragraph() {
+  return kExitStatus;
+}
 
 std::string help_text(std::optional<Command> topic) {
   std::string out;

@@ -1,9 +1,12 @@
 #include "cli_output.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -93,7 +96,25 @@ bool marked(const astrekon::BodyPosition& p) {
   return p.computed && !p.in_fitted_range;
 }
 
+// A computed position that is not a number (the moment is beyond what the series can give).
+bool is_unavailable(const astrekon::BodyPosition& p) {
+  return p.computed && !std::isfinite(p.longitude);
+}
+
+// A number and its unit for the table, "-" alone when it is not a number.
+std::string fixed(double x, const char* form, const char* unit = "") {
+  return std::isfinite(x) ? format(form, x) + unit : std::string("-");
+}
+
 }  // namespace
+
+void check_written(std::FILE* out) {
+  if (std::ferror(out) != 0) {
+    const int error = errno;
+    throw std::runtime_error(std::string("cannot write the output: ") +
+                             (error != 0 ? std::strerror(error) : "write error"));
+  }
+}
 
 std::string iso_time(double jd, char separator, bool minutes) {
   // Rounded to the nearest second (or minute): half of one on, then the rest truncated.
@@ -120,6 +141,7 @@ TextStyle text_style(const Config& c, Format format) {
 }
 
 std::string sign_position(double longitude, TextStyle style) {
+  if (!std::isfinite(longitude)) return "-";  // unavailable, never a place in Aries
   const char* degree = style.ascii ? "d" : "\xC2\xB0";
   switch (style.precision) {
     case Precision::Seconds: {
@@ -204,6 +226,18 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
   const astrekon::BodyPosition& b = p[body];
   const auto longitude = static_cast<double>(b.longitude);
   const SignPosition sp = split(longitude);
+  if (!std::isfinite(longitude)) {
+    // Unavailable: nothing of a place, no sign.
+    return "{\"name\":" + json_string(astrekon::name(b.body)) +
+           ",\"longitude\":null,\"position\":null,\"sign\":null,\"sign_degrees\":null,"
+           "\"sign_minutes\":null,\"sign_seconds\":null,\"retrograde\":null,"
+           "\"declination\":null,\"in_fitted_range\":null" +
+           (b.body == astrekon::Body::Moon
+                ? std::string(",\"latitude\":null,\"distance_km\":null,\"node\":null,"
+                              "\"node_kind\":null")
+                : std::string()) +
+           "}";
+  }
   std::string s = "{\"name\":" + json_string(astrekon::name(b.body)) +
                   ",\"longitude\":" + number(b.longitude, "null") +
                   ",\"position\":" + json_string(sign_position(longitude, style)) +
@@ -253,8 +287,21 @@ void Writer::finish() {
   if (config_.format == Format::Json && range_) std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
 }
 
+bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b) {
+  if (!is_unavailable(b)) return false;
+  if (unavailable_.empty()) {
+    unavailable_ = std::string(astrekon::name(b.body)) + " at " + iso_time(r.jd, ' ') +
+                   (config_.tt ? " TT" : " UT");
+  }
+  return true;
+}
+
 std::string Writer::body_cells(const astrekon::BodyPosition& b) const {
   const auto longitude = static_cast<double>(b.longitude);
+  if (is_unavailable(b)) {
+    return format("%9s  ", "-") + pad_left("-", position_columns(style_)) + "   " +
+           format("%7s", "-");
+  }
   return format("%9.4f  ", longitude) +
          pad_left(sign_position(longitude, style_), position_columns(style_)) +
          (b.retrograde() ? " R " : "   ") + format("%7.2f", b.declination());
@@ -280,7 +327,8 @@ void Writer::table_single(const Row& r) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
     std::string label(astrekon::name(b.body));
-    if (marked(b)) {
+    const bool missing = note_unavailable(r, b);
+    if (marked(b) && !missing) {
       label += "*";
       marked_ = true;
     }
@@ -288,15 +336,19 @@ void Writer::table_single(const Row& r) {
                  houses ? format("  %5d", house_of_body(r, b)).c_str() : "");
   }
   if (p[astrekon::Body::Moon].computed) {
-    std::fprintf(out_, "Moon: latitude %.4f%s, distance %.1f km, %s node %.4f%s (%s)\n",
-                 static_cast<double>(p.moon.latitude), degree, static_cast<double>(p.moon.distance),
-                 p.moon.true_node ? "true" : "mean", static_cast<double>(p.moon.node), degree,
+    std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
+                 fixed(static_cast<double>(p.moon.latitude), "%.4f", degree).c_str(),
+                 fixed(static_cast<double>(p.moon.distance), "%.1f", " km").c_str(),
+                 p.moon.true_node ? "true" : "mean",
+                 fixed(static_cast<double>(p.moon.node), "%.4f", degree).c_str(),
                  sign_position(static_cast<double>(p.moon.node), style_).c_str());
   }
-  std::fprintf(out_, "Nutation: longitude %.5f%s, obliquity %.5f%s; obliquity used %.5f%s\n",
-               static_cast<double>(p.nutation.longitude), degree,
-               static_cast<double>(p.nutation.obliquity), degree,
-               static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, degree);
+  std::fprintf(
+      out_, "Nutation: longitude %s, obliquity %s; obliquity used %s\n",
+      fixed(static_cast<double>(p.nutation.longitude), "%.5f", degree).c_str(),
+      fixed(static_cast<double>(p.nutation.obliquity), "%.5f", degree).c_str(),
+      fixed(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, "%.5f", degree)
+          .c_str());
 }
 
 void Writer::table_row(const Row& r) {
@@ -319,7 +371,8 @@ void Writer::table_row(const Row& r) {
     const astrekon::BodyPosition& b = r.positions.slots[static_cast<std::size_t>(i)];
     if (!bodies.contains(b.body)) continue;
     std::string cell = b.computed ? body_cells(b) : "-";
-    if (marked(b)) {
+    const bool missing = note_unavailable(r, b);
+    if (marked(b) && !missing) {
       cell += "*";
       marked_ = true;
     }
@@ -354,7 +407,9 @@ void Writer::csv_row(const Row& r) {
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!config_.options.bodies.contains(b.body)) continue;
-    if (b.computed) {
+    // Empty fields for a body not computed, or whose position is unavailable.
+    const bool missing = note_unavailable(r, b);
+    if (b.computed && !missing) {
       line += "," + number(b.longitude, "") + "," +
               csv_field(sign_position(static_cast<double>(b.longitude), style_)) + "," +
               (b.retrograde() ? "1" : "0") + "," + format("%.2f", b.declination());
@@ -362,7 +417,7 @@ void Writer::csv_row(const Row& r) {
       line += ",,,,";
     }
     if (astrekon::has_fitted_range(b.body)) {
-      line += b.computed ? (b.in_fitted_range ? ",1" : ",0") : ",";
+      line += b.computed && !missing ? (b.in_fitted_range ? ",1" : ",0") : ",";
     }
     if (b.body == astrekon::Body::Moon) {
       line += "," + number(p.moon.latitude, "") + "," + number(p.moon.distance, "") + "," +
@@ -395,6 +450,7 @@ void Writer::json_row(const Row& r) {
     if (!b.computed) continue;
     s += first_body ? "\n  " : ",\n  ";
     first_body = false;
+    note_unavailable(r, b);
     std::string body = json_body(p, b.body, style_);
     if (config_.place) {
       const int house = house_of_body(r, b);

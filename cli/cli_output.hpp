@@ -75,6 +75,13 @@ std::string csv_field(std::string_view s);
 // `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
 std::string iso_time(double jd, char separator, bool minutes = false);
 
+// Why a position is unavailable, for the message of a run that met one.
+inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";
+
+// Throws std::runtime_error ("cannot write the output: WHY", a failed run) once a write to
+// out has failed, so that nothing more is computed for output that cannot be written.
+void check_written(std::FILE* out);
+
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
 // the last (the table's footnote, the end of the JSON array).
 class Writer {
@@ -82,6 +89,9 @@ class Writer {
   Writer(std::FILE* out, const Config& config, bool range);
   void row(const Row& r);
   void finish();
+  // The first body and moment whose position could not be computed (NaN), shown as
+  // unavailable: "Mars at 2024-01-01 00:00:00 UT"; empty when every position was.
+  const std::string& unavailable() const { return unavailable_; }
 
  private:
   void table_single(const Row& r);
@@ -97,6 +107,9 @@ class Writer {
   bool range_;
   bool first_ = true;
   bool marked_ = false;  // a minor body outside its fitted range was shown
+  std::string unavailable_;
+  // Notes the first position that is unavailable; true when b's is.
+  bool note_unavailable(const Row& r, const astrekon::BodyPosition& b);
 };
 
 }  // namespace astrekon::cli

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -19,10 +21,6 @@ constexpr std::string_view kMonthNames[12] = {"January",   "February", "March", 
 
 constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kSecondsPerDay = 86400.0;
-
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
 
 // A keyword as typed, in lower case: the names of formats, precisions and bodies ignore case.
 std::string lower(std::string_view text) {
@@ -74,6 +72,64 @@ std::string month_name(int month) {
 }
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kMaxCharacters = 80;
+  std::string out = "'";
+  const auto escape = [&out](std::string_view bytes) {
+    for (const char ch : bytes) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X",
+                    static_cast<unsigned>(static_cast<unsigned char>(ch)));
+      out += hex;
+    }
+  };
+  std::size_t characters = 0;
+  std::size_t at = 0;
+  while (at < text.size() && characters < kMaxCharacters) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    // The length of a well-formed UTF-8 sequence starting here, 0 if it is not one.
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+      length = 1;
+      code = lead;
+    } else if (lead >= 0xC2 && lead <= 0xF4) {
+      length = lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4);
+      code = lead & (lead < 0xE0 ? 0x1FU : (lead < 0xF0 ? 0x0FU : 0x07U));
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto next = at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0U;
+        if ((next & 0xC0U) != 0x80U) {
+          length = 0;
+          break;
+        }
+        code = (code << 6U) | (next & 0x3FU);
+      }
+      const std::uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+      if (length != 0 &&
+          (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
+        length = 0;  // overlong, beyond Unicode, or a surrogate
+      }
+    }
+    if (length == 0) {
+      escape(text.substr(at, 1));  // not UTF-8
+      at += 1;
+    } else {
+      // Control characters (C0, DEL and C1) and the backslash are escaped, so that the message
+      // stays one line and sends nothing to the terminal.
+      const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0) || code == '\\';
+      if (control) {
+        escape(text.substr(at, length));
+      } else {
+        out.append(text.substr(at, length));
+      }
+      at += length;
+    }
+    ++characters;
+  }
+  if (at < text.size()) out += "...";
+  return out + "'";
+}
 
 double parse_when(std::string_view text, std::string_view what, bool* zoned) {
   if (zoned != nullptr) *zoned = false;
@@ -296,7 +352,85 @@ double parse_coordinate(std::string_view item, std::string_view text, char plus,
   return sign * value;
 }
 
+// The items of a comma-separated list, each non-empty.
+std::vector<std::string_view> list_items(std::string_view text, std::string_view what) {
+  std::vector<std::string_view> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (item.empty()) {
+      throw UsageError("invalid " + std::string(what) + " " + quoted(text) + ": an empty item");
+    }
+    items.push_back(item);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+std::string aspect_names() {
+  std::string names;
+  for (int k = 0; k < astrekon::kAspectCount; ++k) {
+    names += std::string(k > 0 ? ", " : "") +
+             std::string(astrekon::name(static_cast<astrekon::Aspect>(k)));
+  }
+  return names;
+}
+
+astrekon::Aspect aspect_of(std::string_view item, std::string_view what) {
+  const std::optional<astrekon::Aspect> aspect = astrekon::aspect_named(item);
+  if (!aspect) {
+    throw UsageError("unknown aspect " + quoted(item) + " in " + std::string(what) +
+                     " (known: " + aspect_names() + ")");
+  }
+  return *aspect;
+}
+
+double orb_degrees(std::string_view text) {
+  const double orb = parse_number(text, "--orb");
+  if (!(orb >= 0.0 && orb <= astrekon::kMaxOrb)) {
+    throw UsageError("invalid --orb " + quoted(text) + ": an orb is 0 to 15 degrees");
+  }
+  return orb;
+}
+
 }  // namespace
+
+astrekon::AspectSet parse_aspects(std::string_view text) {
+  astrekon::AspectSet set = astrekon::AspectSet::none();
+  for (const std::string_view item : list_items(text, "--aspects")) {
+    if (item == "major") {
+      for (int k = 0; k < astrekon::kAspectCount; ++k) {
+        const auto aspect = static_cast<astrekon::Aspect>(k);
+        if (astrekon::AspectSet::major().contains(aspect)) set = set.with(aspect);
+      }
+    } else if (item == "all") {
+      set = astrekon::AspectSet::all();
+    } else {
+      set = set.with(aspect_of(item, "--aspects"));
+    }
+  }
+  return set;
+}
+
+void parse_orbs(std::string_view text, astrekon::AspectOptions& options) {
+  for (const std::string_view item : list_items(text, "--orb")) {
+    const std::size_t eq = item.find('=');
+    if (eq == std::string_view::npos) {
+      const double orb = orb_degrees(item);
+      options.orbs.fill(orb);
+      options.luminary_orbs.fill(orb);
+      continue;
+    }
+    const auto k =
+        static_cast<std::size_t>(astrekon::index(aspect_of(item.substr(0, eq), "--orb")));
+    const double orb = orb_degrees(item.substr(eq + 1));
+    options.orbs[k] = orb;
+    options.luminary_orbs[k] = orb;
+  }
+}
 
 astrekon::Place parse_place(std::string_view text) {
   const std::size_t comma = text.find(',');
@@ -349,6 +483,7 @@ struct ParseState {
   bool format_given = false;
   bool houses_given = false;
   const OptionSpec* misplaced = nullptr;  // an option the subcommand does not take
+  std::optional<std::string_view> natal_text;
 };
 
 namespace {
@@ -374,6 +509,30 @@ constexpr CommandSpec kCommands[] = {
      "90, 45\nor 30 degrees against time, retrograde stretches dashed and thick.  Without "
      "--bodies it draws\nthe Sun and Mercury to Pluto.  At most 50 years.\n"
      "  astrekon graph --from 2024-01-01 --to 2025-01-01 --modulus 90 -o 2024.svg\n"},
+    {Command::Aspects, "aspects", false,
+     "[OPTIONS] [WHEN] [--at LAT,LON] [--aspects SET] [--orb ORBS]",
+     "the aspects of a chart: every pair of bodies (and angles) within an orb",
+     "aspects lists every pair of bodies within an orb of an aspect at a moment: the aspect, the "
+     "angle\nbetween them, the orb and whether it is applying or separating.  With --at the "
+     "Ascendant and the\nMidheaven take part.  Default orbs: conjunction and opposition 8 "
+     "degrees (10 with the Sun or\nthe Moon), trine and square 7 (8), sextile 5 (6), quincunx "
+     "3, the other minor aspects 2.\n"
+     "  astrekon aspects 2024-03-20T03:06 --at 52.52,13.405 --aspects all --orb square=6\n"},
+    {Command::Transits, "transits", false,
+     "[OPTIONS] --natal WHEN [--at LAT,LON] --from WHEN --to WHEN [--aspects SET]",
+     "the exact aspects of moving bodies to a natal chart over a range",
+     "transits lists the moments a moving body (--bodies; default the Sun and Mercury to "
+     "Pluto)\nforms an aspect exactly with a body of the natal chart (the Sun to Pluto) or, "
+     "with --at, its\nAscendant or Midheaven: every pass, those around a station marked (R) "
+     "when made retrograde.\nAt most 1000 years.\n"
+     "  astrekon transits --natal 1990-05-17T14:30 --from 2024-01-01 --to 2025-01-01 "
+     "--bodies jupiter,saturn\n"},
+    {Command::Return, "return", false, "[OPTIONS] --natal WHEN --body BODY --from WHEN --to WHEN",
+     "the moments a body comes back to its natal longitude",
+     "return lists the moments a body (--body sun, moon, ...) comes back to its longitude at "
+     "the\nnatal moment, every pass; with --at the return chart's Ascendant and Midheaven at "
+     "that place.\nAt most 1000 years.\n"
+     "  astrekon return --natal 1990-05-17T14:30 --body sun --from 2024-01-01 --to 2026-01-01\n"},
     {Command::Help, "help", false, "[SUBCOMMAND]", "the help of the tool or of one subcommand",
      "help shows this text, or given a subcommand's name the help of that subcommand.\n"
      "  astrekon help events\n"},
@@ -465,14 +624,17 @@ void set_threads(ParseState& s, std::string_view v) {
 
 constexpr Commands kPositions = only(Command::Positions);
 constexpr Commands kGraph = only(Command::Graph);
+constexpr Commands kAspectCommands =
+    only(Command::Aspects) | only(Command::Transits) | only(Command::Return);
 
 // The options, in the order of the help.  To add one: a row here, and its effect.  The row
 // gives the name (and a short name or empty), the value's placeholder (empty for a flag), the
 // subcommands that take it, the help as its lines are shown (the example goes after the last
-// line when that line is short, else on a line of its own), an example, and a handler that
-// checks the value (throwing UsageError) and records it in the ParseState, usually in a new
-// field of Config.  Checks across options go into finish() below.  The walk in
-// parse_arguments, --help, "did you mean", the manual and the completions all read this table.
+// line when that line is short, else on a line of its own), an example, a handler that checks
+// the value (throwing UsageError) and records it in the ParseState, usually in a new field of
+// Config, and optionally the values shell completion offers.  Checks across options go into
+// finish() below.  The walk in parse_arguments, --help, "did you mean", the manual page and
+// the bash, zsh and fish completions (cli_docs.cpp, written at build time) all read this table.
 constexpr OptionSpec kOptions[] = {
     {"--jd", "", "JD", kPositions, "the moment as a Julian day (UT)", "astrekon --jd 2451545.0",
      [](ParseState& s, std::string_view v) { s.jd_text = v; }},
@@ -487,11 +649,6 @@ constexpr OptionSpec kOptions[] = {
      "a sidereal zodiac: the ayanamsa (lahiri, fagan-bradley, raman,\nkrishnamurti) of each "
      "moment subtracted from every longitude",
      "astrekon --sidereal lahiri 2024-03-20", set_sidereal},
-    {"--at", "", "LAT,LON", kPositions,
-     "a place, for sidereal time, the angles, the houses and each body's house\n(52.52N,13.405E "
-     "or signed degrees, north and east positive)",
-     "astrekon --at 52.52N,13.405E 1987-06-14T14:30+02:00",
-     [](ParseState& s, std::string_view v) { s.c.place = parse_place(v); }},
     {"--houses", "", "SYSTEM", kPositions,
      "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
      "porphyry, alcabitius, equal, whole-sign or morinus",
@@ -529,18 +686,19 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.options.bodies = parse_bodies(v);
        s.c.bodies_given = true;
-     }},
+     },
+     "@bodies"},
     {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
-    {"--format", "", "FORMAT", kPositions | only(Command::Events),
+    {"--format", "", "FORMAT", kPositions | only(Command::Events) | kAspectCommands,
      "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
      "array for a range)",
-     "astrekon --format json 2024-03-20", set_format},
+     "astrekon --format json 2024-03-20", set_format, "table csv json"},
     {"--precision", "", "PRECISION", kPositions | only(Command::Events),
      "positions to the minute (minutes, the default), the second (seconds)\nor in decimal "
      "degrees within the sign (decimal), always truncated",
-     "astrekon --precision seconds 2024-03-20", set_precision},
+     "astrekon --precision seconds 2024-03-20", set_precision, "minutes seconds decimal"},
     {"--ascii", "", "", kPositions | only(Command::Events),
      "d and deg for the degree sign, dT for Delta T (tables are ASCII\nwithout it too when the "
      "locale's character set is not UTF-8)",
@@ -574,26 +732,57 @@ constexpr OptionSpec kOptions[] = {
     {"--modulus", "", "DEG", kGraph,
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
-     [](ParseState& s, std::string_view v) { s.modulus_text = v; }},
+     [](ParseState& s, std::string_view v) { s.modulus_text = v; }, "360 90 45 30"},
     {"--output", "-o", "FILE", kGraph,
      "graph: the SVG file (- for standard output), written whole or not at all",
-     "astrekon graph -o 2024.svg ...",
-     [](ParseState& s, std::string_view v) { s.output_text = v; }},
+     "astrekon graph -o 2024.svg ...", [](ParseState& s, std::string_view v) { s.output_text = v; },
+     "@file"},
+    {"--aspects", "", "[SET]",
+     only(Command::Events) | only(Command::Aspects) | only(Command::Transits),
+     "the aspects: major (the default: conjunction, sextile, square, trine,\nopposition), all, "
+     "or a list of names (also semisextile, semisquare,\nsesquiquadrate, quincunx, quintile, "
+     "biquintile); events lists exact aspects\nbetween the bodies only with it",
+     "astrekon events --aspects --from 2024-01-01 --to 2024-02-01",
+     [](ParseState& s, std::string_view v) {
+       s.c.aspects = v.empty() ? astrekon::AspectSet::major() : parse_aspects(v);
+     }},
+    {"--orb", "", "ORBS", only(Command::Aspects),
+     "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
+     "astrekon aspects --orb 6,sextile=4 2024-03-20",
+     [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
+    {"--at", "", "LAT,LON", kPositions | kAspectCommands,
+     "a place (52.52N,13.405E or signed degrees, north and east positive): its\nsidereal time, "
+     "angles, houses and each body's house; for aspects, transits\nand return the Ascendant "
+     "and Midheaven take part",
+     "astrekon --at 52.52N,13.405E 1987-06-14T14:30+02:00",
+     [](ParseState& s, std::string_view v) { s.c.place = parse_place(v); }},
+    {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return),
+     "transits, return: the natal moment", "astrekon return --natal 1990-05-17T14:30 ...",
+     [](ParseState& s, std::string_view v) {
+       s.c.natal = checked_julian_day(parse_when(v, "--natal"), v, "--natal");
+       s.natal_text = v;
+     }},
+    {"--body", "", "BODY", only(Command::Return), "return: the returning body (sun, moon, ...)",
+     "astrekon return --body moon ...",
+     [](ParseState& s, std::string_view v) {
+       const std::optional<astrekon::Body> body = astrekon::body_named(v);
+       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body");
+       s.c.body = *body;
+     }},
     {"--help", "-h", "", kComputing, "this text", "astrekon --help",
      [](ParseState& s, std::string_view) { s.c.help = true; }},
     {"--version", "", "", kComputing, "the version", "astrekon --version",
      [](ParseState& s, std::string_view) { s.c.version = true; }},
 };
 
-// The span of `events` and `graph`: --from and --to, in order, no longer than the command's cap.
+// The span of `events`, `graph`, `transits` and `return`: --from and --to, in order, no longer
+// than the command's cap.
 void check_span(Config& c, bool moment_given, std::string_view from_text,
                 std::string_view to_text) {
-  const char* command = c.command == Command::Events ? "events" : "graph";
-  if (moment_given) {
-    throw UsageError(std::string(command) + " takes --from and --to, not a single moment");
-  }
-  if (c.step_days) throw UsageError(std::string(command) + " takes no --step");
-  if (!c.from || !c.to) throw UsageError(std::string(command) + " needs --from and --to");
+  const std::string command(command_spec(c.command).name);
+  if (moment_given) throw UsageError(command + " takes --from and --to, not a single moment");
+  if (c.step_days) throw UsageError(command + " takes no --step");
+  if (!c.from || !c.to) throw UsageError(command + " needs --from and --to");
   if (*c.to < *c.from) {
     throw UsageError("--to " + std::string(to_text) + " is before --from " +
                      std::string(from_text));
@@ -601,10 +790,10 @@ void check_span(Config& c, bool moment_given, std::string_view from_text,
   if (c.command == Command::Graph && !(*c.to > *c.from)) {
     throw UsageError("graph needs --to after --from");
   }
-  const double cap = c.command == Command::Events ? kMaxEventDays : kMaxGraphDays;
+  const double cap = c.command == Command::Graph ? kMaxGraphDays : kMaxEventDays;
   if (*c.to - *c.from > cap) {
-    throw UsageError(std::string(command) + " covers at most " +
-                     std::to_string(static_cast<int>(cap / 365.25)) + " years: narrow --from/--to");
+    throw UsageError(command + " covers at most " + std::to_string(static_cast<int>(cap / 365.25)) +
+                     " years: narrow --from/--to");
   }
 }
 
@@ -643,7 +832,7 @@ void finish_chart(ParseState& s) {
   if (!c.place && (s.houses_given || c.houses_fallback)) {
     throw UsageError("--houses and --houses-fallback need a place (--at)");
   }
-  if (c.place && std::fabs(c.place->latitude) == 90.0) {
+  if (c.command == Command::Positions && c.place && std::fabs(c.place->latitude) == 90.0) {
     throw UsageError("--at: no angles or houses at a pole (latitude 90)");
   }
   if (c.sidereal && !c.offset_text.empty()) {
@@ -661,9 +850,17 @@ void finish(ParseState& s, double now) {
     if (c.from) c.from = moment_of(c, s.from_text, "--from");
     if (c.to) c.to = moment_of(c, s.to_text, "--to");
   }
-  if (c.command != Command::Positions) {
+  if (c.command == Command::Transits || c.command == Command::Return) {
+    if (!c.natal)
+      throw UsageError(std::string(command_spec(c.command).name) + " needs --natal WHEN");
+    if (c.command == Command::Return && !c.body) throw UsageError("return needs --body BODY");
+  }
+  if (c.command == Command::Aspects && (c.from || c.to)) {
+    throw UsageError("aspects takes one moment, not --from and --to");
+  }
+  if (c.command != Command::Positions && c.command != Command::Aspects) {
     check_span(c, s.when_text || s.jd_text, s.from_text, s.to_text);
-    if (c.command == Command::Events) {
+    if (c.command != Command::Graph) {
       if (s.modulus_text || s.output_text) {
         throw UsageError("--modulus and -o are for graph only");
       }
@@ -732,6 +929,17 @@ bool is_word(std::string_view arg) {
   if (arg.size() < 2 || arg[0] == '-') return false;
   for (const char ch : arg) {
     if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-')) return false;
+  }
+  return true;
+}
+
+// Letters, hyphens and commas only, as a list of names is (a moment or an option never is).
+bool is_name_list(std::string_view arg) {
+  if (arg.empty() || arg[0] == '-') return false;
+  for (const char ch : arg) {
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' || ch == ',')) {
+      return false;
+    }
   }
   return true;
 }
@@ -873,7 +1081,10 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
       throw UsageError("unknown option " + quoted(arg) +
                        (hint ? "; did you mean " + std::string(*hint) + "?" : std::string()));
     }
-    if (!option->value.empty()) {
+    if (!option->value.empty() && option->value.front() == '[') {
+      // An optional value: after '=', or the next argument when it is a list of names.
+      if (!value && i + 1 < args.size() && is_name_list(args[i + 1])) value = args[++i];
+    } else if (!option->value.empty()) {
       if (!value) {
         if (i + 1 >= args.size()) {
           throw UsageError("option " + std::string(name) + " needs a value");

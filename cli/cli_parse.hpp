@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
 #include "cli_zone.hpp"
@@ -32,7 +33,7 @@ enum class Precision { Minutes, Seconds, Decimal };
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
-enum class Command { Positions, Events, Graph, Help };
+enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Help };
 
 // A set of subcommands: the ones an option is for.
 using Commands = unsigned;
@@ -64,6 +65,9 @@ struct OptionSpec {
   std::string_view help;        // the help, one line of the help text per '\n'-separated line
   std::string_view example;     // a whole command line using it
   void (*apply)(ParseState& state, std::string_view value);  // its effect (value empty: a flag)
+  // The values shell completion offers, separated by spaces; "@file" for a file name, "@bodies"
+  // for the bodies' names; empty for none.
+  std::string_view choices = {};
 };
 
 // A view of one of the tables.
@@ -116,7 +120,6 @@ struct Config {
   std::string offset_text;    // --offset as typed, for the output
   // A chart for a place (--at): its houses, the fallback where they have no answer, and the
   // sidereal zodiac whose ayanamsa becomes the offset of each moment.
-  std::optional<astrekon::Place> place;
   astrekon::HouseSystem houses = astrekon::HouseSystem::Placidus;
   std::optional<astrekon::HouseSystem> houses_fallback;
   std::optional<astrekon::Ayanamsa> sidereal;
@@ -124,6 +127,15 @@ struct Config {
   // time that a change of its offset skips or gives twice.
   std::string zone;
   FoldChoice fold;
+  // events, aspects, transits: the aspects asked for (events lists aspects only when set) and
+  // their orbs (aspects).
+  std::optional<astrekon::AspectSet> aspects;
+  astrekon::AspectOptions aspect_options;
+  // The place (--at): with positions its chart; with aspects, transits and return the place
+  // of the angles.
+  std::optional<astrekon::Place> place;
+  std::optional<double> natal;         // transits, return: the natal moment, Julian day
+  std::optional<astrekon::Body> body;  // return: the returning body
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)
@@ -139,6 +151,16 @@ double parse_number(std::string_view text, std::string_view what);
 double parse_step_days(std::string_view text);
 int parse_modulus(std::string_view text);  // 360, 90, 45 or 30
 astrekon::BodySet parse_bodies(std::string_view text);
+astrekon::AspectSet parse_aspects(std::string_view text);  // major, all, or a list of names
+// One orb for every aspect ("6") or orbs by aspect ("square=6,trine=5"), 0..15 degrees, set for
+// the planets' and the luminaries' pairs alike.
+void parse_orbs(std::string_view text, astrekon::AspectOptions& options);
+astrekon::Place parse_place(std::string_view text);  // "LAT,LON", degrees north and east
+
+// An argument echoed in a message: in single quotes, at most 80 of its characters (then
+// "..."), with control characters, the backslash and bytes that are not UTF-8 written as
+// \xHH, so that a message is always one line and sends nothing to the terminal.
+std::string quoted(std::string_view text);
 
 // The Julian day (UT) of the present moment from the system clock.
 double julian_day_now();

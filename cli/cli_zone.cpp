@@ -21,17 +21,6 @@
 namespace astrekon::cli {
 namespace {
 
-constexpr double kUnixEpochJulianDay = 2440587.5;
-constexpr double kSecondsPerDay = 86400.0;
-// The zone database's rules reach back to the 19th century (before them, local mean time);
-// the moments it is asked for stay within years 1..9999 of its calendar.
-constexpr double kFirstJulianDay = 1721425.5;  // 0001-01-01 (Gregorian)
-constexpr double kLastJulianDay = 5373484.5;   // 10000-01-01 (Gregorian)
-
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 // "+02:00", "-05:30", "+00:53:28".
 std::string offset_text(int seconds) {
   const char sign = seconds < 0 ? '-' : '+';
@@ -47,6 +36,13 @@ std::string offset_text(int seconds) {
 #if defined(ASTREKON_HAVE_TZ)
 
 namespace {
+
+constexpr double kUnixEpochJulianDay = 2440587.5;
+constexpr double kSecondsPerDay = 86400.0;
+// The zone database's rules reach back to the 19th century (before them, local mean time);
+// the moments it is asked for stay within years 1..9999 of its calendar.
+constexpr double kFirstJulianDay = 1721425.5;  // 0001-01-01 (Gregorian)
+constexpr double kLastJulianDay = 5373484.5;   // 10000-01-01 (Gregorian)
 
 const date::time_zone* find_zone(std::string_view name) {
   try {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli_parse.hpp"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -27,7 +29,7 @@ namespace astrekon::cli {
 namespace {
 
 [[noreturn]] void cannot_write(const std::string& path, const std::string& why) {
-  throw OutputError("cannot write -o '" + path + "': " + why);
+  throw OutputError("cannot write -o " + quoted(path) + ": " + why);
 }
 
 std::string error_text(int error) {

@@ -30,6 +30,15 @@ if(TARGET astrekon)
   set_target_properties(astrekon PROPERTIES INSTALL_RPATH "$ORIGIN/${_astrekon_bin_to_lib}")
   install(TARGETS astrekon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# Its manual page and shell completions, where man, bash-completion, zsh and fish look.
+if(TARGET astrekon AND TARGET astrekon_docs)
+  install(FILES ${ASTREKON_DOCS_DIR}/astrekon.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${ASTREKON_DOCS_DIR}/astrekon.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME astrekon)
+  install(FILES ${ASTREKON_DOCS_DIR}/_astrekon DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+  install(FILES ${ASTREKON_DOCS_DIR}/astrekon.fish
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+endif()
 
 # The Python module, where a prefix keeps its pure-Python packages; it finds the library in
 # the prefix's library folder.

@@ -6,24 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
+#include "../tests/bits.h"
 #include "astrekon/astrekon.h"
 
 namespace {
-
-uint32_t bits(float x) {
-  uint32_t b = 0;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-uint64_t bits(double x) {
-  uint64_t b = 0;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
 
 void print_arrays(const char* tag, int k, const float* lon, const float* mot, const int16_t* dec,
                   float sun, float radius) {

@@ -16,9 +16,11 @@
 
 #include "astrekon/astrekon.h"
 #include "astrekon/astrekon.hpp"
+#include "bits.h"
 #include "engine/minor/ceres_amendment.hpp"
 #include "engine/minor/minor_bodies.hpp"
 #include "engine/minor/minor_tables.hpp"
+#include "host_call.hpp"
 
 // Counts heap allocations while a test asks for it.  (GCC cannot see that the replaced
 // operator new below takes its memory from malloc.)
@@ -47,17 +49,6 @@ using astrekon::BodyPosition;
 using astrekon::Moment;
 using astrekon::Options;
 using astrekon::Positions;
-
-uint32_t bits(float x) {
-  uint32_t u = 0;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
-uint64_t bits(double x) {
-  uint64_t u = 0;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
 
 struct Case {
   Moment moment;
@@ -88,20 +79,16 @@ std::vector<Case> random_cases(std::size_t n) {
 }
 
 // The C interface as a host calls it.
-struct HostArrays {
-  float longitudes[16] = {};
-  float motions[16] = {};
-  int16_t declinations[16] = {};
-  float sun_longitude = 0.0F;
-  float radius = 0.0F;
-};
+using HostArrays = astrekon::testing::Host;
+
+void call(HostArrays& h, const Case& c, int16_t mode, int16_t body, int16_t minor_only) {
+  h.call(c.moment.t, c.moment.julian_day, c.moment.hours, c.moment.seconds, c.options.offset,
+         *c.options.obliquity, mode, body, minor_only);
+}
 
 HostArrays host_calc(const Case& c, int16_t mode, int16_t body, int16_t minor_only) {
   HostArrays h;
-  const float obliquity = *c.options.obliquity;
-  CALC(&c.moment.t, &c.moment.julian_day, &c.moment.hours, &c.moment.seconds, &h.sun_longitude,
-       &c.options.offset, &mode, &body, &h.radius, &obliquity, &minor_only, h.longitudes, h.motions,
-       h.declinations);
+  call(h, c, mode, body, minor_only);
   return h;
 }
 
@@ -123,13 +110,7 @@ HostMoon host_moon(const Case& c) {
   HostArrays h;
   h.longitudes[2] = static_cast<float>(m.longitude);
   h.declinations[2] = static_cast<int16_t>(static_cast<double>(m.latitude) * 100.0);
-  const int16_t mode = 0;
-  const int16_t body = 2;
-  const int16_t minor_only = 0;
-  const float obliquity = *c.options.obliquity;
-  CALC(&c.moment.t, &c.moment.julian_day, &c.moment.hours, &c.moment.seconds, &h.sun_longitude,
-       &c.options.offset, &mode, &body, &h.radius, &obliquity, &minor_only, h.longitudes, h.motions,
-       h.declinations);
+  call(h, c, 0, 2, 0);
   m.declination = h.declinations[2];
   return m;
 }
@@ -137,11 +118,12 @@ HostMoon host_moon(const Case& c) {
 void expect_slot(const BodyPosition& p, const HostArrays& h, int i, bool with_declination,
                  const char* mode) {
   ASSERT_TRUE(p.computed) << mode << " body " << i;
-  EXPECT_EQ(bits(p.longitude), bits(h.longitudes[i])) << mode << " body " << i;
-  EXPECT_EQ(bits(p.motion), bits(h.motions[i])) << mode << " body " << i;
+  const auto slot = static_cast<std::size_t>(i);
+  EXPECT_EQ(bits(p.longitude), bits(h.longitudes[slot])) << mode << " body " << i;
+  EXPECT_EQ(bits(p.motion), bits(h.motions[slot])) << mode << " body " << i;
   EXPECT_EQ(p.has_declination, with_declination) << mode << " body " << i;
   if (with_declination) {
-    EXPECT_EQ(p.declination_hundredths, h.declinations[i]) << mode << " body " << i;
+    EXPECT_EQ(p.declination_hundredths, h.declinations[slot]) << mode << " body " << i;
   }
 }
 
@@ -285,6 +267,31 @@ TEST(Batch, EachMomentOnSeveralThreadsMatchesOneByOne) {
   }
   astrekon::compute_each({}, options, out, 4);
   EXPECT_TRUE(out.empty());
+}
+
+// Guards the sink form of the batch: every moment reaches the sink exactly once, with the
+// positions compute gives, whatever the threads (a block handed out twice or skipped shows).
+TEST(Batch, EachMomentIntoASinkMatchesOneByOne) {
+  const std::vector<Case> cases = random_cases(300);
+  std::vector<Moment> moments;
+  for (const Case& c : cases) moments.push_back(c.moment);
+  Options options;
+  options.true_node = true;
+  for (const unsigned threads : {1U, 7U, 400U}) {
+    std::vector<Positions> out(moments.size());
+    std::vector<int> calls(moments.size(), 0);
+    astrekon::compute_each(
+        moments, options,
+        [&](std::size_t k, const Positions& p) {
+          out[k] = p;
+          ++calls[k];
+        },
+        threads);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      ASSERT_EQ(calls[k], 1) << threads << " " << k;
+      ASSERT_TRUE(same(out[k], astrekon::compute(moments[k], options))) << threads << " " << k;
+    }
+  }
 }
 
 TEST(Allocation, ComputeAllocatesNothing) {

@@ -33,8 +33,10 @@ Options bodies(int first, int last) {
   return o;
 }
 
+// Up to four threads: enough to show the search shares its work, few enough to leave the cores
+// to the tests running beside it.
 unsigned cores() {
-  return std::max(1U, std::thread::hardware_concurrency());
+  return std::min(4U, std::max(1U, std::thread::hardware_concurrency()));
 }
 
 // The speed of a body, degrees a day (a central difference over a day).

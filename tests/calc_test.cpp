@@ -230,21 +230,22 @@ TEST(CalcBodies, OffsetIsAddedToEveryLongitude) {
 
 TEST(CalcBodies, PlacesAtJ2000) {
   // Apparent geocentric longitudes at JD 2451545.0 from an independent ephemeris, to 0.01
-  // degree; the perturbations of each planet's routine bring it within 0.1 degree.
+  // degree; the perturbations of each planet's routine bring it within the 0.02 degree the
+  // README gives for the planets at J2000 (measured: 0.015 degree at most, Saturn).
   struct Case {
     const char* body;
     std::size_t index;
     double longitude;
     double tolerance;
   } cases[] = {
-      {"Mercury, the Sun-centred branch", 3, 271.89, 0.1},
-      {"Venus, the Sun-centred branch", 4, 241.57, 0.1},
-      {"Mars", 5, 327.96, 0.1},
-      {"Jupiter", 6, 25.25, 0.1},
-      {"Saturn", 7, 40.40, 0.1},
-      {"Uranus", 8, 314.81, 0.1},
-      {"Neptune", 9, 303.19, 0.1},
-      {"Pluto", 10, 251.45, 0.1},
+      {"Mercury, the Sun-centred branch", 3, 271.89, 0.02},
+      {"Venus, the Sun-centred branch", 4, 241.57, 0.02},
+      {"Mars", 5, 327.96, 0.02},
+      {"Jupiter", 6, 25.25, 0.02},
+      {"Saturn", 7, 40.40, 0.02},
+      {"Uranus", 8, 314.81, 0.02},
+      {"Neptune", 9, 303.19, 0.02},
+      {"Pluto", 10, 251.45, 0.02},
   };
   Host host;
   run(j2000_input(), host);

@@ -156,6 +156,24 @@ case $case_name in
     fi
     expect_names
     ;;
+  write_errors)
+    # Output that cannot be written is a failed run, with a message: --help and --version into
+    # a full device or a closed descriptor, and events, which stop at the first failed write.
+    [[ -w /dev/full ]] || { echo "$case_name: skipped, no /dev/full"; exit 0; }
+    for run in "--help" "--version" "help events" \
+      "events --from 1500-01-01 --to 2499-12-31" "--from 2024-01-01 --to 2025-01-01 --step 1h"; do
+      # shellcheck disable=SC2086
+      "$tool" $run >/dev/full 2>stderr.txt
+      status=$?
+      [[ $status -eq 1 ]] || fail "'$run' into /dev/full: exit status $status"
+      grep -q '^astrekon: cannot write the output: No space left on device$' stderr.txt ||
+        fail "'$run': message $(cat stderr.txt)"
+    done
+    "$tool" --version >&- 2>stderr.txt
+    status=$?
+    [[ $status -eq 1 ]] || fail "--version with standard output closed: exit status $status"
+    rm stderr.txt
+    ;;
   *)
     fail "no such case"
     ;;

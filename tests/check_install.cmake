@@ -64,14 +64,15 @@ if(HAVE_TOOL)
 endif()
 
 # Consumers through the CMake package, with strict warnings so that the public headers stay
-# clean for their users.
+# clean for their users.  The C++ consumer asks for C++14: the package's C++17 requirement must
+# raise it, or astrekon.hpp (std::string_view, std::optional) would not compile.
 set(strict "-Wall -Wextra -Wpedantic -Werror")
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${WORK_DIR}/cmake -G ${GENERATOR}
     -DCMAKE_BUILD_TYPE=${CONFIG} -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
     -DCMAKE_C_FLAGS=${strict} -DCMAKE_CXX_FLAGS=${strict}
     -DCMAKE_C_STANDARD=99 -DCMAKE_C_EXTENSIONS=OFF
-    -DCMAKE_CXX_STANDARD=17 -DCMAKE_CXX_EXTENSIONS=OFF)
+    -DCMAKE_CXX_STANDARD=14 -DCMAKE_CXX_EXTENSIONS=OFF)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake)
 
 # The same programs through pkg-config.

@@ -269,6 +269,49 @@ cli_test(events_minor_bodies_marked_outside_their_fit
   ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@chiron STATUS 0
   STDOUT "\n2024-[0-9-]+ [0-9:]+ +Chiron\\* +stations retrograde@@\\* outside its fitted range")
 
+# --- aspects, transits, return: against published moments, and the natal positions the tool's
+# positions command gives (1990-05-17 14:30 UT: the Sun 26°25' Taurus, Neptune 14°19' Capricorn).
+# The new Moon of 2024-01-11 11:57 UT is the Sun's conjunction with the Moon.
+cli_test(events_aspects_with_the_other_events
+  ARGS events@@--aspects@@--from@@2024-01-11@@--to@@2024-01-12@@--bodies@@sun,moon STATUS 0
+  STDOUT "\n2024-01-11 11:5[6-8] +Moon +new moon @@\n2024-01-11 11:5[6-8] +Sun +conjunction Moon +290\\.7")
+cli_test(events_aspects_csv_columns
+  ARGS events@@--aspects@@square,trine@@--from@@2024-01-01@@--to@@2024-01-03@@--format@@csv
+  STATUS 0
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range,aspect,other,other_longitude,natal\n@@,Sun,aspect,Cap,[0-9.]+,[^,]+,0,1,trine,Moon,@@,station direct,Sag,[^\n]*,,,,\n"
+  STDOUT_NOT ",sextile,")
+# The Sun passed Neptune on 2024-03-17 (published almanacs); three days later it stands about
+# 2.5 degrees beyond it, the conjunction separating.
+cli_test(aspects_of_a_chart ARGS aspects@@2024-03-20T03:06@@--at@@52.52,13.405 STATUS 0
+  STDOUT "^2024-03-20 03:06 UT @@\nSun +conjunction +Neptune +2°[2-4][0-9]' +2°[2-4][0-9]' +separating\n@@ (Ascendant|Midheaven) ")
+cli_test(aspects_json ARGS aspects@@2024-03-20T03:06@@--aspects@@all@@--format@@json STATUS 0 JSON
+  STDOUT "\"first\":\"Sun\",\"aspect\":\"conjunction\",\"second\":\"Neptune\"")
+# Saturn stationed at 19°25' Pisces on 2024-06-29 and at 12°45' Pisces on 2024-11-15
+# (published): it passed the sextile to natal Neptune at 14°19' Pisces three times, the second
+# retrograde.
+cli_test(transits_every_pass_around_a_station
+  ARGS transits@@--natal@@1990-05-17T14:30@@--from@@2024-01-01@@--to@@2025-01-01@@--bodies@@saturn
+  STATUS 0
+  STDOUT "\n2024-0[3-5]-[0-9]+ [0-9:]+ +Saturn +sextile natal Neptune +344\\.327[0-9] +14°19' Pis\n@@\n2024-(09|10)-[0-9]+ [0-9:]+ +Saturn +sextile natal Neptune \\(R\\) +344\\.327@@\n2024-1[12]-[0-9]+ [0-9:]+ +Saturn +sextile natal Neptune +344\\.327")
+cli_test(transits_json_with_the_angles
+  ARGS transits@@--natal@@1990-05-17T14:30@@--at@@52.52,13.405@@--from@@2024-01-01@@--to@@2024-03-01@@--format@@json
+  STATUS 0 JSON STDOUT "\"event\":\"transit\"[^}]*\"natal\":true@@\"other\":\"(Ascendant|Midheaven)\"")
+cli_test(return_of_the_sun_once_a_year
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2026-01-01@@--at@@52.52,13.405
+  STATUS 0 LINES 3
+  STDOUT "\n2024-05-1[67] [0-9:]+ +Sun +returns +56\\.424[0-9] +26°25' Tau +Asc [0-9]+°[0-9]+' [A-Z][a-z][a-z] +MC @@\n2025-05-1[67] ")
+cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
+cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
+cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
+cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude '95' is beyond 90 degrees")
+cli_error(aspects_error_range aspects@@--from@@2024-01-01@@--to@@2024-02-01 "aspects takes one moment, not --from and --to")
+cli_error(transits_error_bad_natal transits@@--natal@@1990-02-30@@--from@@2024-01-01@@--to@@2025-01-01 "invalid --natal '1990-02-30': February 1990 has 28 days")
+cli_error(transits_error_without_natal transits@@--from@@2024-01-01@@--to@@2025-01-01 "transits needs --natal WHEN")
+cli_error(transits_error_reversed transits@@--natal@@1990-01-01@@--from@@2025-01-01@@--to@@2024-01-01 "--to 2024-01-01 is before --from 2025-01-01")
+cli_error(transits_error_unknown_body transits@@--natal@@1990-01-01@@--bodies@@sol@@--from@@2024-01-01@@--to@@2025-01-01 "unknown body 'sol' in --bodies")
+cli_error(return_error_too_long return@@--natal@@1990-01-01@@--body@@sun@@--from@@1000-01-01@@--to@@2100-01-01 "return covers at most 1000 years")
+cli_error(return_error_unknown_body return@@--natal@@1990-01-01@@--body@@sol@@--from@@2024-01-01@@--to@@2025-01-01 "unknown body 'sol' in --body")
+cli_error(return_error_without_body return@@--natal@@1990-01-01@@--from@@2024-01-01@@--to@@2025-01-01 "return needs --body BODY")
 cli_error(events_error_single_moment events@@2024-01-01 "events takes --from and --to, not a single moment")
 cli_error(events_error_without_to events@@--from@@2024-01-01 "events needs --from and --to")
 cli_error(events_error_to_before_from events@@--from@@2024-02-01@@--to@@2024-01-01 "--to 2024-01-01 is before --from 2024-02-01")
@@ -336,7 +379,7 @@ graph_test(graph_error_bad_modulus ARGS ${graph_2024}@@--modulus@@60 STATUS 2 PR
   STDERR "^astrekon: invalid --modulus '60': 360, 90, 45 or 30")
 graph_test(graph_error_missing_directory
   ARGS graph@@--from@@2024-01-01@@--to@@2025-01-01@@-o@@<OUT>/graph.svg STATUS 2
-  STDERR "^astrekon: cannot write -o '.*/out\\.svg/graph\\.svg': ")
+  STDERR "^astrekon: cannot write -o '.*': No such file or directory")
 graph_test(graph_error_output_is_a_directory ARGS ${graph_2024} STATUS 2 PREPARE DIR
   STDERR "^astrekon: cannot write -o '.*/out\\.svg': a directory")
 graph_test(graph_error_to_before_from ARGS graph@@--from@@2025-01-01@@--to@@2024-01-01@@-o@@<OUT>
@@ -351,13 +394,32 @@ graph_test(graph_error_format ARGS ${graph_2024}@@--format@@csv STATUS 2
   STDERR "^astrekon: graph writes SVG: it takes no --format")
 cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01 "graph needs -o FILE.svg")
 
+# --- The manual page and the completions, as installed, hold every option and subcommand
+if(TARGET astrekon_docs)
+  find_program(ASTREKON_BASH bash)
+  find_program(ASTREKON_GROFF groff)
+  if(ASTREKON_BASH)
+    add_test(NAME cli_manual_and_completions_name_every_option
+      COMMAND ${CMAKE_COMMAND} -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon
+              -DNAMES=${ASTREKON_DOCS_DIR}/names.txt
+              -DMAN=${cli_prefix}/${CMAKE_INSTALL_MANDIR}/man1/astrekon.1
+              -DBASH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions/astrekon
+              -DZSH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/zsh/site-functions/_astrekon
+              -DFISH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d/astrekon.fish
+              -DBASH_SHELL=${ASTREKON_BASH} -DGROFF=${ASTREKON_GROFF}
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/run_docs.cmake)
+    set_tests_properties(cli_manual_and_completions_name_every_option PROPERTIES
+      FIXTURES_REQUIRED astrekon_cli)
+  endif()
+endif()
+
 # --- graph -o: what is written where, what is refused, and faults in the middle of the write
 # (tests/check_file_output.sh, with tests/fault_shim.c preloaded to make a call fail).
 if(UNIX)
   add_library(fault_shim MODULE ${CMAKE_CURRENT_SOURCE_DIR}/fault_shim.c)
   target_link_libraries(fault_shim PRIVATE ${CMAKE_DL_LIBS})
   foreach(case fault_write fault_fsync fault_rename fault_close signals stale_after_kill
-               mode_and_owner refused_targets standard_output)
+               mode_and_owner refused_targets standard_output write_errors)
     add_test(NAME cli_file_output_${case}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_file_output.sh
               ${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon $<TARGET_FILE:fault_shim> ${case}

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.h"
+#include "host_call.hpp"
 
 namespace {
 
@@ -91,19 +92,10 @@ Moment moment_at(Sequence& random) {
   return m;
 }
 
-// The host's arrays and out arguments, starting from fixed values that show unwritten slots.
-struct Host {
-  std::array<float, 16> longitudes{};
-  std::array<float, 16> motions{};
-  std::array<int16_t, 16> declinations{};
-  float sun_longitude = -1.0F;
-  float radius = -1.0F;
-
-  Host() {
-    longitudes.fill(-7.0F);
-    motions.fill(-7.0F);
-    declinations.fill(-7);
-  }
+// The host's arrays and out arguments, starting from fixed values that show unwritten slots:
+// -7 in every slot, -1 in the two out arguments.
+struct Host : astrekon::testing::Host {
+  Host() : astrekon::testing::Host(-7.0F, -7, -1.0F) {}
   void feed(Digest& d) const {
     d.add_all(longitudes);
     d.add_all(motions);
@@ -114,9 +106,7 @@ struct Host {
 };
 
 void calc(const Moment& m, int16_t mode, int16_t body, int16_t minor_only, Host& h) {
-  CALC(&m.t, &m.julian_day, &m.hours, &m.seconds, &h.sun_longitude, &m.offset, &mode, &body,
-       &h.radius, &m.obliquity, &minor_only, h.longitudes.data(), h.motions.data(),
-       h.declinations.data());
+  h.call(m.t, m.julian_day, m.hours, m.seconds, m.offset, m.obliquity, mode, body, minor_only);
 }
 
 // The four groups of one moment: the all-bodies mode with and without the minor-only flag;

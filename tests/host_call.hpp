@@ -20,7 +20,9 @@ struct Host {
 
   Host() = default;
   // Every slot and both out arguments start at the given host values.
-  Host(float value, int16_t declination) : sun_longitude(value), radius(value) {
+  Host(float value, int16_t declination) : Host(value, declination, value) {}
+  // Every slot starts at value and declination, the two out arguments at out.
+  Host(float value, int16_t declination, float out) : sun_longitude(out), radius(out) {
     longitudes.fill(value);
     motions.fill(value);
     declinations.fill(declination);
@@ -33,6 +35,22 @@ struct Host {
     CALC(&in.t, &in.julian_day, &in.hours, &in.seconds, &sun_longitude, &in.offset, &in.mode,
          &in.body, &radius, &in.obliquity, &in.minor_only, longitudes.data(), motions.data(),
          declinations.data());
+  }
+
+  // The same with the moment's inputs and the mode, body and flag given apart.
+  void call(double t, double julian_day, float hours, float seconds, float offset, float obliquity,
+            int16_t mode, int16_t body, int16_t minor_only) {
+    detail::CalcInput in;
+    in.t = t;
+    in.julian_day = julian_day;
+    in.hours = hours;
+    in.seconds = seconds;
+    in.offset = offset;
+    in.obliquity = obliquity;
+    in.mode = mode;
+    in.body = body;
+    in.minor_only = minor_only;
+    call(in);
   }
 };
 

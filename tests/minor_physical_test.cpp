@@ -84,16 +84,19 @@ double angle_between(double a, double b) {
 
 // Measured over 1900-2000 (every 18 days): the distance leaves the mean orbit's perihelion
 // and aphelion by at most 0.021 AU (Chiron) and 0.017 AU (asteroids); the longitude moves from
-// the Keplerian one by at most 0.54 (Chiron), 0.93 (Ceres), 4.9 (Pallas), 3.0 (Juno) and 0.71
-// (Vesta) degrees, and by no more than 0.02 degree with the corrections left out.
+// the Keplerian one by at most 0.545 (Chiron), 0.928 (Ceres), 4.878 (Pallas), 3.004 (Juno) and
+// 0.708 (Vesta) degrees, and by no more than 0.02 degree with the corrections left out.  Each
+// body's bound is its measured largest correction plus a margin of 0.1 degree.
 TEST(MinorBodiesPhysical, DistanceAndLongitudeOverTheCentury) {
   constexpr int kSteps = 2000;
-  constexpr double kRadiusMargin = 0.01;   // of the semi-major axis, for the radius correction
-  constexpr double kMostLongitude = 6.0;   // degrees: the fits correct by a few degrees at most
-  constexpr double kLeastLongitude = 0.1;  // degrees: and the corrections are applied at all
+  constexpr double kRadiusMargin = 0.01;    // of the semi-major axis, for the radius correction
+  constexpr double kLongitudeMargin = 0.1;  // degrees, above each body's measured largest
+  constexpr double kLeastLongitude = 0.1;   // degrees: and the corrections are applied at all
   const char* const names[] = {"Chiron", "Ceres", "Pallas", "Juno", "Vesta"};
+  const double measured[] = {0.545, 0.928, 4.878, 3.004, 0.708};  // degrees, as above
   for (int16_t body = 11; body <= 15; ++body) {
     const char* name = names[body - 11];
+    const double most_longitude = measured[body - 11] + kLongitudeMargin;
     const ElementRow& row = kElementTable[static_cast<std::size_t>(body - kFirstElementBody)];
     const double margin = kRadiusMargin * row.semi_major_axis;
     double largest_change = 0.0;
@@ -106,7 +109,7 @@ TEST(MinorBodiesPhysical, DistanceAndLongitudeOverTheCentury) {
       largest_change =
           std::max(largest_change, angle_between(p.longitude, keplerian_longitude(row, t)));
     }
-    EXPECT_LT(largest_change, kMostLongitude) << name;
+    EXPECT_LT(largest_change, most_longitude) << name;
     EXPECT_GT(largest_change, kLeastLongitude) << name;
   }
 }

@@ -253,6 +253,17 @@ ASTREKON_API void compute_range(const Range& range, const Options& options,
 ASTREKON_API void compute_each(const std::vector<Moment>& moments, const Options& options,
                                std::vector<Positions>& out, unsigned threads = 1);
 
+// Receives the positions of moment k of a batch (compute_each with a sink): called once for each
+// k, on the thread that computed it, with no order between threads, so it must only write to
+// storage of its own for k (such as slot k of an array sized beforehand).
+using PositionsSink = std::function<void(std::size_t k, const Positions&)>;
+
+// The positions for every moment in `moments`, each handed to sink as it is computed, on up to
+// `threads` threads: for callers that keep the results in storage of their own.  Bit-identical
+// to calling compute for each moment; nothing is allocated beyond the threads.
+ASTREKON_API void compute_each(const std::vector<Moment>& moments, const Options& options,
+                               const PositionsSink& sink, unsigned threads = 1);
+
 // ---------------------------------------------------------------------------------------------
 // Events: ingresses, stations, the Moon's nodes and phases over a span of time
 

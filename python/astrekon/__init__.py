@@ -32,6 +32,7 @@ calendar's years -1000000..1000000 or outside its bounds (offset within ±360°,
 unknown body raises KeyError listing the names.
 """
 
+import collections as _collections
 import datetime as _datetime
 import enum as _enum
 import math as _math
@@ -49,7 +50,9 @@ __all__ = [
     "HousePosition", "HouseSystem", "Moon", "Nutation", "PositionArrays", "Positions",
     "SiderealTime", "Sign", "__version__", "chart", "delta_t", "delta_t_at", "find_events",
     "julian_day", "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time",
-    "true_ayanamsa", "true_obliquity",
+    "true_ayanamsa", "true_obliquity", "Aspect", "AspectDefinition", "AspectEvent",
+    "ChartAspect", "ChartPoint", "aspect_definition", "chart_aspects", "find_aspect_events",
+    "find_returns", "find_transits",
 ]
 
 __version__ = _astrekon.version()
@@ -127,12 +130,26 @@ def _body_indexes(bodies):
     return sorted({_astrekon.body_of(body) for body in bodies})
 
 
+_NO_OFFSET = 0.0  # the default offset, one object, so that a call with every default is seen
+_options_made = {}  # the Options of checked argument values, made once (-0.0 kept apart)
+
+
 def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres):
     if obliquity is not None:
         obliquity = _real("obliquity", obliquity, _MAX_OBLIQUITY)
-    return _astrekon.Options(_real("offset", offset, _MAX_OFFSET), obliquity,
-                             _flag("minor_only", minor_only), _body_indexes(bodies),
-                             _flag("true_node", true_node), _flag("amend_ceres", amend_ceres))
+    key = (_real("offset", offset, _MAX_OFFSET), _math.copysign(1.0, float(offset)), obliquity,
+           _flag("minor_only", minor_only), tuple(_body_indexes(bodies)),
+           _flag("true_node", true_node), _flag("amend_ceres", amend_ceres))
+    options = _options_made.get(key)
+    if options is None:
+        if len(_options_made) > 256:
+            _options_made.clear()
+        options = _options_made[key] = _astrekon.Options(key[0], key[2], key[3], list(key[4]),
+                                                         key[5], key[6])
+    return options
+
+
+_DEFAULT_OPTIONS = _options(_NO_OFFSET, None, False, None, False, False)
 
 
 # An ISO 8601 moment as the tool reads it.
@@ -314,7 +331,7 @@ class PositionArrays(_Mapping):
         raise AttributeError(name)
 
 
-def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0,
+def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_NO_OFFSET,
               obliquity=None, minor_only=False, true_node=False, bodies=None, amend_ceres=False,
               threads=None):
     """The positions of the bodies for one moment (a Positions) or for many (a PositionArrays).
@@ -327,8 +344,18 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0
     instead of its mean node.  bodies: the bodies to report (Body members or names), all by
     default.  amend_ceres: Ceres's 1912-1916 fit with its amended time scale, as in the C++ API.
     threads: for many moments, the threads to compute on (default: every core)."""
+    if offset is _NO_OFFSET and obliquity is None and minor_only is False and true_node is False \
+            and bodies is None and amend_ceres is False:
+        options = _DEFAULT_OPTIONS
+    else:
+        options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres)
+    # One Julian day in a named scale goes straight on; _moment reads every other form.
+    if when is None and scale is None and delta_t is None:
+        if tt.__class__ is float and ut is None:
+            return _astrekon.compute(tt, False, _math.nan, options, "tt")
+        if ut.__class__ is float and tt is None:
+            return _astrekon.compute(ut, True, _math.nan, options, "ut")
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
-    options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres)
     if isinstance(value, float):
         return _astrekon.compute(value, in_ut, dt, options, what)
     body_rows, moon_rows, moment_rows = _astrekon.compute_many(value, in_ut, dt, options,
@@ -349,13 +376,8 @@ def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, t
     return _astrekon.compute_moon(jd_tt, options)
 
 
-def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                minor_only=False, amend_ceres=False):
-    """The events from start to end (both included, moments as for positions(when)): every
-    body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
-    node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
-    (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
-    minor_only and amend_ceres as for positions."""
+def _span(start, end, scale, delta_t):
+    """The Julian days (TT) of a span's two ends, each given as for positions(when)."""
     bounds = []
     for what, value in (("start", start), ("end", end)):
         _, day, in_ut, dt = _moment(value, None, None, scale, delta_t)
@@ -364,6 +386,17 @@ def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0
         bounds.append(_astrekon.to_tt(day, in_ut, dt, what)[0])
     if bounds[1] < bounds[0]:
         raise ValueError(f"end {end!r} is before start {start!r}")
+    return bounds
+
+
+def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
+                minor_only=False, amend_ceres=False):
+    """The events from start to end (both included, moments as for positions(when)): every
+    body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
+    node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
+    (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
+    minor_only and amend_ceres as for positions."""
+    bounds = _span(start, end, scale, delta_t)
     options = _options(offset, None, minor_only, bodies, False, amend_ceres)
     return _astrekon.find_events(bounds[0], bounds[1], options)
 
@@ -432,3 +465,135 @@ def chart(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta
         fallback = _member("house system", fallback, HouseSystem, _astrekon.house_system_named)
     return _astrekon.compute_chart(jd_ut, jd_tt, latitude, longitude, system, fallback,
                                    _real("offset", offset, _MAX_OFFSET))
+
+
+_definitions = _astrekon.aspect_definitions()
+Aspect = _enum.IntEnum("Aspect", [(row[0].capitalize(), k) for k, row in enumerate(_definitions)],
+                       module=__name__)
+Aspect.__doc__ = "An aspect (Aspect.Conjunction, ...); the first five are the major aspects."
+ChartPoint = _enum.IntEnum("ChartPoint", [(name, k) for k, name in enumerate(
+    _astrekon.chart_point_names(), 1)], module=__name__)
+ChartPoint.__doc__ = "A point of a chart: a body (numbered as Body), the Ascendant or the Midheaven."
+_astrekon.set_aspect_enums(Aspect, ChartPoint)
+ChartAspect = _astrekon.ChartAspect
+AspectEvent = _astrekon.AspectEvent
+_MAX_ORB = 15.0  # degrees, the largest orb the library takes
+
+
+AspectDefinition = _collections.namedtuple(
+    "AspectDefinition", ("aspect", "name", "symbol", "angle", "orb", "luminary_orb", "colour"),
+    module=__name__)
+AspectDefinition.__doc__ = """An aspect's row of the table: aspect, name, symbol, angle, orb and
+luminary_orb (degrees: the default orbs between two planets and with the Sun or the Moon) and
+colour."""
+
+
+def _aspect(value):
+    return _member("aspect", value, Aspect, _astrekon.aspect_named)
+
+
+def aspect_definition(aspect):
+    """The definition of an aspect (an Aspect or its name): an AspectDefinition."""
+    index = _aspect(aspect)
+    return AspectDefinition(Aspect(index), *_definitions[index])
+
+
+def _aspect_indexes(aspects):
+    """None: the major aspects; "all": every aspect; else Aspect members or names."""
+    if aspects is None:
+        return [int(a) for a in Aspect][:5]
+    if isinstance(aspects, str) and aspects.lower() == "all":
+        return [int(a) for a in Aspect]
+    if isinstance(aspects, (str, Aspect)):
+        aspects = [aspects]
+    return sorted({_aspect(a) for a in aspects})
+
+
+def _orbs(name, orbs):
+    """Orbs by aspect index, -1 (the definition's) where not given."""
+    out = [-1.0] * len(Aspect)
+    for aspect, orb in (orbs or {}).items():
+        index = _aspect(aspect)
+        label = f"{name}[{Aspect(index).name}]"
+        out[index] = _real(label, orb, _MAX_ORB)
+        if out[index] < 0.0:
+            raise ValueError(f"{label}={orb!r} is below 0")
+    return out
+
+
+def chart_aspects(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodies=None,
+                  offset=0.0, minor_only=False, amend_ceres=False, aspects=None, orbs=None,
+                  luminary_orbs=None):
+    """The aspects among the bodies at one moment (as for positions), a list of ChartAspect
+    (first, second, aspect, separation, orb, applying), for every pair the closest aspect within
+    its orb.  aspects: None (the major ones), "all", or Aspect members or names; orbs and
+    luminary_orbs: degrees 0..15 by aspect (with the Sun or the Moon for the luminary ones), the
+    table's orbs for the others."""
+    _, jd_tt = _one_moment("chart_aspects", when, ut, tt, scale, delta_t)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    wanted = _astrekon.AspectOptions(_aspect_indexes(aspects), _orbs("orbs", orbs),
+                                     _orbs("luminary_orbs", luminary_orbs))
+    return _astrekon.chart_aspects(jd_tt, options, wanted)
+
+
+def find_aspect_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
+                       minor_only=False, amend_ceres=False, aspects=None, threads=None):
+    """The moments from start to end (as for find_events) at which two of the bodies form an
+    aspect exactly, to a second: a list of AspectEvent in order of time (body, other, aspect,
+    jd_tt, longitude, other_longitude, retrograde, other_retrograde, in_fitted_range).  aspects
+    as for chart_aspects; threads: the pairs are searched on that many (default: every core)."""
+    bounds = _span(start, end, scale, delta_t)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    return _astrekon.find_aspect_events(bounds[0], bounds[1], options, _aspect_indexes(aspects),
+                                        _threads(threads))
+
+
+def _natal_points(natal):
+    """(point, longitude) pairs from a Positions, a Chart, a mapping from points (ChartPoint,
+    Body or name) to longitudes, or a sequence of such pairs."""
+    if isinstance(natal, Positions):
+        return [(int(b.body), b.longitude) for b in natal]
+    if isinstance(natal, Chart):
+        if natal.angles is None:
+            raise ValueError("the natal chart has no angles")
+        return [(int(ChartPoint.Ascendant), natal.angles.ascendant),
+                (int(ChartPoint.Midheaven), natal.angles.midheaven)]
+    pairs = natal.items() if isinstance(natal, _Mapping) else natal
+    points = []
+    for point, longitude in pairs:
+        if isinstance(point, str):
+            named = {p.name.lower(): p for p in ChartPoint}.get(point.lower())
+            if named is None:
+                raise KeyError(f"no chart point named {point!r}; the points are "
+                               f"{', '.join(p.name for p in ChartPoint)}")
+            point = named
+        elif not isinstance(point, (ChartPoint, Body)):
+            raise TypeError(f"a natal point is an astrekon.ChartPoint, a Body or a name, not "
+                            f"{type(point).__name__}")
+        points.append((int(point), _real(f"natal[{ChartPoint(int(point)).name}]", longitude,
+                                         _MAX_OFFSET)))
+    return points
+
+
+def find_transits(start, end, natal, *, scale=None, delta_t=None, bodies=None, offset=0.0,
+                  minor_only=False, amend_ceres=False, aspects=None, threads=None):
+    """The moments from start to end at which a moving body forms an aspect exactly with a
+    point of a natal chart, every pass: a list of AspectEvent (natal True, other the natal
+    point).  natal: a Positions (its bodies), a Chart (its ascendant and midheaven), a mapping
+    from points (ChartPoint, Body or name) to longitudes in degrees, or (point, longitude)
+    pairs.  The rest as for find_aspect_events."""
+    bounds = _span(start, end, scale, delta_t)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    return _astrekon.find_transits(bounds[0], bounds[1], options, _natal_points(natal),
+                                   _aspect_indexes(aspects), _threads(threads))
+
+
+def find_returns(start, end, body, natal_longitude, *, scale=None, delta_t=None, offset=0.0,
+                 amend_ceres=False):
+    """The returns of a body (Body or name) from start to end: each moment its longitude comes
+    back to natal_longitude (degrees), as a list of AspectEvent (conjunctions with its natal
+    point)."""
+    bounds = _span(start, end, scale, delta_t)
+    options = _options(offset, None, False, None, False, amend_ceres)
+    return _astrekon.find_returns(bounds[0], bounds[1], _astrekon.body_of(body),
+                                  _real("natal_longitude", natal_longitude, _MAX_OFFSET), options)

@@ -2,7 +2,7 @@
 import datetime
 import enum
 from collections.abc import Iterator, Mapping, Sequence
-from typing import Optional, Tuple, Union, overload
+from typing import NamedTuple, Optional, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -74,7 +74,41 @@ class Ayanamsa(enum.IntEnum):
     Raman = 2
     Krishnamurti = 3
 
+class Aspect(enum.IntEnum):
+    Conjunction = 0
+    Sextile = 1
+    Square = 2
+    Trine = 3
+    Opposition = 4
+    Semisextile = 5
+    Semisquare = 6
+    Sesquiquadrate = 7
+    Quincunx = 8
+    Quintile = 9
+    Biquintile = 10
+
+class ChartPoint(enum.IntEnum):
+    Sun = 1
+    Moon = 2
+    Mercury = 3
+    Venus = 4
+    Mars = 5
+    Jupiter = 6
+    Saturn = 7
+    Uranus = 8
+    Neptune = 9
+    Pluto = 10
+    Chiron = 11
+    Ceres = 12
+    Pallas = 13
+    Juno = 14
+    Vesta = 15
+    Ascendant = 16
+    Midheaven = 17
+
 BodyKey = Union[Body, str, int]
+AspectKey = Union[Aspect, str]
+Aspects = Union[None, str, Aspect, Sequence[AspectKey]]
 OneMoment = Union[datetime.datetime, datetime.date, str, float]
 Moments = Union[npt.ArrayLike, Sequence[OneMoment]]
 
@@ -277,3 +311,71 @@ def mean_obliquity(jd_tt: float) -> float: ...
 def true_obliquity(jd_tt: float) -> float: ...
 def mean_ayanamsa(ayanamsa: Union[Ayanamsa, str], jd_tt: float) -> float: ...
 def true_ayanamsa(ayanamsa: Union[Ayanamsa, str], jd_tt: float) -> float: ...
+
+class AspectDefinition(NamedTuple):
+    aspect: Aspect
+    name: str
+    symbol: str
+    angle: float
+    orb: float
+    luminary_orb: float
+    colour: str
+
+class ChartAspect:
+    @property
+    def first(self) -> ChartPoint: ...
+    @property
+    def second(self) -> ChartPoint: ...
+    @property
+    def aspect(self) -> Aspect: ...
+    @property
+    def separation(self) -> float: ...
+    @property
+    def orb(self) -> float: ...
+    @property
+    def applying(self) -> bool: ...
+
+class AspectEvent:
+    @property
+    def jd_tt(self) -> float: ...
+    @property
+    def body(self) -> Body: ...
+    @property
+    def other(self) -> ChartPoint: ...
+    @property
+    def natal(self) -> bool: ...
+    @property
+    def aspect(self) -> Aspect: ...
+    @property
+    def longitude(self) -> float: ...
+    @property
+    def other_longitude(self) -> float: ...
+    @property
+    def retrograde(self) -> bool: ...
+    @property
+    def other_retrograde(self) -> bool: ...
+    @property
+    def in_fitted_range(self) -> bool: ...
+
+NatalPoints = Union[Positions, Chart, Mapping[Union[ChartPoint, Body, str], float],
+                    Sequence[Tuple[Union[ChartPoint, Body, str], float]]]
+
+def aspect_definition(aspect: AspectKey) -> AspectDefinition: ...
+def chart_aspects(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ...,
+                  tt: Optional[float] = ..., scale: Optional[str] = ...,
+                  delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
+                  offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
+                  aspects: Aspects = ..., orbs: Optional[Mapping[AspectKey, float]] = ...,
+                  luminary_orbs: Optional[Mapping[AspectKey, float]] = ...) -> list[ChartAspect]: ...
+def find_aspect_events(start: OneMoment, end: OneMoment, *, scale: Optional[str] = ...,
+                       delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
+                       offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
+                       aspects: Aspects = ..., threads: Optional[int] = ...) -> list[AspectEvent]: ...
+def find_transits(start: OneMoment, end: OneMoment, natal: NatalPoints, *,
+                  scale: Optional[str] = ..., delta_t: Optional[float] = ...,
+                  bodies: Optional[Sequence[BodyKey]] = ..., offset: float = ...,
+                  minor_only: bool = ..., amend_ceres: bool = ..., aspects: Aspects = ...,
+                  threads: Optional[int] = ...) -> list[AspectEvent]: ...
+def find_returns(start: OneMoment, end: OneMoment, body: BodyKey, natal_longitude: float, *,
+                 scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
+                 amend_ceres: bool = ...) -> list[AspectEvent]: ...

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
 #include "astrekon/zodiac.hpp"
@@ -132,6 +133,29 @@ py::list members(std::initializer_list<std::pair<const char*, E>> list) {
 }
 
 PyObject* g_house_system = nullptr;
+PyObject* g_aspect = nullptr;
+PyObject* g_chart_point = nullptr;
+
+// The aspects to look for and their orbs: a set as the indexes of its aspects, and the orbs by
+// aspect index (kDefaultOrb where the definition's holds).
+astrekon::AspectOptions make_aspect_options(const std::vector<int>& aspects,
+                                            const std::vector<double>& orbs,
+                                            const std::vector<double>& luminary_orbs) {
+  astrekon::AspectOptions o;
+  o.aspects = astrekon::AspectSet::none();
+  for (const int a : aspects) o.aspects = o.aspects.with(static_cast<astrekon::Aspect>(a));
+  for (std::size_t i = 0; i < o.orbs.size() && i < orbs.size(); ++i) o.orbs[i] = orbs[i];
+  for (std::size_t i = 0; i < o.luminary_orbs.size() && i < luminary_orbs.size(); ++i) {
+    o.luminary_orbs[i] = luminary_orbs[i];
+  }
+  return o;
+}
+
+astrekon::AspectSet aspect_set(const std::vector<int>& aspects) {
+  astrekon::AspectSet set = astrekon::AspectSet::none();
+  for (const int a : aspects) set = set.with(static_cast<astrekon::Aspect>(a));
+  return set;
+}
 PyObject* g_chart_status = nullptr;
 
 astrekon::Options make_options(float offset, std::optional<float> obliquity, bool minor_only,
@@ -256,11 +280,6 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
     }
     moments[k] = astrekon::Moment::from_julian_day(scales[k].jd_tt);
   }
-  std::vector<astrekon::Positions> out;
-  {
-    py::gil_scoped_release release;
-    astrekon::compute_each(moments, options, out, threads);
-  }
   const auto rows_n = static_cast<py::ssize_t>(n);
   py::array_t<BodyRow> bodies({rows_n, py::ssize_t{astrekon::kBodySlots}});
   py::array_t<MoonRow> moons(rows_n);
@@ -268,40 +287,41 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
   BodyRow* b = bodies.mutable_data();
   MoonRow* moon = moons.mutable_data();
   MomentRow* m = rows.mutable_data();
+  // Each result goes into its rows on the thread that computed it.
+  const auto store = [&](std::size_t k, const astrekon::Positions& p) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(astrekon::kBodySlots); ++i) {
+      const astrekon::BodyPosition& s = p.slots[i];
+      const double longitude = s.computed ? static_cast<double>(s.longitude) : kNaN;
+      const int sign = sign_of(longitude);
+      b[k * astrekon::kBodySlots + i] = {longitude,
+                                         s.computed ? static_cast<double>(s.motion) : kNaN,
+                                         s.computed && s.has_declination ? s.declination() : kNaN,
+                                         sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
+                                         s.declination_hundredths,
+                                         static_cast<std::int8_t>(sign),
+                                         s.retrograde(),
+                                         s.computed,
+                                         s.in_fitted_range};
+    }
+    if (p[astrekon::Body::Moon].computed) {
+      moon[k] = {p.moon.longitude, static_cast<double>(p.moon.latitude),
+                 static_cast<double>(p.moon.distance), static_cast<double>(p.moon.node)};
+    } else {
+      moon[k] = {kNaN, kNaN, kNaN, kNaN};
+    }
+    const bool others = any_but_the_moon(p);
+    m[k] = {scales[k].jd_tt,
+            ut ? days[k] : kNaN,
+            scales[k].delta_t,
+            static_cast<double>(p.obliquity),
+            static_cast<double>(p.nutation.longitude),
+            static_cast<double>(p.nutation.obliquity),
+            others ? static_cast<double>(p.sun_geometric_longitude) : kNaN,
+            others ? static_cast<double>(p.radius) : kNaN};
+  };
   {
     py::gil_scoped_release release;
-    for (std::size_t k = 0; k < n; ++k) {
-      const astrekon::Positions& p = out[k];
-      for (std::size_t i = 0; i < static_cast<std::size_t>(astrekon::kBodySlots); ++i) {
-        const astrekon::BodyPosition& s = p.slots[i];
-        const double longitude = s.computed ? static_cast<double>(s.longitude) : kNaN;
-        const int sign = sign_of(longitude);
-        b[k * astrekon::kBodySlots + i] = {longitude,
-                                           s.computed ? static_cast<double>(s.motion) : kNaN,
-                                           s.computed && s.has_declination ? s.declination() : kNaN,
-                                           sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
-                                           s.declination_hundredths,
-                                           static_cast<std::int8_t>(sign),
-                                           s.retrograde(),
-                                           s.computed,
-                                           s.in_fitted_range};
-      }
-      if (p[astrekon::Body::Moon].computed) {
-        moon[k] = {p.moon.longitude, static_cast<double>(p.moon.latitude),
-                   static_cast<double>(p.moon.distance), static_cast<double>(p.moon.node)};
-      } else {
-        moon[k] = {kNaN, kNaN, kNaN, kNaN};
-      }
-      const bool others = any_but_the_moon(p);
-      m[k] = {scales[k].jd_tt,
-              ut ? days[k] : kNaN,
-              scales[k].delta_t,
-              static_cast<double>(p.obliquity),
-              static_cast<double>(p.nutation.longitude),
-              static_cast<double>(p.nutation.obliquity),
-              others ? static_cast<double>(p.sun_geometric_longitude) : kNaN,
-              others ? static_cast<double>(p.radius) : kNaN};
-    }
+    astrekon::compute_each(moments, options, store, threads);
   }
   return py::make_tuple(bodies, moons, rows);
 }
@@ -681,5 +701,115 @@ PYBIND11_MODULE(_astrekon, m) {
     o.offset = offset;
     py::gil_scoped_release release;
     return astrekon::compute_chart(jd_ut, jd_tt, {latitude, longitude}, o);
+  });
+  // Aspects: of one chart, exact between moving bodies, transits to a natal chart, returns.
+  m.def("aspect_definitions", [] {
+    py::list out;
+    for (int a = 0; a < astrekon::kAspectCount; ++a) {
+      const astrekon::AspectDefinition& d = astrekon::definition(static_cast<astrekon::Aspect>(a));
+      out.append(py::make_tuple(std::string(d.name), std::string(d.symbol), d.angle, d.orb,
+                                d.luminary_orb, std::string(d.colour)));
+    }
+    return out;
+  });
+  m.def("chart_point_names", [] {
+    py::list out;
+    for (int p = 1; p <= astrekon::kChartPointCount; ++p) {
+      out.append(std::string(astrekon::name(static_cast<astrekon::ChartPoint>(p))));
+    }
+    return out;
+  });
+  m.def("set_aspect_enums", [](const py::object& aspect, const py::object& point) {
+    aspect.inc_ref();
+    point.inc_ref();
+    g_aspect = aspect.ptr();
+    g_chart_point = point.ptr();
+  });
+  m.def("aspect_named", [](const std::string& text) -> py::object {
+    const std::optional<astrekon::Aspect> a = astrekon::aspect_named(text);
+    if (!a) return py::none();
+    return py::int_(static_cast<int>(*a));
+  });
+  m.def("orb_of", [](const astrekon::AspectOptions& o, int aspect, bool luminary) {
+    return astrekon::orb_of(o, static_cast<astrekon::Aspect>(aspect), luminary);
+  });
+  py::class_<astrekon::AspectOptions>(m, "AspectOptions")
+      .def(py::init(&make_aspect_options), py::arg("aspects"), py::arg("orbs"),
+           py::arg("luminary_orbs"));
+
+  py::class_<astrekon::ChartAspect>(m, "ChartAspect")
+      .def_property_readonly("first",
+                             [](const astrekon::ChartAspect& a) {
+                               return enum_member(g_chart_point, static_cast<int>(a.first));
+                             })
+      .def_property_readonly("second",
+                             [](const astrekon::ChartAspect& a) {
+                               return enum_member(g_chart_point, static_cast<int>(a.second));
+                             })
+      .def_property_readonly("aspect",
+                             [](const astrekon::ChartAspect& a) {
+                               return enum_member(g_aspect, static_cast<int>(a.aspect));
+                             })
+      .def_readonly("separation", &astrekon::ChartAspect::separation)
+      .def_readonly("orb", &astrekon::ChartAspect::orb)
+      .def_readonly("applying", &astrekon::ChartAspect::applying)
+      .def("__repr__", [](const astrekon::ChartAspect& a) {
+        return "ChartAspect(" + std::string(astrekon::name(a.first)) + " " +
+               std::string(astrekon::name(a.aspect)) + " " + std::string(astrekon::name(a.second)) +
+               ", orb=" + shortest(a.orb) + (a.applying ? ", applying)" : ", separating)");
+      });
+  m.def("chart_aspects", [](double jd_tt, const astrekon::Options& options,
+                            const astrekon::AspectOptions& aspects) {
+    astrekon::ChartAspects found;
+    {
+      py::gil_scoped_release release;
+      found = astrekon::chart_aspects(astrekon::Moment::from_julian_day(jd_tt), options, aspects);
+    }
+    return std::vector<astrekon::ChartAspect>(found.begin(), found.end());
+  });
+
+  py::class_<astrekon::AspectEvent>(m, "AspectEvent")
+      .def_readonly("jd_tt", &astrekon::AspectEvent::jd_tt)
+      .def_property_readonly(
+          "body", [](const astrekon::AspectEvent& e) { return enum_member(g_body, index(e.body)); })
+      .def_property_readonly("other",
+                             [](const astrekon::AspectEvent& e) {
+                               return enum_member(g_chart_point, static_cast<int>(e.other));
+                             })
+      .def_readonly("natal", &astrekon::AspectEvent::natal)
+      .def_property_readonly("aspect",
+                             [](const astrekon::AspectEvent& e) {
+                               return enum_member(g_aspect, static_cast<int>(e.aspect));
+                             })
+      .def_readonly("longitude", &astrekon::AspectEvent::longitude)
+      .def_readonly("other_longitude", &astrekon::AspectEvent::other_longitude)
+      .def_readonly("retrograde", &astrekon::AspectEvent::retrograde)
+      .def_readonly("other_retrograde", &astrekon::AspectEvent::other_retrograde)
+      .def_readonly("in_fitted_range", &astrekon::AspectEvent::in_fitted_range)
+      .def("__repr__", [](const astrekon::AspectEvent& e) {
+        return "AspectEvent(" + std::string(astrekon::name(e.body)) + " " +
+               std::string(astrekon::name(e.aspect)) + (e.natal ? " natal " : " ") +
+               std::string(astrekon::name(e.other)) + ", jd_tt=" + shortest(e.jd_tt) + ")";
+      });
+  m.def("find_aspect_events", [](double from_tt, double to_tt, const astrekon::Options& options,
+                                 const std::vector<int>& aspects, unsigned threads) {
+    py::gil_scoped_release release;
+    return astrekon::find_aspect_events(from_tt, to_tt, options, aspect_set(aspects), threads);
+  });
+  m.def("find_transits", [](double from_tt, double to_tt, const astrekon::Options& options,
+                            const std::vector<std::pair<int, double>>& natal,
+                            const std::vector<int>& aspects, unsigned threads) {
+    std::vector<astrekon::NatalPoint> points;
+    for (const auto& [point, longitude] : natal) {
+      points.push_back({static_cast<astrekon::ChartPoint>(point), longitude});
+    }
+    py::gil_scoped_release release;
+    return astrekon::find_transits(from_tt, to_tt, options, points, aspect_set(aspects), threads);
+  });
+  m.def("find_returns", [](double from_tt, double to_tt, int body, double natal_longitude,
+                           const astrekon::Options& options) {
+    py::gil_scoped_release release;
+    return astrekon::find_returns(from_tt, to_tt, static_cast<astrekon::Body>(body),
+                                  natal_longitude, options);
   });
 }

@@ -16,6 +16,7 @@ import os
 import subprocess
 import threading
 import unittest
+from collections.abc import Mapping
 from pathlib import Path
 
 import numpy as np
@@ -424,6 +425,72 @@ class ChartTest(unittest.TestCase):
                                astrekon.positions(tt=jd).nutation.longitude, delta=1e-6)
 
 
+class AspectsTest(unittest.TestCase):
+    """Aspects of one chart and exact aspects over time, checked against the positions."""
+
+    def longitude_at(self, body, jd_tt):
+        return astrekon.positions(tt=jd_tt, bodies=[body])[body].longitude
+
+    def test_chart_aspects_match_the_separations(self):
+        p = astrekon.positions("2024-03-20T12:00")
+        found = astrekon.chart_aspects("2024-03-20T12:00", aspects="all")
+        self.assertTrue(found)
+        for a in found:
+            with self.subTest(a):
+                definition = astrekon.aspect_definition(a.aspect)
+                separation = abs(angle_between(p[a.first.name].longitude,
+                                               p[a.second.name].longitude))
+                self.assertAlmostEqual(a.separation, separation, delta=1e-5)
+                self.assertAlmostEqual(a.orb, abs(separation - definition.angle), delta=1e-5)
+                luminary = {a.first.name, a.second.name} & {"Sun", "Moon"}
+                self.assertLessEqual(a.orb, definition.luminary_orb if luminary
+                                     else definition.orb)
+        # A tighter orb keeps only the closer aspects.
+        tight = astrekon.chart_aspects("2024-03-20T12:00", orbs={a: 1.0 for a in astrekon.Aspect},
+                                       luminary_orbs={a: 1.0 for a in astrekon.Aspect})
+        self.assertTrue(all(a.orb <= 1.0 for a in tight))
+        self.assertLess(len(tight), len(astrekon.chart_aspects("2024-03-20T12:00")))
+
+    def test_exact_aspects_transits_and_returns(self):
+        # Venus passed Mars on 2024-02-22 (almanacs); at every event the two longitudes stand
+        # at the aspect's angle.
+        events = astrekon.find_aspect_events("2024-01-01", "2024-03-01",
+                                             bodies=["Venus", "Mars"], threads=2)
+        self.assertEqual([(e.body, e.aspect, e.other) for e in events],
+                         [(astrekon.Body.Venus, astrekon.Aspect.Conjunction,
+                           astrekon.ChartPoint.Mars)])
+        self.assertAlmostEqual(events[0].jd_tt, astrekon.julian_day("2024-02-22T12:00"),
+                               delta=1.0)
+        natal = astrekon.positions("1990-05-01T12:00", bodies=["Sun", "Moon"])
+        transits = astrekon.find_transits("2024-01-01", "2024-12-31", natal, bodies=["Mars"],
+                                          aspects=["trine", "square"])
+        self.assertTrue(transits)
+        for e in events + transits:
+            with self.subTest(e):
+                other = natal[e.other.name].longitude if e.natal else \
+                    self.longitude_at(e.other.name, e.jd_tt)
+                separation = abs(angle_between(self.longitude_at(e.body.name, e.jd_tt), other))
+                self.assertAlmostEqual(separation, astrekon.aspect_definition(e.aspect).angle,
+                                       delta=2e-3)
+        # One solar return a year, where the Sun comes back to its natal longitude.
+        returns = astrekon.find_returns("2024-01-01", "2024-12-31", "sun",
+                                        natal["Sun"].longitude)
+        self.assertEqual(len(returns), 1)
+        self.assertAlmostEqual(angle_between(self.longitude_at("Sun", returns[0].jd_tt),
+                                             natal["Sun"].longitude), 0.0, delta=1e-4)
+
+    def test_refused_aspect_arguments(self):
+        for arguments, error, text in (
+                (dict(orbs={"trine": 20.0}), ValueError, "orbs[Trine]=20.0"),
+                (dict(orbs={"trine": -1.0}), ValueError, "below 0"),
+                (dict(aspects=["trine", "nonsense"]), KeyError, "Conjunction")):
+            with self.subTest(arguments), self.assertRaises(error) as caught:
+                astrekon.chart_aspects("2024-03-20", **arguments)
+            self.assertIn(text, str(caught.exception))
+        with self.assertRaises(KeyError):
+            astrekon.find_transits("2024-01-01", "2024-02-01", {"Vulcan": 10.0})
+
+
 class StubsTest(unittest.TestCase):
     """The type stubs (__init__.pyi) describe the package as it is: every public name, the
     parameters of every function, the members of every enum and the attributes of every class."""
@@ -461,8 +528,9 @@ class StubsTest(unittest.TestCase):
                 elif isinstance(value, type):
                     declared = {n.name for n in stub.body if isinstance(n, ast.FunctionDef)}
                     declared |= {n.target.id for n in stub.body if isinstance(n, ast.AnnAssign)}
-                    public = {a for a in dir(value) if not a.startswith("_")
-                              and a not in ("get", "items", "keys", "values")}
+                    # What a tuple or a mapping brings is not the package's to declare.
+                    inherited = set(dir(tuple)) | set(dir(Mapping))
+                    public = {a for a in dir(value) if not a.startswith("_")} - inherited
                     self.assertEqual(public - declared, set())
 
 

@@ -91,24 +91,23 @@ BodyPosition moon_position(const Moment& moment, const Options& options, float o
   return from_slot(a, kMoonSlot, true, moment.t);
 }
 
-// Runs compute over [begin, end) of the moments.
-template <typename MomentAt>
+// Runs compute over [begin, end) of the moments, handing each result to store(k, positions).
+template <typename MomentAt, typename Store>
 void compute_block(MomentAt moment_at, std::size_t begin, std::size_t end, const Options& options,
-                   std::vector<Positions>& out) {
-  for (std::size_t k = begin; k < end; ++k) out[k] = compute(moment_at(k), options);
+                   Store& store) {
+  for (std::size_t k = begin; k < end; ++k) store(k, compute(moment_at(k), options));
 }
 
-// Splits the moments into one contiguous block per thread; the calling thread takes the first.
-// Should a thread fail to start, the calling thread computes its block as well.
-template <typename MomentAt>
-void compute_parallel(MomentAt moment_at, std::size_t count, const Options& options,
-                      std::vector<Positions>& out, unsigned threads) {
-  out.resize(count);
+// compute for moments 0..count-1 on up to `threads` threads, each result to store(k, ...) on the
+// thread that computed it.
+template <typename MomentAt, typename Store>
+void compute_parallel(MomentAt moment_at, std::size_t count, const Options& options, Store& store,
+                      unsigned threads) {
   std::size_t workers = threads == 0 ? 1 : threads;
   if (workers > count) workers = count == 0 ? 1 : count;
   if (workers == 1) {
     // On the calling thread alone: nothing to start, and nothing allocated beyond out.
-    compute_block(moment_at, 0, count, options, out);
+    compute_block(moment_at, 0, count, options, store);
     return;
   }
   const std::size_t block = (count + workers - 1) / workers;
@@ -121,20 +120,26 @@ void compute_parallel(MomentAt moment_at, std::size_t count, const Options& opti
     const std::size_t end = begin + block < count ? begin + block : count;
     if (begin >= end) break;
     try {
-      pool.emplace_back([&moment_at, &options, &out, begin, end] {
-        compute_block(moment_at, begin, end, options, out);
+      pool.emplace_back([&moment_at, &options, &store, begin, end] {
+        compute_block(moment_at, begin, end, options, store);
       });
     } catch (const std::system_error&) {
       unstarted.push_back(w);
     }
   }
-  compute_block(moment_at, 0, block < count ? block : count, options, out);
+  compute_block(moment_at, 0, block < count ? block : count, options, store);
   for (const std::size_t w : unstarted) {
     const std::size_t begin = w * block;
-    compute_block(moment_at, begin, begin + block < count ? begin + block : count, options, out);
+    compute_block(moment_at, begin, begin + block < count ? begin + block : count, options, store);
   }
   for (std::thread& t : pool) t.join();
 }
+
+// The store of the vector forms: out[k], out sized before any thread starts.
+struct IntoVector {
+  std::vector<Positions>& out;
+  void operator()(std::size_t k, const Positions& p) const { out[k] = p; }
+};
 
 }  // namespace
 
@@ -211,13 +216,23 @@ BodyPosition compute_body(Body body, const Moment& moment, const Options& option
 
 void compute_range(const Range& range, const Options& options, std::vector<Positions>& out,
                    unsigned threads) {
-  compute_parallel([&range](std::size_t k) { return range.at(k); }, range.count(), options, out,
+  out.resize(range.count());
+  IntoVector store{out};
+  compute_parallel([&range](std::size_t k) { return range.at(k); }, out.size(), options, store,
                    threads);
 }
 
 void compute_each(const std::vector<Moment>& moments, const Options& options,
                   std::vector<Positions>& out, unsigned threads) {
-  compute_parallel([&moments](std::size_t k) { return moments[k]; }, moments.size(), options, out,
+  out.resize(moments.size());
+  IntoVector store{out};
+  compute_parallel([&moments](std::size_t k) { return moments[k]; }, moments.size(), options, store,
+                   threads);
+}
+
+void compute_each(const std::vector<Moment>& moments, const Options& options,
+                  const PositionsSink& sink, unsigned threads) {
+  compute_parallel([&moments](std::size_t k) { return moments[k]; }, moments.size(), options, sink,
                    threads);
 }
 

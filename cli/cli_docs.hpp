@@ -1,0 +1,23 @@
+// The astrekon tool's manual page and shell completions, drawn from the tables of subcommands
+// and options (cli_parse.cpp) and the help's paragraphs, as the build writes them.
+#ifndef ASTREKON_CLI_DOCS_HPP
+#define ASTREKON_CLI_DOCS_HPP
+
+#include <string>
+
+namespace astrekon::cli {
+
+// astrekon(1) in man(7) markup.
+std::string manual_page();
+// The completion script for bash (bash-completion's completions/astrekon), zsh (_astrekon in
+// site-functions) and fish (vendor_completions.d/astrekon.fish).
+std::string bash_completion();
+std::string zsh_completion();
+std::string fish_completion();
+// The names of every option and subcommand, one a line: the list the build's test looks for in
+// the help, the manual page and the completions.
+std::string name_list();
+
+}  // namespace astrekon::cli
+
+#endif
