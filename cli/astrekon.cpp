@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,6 +181,58 @@ int run_range(const Config& c) {
   return status_of(w);
 }
 
+// --batch: the positions of one moment a line of standard input, each written and flushed as
+// soon as its line is read, in constant memory (a line is read into a buffer of at most
+// kMaxBatchLine characters; what is longer is skipped up to its end and reported).  A bad
+// line is reported on stderr with its number; the run ends there unless --keep-going.  The
+// status is 2 when any line was bad, else that of the positions written.
+int run_batch(const Config& c) {
+  astrekon::cli::Writer w(stdout, c, true, true);
+  std::string line;
+  line.reserve(astrekon::cli::kMaxBatchLine);
+  unsigned long number = 0;
+  bool failed = false;
+  bool more = true;
+  while (more) {
+    line.clear();
+    bool too_long = false;
+    int ch = 0;
+    while ((ch = std::getc(stdin)) != EOF && ch != '\n') {
+      if (line.size() < astrekon::cli::kMaxBatchLine) {
+        line += static_cast<char>(ch);
+      } else {
+        too_long = true;
+      }
+    }
+    more = ch != EOF;
+    if (!more && line.empty() && !too_long) break;
+    ++number;
+    try {
+      if (too_long) {
+        throw astrekon::cli::UsageError(
+            "longer than " + std::to_string(astrekon::cli::kMaxBatchLine) + " characters");
+      }
+      const std::optional<double> jd = astrekon::cli::parse_batch_line(line);
+      if (!jd) continue;
+      Row r = make_row(c, *jd);
+      r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), c.options);
+      w.row(r);
+      if (std::fflush(stdout) != 0) break;
+    } catch (const astrekon::cli::UsageError& e) {
+      std::fprintf(stderr, "astrekon: line %lu: %s\n", number, e.what());
+      failed = true;
+      if (!c.keep_going) break;
+    }
+  }
+  if (std::ferror(stdin) != 0) {
+    std::fprintf(stderr, "astrekon: cannot read the standard input\n");
+    failed = true;
+  }
+  w.finish();
+  const int status = status_of(w);
+  return failed ? 2 : status;
+}
+
 // The exit status once standard output is flushed: the run's own, or 1 with a message when
 // some of the output could not be written (a full disk, a closed descriptor).
 int flushed(int status) {
@@ -225,7 +278,9 @@ int main(int argc, char** argv) {
     } else if (config.command == astrekon::cli::Command::Return) {
       astrekon::cli::run_return(config, stdout);
     } else {
-      status = config.from ? run_range(config) : run_single(config);
+      status = config.batch  ? run_batch(config)
+               : config.from ? run_range(config)
+                             : run_single(config);
     }
   } catch (const astrekon::cli::OutputError& e) {
     std::fprintf(stderr, "astrekon: %s\n", e.what());

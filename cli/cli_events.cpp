@@ -215,11 +215,13 @@ void run_events(const Config& c, std::FILE* out) {
     return;
   }
   EventWriter writer(c, out);
-  astrekon::find_events(to_tt(c, *c.from), to_tt(c, *c.to), c.options,
-                        [&writer, out](const astrekon::Event& e) {
-                          writer.event(e);
-                          check_written(out);  // the search ends at the first failed write
-                        });
+  astrekon::find_events(
+      to_tt(c, *c.from), to_tt(c, *c.to), c.options,
+      [&writer, out](const astrekon::Event& e) {
+        writer.event(e);
+        check_written(out);  // the search ends at the first failed write
+      },
+      c.threads);
   writer.finish();
 }
 

@@ -257,8 +257,12 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
   return s + "}";
 }
 
-Writer::Writer(std::FILE* out, const Config& config, bool range)
-    : out_(out), config_(config), style_(text_style(config, config.format)), range_(range) {}
+Writer::Writer(std::FILE* out, const Config& config, bool range, bool lines)
+    : out_(out),
+      config_(config),
+      style_(text_style(config, config.format)),
+      range_(range),
+      lines_(lines) {}
 
 void Writer::row(const Row& r) {
   switch (config_.format) {
@@ -284,7 +288,9 @@ void Writer::finish() {
     std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
                  astrekon::kFittedRangeNote.data());
   }
-  if (config_.format == Format::Json && range_) std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
+  if (config_.format == Format::Json && range_ && !lines_) {
+    std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
+  }
 }
 
 bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b) {
@@ -434,7 +440,7 @@ void Writer::csv_row(const Row& r) {
 
 void Writer::json_row(const Row& r) {
   const astrekon::Positions& p = r.positions;
-  if (range_) std::fprintf(out_, first_ ? "[\n" : ",\n");
+  if (range_ && !lines_) std::fprintf(out_, first_ ? "[\n" : ",\n");
   std::string s =
       "{" + json_schema("positions") + "," + json_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
   s += ",\"offset\":" + number(config_.options.offset, "null");
@@ -448,7 +454,8 @@ void Writer::json_row(const Row& r) {
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
-    s += first_body ? "\n  " : ",\n  ";
+    if (!first_body) s += ",";
+    if (!lines_) s += "\n  ";
     first_body = false;
     note_unavailable(r, b);
     std::string body = json_body(p, b.body, style_);
@@ -459,7 +466,7 @@ void Writer::json_row(const Row& r) {
     s += json_string(lower(astrekon::name(b.body))) + ":" + body;
   }
   s += "}}";
-  std::fprintf(out_, "%s%s", s.c_str(), range_ ? "" : "\n");
+  std::fprintf(out_, "%s%s", s.c_str(), range_ && !lines_ ? "" : "\n");
 }
 
 }  // namespace astrekon::cli

@@ -86,7 +86,9 @@ void check_written(std::FILE* out);
 // the last (the table's footnote, the end of the JSON array).
 class Writer {
  public:
-  Writer(std::FILE* out, const Config& config, bool range);
+  // `range`: rows of a range (a table row, or an element of a JSON array, each); with `lines`
+  // too, JSON writes each row as one line and no array around them (--batch).
+  Writer(std::FILE* out, const Config& config, bool range, bool lines = false);
   void row(const Row& r);
   void finish();
   // The first body and moment whose position could not be computed (NaN), shown as
@@ -105,6 +107,7 @@ class Writer {
   const Config& config_;
   TextStyle style_;
   bool range_;
+  bool lines_;
   bool first_ = true;
   bool marked_ = false;  // a minor body outside its fitted range was shown
   std::string unavailable_;

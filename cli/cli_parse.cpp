@@ -564,10 +564,12 @@ void set_precision(ParseState& s, std::string_view v) {
   s.c.precision = keyword(v, "precision", kPrecisionNames, kPrecisions);
 }
 
+// --offset: a shift of the zodiac, one turn at most either way (a larger one only loses the
+// longitudes' precision, to 1/16 degree from about 8.5e5).
 void set_offset(ParseState& s, std::string_view v) {
   const double offset = parse_number(v, "--offset");
-  if (std::fabs(offset) > static_cast<double>(std::numeric_limits<float>::max())) {
-    throw UsageError("invalid number for --offset: " + quoted(v) + " is out of range");
+  if (std::fabs(offset) > kMaxOffsetDegrees) {
+    throw UsageError("invalid --offset " + quoted(v) + ": at most 360 degrees either way");
   }
   s.c.options.offset = static_cast<float>(offset);
   s.c.offset_text = std::string(v);
@@ -614,6 +616,17 @@ void set_dst(ParseState& s, std::string_view v) {
   }
 }
 
+// --delta-t: TT - UT, a day at most either way (values from the historical record stay far
+// below that; a far larger one carried the moment beyond what the series give).
+void set_delta_t(ParseState& s, std::string_view v) {
+  const double seconds = parse_number(v, "--delta-t");
+  if (std::fabs(seconds) > kMaxDeltaTSeconds) {
+    throw UsageError("invalid --delta-t " + quoted(v) +
+                     ": at most 86400 seconds (one day) either way");
+  }
+  s.c.delta_t = seconds;
+}
+
 void set_threads(ParseState& s, std::string_view v) {
   const double n = parse_number(v, "--threads");
   if (n != std::floor(n) || n < 1.0 || n > 256.0) {
@@ -641,8 +654,7 @@ constexpr OptionSpec kOptions[] = {
     {"--tt", "", "", kComputing, "the times given are TT, not UT", "astrekon --tt 2000-01-01T12:00",
      [](ParseState& s, std::string_view) { s.c.tt = true; }},
     {"--delta-t", "", "SECONDS", kComputing, "Delta T instead of the model",
-     "astrekon --delta-t 69.2 2024-03-20",
-     [](ParseState& s, std::string_view v) { s.c.delta_t = parse_number(v, "--delta-t"); }},
+     "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
     {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
     {"--sidereal", "", "NAME", kPositions,
@@ -718,10 +730,21 @@ constexpr OptionSpec kOptions[] = {
     {"--step", "", "STEP", kPositions, "step of a range: a number and s, m, h, d or w (default 1d)",
      "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
      [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
+    {"--batch", "", "", kPositions,
+     "one moment a line from standard input (a date-time or --jd JD; blank\nlines and # "
+     "comments skipped), one result a line; also the moment -",
+     "astrekon --batch --format json < moments.txt",
+     [](ParseState& s, std::string_view) { s.c.batch = true; }},
+    {"--keep-going", "", "", kPositions,
+     "with --batch: a bad line is reported and skipped, not the end of the run\n(the exit "
+     "status is 2 all the same)",
+     "astrekon --batch --keep-going < moments.txt",
+     [](ParseState& s, std::string_view) { s.c.keep_going = true; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
-    {"--threads", "", "N", kComputing, "compute a range on N threads (default 1)",
+    {"--threads", "", "N", kComputing,
+     "compute a range or search events on N threads (default: the machine's cores)",
      "astrekon --threads 4 --from 1900-01-01 --to 2100-01-01", set_threads},
     {"--amend-ceres", "", "", kComputing,
      "Ceres's longitude fit of 1912-05 to 1916-07 with the time scale 0.009947\ninstead of the "
@@ -876,6 +899,9 @@ void finish(ParseState& s, double now) {
   if (s.modulus_text || s.output_text) throw UsageError("--modulus and -o are for graph only");
   const bool range = c.from || c.to;
   if (range) {
+    if (c.batch || (s.when_text && *s.when_text == "-")) {
+      throw UsageError("--batch reads its moments from standard input, not a range");
+    }
     if (s.when_text || s.jd_text) {
       throw UsageError("a range (--from/--to) takes no other moment");
     }
@@ -895,6 +921,14 @@ void finish(ParseState& s, double now) {
     return;
   }
   if (c.step_days) throw UsageError("--step needs --from and --to");
+  if (s.when_text && *s.when_text == "-") c.batch = true;
+  if (c.batch) {
+    if (s.jd_text || (s.when_text && *s.when_text != "-")) {
+      throw UsageError("--batch reads its moments from standard input, not the command line");
+    }
+    return;
+  }
+  if (c.keep_going) throw UsageError("--keep-going is for --batch");
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
   } else if (s.when_text) {
@@ -1017,6 +1051,21 @@ std::optional<std::string_view> closest_name(std::string_view typed,
   if (best) return best;
   if (prefixes == 1) return prefix_of;
   return std::nullopt;
+}
+
+std::optional<double> parse_batch_line(std::string_view line) {
+  const std::size_t hash = line.find('#');
+  if (hash != std::string_view::npos) line = line.substr(0, hash);
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+  if (line.empty()) return std::nullopt;
+  if (line.substr(0, 4) == "--jd" && line.size() > 4 && blank(line[4])) {
+    std::string_view number = line.substr(5);
+    while (!number.empty() && blank(number.front())) number.remove_prefix(1);
+    return checked_julian_day(parse_number(number, "--jd"), number, "--jd");
+  }
+  return checked_julian_day(parse_when(line, "date-time"), line, "date-time");
 }
 
 Table<CommandSpec> command_table() {

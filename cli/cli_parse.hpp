@@ -3,11 +3,13 @@
 #ifndef ASTREKON_TOOLS_CLI_PARSE_HPP
 #define ASTREKON_TOOLS_CLI_PARSE_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "astrekon/aspects.hpp"
@@ -93,7 +95,16 @@ std::optional<std::string_view> closest_name(std::string_view typed,
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 // The longest range of `events` and of `graph`, days (1000 and 50 Julian years).
 inline constexpr double kMaxEventDays = 365250.0;
+// The bounds of --offset (degrees) and --delta-t (seconds), either way.
+inline constexpr double kMaxOffsetDegrees = 360.0;
+inline constexpr double kMaxDeltaTSeconds = 86400.0;
 inline constexpr double kMaxGraphDays = 18262.5;
+
+// The threads a range and an event search run on unless --threads says otherwise: the
+// machine's cores (1 when it does not say), at most 256.
+inline unsigned machine_threads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1U, 256U);
+}
 
 // The options of one run.
 struct Config {
@@ -113,7 +124,10 @@ struct Config {
   bool locale_utf8 = true;    // the locale's character set is UTF-8 (else tables are ASCII)
   astrekon::Options options;  // offset, bodies, true node, Ceres amendment
   bool force = false;
-  unsigned threads = 1;
+  bool batch = false;       // --batch or the moment "-": one moment a line from standard input
+  bool keep_going = false;  // --keep-going: a bad line of the batch is skipped, not the end
+  // --threads; by default the machine's cores
+  unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
@@ -156,6 +170,15 @@ astrekon::AspectSet parse_aspects(std::string_view text);  // major, all, or a l
 // the planets' and the luminaries' pairs alike.
 void parse_orbs(std::string_view text, astrekon::AspectOptions& options);
 astrekon::Place parse_place(std::string_view text);  // "LAT,LON", degrees north and east
+
+// The longest line of --batch input, characters.
+inline constexpr std::size_t kMaxBatchLine = 256;
+
+// One line of --batch input: nullopt for a blank line or a comment (from '#' to the line's
+// end; spaces, tabs and a carriage return around the moment are dropped); else the moment as
+// on the command line, a date-time or --jd and a Julian day, as a Julian day (UT, or TT with
+// --tt).  Throws UsageError naming what is wrong.
+std::optional<double> parse_batch_line(std::string_view line);
 
 // An argument echoed in a message: in single quotes, at most 80 of its characters (then
 // "..."), with control characters, the backslash and bytes that are not UTF-8 written as

@@ -14,10 +14,10 @@ set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 
 # cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n]
 #          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
-#          [LOCALE name])
+#          [LOCALE name] [INPUT text])
 function(cli_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "JSON"
-    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE" "")
+    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
   set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
       -DSTATUS=${T_STATUS})
   foreach(key STDOUT STDOUT_NOT STDERR LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE LOCALE)
@@ -27,6 +27,12 @@ function(cli_test name)
   endforeach()
   if(T_JSON)
     list(APPEND defs -DJSON=ON)
+  endif()
+  if(DEFINED T_INPUT)
+    # The standard input, written at configure time; \n in the text is a line break.
+    string(REPLACE "\\n" "\n" input "${T_INPUT}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/cli_input/${name}.txt "${input}")
+    list(APPEND defs -DINPUT=${CMAKE_CURRENT_BINARY_DIR}/cli_input/${name}.txt)
   endif()
   add_test(NAME cli_${name}
     COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
@@ -137,6 +143,26 @@ cli_test(names_in_any_case_and_spaced_lists
   STDOUT "\"sun\":{\"name\":\"Sun\"@@\"moon\":{\"name\":\"Moon\"@@\"mars\":{\"name\":\"Mars\""
   STDOUT_NOT "\"venus\"")
 
+# --- --batch: one moment a line of standard input, one result a line, in the order read
+set(batch_lines "2000-01-01T12:00Z\\n\\n  # a comment\\n--jd 2451545.0\r\\n2024-01-01 # with a comment\\n")
+cli_test(batch_table ARGS --batch@@--bodies@@sun STATUS 0 LINES 4 INPUT "${batch_lines}"
+  STDOUT "^Date \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9]\n$")
+cli_test(batch_json_one_object_a_line ARGS --format@@json@@--bodies@@sun,moon@@- STATUS 0 LINES 3
+  INPUT "${batch_lines}"
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",[^\n]*\"time\":\"2000-01-01T12:00:00\"[^\n]*\"moon\":{[^\n]*}}}\n{[^\n]*}}}\n{[^\n]*\"time\":\"2024-01-01T00:00:00\"[^\n]*}}}\n$")
+cli_test(batch_stops_at_a_bad_line ARGS --batch@@--format@@csv@@--bodies@@sun STATUS 2 LINES 2
+  INPUT "2000-01-01\\nnoon\\n2024-01-01\\n"
+  STDOUT "^time,@@\n2000-01-01T00:00:00,UT," STDOUT_NOT "2024-01-01"
+  STDERR "^astrekon: line 2: invalid date-time 'noon': expected YYYY-MM-DD[^\n]*\n$")
+cli_test(batch_keep_going ARGS --batch@@--keep-going@@--format@@csv@@--bodies@@sun STATUS 2
+  LINES 3 INPUT "2000-01-01\\n2024-02-30\\n2024-01-01"
+  STDOUT "\n2000-01-01T00:00:00,UT,@@\n2024-01-01T00:00:00,UT,"
+  STDERR "^astrekon: line 2: invalid date-time '2024-02-30': February 2024 has 29 days\n$")
+string(REPEAT "2" 300 long_line)
+cli_test(batch_line_too_long ARGS --batch STATUS 2 LINES 0 INPUT "${long_line}\\n"
+  STDERR "^astrekon: line 1: longer than 256 characters\n$")
+cli_test(batch_empty_input ARGS --batch STATUS 0 LINES 0 INPUT "")
+
 # --- Ranges
 # A range's row holds what the single moment's table does for each body: longitude, position
 # and declination (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°).
@@ -180,6 +206,14 @@ cli_error(error_number_with_trailing_text --offset@@12deg "invalid number for --
 cli_error(error_nan_offset --offset@@nan "invalid number for --offset: 'nan'")
 cli_error(error_infinite_jd --jd@@inf "invalid number for --jd: 'inf'")
 cli_error(error_overflowing_delta_t --delta-t@@1e999 "invalid number for --delta-t: '1e999' is not finite")
+# Bounded: a Delta T of 1e16 s hung events and graph, one of 1e300 gave NaN positions; an
+# offset of 3.4e38 put every body at 224 degrees.
+cli_error(error_delta_t_beyond_a_day --delta-t@@86400.001 "invalid --delta-t '86400.001': at most 86400 seconds")
+cli_error(error_delta_t_huge events@@--from@@2024-01-01@@--to@@2024-03-01@@--delta-t@@1e16@@--bodies@@sun "invalid --delta-t '1e16': at most 86400 seconds")
+cli_error(error_offset_beyond_a_turn --offset@@-360.5 "invalid --offset '-360.5': at most 360 degrees either way")
+cli_error(error_offset_huge --offset@@3.4e38 "invalid --offset '3.4e38': at most 360 degrees")
+cli_test(delta_t_of_a_day_taken ARGS --delta-t@@-86400@@2024-01-01 STATUS 0 STDOUT "-86400\\.00 s \\(given\\)")
+cli_test(offset_of_a_turn_taken ARGS --offset@@360@@2024-01-01 STATUS 0 STDOUT "offset of 360")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
 cli_test(calendar_last_day ARGS 999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
@@ -211,6 +245,10 @@ cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
 cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events")
+cli_error(error_batch_with_a_moment --batch@@2024-01-01 "--batch reads its moments from standard input, not the command line")
+cli_error(error_batch_with_a_range -@@--from@@2024-01-01@@--to@@2024-01-02 "--batch reads its moments from standard input, not a range")
+cli_error(error_keep_going_without_batch --keep-going@@2024-01-01 "--keep-going is for --batch")
+cli_error(error_batch_of_events events@@--batch@@--from@@2024-01-01@@--to@@2024-01-02 "--batch is not an option of events")
 
 # --- Progress: shown on stderr for a long range when stderr is a terminal (here the
 # pseudo-terminal of script), never when it is not

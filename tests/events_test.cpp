@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -332,6 +333,49 @@ TEST(Events, EmptyOrInvalidRangesGiveNothing) {
     EXPECT_TRUE(astrekon::find_events(from, to).empty()) << from << " " << to;
   }
   EXPECT_TRUE(astrekon::find_events(kJd2024, kJd2024 + 30.0, only({})).empty());
+  EXPECT_TRUE(astrekon::find_events(kJd2024, kJd2024 + 30.0, only({}), 4).empty());
+}
+
+// On many threads the sink receives exactly what one thread gives it, in the same order: every
+// field of every event, bit for bit.  The ranges: several years (windows shared out, some
+// threads two windows ahead), a few days (fewer windows than threads), and a range that ends
+// on a window's edge.
+TEST(EventThreads, SameEventsInTheSameOrderAsOneThread) {
+  const double from = 2446066.5;  // 1985-01-01
+  const std::vector<std::pair<double, double>> ranges = {
+      {from, from + 6.0 * 365.25}, {from, from + 10.0}, {from + 0.3, from + 0.3 + 2.0 * 366.0}};
+  for (const auto& [start, end] : ranges) {
+    const std::vector<Event> one = astrekon::find_events(start, end, Options{}, 1);
+    ASSERT_FALSE(one.empty());
+    for (const unsigned threads : {2U, 3U, 16U}) {
+      std::vector<Event> many;
+      astrekon::find_events(
+          start, end, Options{}, [&](const Event& e) { many.push_back(e); }, threads);
+      ASSERT_EQ(many.size(), one.size()) << threads << " threads from " << start;
+      for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(many[i].jd_tt, one[i].jd_tt) << i;
+        EXPECT_EQ(many[i].body, one[i].body) << i;
+        EXPECT_EQ(many[i].kind, one[i].kind) << i;
+        EXPECT_EQ(many[i].longitude, one[i].longitude) << i;
+        EXPECT_EQ(many[i].sign, one[i].sign) << i;
+        EXPECT_EQ(many[i].retrograde, one[i].retrograde) << i;
+        EXPECT_EQ(many[i].in_fitted_range, one[i].in_fitted_range) << i;
+      }
+    }
+  }
+}
+
+// A sink that throws stops the search: the exception reaches the caller, every worker has
+// ended (the call returns, nothing hangs), and no event comes after the one that threw.
+TEST(EventThreads, ASinkThatThrowsEndsTheSearch) {
+  const double from = 2446066.5;
+  std::size_t received = 0;
+  const auto sink = [&](const Event&) {
+    if (++received == 500) throw std::runtime_error("enough");
+  };
+  EXPECT_THROW(astrekon::find_events(from, from + 20.0 * 365.25, Options{}, sink, 8),
+               std::runtime_error);
+  EXPECT_EQ(received, 500U);
 }
 
 // Calls share nothing: two threads searching at once get what one search alone gets, and the

@@ -26,8 +26,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
+#include <exception>
+#include <map>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
@@ -44,8 +51,9 @@ constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kResolution = kSecond;
 // Samples stay this far inside a segment of Pluto's or a minor body's corrections.
 constexpr double kSegmentMargin = 1.0e-6;
-// The range is searched a window of this many days at a time, and each window's events are
-// sorted and passed on before the next.
+// The range is searched a window of this many days at a time, each window on its own from its
+// start (so windows may be searched on many threads), and each window's events are sorted and
+// passed on before the next.
 constexpr double kWindow = 366.0;
 
 // An angle reduced to 0 .. 360 (excluded) degrees.
@@ -280,6 +288,215 @@ bool earlier(const Event& x, const Event& y) {
   return static_cast<int>(x.kind) < static_cast<int>(y.kind);
 }
 
+// The end of the window that starts at `start`: kWindow days on, and at least one representable
+// day further where a window is below the days' resolution; never past `to`.
+double window_end(double start, double to) {
+  return std::min(std::max(start + kWindow, std::nextafter(start, HUGE_VAL)), to);
+}
+
+// The scans of every wanted body, and the events of one window at a time.
+class Scans {
+ public:
+  Scans(const Options& options, double step_scale) {
+    scans_.reserve(kBodySlots);
+    for (int i = kFirstBody; i <= kLastBody; ++i) {
+      const auto body = static_cast<Body>(i);
+      if (wanted(body, options)) scans_.emplace_back(body, options, step_scale, events_);
+    }
+  }
+  Scans(const Scans&) = delete;
+  Scans& operator=(const Scans&) = delete;
+
+  std::size_t bodies() const { return scans_.size(); }
+
+  // The events from `start` to `end` (TT), in order of time; valid until the next call.
+  std::vector<Event>& run(double start, double end) {
+    events_.clear();
+    for (BodyScan& scan : scans_) scan.run(start, end);
+    std::sort(events_.begin(), events_.end(), earlier);
+    return events_;
+  }
+
+  // The events of the i-th wanted body alone from `start` to `end`, in the order its scan
+  // finds them.
+  std::vector<Event> run_one(std::size_t i, double start, double end) {
+    events_.clear();
+    scans_[i].run(start, end);
+    return std::move(events_);
+  }
+
+ private:
+  std::vector<Event> events_;
+  std::vector<BodyScan> scans_;
+};
+
+// The search on the calling thread: window by window, each window's events sorted and passed on.
+void search_alone(double from, double to, const Options& options, const EventSink& sink,
+                  double step_scale) {
+  Scans scans(options, step_scale);
+  for (double start = from; start < to;) {
+    const double end = window_end(start, to);
+    for (const Event& e : scans.run(start, end)) sink(e);
+    start = end;
+  }
+}
+
+// A range searched on several threads.  The work is one body's scan through one window: each
+// window is searched on its own from its start, and each body's scan on its own, exactly as
+// one thread searches them, so the events are the same; a window's events are put together in
+// the order of the bodies and sorted as one thread sorts them.  The calling thread hands them
+// to the sink window by window in order of time, while the workers run at most two windows
+// a thread ahead of it, so memory does not grow with the range.  Should a thread fail to
+// start, the others take its share; with none started the calling thread searches alone.
+class WindowSearch {
+ public:
+  WindowSearch(double from, double to, const Options& options, const EventSink& sink,
+               double step_scale, unsigned threads)
+      : to_(to),
+        options_(options),
+        sink_(sink),
+        step_scale_(step_scale),
+        threads_(threads),
+        ahead_(2 * static_cast<std::size_t>(threads)),
+        next_start_(from) {}
+
+  void run() {
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < threads_; ++i) {
+      try {
+        workers.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    if (workers.empty()) {
+      search_alone(next_start_, to_, options_, sink_, step_scale_);
+      return;
+    }
+    std::exception_ptr failure;
+    try {
+      deliver();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers) t.join();
+    if (!failure) failure = failure_;
+    if (failure) std::rethrow_exception(failure);
+  }
+
+ private:
+  // One window: its span, each body's events, and the scans still running in it.
+  struct Window {
+    double start = 0.0;
+    double end = 0.0;
+    std::vector<std::vector<Event>> by_body;
+    std::size_t running = 0;
+  };
+
+  // Whether every unit of work has been handed out.  Called with the mutex held.
+  bool all_taken() const { return !(next_start_ < to_) && next_body_ == 0; }
+
+  // A worker: takes the next body of the next window while that window is not too far ahead,
+  // runs its scan, files its events.
+  void work() {
+    try {
+      Scans scans(options_, step_scale_);
+      const std::size_t bodies = scans.bodies();
+      for (;;) {
+        std::size_t index = 0;
+        std::size_t body = 0;
+        double start = 0.0;
+        double end = 0.0;
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          changed_.wait(lock, [this] {
+            return stop_ || all_taken() || next_window_ < delivered_ + ahead_ || next_body_ != 0;
+          });
+          if (stop_ || all_taken()) return;
+          if (next_body_ == 0) {
+            Window& w = windows_[next_window_];
+            w.start = next_start_;
+            w.end = window_end(next_start_, to_);
+            w.by_body.resize(bodies);
+            w.running = bodies;
+            next_start_ = w.end;
+          }
+          index = next_window_;
+          body = next_body_;
+          start = windows_[index].start;
+          end = windows_[index].end;
+          if (++next_body_ == bodies) {
+            next_body_ = 0;
+            ++next_window_;
+          }
+        }
+        std::vector<Event> events = scans.run_one(body, start, end);
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          Window& w = windows_[index];
+          w.by_body[body] = std::move(events);
+          --w.running;
+        }
+        changed_.notify_all();
+      }
+    } catch (...) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        stop_ = true;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  // The calling thread: passes the windows on in order until every window has gone.
+  void deliver() {
+    std::vector<Event> events;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] {
+          const auto w = windows_.find(delivered_);
+          return stop_ || (w != windows_.end() && w->second.running == 0) ||
+                 (all_taken() && delivered_ == next_window_);
+        });
+        const auto w = windows_.find(delivered_);
+        if (stop_ || w == windows_.end()) return;
+        events.clear();
+        for (const std::vector<Event>& part : w->second.by_body) {
+          events.insert(events.end(), part.begin(), part.end());
+        }
+        windows_.erase(w);
+        ++delivered_;
+      }
+      changed_.notify_all();
+      std::sort(events.begin(), events.end(), earlier);
+      for (const Event& e : events) sink_(e);
+    }
+  }
+
+  const double to_;
+  const Options& options_;
+  const EventSink& sink_;
+  const double step_scale_;
+  const unsigned threads_;
+  const std::size_t ahead_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  double next_start_;
+  std::size_t next_window_ = 0;  // the window whose bodies are being handed out
+  std::size_t next_body_ = 0;    // the next of its bodies to hand out
+  std::size_t delivered_ = 0;    // the windows passed to the sink
+  std::map<std::size_t, Window> windows_;
+  bool stop_ = false;
+  std::exception_ptr failure_;
+};
+
 }  // namespace
 
 namespace detail {
@@ -296,28 +513,19 @@ std::vector<double> correction_edges(Body body) {
 }
 
 void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,
-                        const EventSink& sink, double step_scale) {
+                        const EventSink& sink, double step_scale, unsigned threads) {
   if (!std::isfinite(from_jd_tt) || !std::isfinite(to_jd_tt) || to_jd_tt < from_jd_tt ||
       !(step_scale > 0.0)) {
     return;
   }
-  std::vector<BodyScan> scans;
-  std::vector<Event> window;
-  scans.reserve(kBodySlots);
-  for (int i = kFirstBody; i <= kLastBody; ++i) {
-    const auto body = static_cast<Body>(i);
-    if (wanted(body, options)) scans.emplace_back(body, options, step_scale, window);
+  bool any = false;
+  for (int i = kFirstBody; i <= kLastBody; ++i) any = any || wanted(static_cast<Body>(i), options);
+  if (!any) return;
+  if (threads > 1) {
+    WindowSearch(from_jd_tt, to_jd_tt, options, sink, step_scale, threads).run();
+    return;
   }
-  for (double start = from_jd_tt; start < to_jd_tt;) {
-    // At least one representable day further, where a window is below the days' resolution.
-    const double end =
-        std::min(std::max(start + kWindow, std::nextafter(start, HUGE_VAL)), to_jd_tt);
-    window.clear();
-    for (BodyScan& scan : scans) scan.run(start, end);
-    std::sort(window.begin(), window.end(), earlier);
-    for (const Event& e : window) sink(e);
-    start = end;
-  }
+  search_alone(from_jd_tt, to_jd_tt, options, sink, step_scale);
 }
 
 }  // namespace detail
@@ -346,14 +554,16 @@ std::string_view name(EventKind kind) {
   return "event";
 }
 
-void find_events(double from_jd_tt, double to_jd_tt, const Options& options,
-                 const EventSink& sink) {
-  detail::find_events_scaled(from_jd_tt, to_jd_tt, options, sink, 1.0);
+void find_events(double from_jd_tt, double to_jd_tt, const Options& options, const EventSink& sink,
+                 unsigned threads) {
+  detail::find_events_scaled(from_jd_tt, to_jd_tt, options, sink, 1.0, threads);
 }
 
-std::vector<Event> find_events(double from_jd_tt, double to_jd_tt, const Options& options) {
+std::vector<Event> find_events(double from_jd_tt, double to_jd_tt, const Options& options,
+                               unsigned threads) {
   std::vector<Event> events;
-  find_events(from_jd_tt, to_jd_tt, options, [&events](const Event& e) { events.push_back(e); });
+  find_events(
+      from_jd_tt, to_jd_tt, options, [&events](const Event& e) { events.push_back(e); }, threads);
   return events;
 }
 

@@ -54,9 +54,9 @@ EventScan event_scan(Body body);
 std::vector<double> correction_edges(Body body);
 
 // find_events with every body's scan step multiplied by step_scale (1 for the ordinary steps;
-// a value below 1 samples more finely).
+// a value below 1 samples more finely), on up to `threads` threads.
 void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,
-                        const EventSink& sink, double step_scale);
+                        const EventSink& sink, double step_scale, unsigned threads = 1);
 
 }  // namespace astrekon::detail
 
