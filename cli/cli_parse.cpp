@@ -12,12 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "astrekon/moment_text.hpp"
+
 namespace astrekon::cli {
 namespace {
-
-constexpr std::string_view kMonthNames[12] = {"January",   "February", "March",    "April",
-                                              "May",       "June",     "July",     "August",
-                                              "September", "October",  "November", "December"};
 
 constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kSecondsPerDay = 86400.0;
@@ -35,40 +33,9 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// A cursor over the text of a date-time.
-struct Scanner {
-  std::string_view text;
-  std::size_t at = 0;
-
-  bool done() const { return at >= text.size(); }
-  char peek() const { return done() ? '\0' : text[at]; }
-  bool take(char c) {
-    if (peek() != c) return false;
-    ++at;
-    return true;
-  }
-  // Exactly n digits (or at least n with at_least), as a number; nullopt if they are not there.
-  std::optional<long long> digits(std::size_t n, bool at_least = false) {
-    std::size_t end = at;
-    while (end < text.size() && is_digit(text[end]) && (at_least || end - at < n)) ++end;
-    if (end - at < n || end - at > 9) return std::nullopt;
-    long long value = 0;
-    for (std::size_t i = at; i < end; ++i) value = value * 10 + (text[i] - '0');
-    at = end;
-    return value;
-  }
-};
-
 [[noreturn]] void bad_when(std::string_view text, std::string_view what, const std::string& why) {
   std::string message = "invalid " + std::string(what) + " " + quoted(text) + ": " + why;
   throw UsageError(message);
-}
-
-constexpr const char* kWhenForm =
-    "expected YYYY-MM-DD, optionally followed by THH:MM[:SS[.fff]] and Z or an offset +HH:MM";
-
-std::string month_name(int month) {
-  return std::string(kMonthNames[month - 1]);
 }
 
 }  // namespace
@@ -132,100 +99,15 @@ std::string quoted(std::string_view text) {
 }
 
 double parse_when(std::string_view text, std::string_view what, bool* zoned) {
-  if (zoned != nullptr) *zoned = false;
-  if (text.empty()) bad_when(text, what, "empty");
-  Scanner s{text};
-  const bool negative = s.take('-');
-  if (!negative) s.take('+');
-  const std::optional<long long> year = s.digits(4, true);
-  if (!year || !s.take('-')) bad_when(text, what, kWhenForm);
-  const std::optional<long long> month = s.digits(2);
-  if (!month || !s.take('-')) bad_when(text, what, kWhenForm);
-  const std::optional<long long> day = s.digits(2);
-  if (!day) bad_when(text, what, kWhenForm);
-
-  astrekon::DateTime dt;
-  const long long y = negative ? -*year : *year;
-  if (y < astrekon::kMinYear || y > astrekon::kMaxYear) {
-    bad_when(text, what,
-             "year " + std::to_string(y) + " is outside " + std::to_string(astrekon::kMinYear) +
-                 ".." + std::to_string(astrekon::kMaxYear));
+  const astrekon::MomentText read = astrekon::read_moment(text);
+  if (!read.julian_day) bad_when(text, what, read.error);
+  if (zoned != nullptr) {
+    // Z or an offset can only follow the time of day, which starts at T, t or a space.
+    const std::size_t time = text.find_first_of("Tt ");
+    *zoned = time != std::string_view::npos &&
+             text.substr(time).find_first_of("Zz+-") != std::string_view::npos;
   }
-  dt.year = static_cast<int32_t>(y);
-  if (*month < 1 || *month > 12) {
-    bad_when(text, what, "month " + std::to_string(*month) + " does not exist");
-  }
-  dt.month = static_cast<int>(*month);
-  dt.day = static_cast<int>(*day);
-  const int month_days = astrekon::days_in_month(dt.year, dt.month);
-  if (dt.day < 1 || dt.day > month_days) {
-    bad_when(text, what,
-             month_name(dt.month) + " " + std::to_string(dt.year) + " has " +
-                 std::to_string(month_days) + " days");
-  }
-  if (!astrekon::date_exists(dt.year, dt.month, dt.day)) {
-    bad_when(text, what,
-             "the days 1582-10-05 to 1582-10-14 do not exist: the Gregorian 1582-10-15 follows "
-             "the Julian 1582-10-04");
-  }
-
-  double offset_minutes = 0.0;
-  if (!s.done()) {
-    if (!(s.take('T') || s.take('t') || s.take(' '))) bad_when(text, what, kWhenForm);
-    const std::optional<long long> hour = s.digits(2);
-    if (!hour || !s.take(':')) bad_when(text, what, kWhenForm);
-    const std::optional<long long> minute = s.digits(2);
-    if (!minute) bad_when(text, what, kWhenForm);
-    double second = 0.0;
-    if (s.take(':')) {
-      const std::optional<long long> whole = s.digits(2);
-      if (!whole) bad_when(text, what, kWhenForm);
-      second = static_cast<double>(*whole);
-      if (s.take('.') || s.take(',')) {
-        const std::size_t start = s.at;
-        const std::optional<long long> fraction = s.digits(1, true);
-        if (!fraction) bad_when(text, what, kWhenForm);
-        second +=
-            static_cast<double>(*fraction) / std::pow(10.0, static_cast<double>(s.at - start));
-      }
-    }
-    if (*hour > 23) bad_when(text, what, "hour " + std::to_string(*hour) + " is not in 00..23");
-    if (*minute > 59) {
-      bad_when(text, what, "minute " + std::to_string(*minute) + " is not in 00..59");
-    }
-    const bool last_minute = *hour == 23 && *minute == 59;
-    if (second >= (last_minute ? 61.0 : 60.0)) {
-      bad_when(text, what,
-               "second " + std::to_string(static_cast<int>(second)) +
-                   " is not in 00..59 (60 only as the day's leap second)");
-    }
-    dt.hour = static_cast<int>(*hour);
-    dt.minute = static_cast<int>(*minute);
-    dt.second = second;
-    if (s.take('Z') || s.take('z')) {
-      if (zoned != nullptr) *zoned = true;
-    } else if (s.peek() == '+' || s.peek() == '-') {
-      if (zoned != nullptr) *zoned = true;
-      const bool west = s.peek() == '-';
-      s.take(s.peek());
-      const std::optional<long long> oh = s.digits(2);
-      if (!oh) bad_when(text, what, kWhenForm);
-      long long om = 0;
-      if (!s.done()) {
-        s.take(':');
-        const std::optional<long long> m = s.digits(2);
-        if (!m) bad_when(text, what, kWhenForm);
-        om = *m;
-      }
-      if (*oh > 23 || om > 59) bad_when(text, what, "the offset from UTC is out of range");
-      offset_minutes = static_cast<double>((west ? -1 : 1) * (*oh * 60 + om));
-    }
-  }
-  if (!s.done()) bad_when(text, what, kWhenForm);
-  const std::optional<double> jd = astrekon::julian_day(dt);
-  if (!jd) bad_when(text, what, kWhenForm);  // every field was checked above
-  // Local time = UTC + offset.
-  return *jd - offset_minutes / 1440.0;
+  return *read.julian_day;
 }
 
 double parse_number(std::string_view text, std::string_view what) {
@@ -752,6 +634,14 @@ constexpr OptionSpec kOptions[] = {
      "JPL-based ephemeris)",
      "astrekon --amend-ceres 1914-06-28",
      [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
+    {"--as-written", "", "", kComputing,
+     "the written tables alone, bit for bit what the C functions give, instead of\nthe refitted "
+     "ephemeris (the default: within about half an arcminute of a\nJPL-based ephemeris from 1800 "
+     "to 2400); Chiron and the asteroids are then\nfitted over 1900-2000 only",
+     "astrekon --as-written 1950-01-01",
+     [](ParseState& s, std::string_view) {
+       s.c.options.ephemeris = astrekon::Ephemeris::AsWritten;
+     }},
     {"--modulus", "", "DEG", kGraph,
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
