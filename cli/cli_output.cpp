@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "astrekon/zodiac.hpp"
+#include "cli_chart.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -342,14 +343,13 @@ void Writer::table_single(const Row& r) {
                  *r.delta_t, config_.delta_t ? "given" : "model", r.jd_tt);
   }
   std::fprintf(out_, "\n");
-  if (config_.options.offset != 0.0F) {
-    std::fprintf(out_, "Longitudes include an offset of %.9g%s\n",
-                 static_cast<double>(config_.options.offset), degree);
-  }
+  write_chart_lines(out_, config_, r, style_);
+  const bool houses = r.chart && r.chart->status == astrekon::ChartStatus::Ok;
   const std::size_t columns = position_columns(style_);
   std::fprintf(out_, "%s\n", ephemeris_line(config_.options.ephemeris).c_str());
-  std::fprintf(out_, "%-9s %9s  %s %7s\n", "Body", "Longitude",
-               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.");
+  std::fprintf(out_, "%-9s %9s  %s %7s%s\n", "Body", "Longitude",
+               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.",
+               houses ? "  House" : "");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
@@ -359,7 +359,8 @@ void Writer::table_single(const Row& r) {
       label += "*";
       marked_ = true;
     }
-    std::fprintf(out_, "%-9s %s\n", label.c_str(), body_cells(b).c_str());
+    std::fprintf(out_, "%-9s %s%s\n", label.c_str(), body_cells(b).c_str(),
+                 houses ? format("  %5d", house_of_body(r, b)).c_str() : "");
   }
   if (p[astrekon::Body::Moon].computed) {
     std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
@@ -425,7 +426,9 @@ void Writer::csv_row(const Row& r) {
       if (b.body == astrekon::Body::Moon) {
         header += ",moon_latitude,moon_distance_km,moon_node,moon_node_kind";
       }
+      if (config_.place) header.append(",").append(n).append("_house");
     }
+    header += chart_csv_header(config_);
     std::fprintf(out_, "%s\n", header.c_str());
   }
   std::string line = csv_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
@@ -448,7 +451,12 @@ void Writer::csv_row(const Row& r) {
       line += "," + number(p.moon.latitude, "") + "," + number(p.moon.distance, "") + "," +
               number(p.moon.node, "") + "," + (p.moon.true_node ? "true" : "mean");
     }
+    if (config_.place) {
+      const int house = house_of_body(r, b);
+      line += house > 0 ? format(",%d", house) : std::string(",");
+    }
   }
+  line += chart_csv_fields(config_, r);
   std::fprintf(out_, "%s\n", line.c_str());
 }
 
@@ -462,6 +470,7 @@ void Writer::json_row(const Row& r) {
        number(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, "%.9g", "null");
   s += ",\"nutation_longitude\":" + number(p.nutation.longitude, "null");
   s += ",\"nutation_obliquity\":" + number(p.nutation.obliquity, "null");
+  s += chart_json_members(config_, r);
   s += ",\"bodies\":{";
   bool first_body = true;
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
@@ -471,7 +480,12 @@ void Writer::json_row(const Row& r) {
     if (!lines_) s += "\n  ";
     first_body = false;
     note_unavailable(r, b);
-    s += json_string(lower(astrekon::name(b.body))) + ":" + json_body(p, b.body, style_);
+    std::string body = json_body(p, b.body, style_);
+    if (config_.place) {
+      const int house = house_of_body(r, b);
+      body.insert(body.size() - 1, ",\"house\":" + (house > 0 ? format("%d", house) : "null"));
+    }
+    s += json_string(lower(astrekon::name(b.body))) + ":" + body;
   }
   s += "}}";
   std::fprintf(out_, "%s%s", s.c_str(), range_ && !lines_ ? "" : "\n");

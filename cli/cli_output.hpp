@@ -18,7 +18,11 @@ struct Row {
   double jd = 0.0;                // the moment as given: Julian day, UT (or TT with --tt)
   std::optional<double> delta_t;  // TT - UT, seconds; unset with --tt
   double jd_tt = 0.0;
+  double jd_ut = 0.0;  // the moment in UT (from TT by the model with --tt)
   astrekon::Positions positions;
+  std::optional<double> ayanamsa;        // with --sidereal: the true ayanamsa, degrees
+  std::optional<astrekon::Chart> chart;  // with --at
+  std::optional<ZonedTime> local;        // with a zone: the local time of the moment
 };
 
 // How positions and degrees are written: the precision of a position within its sign, and

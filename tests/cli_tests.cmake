@@ -354,7 +354,7 @@ cli_test(return_of_the_sun_once_a_year
 cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
 cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
-cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude is -90..90")
+cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude '95' is beyond 90 degrees")
 cli_error(aspects_error_range aspects@@--from@@2024-01-01@@--to@@2024-02-01 "aspects takes one moment, not --from and --to")
 cli_error(transits_error_bad_natal transits@@--natal@@1990-02-30@@--from@@2024-01-01@@--to@@2025-01-01 "invalid --natal '1990-02-30': February 1990 has 28 days")
 cli_error(transits_error_without_natal transits@@--from@@2024-01-01@@--to@@2025-01-01 "transits needs --natal WHEN")
@@ -477,4 +477,83 @@ if(UNIX)
               ${CMAKE_CURRENT_BINARY_DIR}/file_output/${case})
     set_tests_properties(cli_file_output_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
   endforeach()
+endif()
+
+# --- Charts: a place (--at), its houses, the sidereal zodiac and local times in a zone.
+# Berlin, 1987-06-14 14:30 CEST = 12:30 UT (German summer time ran from 29 March to 27
+# September 1987).  The angles and cusps are the peer's, rounded as the table shows them:
+# swetest -bj2446961.0208333 -ut -house13.405,52.52,P gives the ascendant 189.1707537, the MC
+# 102.1238223, the second cusp 213.9111086.  The Sun (82.93, 22°55' Gem) lies between the ninth
+# cusp (65.02) and the tenth (the MC).
+set(berlin_1987 --at@@52.52N,13.405E@@1987-06-14T12:30Z)
+cli_test(chart_table ARGS ${berlin_1987} STATUS 0
+  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +9\n")
+cli_test(chart_signed_degrees_are_the_same_place ARGS --at@@52.52,13.405@@1987-06-14T12:30Z
+  STATUS 0 COMPARE_ARGS ${berlin_1987} COMPARE_LINE "\nAscendant " COMPARE SAME)
+cli_test(chart_west_and_south ARGS --at@@33.92S,18.42W@@1987-06-14T12:30Z STATUS 0
+  STDOUT "Place 33\\.9200S 18\\.4200W" COMPARE_ARGS --at@@-33.92,-18.42@@1987-06-14T12:30Z
+  COMPARE_LINE "\nAscendant " COMPARE SAME)
+# Whole Sign: the ascendant's sign (Libra) is the first house.
+cli_test(chart_whole_sign ARGS ${berlin_1987}@@--houses@@whole-sign STATUS 0
+  STDOUT "Houses: Whole-sign\n@@\nHouse 1 +180\\.0000 +0°00' Lib\n")
+# Tromsø lies inside the polar circle, where Placidus has no answer.
+cli_error(chart_error_polar --at@@69.65N,18.96E@@2024-03-20
+  "placidus houses have no answer at latitude 69.65: give --houses-fallback porphyry")
+cli_test(chart_fallback_is_named ARGS --at@@69.65N,18.96E@@--houses-fallback@@porphyry@@2024-03-20
+  STATUS 0 STDOUT "Houses: Porphyry \\(the fallback asked for: Placidus has no answer")
+cli_error(chart_error_latitude_beyond_90 --at@@91,0@@2024-01-01 "invalid --at '91,0': the latitude '91' is beyond 90")
+cli_error(chart_error_longitude_beyond_180 --at@@10,181E@@2024-01-01 "invalid --at '10,181E': the longitude '181E' is beyond 180")
+cli_error(chart_error_place_form --at@@52.5X,13@@2024-01-01 "invalid --at '52.5X,13': expected LATITUDE,LONGITUDE")
+cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at '-52.5S,13': a sign and a hemisphere letter")
+cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
+cli_error(chart_error_unknown_system --at@@52,13@@--houses@@topocentric "unknown house system 'topocentric' for --houses")
+cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
+cli_test(chart_json ARGS ${berlin_1987}@@--format@@json@@--bodies@@sun STATUS 0 JSON
+  STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9\\}")
+cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LINES 2
+  STDOUT "^time,[^\n]*,sun_house,latitude,longitude,gmst_hours,[^\n]*,ascendant,[^\n]*,cusp12\n[^\n]*,9,52\\.520000,13\\.405000,")
+
+# The sidereal zodiac: Lahiri's ayanamsa at J2000 is 23°51'11.6" (swetest -bj2451545.0 -ay1,
+# TT), ours within 0.5" of it; the Sun's sidereal longitude 256.515 (swetest -sid1).
+cli_test(sidereal_lahiri ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@--bodies@@sun STATUS 0
+  STDOUT "Sidereal zodiac Lahiri: ayanamsa 23\\.853[0-9]+° \\(23°51'11\\.[1-9]@@\nSun +256\\.51[45]")
+cli_test(sidereal_range_moves_the_offset ARGS --sidereal@@fagan@@--from@@1900-01-01@@--to@@2100-01-03@@--step@@36525d@@--format@@csv@@--bodies@@sun
+  STATUS 0 LINES 4 STDOUT ",fagan-bradley,23\\.3[0-9]+\n[^\n]*,fagan-bradley,24\\.7[0-9]+\n[^\n]*,fagan-bradley,26\\.1[0-9]+\n")
+cli_error(sidereal_error_unknown --sidereal@@hipparchos "unknown ayanamsa 'hipparchos' for --sidereal")
+cli_error(sidereal_error_with_offset --sidereal@@lahiri@@--offset@@-24 "--sidereal and --offset exclude each other")
+# A fixed offset is shown as it was typed (its single-precision value is -23.8500004).
+cli_test(offset_as_typed ARGS --offset@@-23.85@@2000-01-01 STATUS 0
+  STDOUT "offset of -23\\.85°\n" STDOUT_NOT "23\\.850000")
+
+# Local times in a zone, by the zone database's rules.
+if(ASTREKON_TOOL_HAS_ZONES)
+  cli_test(zone_summer_time ARGS --tz@@Europe/Berlin@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT@@\nLocal time 1987-06-14 14:30:00 CEST \\(UTC\\+02:00, Europe/Berlin\\)\n")
+  cli_test(zone_after_the_time ARGS 1987-06-14T14:30@@Europe/Berlin STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT")
+  # Before 1893 Berlin kept its local mean time, 53 min 28 s ahead of Greenwich.
+  cli_test(zone_local_mean_time ARGS --tz@@Europe/Berlin@@1850-06-01T12:00 STATUS 0
+    STDOUT "^1850-06-01 11:06:32 UT@@LMT \\(UTC\\+00:53:28")
+  # New York kept daylight saving time in the summer of 1950 (EDT, 4 hours behind UTC).
+  cli_test(zone_new_york_1950 ARGS --tz@@America/New_York@@1950-07-01T12:00 STATUS 0
+    STDOUT "^1950-07-01 16:00:00 UT")
+  # On 2024-03-31 Berlin's clocks went from 02:00 to 03:00; on 2024-10-27 from 03:00 to 02:00.
+  cli_error(zone_error_skipped_time --tz@@Europe/Berlin@@2024-03-31T02:30
+    "date-time '2024-03-31T02:30' does not exist in Europe/Berlin \\(\\+01:00 to \\+02:00\\): give --fold")
+  cli_error(zone_error_doubled_time --tz@@Europe/Berlin@@2024-10-27T02:30
+    "date-time '2024-10-27T02:30' occurs twice in Europe/Berlin \\(\\+02:00 to \\+01:00\\)")
+  cli_test(zone_fold_before ARGS --tz@@Europe/Berlin@@--fold@@before@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 00:30:00 UT@@CEST")
+  cli_test(zone_fold_after ARGS --tz@@Europe/Berlin@@--fold@@after@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 01:30:00 UT@@CET")
+  cli_test(zone_dst_no ARGS --tz@@Europe/Berlin@@--dst@@no@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 01:30:00 UT")
+  cli_test(zone_dst_in_the_gap ARGS --tz@@Europe/Berlin@@--dst@@no@@2024-03-31T02:30 STATUS 0
+    STDOUT "^2024-03-31 01:30:00 UT")
+  cli_test(zone_range ARGS --tz@@Europe/Berlin@@--from@@2024-03-30T12:00@@--to@@2024-04-01T12:00@@--format@@csv@@--bodies@@sun
+    STATUS 0 LINES 3 STDOUT "\n2024-03-30T11:00:00,[^\n]*,Europe/Berlin,2024-03-30T12:00:00,\\+01:00\n2024-03-31T11:00:00,[^\n]*,2024-03-31T13:00:00,\\+02:00\n")
+  cli_error(zone_error_unknown --tz@@Mars/Olympus@@2024-01-01T00:00 "unknown time zone 'Mars/Olympus'")
+  cli_error(zone_error_with_offset --tz@@Europe/Berlin@@2024-01-01T00:00Z "date-time '2024-01-01T00:00Z' gives its offset from UTC")
+  cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
+  cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
 endif()
