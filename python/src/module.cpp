@@ -209,13 +209,15 @@ astrekon::AspectSet aspect_set(const std::vector<int>& aspects) {
 PyObject* g_chart_status = nullptr;
 
 astrekon::Options make_options(float offset, std::optional<float> obliquity, bool minor_only,
-                               const std::vector<int>& bodies, bool true_node, bool amend_ceres) {
+                               const std::vector<int>& bodies, bool true_node, bool amend_ceres,
+                               bool as_written) {
   astrekon::Options o;
   o.offset = offset;
   o.obliquity = obliquity;
   o.minor_only = minor_only;
   o.true_node = true_node;
   o.amend_ceres = amend_ceres;
+  o.ephemeris = as_written ? astrekon::Ephemeris::AsWritten : astrekon::Ephemeris::Refitted;
   astrekon::BodySet set = astrekon::BodySet::none();
   for (const int i : bodies) set = set.with(static_cast<astrekon::Body>(i));
   o.bodies = set;
@@ -450,7 +452,7 @@ PYBIND11_MODULE(_astrekon, m) {
 
   py::class_<astrekon::Options>(m, "Options")
       .def(py::init(&make_options), py::arg("offset"), py::arg("obliquity"), py::arg("minor_only"),
-           py::arg("bodies"), py::arg("true_node"), py::arg("amend_ceres"));
+           py::arg("bodies"), py::arg("true_node"), py::arg("amend_ceres"), py::arg("as_written"));
 
   py::class_<astrekon::Nutation>(m, "Nutation")
       .def_property_readonly("longitude",
