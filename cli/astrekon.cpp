@@ -59,11 +59,41 @@ Row make_row(const Config& c, double jd) {
   r.jd = jd;
   if (c.tt) {
     r.jd_tt = jd;
+    r.jd_ut = jd - astrekon::delta_t_at(jd) / 86400.0;
   } else {
     r.delta_t = delta_t_for(c, jd);
     r.jd_tt = jd + *r.delta_t / 86400.0;
+    r.jd_ut = jd;
   }
+  if (c.sidereal) r.ayanamsa = astrekon::true_ayanamsa(*c.sidereal, r.jd_tt);
+  if (!c.zone.empty()) r.local = astrekon::cli::local_time_at(r.jd_ut, c.zone);
   return r;
+}
+
+// The options of a row's moment: with --sidereal, its ayanamsa is the offset.
+astrekon::Options options_for(const Config& c, const Row& r) {
+  astrekon::Options options = c.options;
+  if (r.ayanamsa) options.offset = static_cast<float>(-*r.ayanamsa);
+  return options;
+}
+
+// The chart of a row's moment with --at, in the zodiac of its bodies.
+void add_chart(const Config& c, Row& r) {
+  if (!c.place) return;
+  astrekon::ChartOptions options;
+  options.system = c.houses;
+  options.fallback = c.houses_fallback;
+  options.offset = static_cast<double>(options_for(c, r).offset);
+  r.chart = astrekon::compute_chart(r.jd_ut, r.jd_tt, *c.place, options);
+}
+
+// A chart whose houses have no answer, as the one-line message of a bad command line.
+void check_chart(const Config& c, const Row& r) {
+  if (!r.chart || r.chart->status == astrekon::ChartStatus::Ok) return;
+  const std::string lat = std::to_string(c.place->latitude);
+  throw astrekon::cli::UsageError(
+      std::string(astrekon::name(c.houses)) + " houses have no answer at latitude " +
+      lat.substr(0, lat.find('.') + 3) + ": give --houses-fallback porphyry or another --houses");
 }
 
 // The exit status of a run whose output is written: 1, with a message, when some position
@@ -77,7 +107,10 @@ int status_of(const astrekon::cli::Writer& w) {
 
 int run_single(const Config& c) {
   Row r = make_row(c, *c.when);
-  astrekon::cli::compute_row(r, c.options);
+  add_chart(c, r);
+  check_chart(c, r);
+  r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r));
+  astrekon::cli::add_speeds(r, c.options);
   astrekon::cli::Writer w(stdout, c, false);
   w.row(r);
   w.finish();
@@ -124,9 +157,19 @@ int run_range(const Config& c) {
     moments.clear();
     for (std::size_t k = 0; k < n; ++k) {
       rows.push_back(make_row(c, range.at(start + k).julian_day));
+      add_chart(c, rows.back());
+      if (start + k == 0) check_chart(c, rows.back());  // later rows show no houses instead
       moments.push_back(astrekon::Moment::from_julian_day(rows.back().jd_tt));
     }
-    astrekon::compute_each(moments, c.options, positions, c.threads);
+    if (c.sidereal) {
+      // Each moment has its own offset.
+      positions.resize(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        positions[k] = astrekon::compute(moments[k], options_for(c, rows[k]));
+      }
+    } else {
+      astrekon::compute_each(moments, c.options, positions, c.threads);
+    }
     for (std::size_t k = 0; k < n; ++k) {
       rows[k].positions = positions[k];
       astrekon::cli::add_speeds(rows[k], c.options);
@@ -174,7 +217,11 @@ int run_batch(const Config& c) {
       const std::optional<double> jd = astrekon::cli::parse_batch_line(line);
       if (!jd) continue;
       Row r = make_row(c, *jd);
-      astrekon::cli::compute_row(r, c.options);
+      add_chart(c, r);
+      check_chart(c, r);
+      r.positions =
+          astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r));
+      astrekon::cli::add_speeds(r, c.options);
       w.row(r);
       if (std::fflush(stdout) != 0) break;
     } catch (const astrekon::cli::UsageError& e) {
@@ -242,6 +289,9 @@ int main(int argc, char** argv) {
                              : run_single(config);
     }
   } catch (const astrekon::cli::OutputError& e) {
+    std::fprintf(stderr, "astrekon: %s\n", e.what());
+    return 2;
+  } catch (const astrekon::cli::UsageError& e) {
     std::fprintf(stderr, "astrekon: %s\n", e.what());
     return 2;
   } catch (const std::exception& e) {

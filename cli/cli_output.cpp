@@ -12,6 +12,7 @@
 
 #include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
+#include "cli_chart.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -211,7 +212,7 @@ std::string json_moment(const Config& c, double jd, std::optional<double> delta_
   s += ",\"jd_ut\":" + (c.tt ? std::string("null") : number(jd, "%.8f", "null"));
   s += ",\"delta_t\":" + (delta_t ? number(*delta_t, "%.3f", "null") : std::string("null"));
   s += ",\"jd_tt\":" + number(jd_tt, "%.8f", "null");
-  return s;
+  return s + ",\"ephemeris\":" + json_string(astrekon::name(c.options.ephemeris));
 }
 
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
@@ -219,7 +220,28 @@ std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t
   std::string s = iso_time(jd, 'T', minutes) + (c.tt ? ",TT," : ",UT,");
   s += c.tt ? std::string() : number(jd, "%.8f", "");
   s += "," + (delta_t ? number(*delta_t, "%.3f", "") : std::string());
-  return s + "," + number(jd_tt, "%.8f", "");
+  return s + "," + number(jd_tt, "%.8f", "") + "," +
+         std::string(astrekon::name(c.options.ephemeris));
+}
+
+std::string ephemeris_line(astrekon::Ephemeris ephemeris) {
+  return "Ephemeris: " + std::string(astrekon::name(ephemeris));
+}
+
+std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
+  if (ephemeris == astrekon::Ephemeris::AsWritten) return std::string(astrekon::kFittedRangeNote);
+  // The refitted spans start on 1800-01-01; those that end before 2400 are named.
+  std::string ends;
+  for (int i = astrekon::index(astrekon::Body::Chiron); i <= astrekon::kLastBody; ++i) {
+    const auto body = static_cast<astrekon::Body>(i);
+    const astrekon::FittedSpan span = astrekon::fitted_span(body, ephemeris);
+    const std::string end = iso_time(2415020.0 + span.to * 36525.0, ' ', true).substr(0, 10);
+    if (end != "2400-01-01") {
+      ends += (ends.empty() ? "; " : ", ") + std::string(astrekon::name(body)) + " to " + end;
+    }
+  }
+  return "* outside its refitted span, 1800-01-01 to 2400-01-01 TT" + ends +
+         ": placed by the written tables, off by degrees";
 }
 
 void add_speeds(Row& r, const astrekon::Options& options) {
@@ -228,11 +250,6 @@ void add_speeds(Row& r, const astrekon::Options& options) {
     if (!r.positions.slots[slot].computed) continue;
     r.speed[slot] = astrekon::longitude_speed(static_cast<astrekon::Body>(i), r.jd_tt, options);
   }
-}
-
-void compute_row(Row& r, const astrekon::Options& options) {
-  r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options);
-  add_speeds(r, options);
 }
 
 std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
@@ -302,8 +319,7 @@ void Writer::row(const Row& r) {
 
 void Writer::finish() {
   if (config_.format == Format::Table && marked_) {
-    std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
-                 astrekon::kFittedRangeNote.data());
+    std::fprintf(out_, "%s\n", fitted_range_note(config_.options.ephemeris).c_str());
   }
   if (config_.format == Format::Json && range_ && !lines_) {
     std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
@@ -340,13 +356,13 @@ void Writer::table_single(const Row& r) {
                  *r.delta_t, config_.delta_t ? "given" : "model", r.jd_tt);
   }
   std::fprintf(out_, "\n");
-  if (config_.options.offset != 0.0F) {
-    std::fprintf(out_, "Longitudes include an offset of %.9g%s\n",
-                 static_cast<double>(config_.options.offset), degree);
-  }
+  write_chart_lines(out_, config_, r, style_);
+  const bool houses = r.chart && r.chart->status == astrekon::ChartStatus::Ok;
   const std::size_t columns = position_columns(style_);
-  std::fprintf(out_, "%-9s %9s  %s %7s %8s\n", "Body", "Longitude",
-               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.", "Speed");
+  std::fprintf(out_, "%s\n", ephemeris_line(config_.options.ephemeris).c_str());
+  std::fprintf(out_, "%-9s %9s  %s %7s %8s%s\n", "Body", "Longitude",
+               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.", "Speed",
+               houses ? "  House" : "");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
@@ -356,8 +372,9 @@ void Writer::table_single(const Row& r) {
       label += "*";
       marked_ = true;
     }
-    std::fprintf(out_, "%-9s %s\n", label.c_str(),
-                 body_cells(b, r.speed[static_cast<std::size_t>(i)]).c_str());
+    std::fprintf(out_, "%-9s %s%s\n", label.c_str(),
+                 body_cells(b, r.speed[static_cast<std::size_t>(i)]).c_str(),
+                 houses ? format("  %5d", house_of_body(r, b)).c_str() : "");
   }
   if (p[astrekon::Body::Moon].computed) {
     std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
@@ -387,7 +404,8 @@ void Writer::table_row(const Row& r) {
       if (bodies.contains(body)) header += pad(std::string(astrekon::name(body)), width);
     }
     while (!header.empty() && header.back() == ' ') header.pop_back();
-    std::fprintf(out_, "%s\n", header.c_str());
+    std::fprintf(out_, "%s\n%s\n", ephemeris_line(config_.options.ephemeris).c_str(),
+                 header.c_str());
   }
   std::string line = pad(iso_time(r.jd, ' '), 20);
   if (r.delta_t) line += pad(format("%.1f", *r.delta_t), 8);
@@ -409,7 +427,7 @@ void Writer::table_row(const Row& r) {
 void Writer::csv_row(const Row& r) {
   const astrekon::Positions& p = r.positions;
   if (first_) {
-    std::string header = "time,time_scale,jd_ut,delta_t,jd_tt";
+    std::string header = "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris";
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
       const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
       if (!config_.options.bodies.contains(b.body)) continue;
@@ -423,7 +441,9 @@ void Writer::csv_row(const Row& r) {
       if (b.body == astrekon::Body::Moon) {
         header += ",moon_distance_km,moon_node,moon_node_kind";
       }
+      if (config_.place) header.append(",").append(n).append("_house");
     }
+    header += chart_csv_header(config_);
     std::fprintf(out_, "%s\n", header.c_str());
   }
   std::string line = csv_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
@@ -449,7 +469,12 @@ void Writer::csv_row(const Row& r) {
       line += "," + number(p.moon.distance, "") + "," + number(p.moon.node, "") + "," +
               (p.moon.true_node ? "true" : "mean");
     }
+    if (config_.place) {
+      const int house = house_of_body(r, b);
+      line += house > 0 ? format(",%d", house) : std::string(",");
+    }
   }
+  line += chart_csv_fields(config_, r);
   std::fprintf(out_, "%s\n", line.c_str());
 }
 
@@ -463,6 +488,7 @@ void Writer::json_row(const Row& r) {
        number(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, "%.9g", "null");
   s += ",\"nutation_longitude\":" + number(p.nutation.longitude, "null");
   s += ",\"nutation_obliquity\":" + number(p.nutation.obliquity, "null");
+  s += chart_json_members(config_, r);
   s += ",\"bodies\":{";
   bool first_body = true;
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
@@ -472,8 +498,12 @@ void Writer::json_row(const Row& r) {
     if (!lines_) s += "\n  ";
     first_body = false;
     note_unavailable(r, b);
-    s += json_string(lower(astrekon::name(b.body))) + ":" +
-         json_body(p, b.body, r.speed[static_cast<std::size_t>(i)], style_);
+    std::string body = json_body(p, b.body, r.speed[static_cast<std::size_t>(i)], style_);
+    if (config_.place) {
+      const int house = house_of_body(r, b);
+      body.insert(body.size() - 1, ",\"house\":" + (house > 0 ? format("%d", house) : "null"));
+    }
+    s += json_string(lower(astrekon::name(b.body))) + ":" + body;
   }
   s += "}}";
   std::fprintf(out_, "%s%s", s.c_str(), range_ && !lines_ ? "" : "\n");

@@ -19,13 +19,15 @@ struct Row {
   double jd = 0.0;                // the moment as given: Julian day, UT (or TT with --tt)
   std::optional<double> delta_t;  // TT - UT, seconds; unset with --tt
   double jd_tt = 0.0;
+  double jd_ut = 0.0;  // the moment in UT (from TT by the model with --tt)
   astrekon::Positions positions;
   // The speed in longitude of each body computed, degrees a day (astrekon::longitude_speed).
   std::array<double, astrekon::kBodySlots> speed{};
+  std::optional<double> ayanamsa;        // with --sidereal: the true ayanamsa, degrees
+  std::optional<astrekon::Chart> chart;  // with --at
+  std::optional<ZonedTime> local;        // with a zone: the local time of the moment
 };
 
-// The positions of a row's moment, and the speed of each body computed.
-void compute_row(Row& r, const astrekon::Options& options);
 // The speeds of a row whose positions are set.
 void add_speeds(Row& r, const astrekon::Options& options);
 
@@ -51,17 +53,27 @@ std::string pad_left(const std::string& s, std::size_t width);
 // The degree sign after a number, "°" or " deg".
 const char* degree_unit(TextStyle style);
 
+// The line of a table's header that names the ephemeris used, without a newline:
+// "Ephemeris: refitted" or "Ephemeris: as written".
+std::string ephemeris_line(astrekon::Ephemeris ephemeris);
+
+// The footnote of a table whose asterisks mark minor bodies outside their fits in the
+// ephemeris used, without a newline.
+std::string fitted_range_note(astrekon::Ephemeris ephemeris);
+
 // JSON written by every subcommand.  Each record opens with its schema, "astrekon.KIND", and
 // the schema's version (docs/output.md); a moment is given by the same fields everywhere.
 inline constexpr int kJsonSchemaVersion = 2;
 // "\"schema\":\"astrekon.KIND\",\"version\":2"
 std::string json_schema(const char* kind);
 // The moment's fields: time (ISO 8601, to the second or with `minutes` to the minute),
-// time_scale, jd_ut (null with --tt), delta_t (seconds, null when unset, as with --tt), jd_tt.
+// time_scale, jd_ut (null with --tt), delta_t (seconds, null when unset, as with --tt), jd_tt,
+// and the ephemeris the positions come from ("refitted" or "as written").
 // `jd` is the moment as given (UT, or TT with --tt).
 std::string json_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
                         bool minutes);
-// The same fields for CSV: time,time_scale,jd_ut,delta_t,jd_tt (empty where JSON has null).
+// The same fields for CSV: time,time_scale,jd_ut,delta_t,jd_tt,ephemeris (empty where JSON has
+// null).
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
                        bool minutes);
 // The object of one body, the same fields in every subcommand: name, longitude, position, sign,

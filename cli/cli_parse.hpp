@@ -15,6 +15,7 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "cli_zone.hpp"
 
 namespace astrekon::cli {
 
@@ -130,13 +131,25 @@ struct Config {
   bool bodies_given = false;  // --bodies was on the command line
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
+  std::string offset_text;    // --offset as typed, for the output
+  // A chart for a place (--at): its houses, the fallback where they have no answer, and the
+  // sidereal zodiac whose ayanamsa becomes the offset of each moment.
+  astrekon::HouseSystem houses = astrekon::HouseSystem::Placidus;
+  std::optional<astrekon::HouseSystem> houses_fallback;
+  std::optional<astrekon::Ayanamsa> sidereal;
+  // The zone of the times given (--tz, or a name after the moment) and how to read a local
+  // time that a change of its offset skips or gives twice.
+  std::string zone;
+  FoldChoice fold;
   // events, aspects, transits: the aspects asked for (events lists aspects only when set) and
   // their orbs (aspects).
   std::optional<astrekon::AspectSet> aspects;
   astrekon::AspectOptions aspect_options;
-  std::optional<astrekon::Place> place;  // aspects, transits, return: the place of the angles
-  std::optional<double> natal;           // transits, return: the natal moment, Julian day
-  std::optional<astrekon::Body> body;    // return: the returning body
+  // The place (--at): with positions its chart; with aspects, transits and return the place
+  // of the angles.
+  std::optional<astrekon::Place> place;
+  std::optional<double> natal;         // transits, return: the natal moment, Julian day
+  std::optional<astrekon::Body> body;  // return: the returning body
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)
@@ -144,7 +157,10 @@ struct Config {
 Config parse_arguments(const std::vector<std::string_view>& args, double now);
 
 // The parsers, one per kind of value.  `what` names the option in messages.
-double parse_when(std::string_view text, std::string_view what);  // ISO 8601, UTC -> JD
+// ISO 8601, UTC -> JD.  With `zoned`, also whether the text gave Z or an offset from UTC.
+double parse_when(std::string_view text, std::string_view what, bool* zoned = nullptr);
+// A place "52.52N,13.405E" or "52.52,-13.405" (degrees, north and east positive).
+astrekon::Place parse_place(std::string_view text);
 double parse_number(std::string_view text, std::string_view what);
 double parse_step_days(std::string_view text);
 int parse_modulus(std::string_view text);  // 360, 90, 45 or 30
