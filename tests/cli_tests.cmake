@@ -489,8 +489,9 @@ endif()
 # 102.1238223, the second cusp 213.9111086.  The Sun (82.93, 22°55' Gem) lies between the ninth
 # cusp (65.02) and the tenth (the MC).
 set(berlin_1987 --at@@52.52N,13.405E@@1987-06-14T12:30Z)
+# (the Sun's speed between its declination and its house: 0.95498 degrees a day by swetest)
 cli_test(chart_table ARGS ${berlin_1987} STATUS 0
-  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +9\n")
+  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +0\\.95[0-9]+ +9\n")
 cli_test(chart_signed_degrees_are_the_same_place ARGS --at@@52.52,13.405@@1987-06-14T12:30Z
   STATUS 0 COMPARE_ARGS ${berlin_1987} COMPARE_LINE "\nAscendant " COMPARE SAME)
 cli_test(chart_west_and_south ARGS --at@@33.92S,18.42W@@1987-06-14T12:30Z STATUS 0
