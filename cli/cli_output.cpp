@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "astrekon/zodiac.hpp"
+#include "cli_chart.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -270,7 +271,7 @@ std::string json_moment(const Config& c, double jd, std::optional<double> delta_
   s += ",\"jd_ut\":" + (c.tt ? std::string("null") : number(jd, 8, "null"));
   s += ",\"delta_t\":" + (delta_t ? number(*delta_t, 3, "null") : std::string("null"));
   s += ",\"jd_tt\":" + number(jd_tt, 8, "null");
-  return s;
+  return s + ",\"ephemeris\":" + json_string(astrekon::name(c.options.ephemeris));
 }
 
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
@@ -278,7 +279,27 @@ std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t
   std::string s = iso_time(jd, 'T', minutes) + (c.tt ? ",TT," : ",UT,");
   s += c.tt ? std::string() : number(jd, 8, "");
   s += "," + (delta_t ? number(*delta_t, 3, "") : std::string());
-  return s + "," + number(jd_tt, 8, "");
+  return s + "," + number(jd_tt, 8, "") + "," + std::string(astrekon::name(c.options.ephemeris));
+}
+
+std::string ephemeris_line(astrekon::Ephemeris ephemeris) {
+  return "Ephemeris: " + std::string(astrekon::name(ephemeris));
+}
+
+std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
+  if (ephemeris == astrekon::Ephemeris::AsWritten) return std::string(astrekon::kFittedRangeNote);
+  // The refitted spans start on 1800-01-01; those that end before 2400 are named.
+  std::string ends;
+  for (int i = astrekon::index(astrekon::Body::Chiron); i <= astrekon::kLastBody; ++i) {
+    const auto body = static_cast<astrekon::Body>(i);
+    const astrekon::FittedSpan span = astrekon::fitted_span(body, ephemeris);
+    const std::string end = iso_time(2415020.0 + span.to * 36525.0, ' ', true).substr(0, 10);
+    if (end != "2400-01-01") {
+      ends += (ends.empty() ? "; " : ", ") + std::string(astrekon::name(body)) + " to " + end;
+    }
+  }
+  return "* outside its refitted span, 1800-01-01 to 2400-01-01 TT" + ends +
+         ": placed by the written tables, off by degrees";
 }
 
 std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style) {
@@ -322,24 +343,28 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
   return s + "}";
 }
 
-Writer::Writer(std::FILE* out, const Config& config, bool range)
-    : out_(out), config_(config), style_(text_style(config, config.format)), range_(range) {}
+Writer::Writer(std::FILE* out, const Config& config, bool range, bool lines)
+    : out_(out),
+      config_(config),
+      style_(text_style(config, config.format)),
+      range_(range),
+      lines_(lines) {}
 
 void Writer::row(const Row& r) {
   RowNotes notes;
   std::string s;
-  text(r, first_, s, notes);
+  if (config_.format == Format::Table && !range_) {
+    table_single(r, notes);  // written as it is made
+  } else {
+    text(r, first_, s, notes);
+  }
   write(s, notes);
 }
 
 void Writer::text(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   switch (config_.format) {
     case Format::Table:
-      if (range_) {
-        table_row(r, first, out, notes);
-      } else {
-        table_single(r, out, notes);
-      }
+      table_row(r, first, out, notes);
       break;
     case Format::Csv:
       csv_row(r, first, out, notes);
@@ -359,10 +384,11 @@ void Writer::write(const std::string& text, const RowNotes& notes) {
 
 void Writer::finish() {
   if (config_.format == Format::Table && marked_) {
-    std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
-                 astrekon::kFittedRangeNote.data());
+    std::fprintf(out_, "%s\n", fitted_range_note(config_.options.ephemeris).c_str());
   }
-  if (config_.format == Format::Json && range_) std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
+  if (config_.format == Format::Json && range_ && !lines_) {
+    std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
+  }
 }
 
 bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b,
@@ -386,24 +412,23 @@ std::string Writer::body_cells(const astrekon::BodyPosition& b) const {
          (b.retrograde() ? " R " : "   ") + fixed_width(b.declination(), 2, 7);
 }
 
-void Writer::table_single(const Row& r, std::string& out, RowNotes& notes) const {
+void Writer::table_single(const Row& r, RowNotes& notes) const {
   const astrekon::Positions& p = r.positions;
   const char* scale = config_.tt ? "TT" : "UT";
   const char* degree = degree_unit(style_);
-  out += iso_time(r.jd, ' ') + " " + scale + " (JD " + fixed_text(r.jd, 6) + ")";
+  std::fprintf(out_, "%s %s (JD %.6f)", iso_time(r.jd, ' ').c_str(), scale, r.jd);
   if (r.delta_t) {
-    out += std::string(", ") + (style_.ascii ? "Delta T" : "\xCE\x94T") + " " +
-           fixed_text(*r.delta_t, 2) + " s (" + (config_.delta_t ? "given" : "model") +
-           "), TT JD " + fixed_text(r.jd_tt, 6);
+    std::fprintf(out_, ", %s %.2f s (%s), TT JD %.6f", style_.ascii ? "Delta T" : "\xCE\x94T",
+                 *r.delta_t, config_.delta_t ? "given" : "model", r.jd_tt);
   }
-  out += "\n";
-  if (config_.options.offset != 0.0F) {
-    out += "Longitudes include an offset of " +
-           general_text(static_cast<double>(config_.options.offset), 9) + degree + "\n";
-  }
+  std::fprintf(out_, "\n");
+  write_chart_lines(out_, config_, r, style_);
+  const bool houses = r.chart && r.chart->status == astrekon::ChartStatus::Ok;
   const std::size_t columns = position_columns(style_);
-  out += format("%-9s %9s  %s %7s\n", "Body", "Longitude",
-                pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.");
+  std::fprintf(out_, "%s\n", ephemeris_line(config_.options.ephemeris).c_str());
+  std::fprintf(out_, "%-9s %9s  %s %7s%s\n", "Body", "Longitude",
+               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.",
+               houses ? "  House" : "");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
@@ -413,19 +438,22 @@ void Writer::table_single(const Row& r, std::string& out, RowNotes& notes) const
       label += "*";
       notes.marked = true;
     }
-    out += pad(label, 9) + " " + body_cells(b) + "\n";
+    std::fprintf(out_, "%-9s %s%s\n", label.c_str(), body_cells(b).c_str(),
+                 houses ? format("  %5d", house_of_body(r, b)).c_str() : "");
   }
   if (p[astrekon::Body::Moon].computed) {
-    out += "Moon: latitude " + fixed(static_cast<double>(p.moon.latitude), 4, degree) +
-           ", distance " + fixed(static_cast<double>(p.moon.distance), 1, " km") + ", " +
-           (p.moon.true_node ? "true" : "mean") + " node " +
-           fixed(static_cast<double>(p.moon.node), 4, degree) + " (" +
-           sign_position(static_cast<double>(p.moon.node), style_) + ")\n";
+    std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
+                 fixed(static_cast<double>(p.moon.latitude), 4, degree).c_str(),
+                 fixed(static_cast<double>(p.moon.distance), 1, " km").c_str(),
+                 p.moon.true_node ? "true" : "mean",
+                 fixed(static_cast<double>(p.moon.node), 4, degree).c_str(),
+                 sign_position(static_cast<double>(p.moon.node), style_).c_str());
   }
-  out += "Nutation: longitude " + fixed(static_cast<double>(p.nutation.longitude), 5, degree) +
-         ", obliquity " + fixed(static_cast<double>(p.nutation.obliquity), 5, degree) +
-         "; obliquity used " +
-         fixed(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, 5, degree) + "\n";
+  std::fprintf(
+      out_, "Nutation: longitude %s, obliquity %s; obliquity used %s\n",
+      fixed(static_cast<double>(p.nutation.longitude), 5, degree).c_str(),
+      fixed(static_cast<double>(p.nutation.obliquity), 5, degree).c_str(),
+      fixed(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, 5, degree).c_str());
 }
 
 void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
@@ -440,7 +468,7 @@ void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& not
       if (bodies.contains(body)) header += pad(std::string(astrekon::name(body)), width);
     }
     while (!header.empty() && header.back() == ' ') header.pop_back();
-    out += header + "\n";
+    out += ephemeris_line(config_.options.ephemeris) + "\n" + header + "\n";
   }
   std::string line = pad(iso_time(r.jd, ' '), 20);
   if (r.delta_t) line += pad(fixed_text(*r.delta_t, 1), 8);
@@ -456,13 +484,14 @@ void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& not
     line += pad(cell, width);
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
-  out += line + "\n";
+  out += line;
+  out += '\n';
 }
 
 void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   const astrekon::Positions& p = r.positions;
   if (first) {
-    std::string header = "time,time_scale,jd_ut,delta_t,jd_tt";
+    std::string header = "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris";
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
       const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
       if (!config_.options.bodies.contains(b.body)) continue;
@@ -475,7 +504,9 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       if (b.body == astrekon::Body::Moon) {
         header += ",moon_latitude,moon_distance_km,moon_node,moon_node_kind";
       }
+      if (config_.place) header.append(",").append(n).append("_house");
     }
+    header += chart_csv_header(config_);
     out += header + "\n";
   }
   std::string line = csv_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
@@ -499,13 +530,20 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       line += "," + number(p.moon.latitude, "") + "," + number(p.moon.distance, "") + "," +
               number(p.moon.node, "") + "," + (p.moon.true_node ? "true" : "mean");
     }
+    if (config_.place) {
+      const int house = house_of_body(r, b);
+      line += ',';
+      if (house > 0) put_int(line, house);
+    }
   }
-  out += line + "\n";
+  line += chart_csv_fields(config_, r);
+  out += line;
+  out += '\n';
 }
 
 void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   const astrekon::Positions& p = r.positions;
-  if (range_) out += first ? "[\n" : ",\n";
+  if (range_ && !lines_) out += first ? "[\n" : ",\n";
   std::string s =
       "{" + json_schema("positions") + "," + json_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
   s += ",\"offset\":" + number(config_.options.offset, "null");
@@ -513,19 +551,32 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
   s += ",\"obliquity\":" + (std::isfinite(obliquity) ? general_text(obliquity, 9) : "null");
   s += ",\"nutation_longitude\":" + number(p.nutation.longitude, "null");
   s += ",\"nutation_obliquity\":" + number(p.nutation.obliquity, "null");
+  s += chart_json_members(config_, r);
   s += ",\"bodies\":{";
   bool first_body = true;
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
-    s += first_body ? "\n  " : ",\n  ";
+    if (!first_body) s += ",";
+    if (!lines_) s += "\n  ";
     first_body = false;
     note_unavailable(r, b, notes);
-    s += json_string(lower(astrekon::name(b.body))) + ":" + json_body(p, b.body, style_);
+    std::string body = json_body(p, b.body, style_);
+    if (config_.place) {
+      const int house = house_of_body(r, b);
+      std::string field = ",\"house\":";
+      if (house > 0) {
+        put_int(field, house);
+      } else {
+        field += "null";
+      }
+      body.insert(body.size() - 1, field);
+    }
+    s += json_string(lower(astrekon::name(b.body))) + ":" + body;
   }
   s += "}}";
   out += s;
-  if (!range_) out += "\n";
+  if (!range_ || lines_) out += '\n';
 }
 
 }  // namespace astrekon::cli

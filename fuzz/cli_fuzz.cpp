@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,11 @@ void check_token(std::string_view text) {
                "parse_when gives a Julian day of the calendar's span");
   });
   expect_value_or_usage_error([&] { (void)cli::parse_bodies(text); });
+  expect_value_or_usage_error([&] {
+    const std::optional<double> jd = cli::parse_batch_line(text);
+    FUZZ_CHECK(!jd || (std::isfinite(*jd) && *jd >= span_start() && *jd <= span_end()),
+               "parse_batch_line gives nothing or a Julian day of the calendar's span");
+  });
 }
 
 void check_arguments(const std::vector<std::string>& tokens) {

@@ -8,6 +8,8 @@
 #   -DLINES=         the number of lines the output must have
 #   -DJSON=ON        the output must be one valid JSON value
 #   -DJSON_LENGTH=   ... an array of this many elements
+#   -DINPUT=         a file the tool reads as its standard input (--batch); a failing run may
+#                    then have written the results of the lines before the bad one
 #   -DLOCALE=        the locale to run in (LC_ALL; default C.UTF-8)
 #   -DCOMPARE_ARGS=  a second run's arguments (@@-separated), and -DCOMPARE_LINE= a regular
 #                    expression picking a line of both outputs; -DCOMPARE=DIFFER or SAME, or
@@ -44,7 +46,10 @@ if(NOT DEFINED LOCALE)
   set(LOCALE C.UTF-8)
 endif()
 set(ENV{LC_ALL} "${LOCALE}")
-if(ARGS STREQUAL "<empty>")
+if(DEFINED INPUT)
+  execute_process(COMMAND ${EXE} ${args} INPUT_FILE ${INPUT} RESULT_VARIABLE status
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+elseif(ARGS STREQUAL "<empty>")
   # A CMake list cannot hold a single empty element: pass it by hand.
   execute_process(COMMAND ${EXE} "" RESULT_VARIABLE status OUTPUT_VARIABLE out
     ERROR_VARIABLE err)
@@ -56,7 +61,7 @@ endif()
 if(NOT status STREQUAL "${STATUS}")
   fail("exit status ${status}, expected ${STATUS}")
 endif()
-if(NOT STATUS EQUAL 0)
+if(NOT STATUS EQUAL 0 AND NOT DEFINED INPUT)
   expect_one_line_failure()
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")

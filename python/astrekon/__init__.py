@@ -38,7 +38,6 @@ import enum as _enum
 import math as _math
 import numbers as _numbers
 import os as _os
-import re as _re
 from collections.abc import Mapping as _Mapping
 
 import numpy as _np
@@ -134,30 +133,23 @@ _NO_OFFSET = 0.0  # the default offset, one object, so that a call with every de
 _options_made = {}  # the Options of checked argument values, made once (-0.0 kept apart)
 
 
-def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres):
+def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres, as_written=False):
     if obliquity is not None:
         obliquity = _real("obliquity", obliquity, _MAX_OBLIQUITY)
     key = (_real("offset", offset, _MAX_OFFSET), _math.copysign(1.0, float(offset)), obliquity,
            _flag("minor_only", minor_only), tuple(_body_indexes(bodies)),
-           _flag("true_node", true_node), _flag("amend_ceres", amend_ceres))
+           _flag("true_node", true_node), _flag("amend_ceres", amend_ceres),
+           _flag("as_written", as_written))
     options = _options_made.get(key)
     if options is None:
         if len(_options_made) > 256:
             _options_made.clear()
         options = _options_made[key] = _astrekon.Options(key[0], key[2], key[3], list(key[4]),
-                                                         key[5], key[6])
+                                                         key[5], key[6], key[7])
     return options
 
 
 _DEFAULT_OPTIONS = _options(_NO_OFFSET, None, False, None, False, False)
-
-
-# An ISO 8601 moment as the tool reads it.
-_ISO = _re.compile(r"([+-]?)(\d{4,9})-(\d\d)-(\d\d)"
-                   r"(?:[Tt ](\d\d):(\d\d)(?::(\d\d)(?:[.,](\d{1,9}))?)?"
-                   r"(?:([Zz])|([+-])(\d\d)(?::(\d\d))?)?)?")
-_ISO_FORM = ("expected YYYY-MM-DD, optionally followed by THH:MM[:SS[.fff]] and Z or an offset "
-             "+HH:MM")
 
 
 def _calendar_day(what, year, month, day, hour=0, minute=0, second=0.0):
@@ -167,22 +159,6 @@ def _calendar_day(what, year, month, day, hour=0, minute=0, second=0.0):
         raise ValueError(f"{what}: {year:04d}-{month:02d}-{day:02d} {hour:02d}:{minute:02d} "
                          f"is not a date of the calendar (the days 1582-10-05 to 1582-10-14 "
                          f"do not exist; years -1000000..1000000)")
-    return jd
-
-
-def _julian_day_of_text(what, text):
-    match = _ISO.fullmatch(text.strip())
-    if not match:
-        raise ValueError(f"{what}={text!r}: {_ISO_FORM}")
-    sign, year, month, day, hour, minute, second, fraction, zulu, east, oh, om = match.groups()
-    seconds = float(second or 0) + (float("0." + fraction) if fraction else 0.0)
-    jd = _calendar_day(f"{what}={text!r}", int(sign + year), int(month), int(day),
-                       int(hour or 0), int(minute or 0), seconds)
-    if east:
-        offset_minutes = (int(oh) * 60 + int(om or 0)) * (-1 if east == "-" else 1)
-        if int(oh) > 23 or int(om or 0) > 59:
-            raise ValueError(f"{what}={text!r}: the offset from UTC is out of range")
-        jd -= offset_minutes / 1440.0
     return jd
 
 
@@ -197,7 +173,7 @@ def _julian_day_of(what, when):
     if isinstance(when, _datetime.date):
         return _calendar_day(what, when.year, when.month, when.day)
     if isinstance(when, str):
-        return _julian_day_of_text(what, when)
+        return _astrekon.read_moment(when, what)
     return None
 
 
@@ -333,7 +309,7 @@ class PositionArrays(_Mapping):
 
 def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_NO_OFFSET,
               obliquity=None, minor_only=False, true_node=False, bodies=None, amend_ceres=False,
-              threads=None):
+              as_written=False, threads=None):
     """The positions of the bodies for one moment (a Positions) or for many (a PositionArrays).
 
     The moment (see the module): when (datetime, date, ISO text, or a Julian day with scale=),
@@ -343,12 +319,15 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
     of date.  minor_only: Mercury to Pluto are not computed.  true_node: the Moon's true node
     instead of its mean node.  bodies: the bodies to report (Body members or names), all by
     default.  amend_ceres: Ceres's 1912-1916 fit with its amended time scale, as in the C++ API.
+    as_written: the written tables alone, bit for bit what the C functions give, instead of the
+    refitted ephemeris (the default, fitted to a JPL-based ephemeris over 1800-2400).
     threads: for many moments, the threads to compute on (default: every core)."""
     if offset is _NO_OFFSET and obliquity is None and minor_only is False and true_node is False \
-            and bodies is None and amend_ceres is False:
+            and bodies is None and amend_ceres is False and as_written is False:
         options = _DEFAULT_OPTIONS
     else:
-        options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres)
+        options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres,
+                           as_written)
     # One Julian day in a named scale goes straight on; _moment reads every other form.
     if when is None and scale is None and delta_t is None:
         if tt.__class__ is float and ut is None:
@@ -390,14 +369,14 @@ def _span(start, end, scale, delta_t):
 
 
 def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                minor_only=False, amend_ceres=False):
+                minor_only=False, amend_ceres=False, as_written=False):
     """The events from start to end (both included, moments as for positions(when)): every
     body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
     node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
-    minor_only and amend_ceres as for positions."""
+    minor_only, amend_ceres and as_written as for positions."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_events(bounds[0], bounds[1], options)
 
 

@@ -24,6 +24,7 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "astrekon/moment_text.hpp"
 #include "astrekon/zodiac.hpp"
 
 namespace py = pybind11;
@@ -159,13 +160,15 @@ astrekon::AspectSet aspect_set(const std::vector<int>& aspects) {
 PyObject* g_chart_status = nullptr;
 
 astrekon::Options make_options(float offset, std::optional<float> obliquity, bool minor_only,
-                               const std::vector<int>& bodies, bool true_node, bool amend_ceres) {
+                               const std::vector<int>& bodies, bool true_node, bool amend_ceres,
+                               bool as_written) {
   astrekon::Options o;
   o.offset = offset;
   o.obliquity = obliquity;
   o.minor_only = minor_only;
   o.true_node = true_node;
   o.amend_ceres = amend_ceres;
+  o.ephemeris = as_written ? astrekon::Ephemeris::AsWritten : astrekon::Ephemeris::Refitted;
   astrekon::BodySet set = astrekon::BodySet::none();
   for (const int i : bodies) set = set.with(static_cast<astrekon::Body>(i));
   o.bodies = set;
@@ -375,6 +378,15 @@ PYBIND11_MODULE(_astrekon, m) {
     if (!d) return py::none();
     return py::make_tuple(d->year, d->month, d->day, d->hour, d->minute, d->second);
   });
+  m.def("read_moment", [](std::string_view text, const char* what) {
+    const astrekon::MomentText read = astrekon::read_moment(text);
+    if (!read.julian_day) {
+      throw py::value_error(std::string(what) + "=" +
+                            py::repr(py::str(std::string(text))).cast<std::string>() + ": " +
+                            read.error);
+    }
+    return *read.julian_day;
+  });
   m.def("date_exists", &astrekon::date_exists);
   m.def("days_in_month", &astrekon::days_in_month);
   m.def("delta_t", &astrekon::delta_t);
@@ -390,7 +402,7 @@ PYBIND11_MODULE(_astrekon, m) {
 
   py::class_<astrekon::Options>(m, "Options")
       .def(py::init(&make_options), py::arg("offset"), py::arg("obliquity"), py::arg("minor_only"),
-           py::arg("bodies"), py::arg("true_node"), py::arg("amend_ceres"));
+           py::arg("bodies"), py::arg("true_node"), py::arg("amend_ceres"), py::arg("as_written"));
 
   py::class_<astrekon::Nutation>(m, "Nutation")
       .def_property_readonly("longitude",

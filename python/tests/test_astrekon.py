@@ -60,6 +60,7 @@ class MomentTest(unittest.TestCase):
         (datetime.datetime(2000, 1, 1, 17, 30, tzinfo=zone(5, 30)), 2451545.0, "UTC+05:30"),
         (datetime.datetime(2000, 1, 1, 7, tzinfo=zone(-5)), 2451545.0, "UTC-05:00"),
         ("2000-01-01T13:00+01:00", 2451545.0, "a text with an offset"),
+        ("2000-01-01T06:30-0530", 2451545.0, "an offset west, without the colon, as the tool"),
         ("2000-01-01 12:00:00Z", 2451545.0, "a text in UTC"),
         ("2000-01-01T18:00:00.5", 2451545.25 + 0.5 / 86400.0, "a fraction of a second"),
     ]
