@@ -11,7 +11,8 @@ the same answers as the astrekon tool and the C++ API.
 
 Moments.  A datetime (naive: UT; aware: converted to UT from its zone), a date (0h UT), an ISO
 8601 text as the tool takes it ("2024-03-20T12:00Z", "1066-10-14 09:00", "-0500-03-01"), or a
-Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt").  scale="tt"
+Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt"); a NumPy
+datetime64 is read as a naive datetime.  scale="tt"
 reads datetimes and texts as TT too.  Dates before 1582-10-15 are on the Julian calendar, later
 ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 14 October
 1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
@@ -174,7 +175,15 @@ def _julian_day_of(what, when):
         return _calendar_day(what, when.year, when.month, when.day)
     if isinstance(when, str):
         return _astrekon.read_moment(when, what)
+    if isinstance(when, _np.datetime64):
+        return float(_datetime64_days(_np.array([when]), what)[0])
     return None
+
+
+def _datetime64_days(values, what):
+    """The Julian days of a datetime64 array, its dates read as a datetime's are."""
+    microseconds = values.astype("datetime64[us]").view(_np.int64)
+    return _astrekon.julian_days_of_datetime64(microseconds, what)
 
 
 def julian_day(when):
@@ -228,7 +237,9 @@ def _moment(when, ut, tt, scale, delta_t):
         return float(item)
 
     if _is_many(value):
-        if isinstance(value, _np.ndarray) and value.dtype.kind in "fiu":
+        if isinstance(value, _np.ndarray) and value.dtype.kind == "M":
+            days = _datetime64_days(value, what)
+        elif isinstance(value, _np.ndarray) and value.dtype.kind in "fiu":
             if numbers_need_scale:
                 raise TypeError(f"{what}: Julian days need their time scale: ut=, tt= or "
                                 f"scale='ut' or 'tt'")
