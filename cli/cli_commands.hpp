@@ -44,6 +44,7 @@ class EventWriter {
   TextStyle style_;
   bool first_ = true;
   bool marked_ = false;
+  bool extrapolated_ = false;  // an event outside the trusted years was listed (--any-epoch)
 };
 
 // Lists the events of the range on `out` as a table, CSV or JSON (with c.aspects, the exact

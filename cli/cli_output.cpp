@@ -107,6 +107,12 @@ std::string fixed(double x, const char* form, const char* unit = "") {
 
 }  // namespace
 
+std::string extrapolated_note() {
+  return "~ extrapolated: outside the years " + std::to_string(kFirstTrustedYear) + " to " +
+         std::to_string(kLastTrustedYear) + ", where the positions are good to " +
+         format("%g", kTrustedDegrees) + " degree";
+}
+
 void check_written(std::FILE* out) {
   if (std::ferror(out) != 0) {
     const int error = errno;
@@ -221,7 +227,9 @@ std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t
   return s + "," + number(jd_tt, "%.8f", "");
 }
 
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style) {
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style,
+                      bool extrapolated) {
+  const std::string far = std::string(",\"extrapolated\":") + (extrapolated ? "true" : "false");
   const astrekon::BodyPosition& b = p[body];
   const auto longitude = static_cast<double>(b.longitude);
   const SignPosition sp = split(longitude);
@@ -235,7 +243,7 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
                 ? std::string(",\"latitude\":null,\"distance_km\":null,\"node\":null,"
                               "\"node_kind\":null")
                 : std::string()) +
-           "}";
+           far + "}";
   }
   std::string s = "{\"name\":" + json_string(astrekon::name(b.body)) +
                   ",\"longitude\":" + number(b.longitude, "null") +
@@ -253,7 +261,7 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
          ",\"node\":" + number(p.moon.node, "null") +
          ",\"node_kind\":" + json_string(p.moon.true_node ? "true" : "mean");
   }
-  return s + "}";
+  return s + far + "}";
 }
 
 Writer::Writer(std::FILE* out, const Config& config, bool range)
@@ -282,6 +290,9 @@ void Writer::finish() {
   if (config_.format == Format::Table && marked_) {
     std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
                  astrekon::kFittedRangeNote.data());
+  }
+  if (config_.format == Format::Table && extrapolated_) {
+    std::fprintf(out_, "%s\n", extrapolated_note().c_str());
   }
   if (config_.format == Format::Json && range_) std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
 }
@@ -332,6 +343,10 @@ void Writer::table_single(const Row& r) {
       label += "*";
       marked_ = true;
     }
+    if (extrapolated(r.jd)) {
+      label += "~";
+      extrapolated_ = true;
+    }
     std::fprintf(out_, "%-9s %s\n", label.c_str(), body_cells(b).c_str());
   }
   if (p[astrekon::Body::Moon].computed) {
@@ -375,6 +390,10 @@ void Writer::table_row(const Row& r) {
       cell += "*";
       marked_ = true;
     }
+    if (b.computed && extrapolated(r.jd)) {
+      cell += "~";
+      extrapolated_ = true;
+    }
     line += pad(cell, width);
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -398,6 +417,7 @@ void Writer::csv_row(const Row& r) {
         header += ",moon_latitude,moon_distance_km,moon_node,moon_node_kind";
       }
     }
+    header += ",extrapolated";
     std::fprintf(out_, "%s\n", header.c_str());
   }
   std::string line = csv_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
@@ -421,6 +441,7 @@ void Writer::csv_row(const Row& r) {
               number(p.moon.node, "") + "," + (p.moon.true_node ? "true" : "mean");
     }
   }
+  line += extrapolated(r.jd) ? ",1" : ",0";
   std::fprintf(out_, "%s\n", line.c_str());
 }
 
@@ -442,7 +463,8 @@ void Writer::json_row(const Row& r) {
     s += first_body ? "\n  " : ",\n  ";
     first_body = false;
     note_unavailable(r, b);
-    s += json_string(lower(astrekon::name(b.body))) + ":" + json_body(p, b.body, style_);
+    s += json_string(lower(astrekon::name(b.body))) + ":" +
+         json_body(p, b.body, style_, extrapolated(r.jd));
   }
   s += "}}";
   std::fprintf(out_, "%s%s", s.c_str(), range_ ? "" : "\n");

@@ -58,8 +58,11 @@ std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t
                        bool minutes);
 // The object of one body, the same fields in every subcommand: name, longitude, position, sign,
 // sign_degrees, sign_minutes, sign_seconds, retrograde, declination, in_fitted_range (null for
-// a body without a fitted range); the Moon's adds latitude, distance_km, node and node_kind.
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style);
+// a body without a fitted range); the Moon's adds latitude, distance_km, node and node_kind;
+// every one ends with extrapolated (the moment lies outside the years the tool stands behind).
+// An unavailable position (NaN) has every field of a place null, and no sign.
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style,
+                      bool extrapolated);
 // A JSON string of the tool's own text (its quotes and backslashes escaped; it holds no
 // control byte).
 std::string json_string(std::string_view s);
@@ -70,6 +73,10 @@ std::string csv_field(std::string_view s);
 // The moment as an ISO 8601 date-time rounded to the second, "YYYY-MM-DDTHH:MM:SS" (with
 // `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
 std::string iso_time(double jd, char separator, bool minutes = false);
+
+// The note under a table that shows positions outside the years the tool stands behind
+// (each marked "~").
+std::string extrapolated_note();
 
 // Why a position is unavailable, for the message of a run that met one.
 inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";
@@ -102,7 +109,8 @@ class Writer {
   TextStyle style_;
   bool range_;
   bool first_ = true;
-  bool marked_ = false;  // a minor body outside its fitted range was shown
+  bool marked_ = false;        // a minor body outside its fitted range was shown
+  bool extrapolated_ = false;  // a moment outside the trusted years was shown
   std::string unavailable_;
   // Notes the first position that is unavailable; true when b's is.
   bool note_unavailable(const Row& r, const astrekon::BodyPosition& b);

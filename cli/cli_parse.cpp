@@ -73,6 +73,11 @@ std::string month_name(int month) {
 
 }  // namespace
 
+bool extrapolated(double jd) {
+  const std::optional<astrekon::DateTime> d = astrekon::date_time(jd);
+  return !d || d->year < kFirstTrustedYear || d->year > kLastTrustedYear;
+}
+
 std::string quoted(std::string_view text) {
   constexpr std::size_t kMaxCharacters = 80;
   std::string out = "'";
@@ -622,6 +627,11 @@ constexpr OptionSpec kOptions[] = {
     {"--step", "", "STEP", kPositions, "step of a range: a number and s, m, h, d or w (default 1d)",
      "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
      [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
+    {"--any-epoch", "", "", kComputing,
+     "compute moments beyond the years the positions are good for too,\nevery body marked as "
+     "extrapolated",
+     "astrekon --any-epoch -9000-01-01",
+     [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
@@ -700,9 +710,21 @@ void check_span(Config& c, bool moment_given, std::string_view from_text,
   }
 }
 
+// Refuses a moment outside the years the tool stands behind, unless --any-epoch was given.
+void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
+                 std::string_view what) {
+  if (c.any_epoch || !jd || !extrapolated(*jd)) return;
+  throw UsageError(std::string(what) + " " + quoted(text) + " is outside the years " +
+                   std::to_string(kFirstTrustedYear) + " to " + std::to_string(kLastTrustedYear) +
+                   " that the positions are good for; --any-epoch computes it anyway");
+}
+
 // The checks across options, once every argument is read.
 void finish(ParseState& s, double now) {
   Config& c = s.c;
+  check_epoch(c, c.from, s.from_text, "--from");
+  check_epoch(c, c.to, s.to_text, "--to");
+  if (s.natal_text) check_epoch(c, c.natal, *s.natal_text, "--natal");
   if (s.when_text && s.jd_text) throw UsageError("give either a moment or --jd, not both");
   if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
   if (c.command == Command::Transits || c.command == Command::Return) {
@@ -752,8 +774,10 @@ void finish(ParseState& s, double now) {
   if (c.step_days) throw UsageError("--step needs --from and --to");
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
+    check_epoch(c, c.when, *s.jd_text, "--jd");
   } else if (s.when_text) {
     c.when = checked_julian_day(parse_when(*s.when_text, "date-time"), *s.when_text, "date-time");
+    check_epoch(c, c.when, *s.when_text, "the moment");
   } else {
     c.when = now;
   }

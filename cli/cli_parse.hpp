@@ -94,6 +94,18 @@ std::optional<std::string_view> closest_name(std::string_view typed,
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 // The longest range of `events` and of `graph`, days (1000 and 50 Julian years).
 inline constexpr double kMaxEventDays = 365250.0;
+// The years the tool stands behind: within them the engine's apparent longitudes of the Sun,
+// the Moon and Mercury to Neptune stay within kTrustedDegrees of astronomy-engine's (Saturn's
+// 0.62 degree the largest; Pluto's series hold near the present only; docs/epoch-span.md,
+// from tools/peer_span/compare.js).  A moment outside them is refused
+// unless --any-epoch is given, and every body is then marked as extrapolated.
+inline constexpr int kFirstTrustedYear = 0;
+inline constexpr int kLastTrustedYear = 3999;
+inline constexpr double kTrustedDegrees = 1.0;
+
+// Whether a moment (Julian day, UT or TT) lies outside the years the tool stands behind.
+bool extrapolated(double jd);
+
 // The bounds of --offset (degrees) and --delta-t (seconds), either way.
 inline constexpr double kMaxOffsetDegrees = 360.0;
 inline constexpr double kMaxDeltaTSeconds = 86400.0;
@@ -126,6 +138,7 @@ struct Config {
   // --threads; by default the machine's cores
   unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
+  bool any_epoch = false;     // --any-epoch: moments outside the trusted years, extrapolated
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
   // events, aspects, transits: the aspects asked for (events lists aspects only when set) and

@@ -71,7 +71,7 @@ cli_test(date_alone_is_midnight ARGS 2000-01-01 STATUS 0
   STDOUT "^2000-01-01 00:00:00 UT \\(JD 2451544\\.500000\\)")
 cli_test(last_julian_day ARGS 1582-10-04 STATUS 0 STDOUT "^1582-10-04 00:00:00 UT \\(JD 2299159\\.500000\\)")
 cli_test(first_gregorian_day ARGS 1582-10-15 STATUS 0 STDOUT "^1582-10-15 00:00:00 UT \\(JD 2299160\\.500000\\)")
-cli_test(negative_year ARGS -0500-03-01 STATUS 0 STDOUT "^-0500-03-01 00:00:00 UT \\(JD 1538492\\.500000\\)")
+cli_test(negative_year ARGS --any-epoch@@-0500-03-01 STATUS 0 STDOUT "^-0500-03-01 00:00:00 UT \\(JD 1538492\\.500000\\)")
 cli_test(offset_moves_every_longitude ARGS --offset@@-24@@2000-01-01T12:00Z STATUS 0
   STDOUT "offset of -24°@@Sun +256\\.36[0-9]+ +16°22' Sag@@Moon +199\\.3[0-9]+ +19°19' Lib")
 cli_test(bodies_selects_the_rows ARGS --bodies@@mars,MOON@@2000-01-01 STATUS 0
@@ -88,7 +88,7 @@ cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[
   STDOUT_NOT "\\*")
 # JSON: a schema and its version first; the bodies keyed by their names in lower case.
 cli_test(json_single_moment ARGS --format@@json@@2024-01-01 STATUS 0 JSON
-  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null,\"extrapolated\":false}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
@@ -188,10 +188,24 @@ cli_error(error_offset_beyond_a_turn --offset@@-360.5 "invalid --offset '-360.5'
 cli_error(error_offset_huge --offset@@3.4e38 "invalid --offset '3.4e38': at most 360 degrees")
 cli_test(delta_t_of_a_day_taken ARGS --delta-t@@-86400@@2024-01-01 STATUS 0 STDOUT "-86400\\.00 s \\(given\\)")
 cli_test(offset_of_a_turn_taken ARGS --offset@@360@@2024-01-01 STATUS 0 STDOUT "offset of 360")
+# The years the positions are good for (0 to 3999, docs/epoch-span.md): a moment beyond them is
+# refused, or with --any-epoch computed with every body marked as extrapolated.  Guards year
+# 1,000,000's Moon at -5,032,068 km and 5,792 events of year 900000 listed as if they held.
+cli_error(error_moment_beyond_the_trusted_years -0001-12-31T23:59 "the moment '-0001-12-31T23:59' is outside the years 0 to 3999 that the positions are good for; --any-epoch computes it anyway")
+cli_error(error_range_beyond_the_trusted_years --from@@3999-12-01@@--to@@4000-01-01 "--to '4000-01-01' is outside the years 0 to 3999")
+cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--to@@900001-01-01 "--from '900000-01-01' is outside the years 0 to 3999")
+cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 3999")
+cli_test(trusted_years_end_at_3999 ARGS --bodies@@sun@@3999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
+cli_test(any_epoch_marks_every_body ARGS --any-epoch@@--bodies@@sun,moon,pluto@@-3000-01-01 STATUS 0
+  STDOUT "\nSun~ @@\nMoon~ @@\nPluto~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
+cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@4000-01-01 STATUS 0 JSON
+  STDOUT "\"sun\":{[^}]*\"extrapolated\":true}@@\"chiron\":{[^}]*\"extrapolated\":true}")
+cli_test(any_epoch_marks_csv ARGS --any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-31@@--to@@4000-01-01 STATUS 0 LINES 3
+  STDOUT ",extrapolated\n@@^[^\n]*\n3999-12-31T[^\n]*,0\n4000-01-01T[^\n]*,1\n$")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
-cli_test(calendar_last_day ARGS 999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
-cli_test(calendar_late_jd ARGS --jd@@366000000 STATUS 0 STDOUT "^\\+997361-11-11 12:00:00 UT")
+cli_test(calendar_last_day ARGS --any-epoch@@999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
+cli_test(calendar_late_jd ARGS --any-epoch@@--jd@@366000000 STATUS 0 STDOUT "^\\+997361-11-11 12:00:00 UT")
 cli_error(error_offset_beyond_the_calendar 1000000-12-31T23:00-05:00 "invalid date-time '1000000-12-31T23:00-05:00': outside the calendar's span")
 cli_error(error_zero_step --from@@2024-01-01@@--to@@2024-01-02@@--step@@0h "invalid step '0h': the step must be above zero")
 cli_error(error_negative_step --from@@2024-01-01@@--to@@2024-01-02@@--step@@-1d "invalid step '-1d': the step must be above zero")
