@@ -85,16 +85,16 @@ astrekon::BodySet sun_to_pluto() {
   return set;
 }
 
-bool outside_fitted_range(astrekon::ChartPoint p, double jd_tt) {
+bool outside_fitted_range(astrekon::ChartPoint p, double jd_tt, astrekon::Ephemeris ephemeris) {
   const int i = static_cast<int>(p);
   if (i < astrekon::kFirstBody || i > astrekon::kLastBody) return false;
-  return astrekon::has_fitted_range(static_cast<astrekon::Body>(i)) &&
-         !astrekon::inside_fitted_range(astrekon::centuries_since_1900(jd_tt));
+  return !astrekon::inside_fitted_range(static_cast<astrekon::Body>(i),
+                                        astrekon::centuries_since_1900(jd_tt), ephemeris);
 }
 
 // A point's name, marked * when it is a minor body placed outside its fitted range.
-std::string marked_name(astrekon::ChartPoint p, double jd_tt) {
-  return text(astrekon::name(p)) + (outside_fitted_range(p, jd_tt) ? "*" : "");
+std::string marked_name(astrekon::ChartPoint p, double jd_tt, astrekon::Ephemeris ephemeris) {
+  return text(astrekon::name(p)) + (outside_fitted_range(p, jd_tt, ephemeris) ? "*" : "");
 }
 
 // The points of the chart of a moment: the bodies asked for, and the angles with a place.
@@ -217,34 +217,40 @@ void run_aspects(const Config& c, std::FILE* out) {
                               decimal(c.place->longitude, "%.4f"))
                                  .c_str()
                            : "");
+      std::fprintf(out, "%s\n", ephemeris_line(c.options.ephemeris).c_str());
       std::fprintf(out, "%-10s %-15s %-10s %10s %8s  %s\n", "First", "Aspect", "Second",
                    "Separation", "Orb", "Motion");
       for (const astrekon::ChartAspect& a : found) {
-        marked =
-            marked || outside_fitted_range(a.first, jd_tt) || outside_fitted_range(a.second, jd_tt);
-        std::fprintf(out, "%-10s %-15s %-10s %s %s  %s\n", marked_name(a.first, jd_tt).c_str(),
-                     text(astrekon::name(a.aspect)).c_str(), marked_name(a.second, jd_tt).c_str(),
+        marked = marked || outside_fitted_range(a.first, jd_tt, c.options.ephemeris) ||
+                 outside_fitted_range(a.second, jd_tt, c.options.ephemeris);
+        std::fprintf(out, "%-10s %-15s %-10s %s %s  %s\n",
+                     marked_name(a.first, jd_tt, c.options.ephemeris).c_str(),
+                     text(astrekon::name(a.aspect)).c_str(),
+                     marked_name(a.second, jd_tt, c.options.ephemeris).c_str(),
                      pad_left(angle_text(a.separation), 10).c_str(),
                      pad_left(angle_text(a.orb), 8).c_str(),
                      a.applying ? "applying" : "separating");
       }
       if (marked) {
-        std::fprintf(out, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
-                     astrekon::kFittedRangeNote.data());
+        std::fprintf(out, "%s\n", fitted_range_note(c.options.ephemeris).c_str());
       }
       break;
     case Format::Csv:
       std::fputs(
-          "time,time_scale,jd_ut,delta_t,jd_tt,first,aspect,second,separation,orb,applying,"
+          "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,first,aspect,second,separation,orb,"
+          "applying,"
           "in_fitted_range\n",
           out);
       for (const astrekon::ChartAspect& a : found) {
-        std::fprintf(
-            out, "%s,%s,%s,%s,%s,%s,%d,%d\n", csv_moment(c, jd, delta_t, jd_tt, true).c_str(),
-            text(astrekon::name(a.first)).c_str(), text(astrekon::name(a.aspect)).c_str(),
-            text(astrekon::name(a.second)).c_str(), angle_text(a.separation).c_str(),
-            angle_text(a.orb).c_str(), a.applying ? 1 : 0,
-            outside_fitted_range(a.first, jd_tt) || outside_fitted_range(a.second, jd_tt) ? 0 : 1);
+        std::fprintf(out, "%s,%s,%s,%s,%s,%s,%d,%d\n",
+                     csv_moment(c, jd, delta_t, jd_tt, true).c_str(),
+                     text(astrekon::name(a.first)).c_str(), text(astrekon::name(a.aspect)).c_str(),
+                     text(astrekon::name(a.second)).c_str(), angle_text(a.separation).c_str(),
+                     angle_text(a.orb).c_str(), a.applying ? 1 : 0,
+                     outside_fitted_range(a.first, jd_tt, c.options.ephemeris) ||
+                             outside_fitted_range(a.second, jd_tt, c.options.ephemeris)
+                         ? 0
+                         : 1);
       }
       break;
     case Format::Json:
@@ -259,7 +265,8 @@ void run_aspects(const Config& c, std::FILE* out) {
                      text(astrekon::name(a.first)).c_str(), text(astrekon::name(a.aspect)).c_str(),
                      text(astrekon::name(a.second)).c_str(), angle_text(a.separation).c_str(),
                      angle_text(a.orb).c_str(), a.applying ? "true" : "false",
-                     outside_fitted_range(a.first, jd_tt) || outside_fitted_range(a.second, jd_tt)
+                     outside_fitted_range(a.first, jd_tt, c.options.ephemeris) ||
+                             outside_fitted_range(a.second, jd_tt, c.options.ephemeris)
                          ? "false"
                          : "true");
       }

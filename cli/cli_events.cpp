@@ -171,8 +171,7 @@ void EventWriter::finish() {
   if (c_.format == Format::Json) std::fputs(first_ ? "[]\n" : "\n]\n", out_);
   if (c_.format != Format::Json && first_) header();  // no events: the header alone
   if (c_.format == Format::Table && marked_) {
-    std::fprintf(out_, "%.*s\n", static_cast<int>(astrekon::kFittedRangeNote.size()),
-                 astrekon::kFittedRangeNote.data());
+    std::fprintf(out_, "%s\n", fitted_range_note(c_.options.ephemeris).c_str());
   }
   if (c_.format == Format::Table && extrapolated_) {
     std::fprintf(out_, "%s\n", extrapolated_note().c_str());
@@ -191,11 +190,12 @@ int EventWriter::event_width() const {
 
 void EventWriter::header() {
   if (c_.format == Format::Table) {
+    std::fprintf(out_, "%s\n", ephemeris_line(c_.options.ephemeris).c_str());
     std::fprintf(out_, "%-18s %-9s %-*s %9s  %s\n", c_.tt ? "Time (TT)" : "Time (UT)", "Body",
                  event_width(), "Event", "Longitude", "Position");
   } else {
     std::fprintf(out_, "%s%s%s\n",
-                 "time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,"
+                 "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,body,event,sign,longitude,position,"
                  "retrograde,in_fitted_range",
                  with_aspects() ? ",aspect,other,other_longitude,natal" : "",
                  c_.command == Command::Return && c_.place ? ",ascendant,midheaven" : "");

@@ -537,7 +537,7 @@ void end_labels(std::string& out, const std::vector<Track>& tracks, const Frame&
 
 // The legend under the time axis: a swatch and the name of each body, then the two strokes,
 // in rows as wide as the drawing.
-void legend(std::string& out, const std::vector<Track>& tracks) {
+void legend(std::string& out, const std::vector<Track>& tracks, astrekon::Ephemeris ephemeris) {
   double x = kPlotLeft;
   double y = kPlotBottom + 64.0;
   const auto item = [&out, &x, &y](const char* colour, double width, const char* dashes,
@@ -564,14 +564,15 @@ void legend(std::string& out, const std::vector<Track>& tracks) {
   item("#333333", 1.3, "", "direct");
   item("#333333", 3.6, " stroke-dasharray=\"8 4\"", "retrograde");
   if (any_outside) {
-    text(out, kPlotLeft, y + 20.0, "start", astrekon::kFittedRangeNote);
+    text(out, kPlotLeft, y + 20.0, "start", fitted_range_note(ephemeris));
   }
 }
 
 std::string title(const Config& c) {
   const char* scale = c.tt ? "TT" : "UT";
   std::string s = "Longitudes modulo " + std::to_string(c.modulus) + "\xC2\xB0, " +
-                  iso_time(*c.from, ' ', true) + " to " + iso_time(*c.to, ' ', true) + " " + scale;
+                  iso_time(*c.from, ' ', true) + " to " + iso_time(*c.to, ' ', true) + " " + scale +
+                  ", " + std::string(astrekon::name(c.options.ephemeris)) + " ephemeris";
   if (extrapolated(*c.from) || extrapolated(*c.to)) {
     s += ", extrapolated (outside the years " + std::to_string(kFirstTrustedYear) + " to " +
          std::to_string(kLastTrustedYear) + ")";
@@ -627,7 +628,7 @@ std::string svg(const Config& c, const std::vector<Track>& tracks) {
   }
   out += "</g>\n";
   end_labels(out, tracks, f);
-  legend(out, tracks);
+  legend(out, tracks, c.options.ephemeris);
   out += "</svg>\n";
   return out;
 }

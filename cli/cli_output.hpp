@@ -18,7 +18,11 @@ struct Row {
   double jd = 0.0;                // the moment as given: Julian day, UT (or TT with --tt)
   std::optional<double> delta_t;  // TT - UT, seconds; unset with --tt
   double jd_tt = 0.0;
+  double jd_ut = 0.0;  // the moment in UT (from TT by the model with --tt)
   astrekon::Positions positions;
+  std::optional<double> ayanamsa;        // with --sidereal: the true ayanamsa, degrees
+  std::optional<astrekon::Chart> chart;  // with --at
+  std::optional<ZonedTime> local;        // with a zone: the local time of the moment
 };
 
 // How positions and degrees are written: the precision of a position within its sign, and
@@ -43,26 +47,33 @@ std::string pad_left(const std::string& s, std::size_t width);
 // The degree sign after a number, "°" or " deg".
 const char* degree_unit(TextStyle style);
 
+// The line of a table's header that names the ephemeris used, without a newline:
+// "Ephemeris: refitted" or "Ephemeris: as written".
+std::string ephemeris_line(astrekon::Ephemeris ephemeris);
+
+// The footnote of a table whose asterisks mark minor bodies outside their fits in the
+// ephemeris used, without a newline.
+std::string fitted_range_note(astrekon::Ephemeris ephemeris);
+
 // JSON written by every subcommand.  Each record opens with its schema, "astrekon.KIND", and
 // the schema's version (docs/output.md); a moment is given by the same fields everywhere.
 inline constexpr int kJsonSchemaVersion = 2;
 // "\"schema\":\"astrekon.KIND\",\"version\":2"
 std::string json_schema(const char* kind);
 // The moment's fields: time (ISO 8601, to the second or with `minutes` to the minute),
-// time_scale, jd_ut (null with --tt), delta_t (seconds, null when unset, as with --tt), jd_tt.
+// time_scale, jd_ut (null with --tt), delta_t (seconds, null when unset, as with --tt), jd_tt,
+// and the ephemeris the positions come from ("refitted" or "as written").
 // `jd` is the moment as given (UT, or TT with --tt).
 std::string json_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
                         bool minutes);
-// The same fields for CSV: time,time_scale,jd_ut,delta_t,jd_tt (empty where JSON has null).
+// The same fields for CSV: time,time_scale,jd_ut,delta_t,jd_tt,ephemeris (empty where JSON has
+// null).
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
                        bool minutes);
 // The object of one body, the same fields in every subcommand: name, longitude, position, sign,
 // sign_degrees, sign_minutes, sign_seconds, retrograde, declination, in_fitted_range (null for
-// a body without a fitted range); the Moon's adds latitude, distance_km, node and node_kind;
-// every one ends with extrapolated (the moment lies outside the years the tool stands behind).
-// An unavailable position (NaN) has every field of a place null, and no sign.
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style,
-                      bool extrapolated);
+// a body without a fitted range); the Moon's adds latitude, distance_km, node and node_kind.
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style);
 // A JSON string of the tool's own text (its quotes and backslashes escaped; it holds no
 // control byte).
 std::string json_string(std::string_view s);
@@ -74,46 +85,73 @@ std::string csv_field(std::string_view s);
 // `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
 std::string iso_time(double jd, char separator, bool minutes = false);
 
-// The note under a table that shows positions outside the years the tool stands behind
-// (each marked "~").
-std::string extrapolated_note();
+// Numbers as printf writes them in the C locale, by std::to_chars (the same text, faster):
+// x with `decimals` digits after the point ("%.{decimals}f"), appended or returned, and x with
+// `digits` significant digits ("%.{digits}g").
+void put_fixed(std::string& out, double x, int decimals);
+std::string fixed_text(double x, int decimals);
+std::string general_text(double x, int digits);
 
 // Why a position is unavailable, for the message of a run that met one.
 inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";
+
+// The note under a table that shows positions outside the years the tool stands behind
+// (each marked "~").
+std::string extrapolated_note();
 
 // Throws std::runtime_error ("cannot write the output: WHY", a failed run) once a write to
 // out has failed, so that nothing more is computed for output that cannot be written.
 void check_written(std::FILE* out);
 
+// What writing a row has noted: a minor body shown outside its fitted range (the table's
+// footnote), and the first position that could not be computed.
+struct RowNotes {
+  bool marked = false;
+  bool extrapolated = false;  // outside the years the tool stands behind (--any-epoch)
+  std::string unavailable;
+};
+
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
-// the last (the table's footnote, the end of the JSON array).
+// the last (the table's footnote, the end of the JSON array).  The text of a row of a range, of
+// CSV or of JSON may also be made apart, on any thread (text is const), and written in order
+// with write.
 class Writer {
  public:
-  Writer(std::FILE* out, const Config& config, bool range);
+  // `range`: rows of a range (a table row, or an element of a JSON array, each); with `lines`
+  // too, JSON writes each row as one line and no array around them (--batch).
+  Writer(std::FILE* out, const Config& config, bool range, bool lines = false);
   void row(const Row& r);
+  // Appends the text of a row (not of the single moment's table) to `out`, with the header if
+  // it is the first, and notes on it.
+  void text(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  // Writes the text of rows made by text, in their order, with their notes.
+  void write(const std::string& text, const RowNotes& notes);
+  // Whether no row has been written yet.
+  bool first() const { return first_; }
   void finish();
   // The first body and moment whose position could not be computed (NaN), shown as
   // unavailable: "Mars at 2024-01-01 00:00:00 UT"; empty when every position was.
   const std::string& unavailable() const { return unavailable_; }
 
  private:
-  void table_single(const Row& r);
-  void table_row(const Row& r);
-  void csv_row(const Row& r);
-  void json_row(const Row& r);
+  void table_single(const Row& r, RowNotes& notes) const;
+  void table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  void csv_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  void json_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
   // Longitude, position, R when retrograde, declination: a body's row of the single table.
   std::string body_cells(const astrekon::BodyPosition& b) const;
+  // Notes the first position that is unavailable; true when b's is.
+  bool note_unavailable(const Row& r, const astrekon::BodyPosition& b, RowNotes& notes) const;
 
   std::FILE* out_;
   const Config& config_;
   TextStyle style_;
   bool range_;
+  bool lines_;
   bool first_ = true;
   bool marked_ = false;        // a minor body outside its fitted range was shown
   bool extrapolated_ = false;  // a moment outside the trusted years was shown
   std::string unavailable_;
-  // Notes the first position that is unavailable; true when b's is.
-  bool note_unavailable(const Row& r, const astrekon::BodyPosition& b);
 };
 
 }  // namespace astrekon::cli

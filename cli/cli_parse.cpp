@@ -12,12 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "astrekon/moment_text.hpp"
+
 namespace astrekon::cli {
 namespace {
-
-constexpr std::string_view kMonthNames[12] = {"January",   "February", "March",    "April",
-                                              "May",       "June",     "July",     "August",
-                                              "September", "October",  "November", "December"};
 
 constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kSecondsPerDay = 86400.0;
@@ -35,40 +33,9 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// A cursor over the text of a date-time.
-struct Scanner {
-  std::string_view text;
-  std::size_t at = 0;
-
-  bool done() const { return at >= text.size(); }
-  char peek() const { return done() ? '\0' : text[at]; }
-  bool take(char c) {
-    if (peek() != c) return false;
-    ++at;
-    return true;
-  }
-  // Exactly n digits (or at least n with at_least), as a number; nullopt if they are not there.
-  std::optional<long long> digits(std::size_t n, bool at_least = false) {
-    std::size_t end = at;
-    while (end < text.size() && is_digit(text[end]) && (at_least || end - at < n)) ++end;
-    if (end - at < n || end - at > 9) return std::nullopt;
-    long long value = 0;
-    for (std::size_t i = at; i < end; ++i) value = value * 10 + (text[i] - '0');
-    at = end;
-    return value;
-  }
-};
-
 [[noreturn]] void bad_when(std::string_view text, std::string_view what, const std::string& why) {
   std::string message = "invalid " + std::string(what) + " " + quoted(text) + ": " + why;
   throw UsageError(message);
-}
-
-constexpr const char* kWhenForm =
-    "expected YYYY-MM-DD, optionally followed by THH:MM[:SS[.fff]] and Z or an offset +HH:MM";
-
-std::string month_name(int month) {
-  return std::string(kMonthNames[month - 1]);
 }
 
 }  // namespace
@@ -76,6 +43,15 @@ std::string month_name(int month) {
 bool extrapolated(double jd) {
   const std::optional<astrekon::DateTime> d = astrekon::date_time(jd);
   return !d || d->year < kFirstTrustedYear || d->year > kLastTrustedYear;
+}
+
+// Refuses a moment outside the years the tool stands behind, unless --any-epoch was given.
+void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
+                 std::string_view what) {
+  if (c.any_epoch || !jd || !extrapolated(*jd)) return;
+  throw UsageError(std::string(what) + " " + quoted(text) + " is outside the years " +
+                   std::to_string(kFirstTrustedYear) + " to " + std::to_string(kLastTrustedYear) +
+                   " that the positions are good for; --any-epoch computes it anyway");
 }
 
 std::string quoted(std::string_view text) {
@@ -136,99 +112,16 @@ std::string quoted(std::string_view text) {
   return out + "'";
 }
 
-double parse_when(std::string_view text, std::string_view what) {
-  if (text.empty()) bad_when(text, what, "empty");
-  Scanner s{text};
-  const bool negative = s.take('-');
-  if (!negative) s.take('+');
-  const std::optional<long long> year = s.digits(4, true);
-  if (!year || !s.take('-')) bad_when(text, what, kWhenForm);
-  const std::optional<long long> month = s.digits(2);
-  if (!month || !s.take('-')) bad_when(text, what, kWhenForm);
-  const std::optional<long long> day = s.digits(2);
-  if (!day) bad_when(text, what, kWhenForm);
-
-  astrekon::DateTime dt;
-  const long long y = negative ? -*year : *year;
-  if (y < astrekon::kMinYear || y > astrekon::kMaxYear) {
-    bad_when(text, what,
-             "year " + std::to_string(y) + " is outside " + std::to_string(astrekon::kMinYear) +
-                 ".." + std::to_string(astrekon::kMaxYear));
+double parse_when(std::string_view text, std::string_view what, bool* zoned) {
+  const astrekon::MomentText read = astrekon::read_moment(text);
+  if (!read.julian_day) bad_when(text, what, read.error);
+  if (zoned != nullptr) {
+    // Z or an offset can only follow the time of day, which starts at T, t or a space.
+    const std::size_t time = text.find_first_of("Tt ");
+    *zoned = time != std::string_view::npos &&
+             text.substr(time).find_first_of("Zz+-") != std::string_view::npos;
   }
-  dt.year = static_cast<int32_t>(y);
-  if (*month < 1 || *month > 12) {
-    bad_when(text, what, "month " + std::to_string(*month) + " does not exist");
-  }
-  dt.month = static_cast<int>(*month);
-  dt.day = static_cast<int>(*day);
-  const int month_days = astrekon::days_in_month(dt.year, dt.month);
-  if (dt.day < 1 || dt.day > month_days) {
-    bad_when(text, what,
-             month_name(dt.month) + " " + std::to_string(dt.year) + " has " +
-                 std::to_string(month_days) + " days");
-  }
-  if (!astrekon::date_exists(dt.year, dt.month, dt.day)) {
-    bad_when(text, what,
-             "the days 1582-10-05 to 1582-10-14 do not exist: the Gregorian 1582-10-15 follows "
-             "the Julian 1582-10-04");
-  }
-
-  double offset_minutes = 0.0;
-  if (!s.done()) {
-    if (!(s.take('T') || s.take('t') || s.take(' '))) bad_when(text, what, kWhenForm);
-    const std::optional<long long> hour = s.digits(2);
-    if (!hour || !s.take(':')) bad_when(text, what, kWhenForm);
-    const std::optional<long long> minute = s.digits(2);
-    if (!minute) bad_when(text, what, kWhenForm);
-    double second = 0.0;
-    if (s.take(':')) {
-      const std::optional<long long> whole = s.digits(2);
-      if (!whole) bad_when(text, what, kWhenForm);
-      second = static_cast<double>(*whole);
-      if (s.take('.') || s.take(',')) {
-        const std::size_t start = s.at;
-        const std::optional<long long> fraction = s.digits(1, true);
-        if (!fraction) bad_when(text, what, kWhenForm);
-        second +=
-            static_cast<double>(*fraction) / std::pow(10.0, static_cast<double>(s.at - start));
-      }
-    }
-    if (*hour > 23) bad_when(text, what, "hour " + std::to_string(*hour) + " is not in 00..23");
-    if (*minute > 59) {
-      bad_when(text, what, "minute " + std::to_string(*minute) + " is not in 00..59");
-    }
-    const bool last_minute = *hour == 23 && *minute == 59;
-    if (second >= (last_minute ? 61.0 : 60.0)) {
-      bad_when(text, what,
-               "second " + std::to_string(static_cast<int>(second)) +
-                   " is not in 00..59 (60 only as the day's leap second)");
-    }
-    dt.hour = static_cast<int>(*hour);
-    dt.minute = static_cast<int>(*minute);
-    dt.second = second;
-    if (s.take('Z') || s.take('z')) {
-      // UTC
-    } else if (s.peek() == '+' || s.peek() == '-') {
-      const bool west = s.peek() == '-';
-      s.take(s.peek());
-      const std::optional<long long> oh = s.digits(2);
-      if (!oh) bad_when(text, what, kWhenForm);
-      long long om = 0;
-      if (!s.done()) {
-        s.take(':');
-        const std::optional<long long> m = s.digits(2);
-        if (!m) bad_when(text, what, kWhenForm);
-        om = *m;
-      }
-      if (*oh > 23 || om > 59) bad_when(text, what, "the offset from UTC is out of range");
-      offset_minutes = static_cast<double>((west ? -1 : 1) * (*oh * 60 + om));
-    }
-  }
-  if (!s.done()) bad_when(text, what, kWhenForm);
-  const std::optional<double> jd = astrekon::julian_day(dt);
-  if (!jd) bad_when(text, what, kWhenForm);  // every field was checked above
-  // Local time = UTC + offset.
-  return *jd - offset_minutes / 1440.0;
+  return *read.julian_day;
 }
 
 double parse_number(std::string_view text, std::string_view what) {
@@ -323,6 +216,38 @@ astrekon::BodySet parse_bodies(std::string_view text) {
 
 namespace {
 
+// One coordinate of --at: a decimal number of degrees, signed or followed by one of the two
+// hemisphere letters (N or S, E or W; the second one of each pair negates it).
+double parse_coordinate(std::string_view item, std::string_view text, char plus, char minus,
+                        double limit, const char* what) {
+  std::string_view number = item;
+  double sign = 1.0;
+  if (!number.empty()) {
+    const char last = static_cast<char>(number.back() & ~0x20);  // upper case
+    if (last == plus || last == minus) {
+      sign = last == minus ? -1.0 : 1.0;
+      number.remove_suffix(1);
+      if (!number.empty() && (number[0] == '-' || number[0] == '+')) {
+        throw UsageError("invalid --at " + quoted(text) + ": a sign and a hemisphere letter in " +
+                         quoted(item));
+      }
+    }
+  }
+  const std::string s(number);
+  const bool plain = !s.empty() && s.find_first_not_of("0123456789+-.") == std::string::npos;
+  char* end = nullptr;
+  const double value = plain ? std::strtod(s.c_str(), &end) : 0.0;
+  if (!plain || end != s.c_str() + s.size()) {
+    throw UsageError("invalid --at " + quoted(text) +
+                     ": expected LATITUDE,LONGITUDE such as 52.52N,13.405E or 52.52,13.405");
+  }
+  if (!(std::fabs(value) <= limit)) {
+    throw UsageError("invalid --at " + quoted(text) + ": the " + what + " " + quoted(item) +
+                     " is beyond " + std::to_string(static_cast<int>(limit)) + " degrees");
+  }
+  return sign * value;
+}
+
 // The items of a comma-separated list, each non-empty.
 std::vector<std::string_view> list_items(std::string_view text, std::string_view what) {
   std::vector<std::string_view> items;
@@ -407,15 +332,11 @@ astrekon::Place parse_place(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
     throw UsageError("invalid --at " + quoted(text) +
-                     ": expected LAT,LON in degrees, north and east positive (52.52,13.405)");
+                     ": expected LATITUDE,LONGITUDE such as 52.52N,13.405E or 52.52,13.405");
   }
   astrekon::Place place;
-  place.latitude = parse_number(text.substr(0, comma), "--at's latitude");
-  place.longitude = parse_number(text.substr(comma + 1), "--at's longitude");
-  if (!astrekon::place_is_valid(place)) {
-    throw UsageError("invalid --at " + quoted(text) +
-                     ": the latitude is -90..90 and the longitude -180..180 degrees");
-  }
+  place.latitude = parse_coordinate(text.substr(0, comma), text, 'N', 'S', 90.0, "latitude");
+  place.longitude = parse_coordinate(text.substr(comma + 1), text, 'E', 'W', 180.0, "longitude");
   return place;
 }
 
@@ -449,12 +370,14 @@ double checked_julian_day(double jd, std::string_view text, std::string_view wha
 struct ParseState {
   Config c;
   std::optional<std::string_view> when_text;
+  std::optional<std::string_view> zone_text;  // a zone's name written after the moment
   std::optional<std::string_view> jd_text;
   std::string_view from_text;
   std::string_view to_text;
   std::optional<std::string_view> modulus_text;
   std::optional<std::string_view> output_text;
   bool format_given = false;
+  bool houses_given = false;
   const OptionSpec* misplaced = nullptr;  // an option the subcommand does not take
   std::optional<std::string_view> natal_text;
 };
@@ -545,6 +468,48 @@ void set_offset(ParseState& s, std::string_view v) {
     throw UsageError("invalid --offset " + quoted(v) + ": at most 360 degrees either way");
   }
   s.c.options.offset = static_cast<float>(offset);
+  s.c.offset_text = std::string(v);
+}
+
+constexpr const char* kSystemList =
+    "placidus, koch, regiomontanus, campanus, porphyry, alcabitius, equal, whole-sign, morinus";
+
+astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
+  const std::optional<astrekon::HouseSystem> system = astrekon::house_system_named(v);
+  if (!system) {
+    throw UsageError("unknown house system " + quoted(v) + " for " + what + " (" + kSystemList +
+                     ")");
+  }
+  return *system;
+}
+
+void set_sidereal(ParseState& s, std::string_view v) {
+  const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(v);
+  if (!a) {
+    throw UsageError("unknown ayanamsa " + quoted(v) +
+                     " for --sidereal (lahiri, fagan-bradley, raman, krishnamurti)");
+  }
+  s.c.sidereal = *a;
+}
+
+void set_fold(ParseState& s, std::string_view v) {
+  if (v == "before") {
+    s.c.fold.fold = Fold::Before;
+  } else if (v == "after") {
+    s.c.fold.fold = Fold::After;
+  } else {
+    throw UsageError("invalid --fold " + quoted(v) + ": before or after");
+  }
+}
+
+void set_dst(ParseState& s, std::string_view v) {
+  if (v == "yes") {
+    s.c.fold.dst = true;
+  } else if (v == "no") {
+    s.c.fold.dst = false;
+  } else {
+    throw UsageError("invalid --dst " + quoted(v) + ": yes or no");
+  }
 }
 
 // --delta-t: TT - UT, a day at most either way (values from the historical record stay far
@@ -588,6 +553,40 @@ constexpr OptionSpec kOptions[] = {
      "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
     {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
+    {"--sidereal", "", "NAME", kPositions,
+     "a sidereal zodiac: the ayanamsa (lahiri, fagan-bradley, raman,\nkrishnamurti) of each "
+     "moment subtracted from every longitude",
+     "astrekon --sidereal lahiri 2024-03-20", set_sidereal},
+    {"--houses", "", "SYSTEM", kPositions,
+     "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
+     "porphyry, alcabitius, equal, whole-sign or morinus",
+     "astrekon --at 40.71N,74.01W --houses whole-sign 2024-03-20",
+     [](ParseState& s, std::string_view v) {
+       s.c.houses = parse_house_system(v, "--houses");
+       s.houses_given = true;
+     }},
+    {"--houses-fallback", "", "SYSTEM", kPositions,
+     "the system to use where the house system has no answer (Placidus\nand Koch inside the "
+     "polar circles), named in the output",
+     "astrekon --at 69.65N,18.96E --houses-fallback porphyry 2024-03-20",
+     [](ParseState& s, std::string_view v) {
+       s.c.houses_fallback = parse_house_system(v, "--houses-fallback");
+     }},
+    {"--tz", "", "ZONE", kComputing,
+     "the times given are local times in this zone (an IANA name such as\nEurope/Berlin, with "
+     "its historical rules); the zone may also follow the time",
+     "astrekon --tz Europe/Berlin 1987-06-14T14:30",
+     [](ParseState& s, std::string_view v) {
+       if (v.empty()) throw UsageError("invalid --tz '': an empty zone name");
+       s.c.zone = std::string(v);
+     }},
+    {"--fold", "", "WHICH", kComputing,
+     "a local time that a change of offset skips or gives twice: read it\nwith the offset "
+     "before or after the change",
+     "astrekon --tz Europe/Berlin --fold before 2024-10-27T02:30", set_fold},
+    {"--dst", "", "YES|NO", kComputing,
+     "such a local time read as daylight saving time (yes) or standard\ntime (no)",
+     "astrekon --tz Europe/Berlin --dst no 2024-10-27T02:30", set_dst},
     {"--bodies", "", "LIST", kComputing,
      "the bodies to show, comma-separated (sun, moon, mercury, venus, mars,\njupiter, saturn, "
      "uranus, neptune, pluto, chiron, ceres, pallas, juno,\nvesta, all)",
@@ -627,6 +626,16 @@ constexpr OptionSpec kOptions[] = {
     {"--step", "", "STEP", kPositions, "step of a range: a number and s, m, h, d or w (default 1d)",
      "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
      [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
+    {"--batch", "", "", kPositions,
+     "one moment a line from standard input (a date-time or --jd JD; blank\nlines and # "
+     "comments skipped), one result a line; also the moment -",
+     "astrekon --batch --format json < moments.txt",
+     [](ParseState& s, std::string_view) { s.c.batch = true; }},
+    {"--keep-going", "", "", kPositions,
+     "with --batch: a bad line is reported and skipped, not the end of the run\n(the exit "
+     "status is 2 all the same)",
+     "astrekon --batch --keep-going < moments.txt",
+     [](ParseState& s, std::string_view) { s.c.keep_going = true; }},
     {"--any-epoch", "", "", kComputing,
      "compute moments beyond the years the positions are good for too,\nevery body marked as "
      "extrapolated",
@@ -644,6 +653,14 @@ constexpr OptionSpec kOptions[] = {
      "JPL-based ephemeris)",
      "astrekon --amend-ceres 1914-06-28",
      [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
+    {"--as-written", "", "", kComputing,
+     "the written tables alone, bit for bit what the C functions give, instead of\nthe refitted "
+     "ephemeris (the default: within about half an arcminute of a\nJPL-based ephemeris from 1800 "
+     "to 2400); Chiron and the asteroids are then\nfitted over 1900-2000 only",
+     "astrekon --as-written 1950-01-01",
+     [](ParseState& s, std::string_view) {
+       s.c.options.ephemeris = astrekon::Ephemeris::AsWritten;
+     }},
     {"--modulus", "", "DEG", kGraph,
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
@@ -665,9 +682,11 @@ constexpr OptionSpec kOptions[] = {
      "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
-    {"--at", "", "LAT,LON", kAspectCommands,
-     "the place, degrees north and east: the chart's Ascendant and Midheaven\ntake part",
-     "astrekon aspects --at 52.52,13.405 2024-03-20",
+    {"--at", "", "LAT,LON", kPositions | kAspectCommands,
+     "a place (52.52N,13.405E or signed degrees, north and east positive): its\nsidereal time, "
+     "angles, houses and each body's house; for aspects, transits\nand return the Ascendant "
+     "and Midheaven take part",
+     "astrekon --at 52.52N,13.405E 1987-06-14T14:30+02:00",
      [](ParseState& s, std::string_view v) { s.c.place = parse_place(v); }},
     {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return),
      "transits, return: the natal moment", "astrekon return --natal 1990-05-17T14:30 ...",
@@ -710,23 +729,62 @@ void check_span(Config& c, bool moment_given, std::string_view from_text,
   }
 }
 
-// Refuses a moment outside the years the tool stands behind, unless --any-epoch was given.
-void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
-                 std::string_view what) {
-  if (c.any_epoch || !jd || !extrapolated(*jd)) return;
-  throw UsageError(std::string(what) + " " + quoted(text) + " is outside the years " +
-                   std::to_string(kFirstTrustedYear) + " to " + std::to_string(kLastTrustedYear) +
-                   " that the positions are good for; --any-epoch computes it anyway");
+// A moment as the user gave it: UT (or TT), with an offset from UTC, or a local time in the
+// run's zone.
+double moment_of(const Config& c, std::string_view text, std::string_view what) {
+  if (c.zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
+  bool zoned = false;
+  const double local = parse_when(text, what, &zoned);
+  if (zoned) {
+    throw UsageError(std::string(what) + " " + quoted(text) + " gives its offset from UTC: it " +
+                     "takes no time zone " + quoted(c.zone));
+  }
+  const std::string named = std::string(what) + " " + quoted(text);
+  return checked_julian_day(resolve_local_time(local, c.zone, c.fold, named).jd_ut, text, what);
+}
+
+// The zone, the place, the houses and the zodiac, checked together.
+void finish_chart(ParseState& s) {
+  Config& c = s.c;
+  if (s.zone_text) {
+    if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");
+    c.zone = std::string(*s.zone_text);
+  }
+  if (!c.zone.empty()) {
+    if (c.tt) throw UsageError("--tt and a time zone exclude each other");
+    if (s.jd_text) throw UsageError("--jd is UT: it takes no time zone");
+    if (c.zone.size() > 64) {
+      throw UsageError("invalid time zone: an IANA name such as Europe/Berlin");
+    }
+  }
+  if (c.fold.fold && c.fold.dst) throw UsageError("--fold and --dst exclude each other");
+  if ((c.fold.fold || c.fold.dst) && c.zone.empty()) {
+    throw UsageError("--fold and --dst need a time zone (--tz)");
+  }
+  if (!c.place && (s.houses_given || c.houses_fallback)) {
+    throw UsageError("--houses and --houses-fallback need a place (--at)");
+  }
+  if (c.command == Command::Positions && c.place && std::fabs(c.place->latitude) == 90.0) {
+    throw UsageError("--at: no angles or houses at a pole (latitude 90)");
+  }
+  if (c.sidereal && !c.offset_text.empty()) {
+    throw UsageError("--sidereal and --offset exclude each other");
+  }
 }
 
 // The checks across options, once every argument is read.
 void finish(ParseState& s, double now) {
   Config& c = s.c;
+  if (s.when_text && s.jd_text) throw UsageError("give either a moment or --jd, not both");
+  if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
+  finish_chart(s);
+  if (!c.zone.empty()) {
+    if (c.from) c.from = moment_of(c, s.from_text, "--from");
+    if (c.to) c.to = moment_of(c, s.to_text, "--to");
+  }
   check_epoch(c, c.from, s.from_text, "--from");
   check_epoch(c, c.to, s.to_text, "--to");
   if (s.natal_text) check_epoch(c, c.natal, *s.natal_text, "--natal");
-  if (s.when_text && s.jd_text) throw UsageError("give either a moment or --jd, not both");
-  if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
   if (c.command == Command::Transits || c.command == Command::Return) {
     if (!c.natal)
       throw UsageError(std::string(command_spec(c.command).name) + " needs --natal WHEN");
@@ -753,6 +811,9 @@ void finish(ParseState& s, double now) {
   if (s.modulus_text || s.output_text) throw UsageError("--modulus and -o are for graph only");
   const bool range = c.from || c.to;
   if (range) {
+    if (c.batch || (s.when_text && *s.when_text == "-")) {
+      throw UsageError("--batch reads its moments from standard input, not a range");
+    }
     if (s.when_text || s.jd_text) {
       throw UsageError("a range (--from/--to) takes no other moment");
     }
@@ -772,11 +833,19 @@ void finish(ParseState& s, double now) {
     return;
   }
   if (c.step_days) throw UsageError("--step needs --from and --to");
+  if (s.when_text && *s.when_text == "-") c.batch = true;
+  if (c.batch) {
+    if (s.jd_text || (s.when_text && *s.when_text != "-")) {
+      throw UsageError("--batch reads its moments from standard input, not the command line");
+    }
+    return;
+  }
+  if (c.keep_going) throw UsageError("--keep-going is for --batch");
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
     check_epoch(c, c.when, *s.jd_text, "--jd");
   } else if (s.when_text) {
-    c.when = checked_julian_day(parse_when(*s.when_text, "date-time"), *s.when_text, "date-time");
+    c.when = moment_of(c, *s.when_text, "date-time");
     check_epoch(c, c.when, *s.when_text, "the moment");
   } else {
     c.when = now;
@@ -898,6 +967,21 @@ std::optional<std::string_view> closest_name(std::string_view typed,
   return std::nullopt;
 }
 
+std::optional<double> parse_batch_line(std::string_view line) {
+  const std::size_t hash = line.find('#');
+  if (hash != std::string_view::npos) line = line.substr(0, hash);
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+  if (line.empty()) return std::nullopt;
+  if (line.substr(0, 4) == "--jd" && line.size() > 4 && blank(line[4])) {
+    std::string_view number = line.substr(5);
+    while (!number.empty() && blank(number.front())) number.remove_prefix(1);
+    return checked_julian_day(parse_number(number, "--jd"), number, "--jd");
+  }
+  return checked_julian_day(parse_when(line, "date-time"), line, "date-time");
+}
+
 Table<CommandSpec> command_table() {
   return {kCommands, sizeof kCommands / sizeof kCommands[0]};
 }
@@ -929,6 +1013,12 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_done || !looks_like_option(arg)) {
+      // A zone's name may follow the moment: "1987-06-14T14:30 Europe/Berlin".
+      if (s.when_text && !s.zone_text && !arg.empty() && !is_digit(arg[0]) && arg[0] != '+' &&
+          arg[0] != '-') {
+        s.zone_text = arg;
+        continue;
+      }
       if (s.when_text) {
         throw UsageError("unexpected argument " + quoted(arg) + ": one moment only");
       }

@@ -15,6 +15,7 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "cli_zone.hpp"
 
 namespace astrekon::cli {
 
@@ -135,27 +136,49 @@ struct Config {
   bool locale_utf8 = true;    // the locale's character set is UTF-8 (else tables are ASCII)
   astrekon::Options options;  // offset, bodies, true node, Ceres amendment
   bool force = false;
+  bool batch = false;       // --batch or the moment "-": one moment a line from standard input
+  bool keep_going = false;  // --keep-going: a bad line of the batch is skipped, not the end
   // --threads; by default the machine's cores
   unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
   bool any_epoch = false;     // --any-epoch: moments outside the trusted years, extrapolated
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
+  std::string offset_text;    // --offset as typed, for the output
+  // A chart for a place (--at): its houses, the fallback where they have no answer, and the
+  // sidereal zodiac whose ayanamsa becomes the offset of each moment.
+  astrekon::HouseSystem houses = astrekon::HouseSystem::Placidus;
+  std::optional<astrekon::HouseSystem> houses_fallback;
+  std::optional<astrekon::Ayanamsa> sidereal;
+  // The zone of the times given (--tz, or a name after the moment) and how to read a local
+  // time that a change of its offset skips or gives twice.
+  std::string zone;
+  FoldChoice fold;
   // events, aspects, transits: the aspects asked for (events lists aspects only when set) and
   // their orbs (aspects).
   std::optional<astrekon::AspectSet> aspects;
   astrekon::AspectOptions aspect_options;
-  std::optional<astrekon::Place> place;  // aspects, transits, return: the place of the angles
-  std::optional<double> natal;           // transits, return: the natal moment, Julian day
-  std::optional<astrekon::Body> body;    // return: the returning body
+  // The place (--at): with positions its chart; with aspects, transits and return the place
+  // of the angles.
+  std::optional<astrekon::Place> place;
+  std::optional<double> natal;         // transits, return: the natal moment, Julian day
+  std::optional<astrekon::Body> body;  // return: the returning body
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)
 // for a run without a moment.
 Config parse_arguments(const std::vector<std::string_view>& args, double now);
 
+// Throws UsageError for a moment outside the years the tool stands behind (text and what name
+// it in the message), unless c.any_epoch; an unset moment passes.
+void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
+                 std::string_view what);
+
 // The parsers, one per kind of value.  `what` names the option in messages.
-double parse_when(std::string_view text, std::string_view what);  // ISO 8601, UTC -> JD
+// ISO 8601, UTC -> JD.  With `zoned`, also whether the text gave Z or an offset from UTC.
+double parse_when(std::string_view text, std::string_view what, bool* zoned = nullptr);
+// A place "52.52N,13.405E" or "52.52,-13.405" (degrees, north and east positive).
+astrekon::Place parse_place(std::string_view text);
 double parse_number(std::string_view text, std::string_view what);
 double parse_step_days(std::string_view text);
 int parse_modulus(std::string_view text);  // 360, 90, 45 or 30
@@ -165,6 +188,15 @@ astrekon::AspectSet parse_aspects(std::string_view text);  // major, all, or a l
 // the planets' and the luminaries' pairs alike.
 void parse_orbs(std::string_view text, astrekon::AspectOptions& options);
 astrekon::Place parse_place(std::string_view text);  // "LAT,LON", degrees north and east
+
+// The longest line of --batch input, characters.
+inline constexpr std::size_t kMaxBatchLine = 256;
+
+// One line of --batch input: nullopt for a blank line or a comment (from '#' to the line's
+// end; spaces, tabs and a carriage return around the moment are dropped); else the moment as
+// on the command line, a date-time or --jd and a Julian day, as a Julian day (UT, or TT with
+// --tt).  Throws UsageError naming what is wrong.
+std::optional<double> parse_batch_line(std::string_view line);
 
 // An argument echoed in a message: in single quotes, at most 80 of its characters (then
 // "..."), with control characters, the backslash and bytes that are not UTF-8 written as

@@ -1,12 +1,17 @@
 // A host program in C++: the positions of every body at 2000-01-01 12h TT through the C++ API,
-// which gives each call its own work area and the Moon its declination.
+// which gives each call its own work area and the Moon its declination.  It asks for the
+// as-written ephemeris, the C functions' tables, so that it prints what the C and Python
+// examples print; without that option it would use the refitted one.
 #include <cstdio>
 #include <string>
 
 #include "astrekon/astrekon.hpp"
 
 int main() {
-  const astrekon::Positions p = astrekon::compute(astrekon::Moment::from_julian_day(2451545.0));
+  astrekon::Options options;
+  options.ephemeris = astrekon::Ephemeris::AsWritten;
+  const astrekon::Positions p =
+      astrekon::compute(astrekon::Moment::from_julian_day(2451545.0), options);
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const auto body = static_cast<astrekon::Body>(i);
     const astrekon::BodyPosition& at = p[body];

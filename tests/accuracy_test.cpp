@@ -162,6 +162,13 @@ struct Worst {
   }
 };
 
+// The written tables, which the bounds above measure.
+astrekon::Options as_written() {
+  astrekon::Options o;
+  o.ephemeris = astrekon::Ephemeris::AsWritten;
+  return o;
+}
+
 const CenturyBounds* bounds_of(std::string_view period) {
   for (const CenturyBounds& b : kBounds) {
     if (b.period == period) return &b;
@@ -189,7 +196,8 @@ TEST(Accuracy, EveryBodyWithinItsBound) {
     Worst moon_distance;
     for (const Reference& r : reference()) {
       if (r.period != b.period) continue;
-      const astrekon::Positions p = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt));
+      const astrekon::Positions p =
+          astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), as_written());
       for (int body = astrekon::kFirstBody; body <= astrekon::kLastBody; ++body) {
         const auto slot = static_cast<std::size_t>(body);
         const double mine =
@@ -219,19 +227,20 @@ TEST(Accuracy, EveryBodyWithinItsBound) {
 TEST(Accuracy, CeresAmendmentInItsSpan) {
   // From 1912-05 to 1916-07 Ceres's longitude fit as written is tens of arcminutes off; the
   // amended time scale brings it within its neighbours' accuracy.
-  astrekon::Options amended;
+  const astrekon::Options written = as_written();
+  astrekon::Options amended = written;
   amended.amend_ceres = true;
   const auto ceres = static_cast<std::size_t>(astrekon::index(Body::Ceres));
-  Worst as_written;
+  Worst plain;
   Worst with_amendment;
   int moments = 0;
   for (const Reference& r : reference()) {
     const double t = astrekon::centuries_since_1900(r.jd_tt);
     if (r.period != "1900-2000" || t < kAmendedFrom || t >= kAmendedTo) continue;
     const astrekon::Moment moment = astrekon::Moment::from_julian_day(r.jd_tt);
-    as_written.add(
-        longitude_error(astrekon::compute(moment).slots[ceres].longitude, r.longitude[ceres]),
-        r.jd_tt);
+    plain.add(longitude_error(astrekon::compute(moment, written).slots[ceres].longitude,
+                              r.longitude[ceres]),
+              r.jd_tt);
     with_amendment.add(longitude_error(astrekon::compute(moment, amended).slots[ceres].longitude,
                                        r.longitude[ceres]),
                        r.jd_tt);
@@ -239,7 +248,7 @@ TEST(Accuracy, CeresAmendmentInItsSpan) {
   }
   EXPECT_GE(moments, 5);
   EXPECT_LE(with_amendment.error, kAmendedBound) << "at JD " << with_amendment.jd;
-  EXPECT_GE(as_written.error, 20.0) << "at JD " << as_written.jd;
+  EXPECT_GE(plain.error, 20.0) << "at JD " << plain.jd;
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ struct Case {
 };
 
 // Random moments from 1800 to 2100 with hours and seconds of their own, random offsets and
-// obliquities near the real one; a fixed seed keeps the cases the same from run to run.
+// obliquities near the real one, in the as-written ephemeris, which the C functions compute;
+// a fixed seed keeps the cases the same from run to run.
 std::vector<Case> random_cases(std::size_t n) {
   std::mt19937_64 rng(20240320);
   std::uniform_real_distribution<double> century(-1.0, 2.0);
@@ -74,6 +75,7 @@ std::vector<Case> random_cases(std::size_t n) {
     c.options.offset = (rng() % 4 == 0) ? 0.0F : offset(rng);
     c.options.obliquity = obliquity(rng);
     c.options.true_node = rng() % 2 == 0;
+    c.options.ephemeris = astrekon::Ephemeris::AsWritten;  // the C functions' tables
   }
   return cases;
 }
@@ -303,10 +305,13 @@ TEST(Allocation, ComputeAllocatesNothing) {
   ASSERT_EQ(allocations.load(), 1);
   allocations = 0;
   counting = true;
-  for (const Case& c : cases) {
-    const Positions p = astrekon::compute(c.moment, c.options);
-    const BodyPosition b = astrekon::compute_body(Body::Pluto, c.moment, c.options);
-    EXPECT_TRUE(p[Body::Moon].computed && b.computed);
+  for (Case c : cases) {
+    for (const auto ephemeris : {astrekon::Ephemeris::AsWritten, astrekon::Ephemeris::Refitted}) {
+      c.options.ephemeris = ephemeris;
+      const Positions p = astrekon::compute(c.moment, c.options);
+      const BodyPosition b = astrekon::compute_body(Body::Pluto, c.moment, c.options);
+      EXPECT_TRUE(p[Body::Moon].computed && b.computed);
+    }
   }
   counting = false;
   EXPECT_EQ(allocations.load(), 0);
@@ -324,15 +329,52 @@ TEST(FittedRange, MinorBodiesSayWhetherTheMomentIsInsideTheirFits) {
       {"2000-01-01 is past the fits", 1.0, false},
       {"1850", -0.5, false},
   };
+  Options as_written;
+  as_written.ephemeris = astrekon::Ephemeris::AsWritten;
   for (const auto& c : cases) {
     const Moment m = Moment::from_julian_day(2415020.0 + c.t * 36525.0);
-    const Positions p = astrekon::compute(m);
+    const Positions p = astrekon::compute(m, as_written);
     for (int i = 1; i <= 15; ++i) {
       const auto body = static_cast<Body>(i);
       const bool expected = i < 11 || c.inside;
       EXPECT_EQ(p[body].in_fitted_range, expected) << c.what << " " << astrekon::name(body);
     }
-    EXPECT_EQ(astrekon::compute_body(Body::Chiron, m).in_fitted_range, c.inside) << c.what;
+    EXPECT_EQ(astrekon::compute_body(Body::Chiron, m, as_written).in_fitted_range, c.inside)
+        << c.what;
+  }
+}
+
+// In the refitted ephemeris Chiron and the asteroids are inside their fits over their refitted
+// spans, which start on 1800-01-01 0h TT (JD 2378496.5) and end by 2400-01-01 0h TT
+// (JD 2597641.5), and wherever the written fits apply.
+TEST(FittedRange, RefittedSpansRunFrom1800) {
+  const double first = (2378496.5 - 2415020.0) / 36525.0;
+  const double last = (2597641.5 - 2415020.0) / 36525.0;
+  for (int i = 11; i <= 15; ++i) {
+    const auto body = static_cast<Body>(i);
+    const astrekon::FittedSpan span = astrekon::fitted_span(body, astrekon::Ephemeris::Refitted);
+    EXPECT_EQ(span.from, first) << astrekon::name(body);
+    EXPECT_TRUE(span.to > 4.0 && span.to <= last) << astrekon::name(body) << " " << span.to;
+    const struct {
+      double t;
+      bool inside;
+    } cases[] = {{first - 1e-9, false},  {first, true},    {0.5, true},        {3.0, true},
+                 {span.to - 1e-9, true}, {span.to, false}, {last + 0.1, false}};
+    for (const auto& c : cases) {
+      Moment m = Moment::from_julian_day(2415020.0 + c.t * 36525.0);
+      m.t = c.t;  // exactly the edge, which the Julian day may not carry back
+      EXPECT_EQ(astrekon::compute(m)[body].in_fitted_range, c.inside)
+          << astrekon::name(body) << " T " << c.t;
+      EXPECT_EQ(astrekon::inside_fitted_range(body, c.t, astrekon::Ephemeris::Refitted), c.inside)
+          << astrekon::name(body) << " T " << c.t;
+    }
+    EXPECT_FALSE(astrekon::inside_fitted_range(body, std::nan(""), astrekon::Ephemeris::Refitted));
+  }
+  // The other bodies have no such limit in either ephemeris.
+  for (int i = 1; i <= 10; ++i) {
+    const auto body = static_cast<Body>(i);
+    EXPECT_TRUE(astrekon::inside_fitted_range(body, 7.0, astrekon::Ephemeris::Refitted));
+    EXPECT_EQ(astrekon::fitted_span(body, astrekon::Ephemeris::Refitted).to, 0.0);
   }
 }
 
@@ -428,11 +470,13 @@ TEST(CeresAmendment, AmendedSegmentJoinsItsNeighbours) {
 }
 
 TEST(CeresAmendment, OptInMovesCeresInsideTheSegmentOnly) {
-  Options amended;
+  Options written;
+  written.ephemeris = astrekon::Ephemeris::AsWritten;
+  Options amended = written;
   amended.amend_ceres = true;
   for (const double t : {0.05, 0.123, 0.13, 0.145, 0.164, 0.2, 0.9}) {
     const Moment m = Moment::from_julian_day(2415020.0 + t * 36525.0);
-    const Positions plain = astrekon::compute(m);
+    const Positions plain = astrekon::compute(m, written);
     const Positions fixed = astrekon::compute(m, amended);
     const bool inside = t >= 0.124 && t < 0.165;
     EXPECT_EQ(bits(plain[Body::Ceres].longitude) != bits(fixed[Body::Ceres].longitude), inside)

@@ -14,10 +14,10 @@ set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 
 # cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n]
 #          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
-#          [LOCALE name])
+#          [COMPARE_ARGS a@@b COMPARE WHOLE] [LOCALE name] [INPUT text])
 function(cli_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "JSON"
-    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE" "")
+    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
   set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
       -DSTATUS=${T_STATUS})
   foreach(key STDOUT STDOUT_NOT STDERR LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE LOCALE)
@@ -27,6 +27,12 @@ function(cli_test name)
   endforeach()
   if(T_JSON)
     list(APPEND defs -DJSON=ON)
+  endif()
+  if(DEFINED T_INPUT)
+    # The standard input, written at configure time; \n in the text is a line break.
+    string(REPLACE "\\n" "\n" input "${T_INPUT}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/cli_input/${name}.txt "${input}")
+    list(APPEND defs -DINPUT=${CMAKE_CURRENT_BINARY_DIR}/cli_input/${name}.txt)
   endif()
   add_test(NAME cli_${name}
     COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
@@ -82,21 +88,34 @@ cli_test(retrograde_marker ARGS 2024-04-10 STATUS 0
   STDOUT "Mercury +[0-9.]+ +[0-9]+°[0-9][0-9]' Ari R ")
 cli_test(direct_has_no_marker ARGS 2024-05-10 STATUS 0
   STDOUT "Mercury +[0-9.]+ +[0-9]+°[0-9][0-9]' Ari   ")
-cli_test(fitted_range_marked_in_the_table ARGS 2024-01-01 STATUS 0
-  STDOUT "Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
+cli_test(fitted_range_marked_in_the_table ARGS --as-written@@2024-01-01 STATUS 0
+  STDOUT "Ephemeris: as written\nBody@@Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
+# The refitted ephemeris covers 2024; in 2390 Ceres and Vesta are past their refitted spans
+# (Juno's runs to 2400) and the note names where each span ends.
+cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
+  STDOUT_NOT "\\*")
+cli_test(refitted_marked_past_its_span ARGS 2390-01-01 STATUS 0
+  STDOUT "Ceres\\* @@Vesta\\* @@Juno +[0-9]@@\\* outside its refitted span, 1800-01-01 to 2400-01-01 TT; Ceres to 23[0-9][0-9]-")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
 # JSON: a schema and its version first; the bodies keyed by their names in lower case.
-cli_test(json_single_moment ARGS --format@@json@@2024-01-01 STATUS 0 JSON
-  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null,\"extrapolated\":false}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+cli_test(json_single_moment ARGS --format@@json@@--as-written@@2024-01-01 STATUS 0 JSON
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
-  STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
+  STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"ephemeris\":\"refitted\"@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0")
-cli_test(amend_ceres_moves_ceres_in_1914 ARGS --amend-ceres@@1914-06-28 STATUS 0
-  COMPARE_ARGS 1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
-cli_test(amend_ceres_leaves_vesta ARGS --amend-ceres@@1914-06-28 STATUS 0
-  COMPARE_ARGS 1914-06-28 COMPARE_LINE "Vesta " COMPARE SAME)
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,1")
+cli_test(csv_as_written ARGS --format@@csv@@--as-written@@--bodies@@chiron@@2024-01-01 STATUS 0
+  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0\n")
+cli_test(amend_ceres_moves_ceres_in_1914 ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
+  COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
+cli_test(amend_ceres_leaves_vesta ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
+  COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Vesta " COMPARE SAME)
+# The refitted ephemeris moves the bodies it mends and leaves the others as written.
+cli_test(refitted_moves_pallas ARGS 1986-01-01 STATUS 0
+  COMPARE_ARGS --as-written@@1986-01-01 COMPARE_LINE "Pallas " COMPARE DIFFER)
+cli_test(refitted_leaves_jupiter ARGS 1986-01-01 STATUS 0
+  COMPARE_ARGS --as-written@@1986-01-01 COMPARE_LINE "Jupiter " COMPARE SAME)
 cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
   COMPARE_ARGS 1950-06-28 COMPARE_LINE "Ceres " COMPARE SAME)
 
@@ -126,7 +145,7 @@ cli_test(ascii_table ARGS --ascii@@2000-01-01T12:00Z STATUS 0
   STDOUT "Delta T 63\\.8[0-9] s@@Sun +280\\.36[0-9]+ +10d22' Cap@@latitude 5\\.17[0-9]+ deg, @@\\(5d02' Leo\\)@@obliquity used 23\\.4[0-9]+ deg\n"
   STDOUT_NOT "°@@Δ")
 cli_test(ascii_range_header ARGS --ascii@@--from@@2024-01-01@@--to@@2024-01-02@@--bodies@@sun STATUS 0
-  STDOUT "^Date \\(UT\\) +dT s +Sun\n" STDOUT_NOT "°@@Δ")
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +dT s +Sun\n" STDOUT_NOT "°@@Δ")
 cli_test(ascii_in_the_c_locale ARGS 2000-01-01T12:00Z STATUS 0 LOCALE C
   STDOUT "Delta T 63\\.8[0-9] s@@10d22' Cap" STDOUT_NOT "°@@Δ")
 cli_test(csv_unchanged_in_the_c_locale ARGS --format@@csv@@--bodies@@sun@@2000-01-01T12:00Z
@@ -137,12 +156,46 @@ cli_test(names_in_any_case_and_spaced_lists
   STDOUT "\"sun\":{\"name\":\"Sun\"@@\"moon\":{\"name\":\"Moon\"@@\"mars\":{\"name\":\"Mars\""
   STDOUT_NOT "\"venus\"")
 
+# --- --batch: one moment a line of standard input, one result a line, in the order read
+set(batch_lines "2000-01-01T12:00Z\\n\\n  # a comment\\n--jd 2451545.0\r\\n2024-01-01 # with a comment\\n")
+cli_test(batch_table ARGS --batch@@--bodies@@sun STATUS 0 LINES 5 INPUT "${batch_lines}"
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9]\n$")
+cli_test(batch_json_one_object_a_line ARGS --format@@json@@--bodies@@sun,moon@@- STATUS 0 LINES 3
+  INPUT "${batch_lines}"
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",[^\n]*\"time\":\"2000-01-01T12:00:00\"[^\n]*\"moon\":{[^\n]*}}}\n{[^\n]*}}}\n{[^\n]*\"time\":\"2024-01-01T00:00:00\"[^\n]*}}}\n$")
+cli_test(batch_stops_at_a_bad_line ARGS --batch@@--format@@csv@@--bodies@@sun STATUS 2 LINES 2
+  INPUT "2000-01-01\\nnoon\\n2024-01-01\\n"
+  STDOUT "^time,@@\n2000-01-01T00:00:00,UT," STDOUT_NOT "2024-01-01"
+  STDERR "^astrekon: line 2: invalid date-time 'noon': expected YYYY-MM-DD[^\n]*\n$")
+cli_test(batch_keep_going ARGS --batch@@--keep-going@@--format@@csv@@--bodies@@sun STATUS 2
+  LINES 3 INPUT "2000-01-01\\n2024-02-30\\n2024-01-01"
+  STDOUT "\n2000-01-01T00:00:00,UT,@@\n2024-01-01T00:00:00,UT,"
+  STDERR "^astrekon: line 2: invalid date-time '2024-02-30': February 2024 has 29 days\n$")
+string(REPEAT "2" 300 long_line)
+cli_test(batch_line_too_long ARGS --batch STATUS 2 LINES 0 INPUT "${long_line}\\n"
+  STDERR "^astrekon: line 1: longer than 256 characters\n$")
+cli_test(batch_empty_input ARGS --batch STATUS 0 LINES 0 INPUT "")
+
 # --- Ranges
+# A range of more than one chunk of rows (4096), across the end of the minor bodies' fitted
+# span, on one thread and on nine: the same text byte for byte (each thread computes its rows
+# and makes their text; the text is written in order).  The same for the event search.
+foreach(format table csv json)
+  cli_test(range_${format}_same_on_one_and_nine_threads
+    ARGS --from@@1999-10-01@@--to@@2000-04-01@@--step@@1h@@--format@@${format}@@--threads@@1
+    STATUS 0
+    COMPARE_ARGS --from@@1999-10-01@@--to@@2000-04-01@@--step@@1h@@--format@@${format}@@--threads@@9
+    COMPARE WHOLE)
+endforeach()
+cli_test(events_same_on_one_and_nine_threads
+  ARGS events@@--from@@1985-01-01@@--to@@2015-01-01@@--format@@csv@@--threads@@1 STATUS 0
+  COMPARE_ARGS events@@--from@@1985-01-01@@--to@@2015-01-01@@--format@@csv@@--threads@@9
+  COMPARE WHOLE)
 # A range's row holds what the single moment's table does for each body: longitude, position
 # and declination (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°).
 cli_test(range_table_one_row_per_moment
-  ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 6
-  STDOUT "^Date \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
+  ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 7
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
 cli_test(range_half_hour_steps_include_the_end
   ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
   LINES 4 STDOUT "2024-01-01T01:00:00,UT")
@@ -152,10 +205,10 @@ cli_test(range_step_in_weeks_and_threads
   ARGS --from@@2024-01-01@@--to@@2024-12-31@@--step@@1w@@--threads@@4@@--format@@csv STATUS 0
   LINES 54 STDOUT "2024-12-30T00:00:00")
 cli_test(range_same_from_and_to ARGS --from@@2024-01-01@@--to@@2024-01-01@@--bodies@@sun STATUS 0
-  LINES 2)
+  LINES 3)
 # The fits end at T = 1, JD 2451545.0 (TT): 2000-01-01 00:00 UT is inside, 12:00 UT outside.
 cli_test(range_marks_minor_bodies
-  ARGS --from@@2000-01-01@@--to@@2000-01-01T12:00@@--step@@12h@@--bodies@@ceres STATUS 0
+  ARGS --as-written@@--from@@2000-01-01@@--to@@2000-01-01T12:00@@--step@@12h@@--bodies@@ceres STATUS 0
   STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+\n2000-01-01 12:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+\\*\n@@\\* outside its fitted range")
 
 # --- Bad input: exit status 2, a one-line message naming the bad value, no output
@@ -233,11 +286,15 @@ cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
 cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events")
+cli_error(error_batch_with_a_moment --batch@@2024-01-01 "--batch reads its moments from standard input, not the command line")
+cli_error(error_batch_with_a_range -@@--from@@2024-01-01@@--to@@2024-01-02 "--batch reads its moments from standard input, not a range")
+cli_error(error_keep_going_without_batch --keep-going@@2024-01-01 "--keep-going is for --batch")
+cli_error(error_batch_of_events events@@--batch@@--from@@2024-01-01@@--to@@2024-01-02 "--batch is not an option of events")
 
 # --- Progress: shown on stderr for a long range when stderr is a terminal (here the
 # pseudo-terminal of script), never when it is not
 set(long_range --from@@2024-01-01@@--to@@2024-01-15@@--step@@1m@@--bodies@@sun)  # 20161 rows
-cli_test(long_range_no_progress_without_a_terminal ARGS ${long_range} STATUS 0 LINES 20162
+cli_test(long_range_no_progress_without_a_terminal ARGS ${long_range} STATUS 0 LINES 20163
   STDERR "^$")
 find_program(ASTREKON_SCRIPT script)
 if(ASTREKON_SCRIPT AND NOT WIN32)
@@ -257,12 +314,12 @@ endif()
 cli_test(events_sun_ingresses_of_a_year
   ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@sun@@--format@@csv STATUS 0
   LINES 13
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,69\\.[0-9]+,[0-9.]+,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,[0-9.]+,Sun,ingress,Cap,")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,body,event,sign,longitude,position,retrograde,in_fitted_range\n@@2024-03-20T03:0[5-7],UT,[0-9.]+,69\\.[0-9]+,[0-9.]+,refitted,Sun,ingress,Ari,0\\.00000,0°00' Ari,0,1@@2024-06-20T20:5[0-2],UT,[0-9.]+,[0-9.]+,[0-9.]+,refitted,Sun,ingress,Can,90\\.00000@@2024-09-22T12:4[3-5],UT,[0-9.]+,[0-9.]+,[0-9.]+,refitted,Sun,ingress,Lib,@@2024-12-21T09:(19|20|21),UT,[0-9.]+,[0-9.]+,[0-9.]+,refitted,Sun,ingress,Cap,")
 # Mercury stood still on 2024-04-01 at 22:14 UT (27°13' Aries) and on 2024-04-25 at 12:54 UT
 # (15°58' Aries); a station is flat, so its hour is allowed to be off by one.
 cli_test(events_mercury_stations
-  ARGS events@@--from@@2024-03-25@@--to@@2024-04-30@@--bodies@@mercury STATUS 0 LINES 3
-  STDOUT "^Time \\(UT\\) +Body +Event +Longitude +Position\n@@\n2024-04-01 2[123]:[0-9][0-9] +Mercury +stations retrograde +27\\.2[0-9]+ +27°1[0-9]' Ari\n@@\n2024-04-25 1[123]:[0-9][0-9] +Mercury +stations direct +15\\.9[0-9]+ +15°5[0-9]' Ari\n")
+  ARGS events@@--from@@2024-03-25@@--to@@2024-04-30@@--bodies@@mercury STATUS 0 LINES 4
+  STDOUT "^Ephemeris: refitted\nTime \\(UT\\) +Body +Event +Longitude +Position\n@@\n2024-04-01 2[123]:[0-9][0-9] +Mercury +stations retrograde +27\\.2[0-9]+ +27°1[0-9]' Ari\n@@\n2024-04-25 1[123]:[0-9][0-9] +Mercury +stations direct +15\\.9[0-9]+ +15°5[0-9]' Ari\n")
 # The full Moons of 2024-01-25 17:54, 2024-06-22 01:08 and 2024-12-15 09:02 UT, the new Moon of
 # 2024-04-08 18:21 UT (the total eclipse), and the Moon's other events between them.
 cli_test(events_moon_json
@@ -272,23 +329,23 @@ cli_test(events_moon_json
 # the tropical zodiac, about 2024-04-13.
 cli_test(events_offset_moves_the_signs
   ARGS events@@--offset@@-24@@--from@@2024-04-01@@--to@@2024-04-30@@--bodies@@sun STATUS 0
-  LINES 2 STDOUT "\n2024-04-1[34] [0-9:]+ +Sun +enters Aries +0\\.0000 +0°00' Ari\n")
+  LINES 3 STDOUT "\n2024-04-1[34] [0-9:]+ +Sun +enters Aries +0\\.0000 +0°00' Ari\n")
 # Events name the moment as positions do: jd_ut, delta_t, jd_tt, and a schema first.
 cli_test(events_json_names_the_moment_as_positions_do
   ARGS events@@--format@@json@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun STATUS 0 JSON JSON_LENGTH 1
-  STDOUT "^.\n{\"schema\":\"astrekon\\.event\",\"version\":2,\"time\":\"2024-03-20T03:0[5-7]\",\"time_scale\":\"UT\",\"jd_ut\":2460389\\.6[0-9]+,\"delta_t\":69\\.[0-9]+,\"jd_tt\":2460389\\.6[0-9]+,\"body\":\"Sun\"")
+  STDOUT "^.\n{\"schema\":\"astrekon\\.event\",\"version\":2,\"time\":\"2024-03-20T03:0[5-7]\",\"time_scale\":\"UT\",\"jd_ut\":2460389\\.6[0-9]+,\"delta_t\":69\\.[0-9]+,\"jd_tt\":2460389\\.6[0-9]+,\"ephemeris\":\"refitted\",\"body\":\"Sun\"")
 cli_test(events_json_in_tt
   ARGS events@@--tt@@--format@@json@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun STATUS 0 JSON
   STDOUT "\"time_scale\":\"TT\",\"jd_ut\":null,\"delta_t\":null,\"jd_tt\":2460389\\.6")
 cli_test(events_tt_scale ARGS events@@--tt@@--from@@2024-03-19@@--to@@2024-03-21@@--bodies@@sun
-  STATUS 0 STDOUT "^Time \\(TT\\) @@\n2024-03-20 03:0[78] +Sun +enters Aries")
+  STATUS 0 STDOUT "^Ephemeris: refitted\nTime \\(TT\\) @@\n2024-03-20 03:0[78] +Sun +enters Aries")
 cli_test(events_none_in_the_range_header_only
-  ARGS events@@--from@@2024-01-01@@--to@@2024-01-01@@--bodies@@sun STATUS 0 LINES 1
-  STDOUT "^Time \\(UT\\) +Body")
+  ARGS events@@--from@@2024-01-01@@--to@@2024-01-01@@--bodies@@sun STATUS 0 LINES 2
+  STDOUT "^Ephemeris: refitted\nTime \\(UT\\) +Body")
 cli_test(events_none_in_the_range_json
   ARGS events@@--from@@2024-01-01@@--to@@2024-01-01@@--format@@json STATUS 0 JSON JSON_LENGTH 0)
 cli_test(events_minor_bodies_marked_outside_their_fit
-  ARGS events@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@chiron STATUS 0
+  ARGS events@@--as-written@@--from@@2024-01-01@@--to@@2024-12-31@@--bodies@@chiron STATUS 0
   STDOUT "\n2024-[0-9-]+ [0-9:]+ +Chiron\\* +stations retrograde@@\\* outside its fitted range")
 
 # --- aspects, transits, return: against published moments, and the natal positions the tool's
@@ -300,7 +357,7 @@ cli_test(events_aspects_with_the_other_events
 cli_test(events_aspects_csv_columns
   ARGS events@@--aspects@@square,trine@@--from@@2024-01-01@@--to@@2024-01-03@@--format@@csv
   STATUS 0
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,body,event,sign,longitude,position,retrograde,in_fitted_range,aspect,other,other_longitude,natal\n@@,Sun,aspect,Cap,[0-9.]+,[^,]+,0,1,trine,Moon,@@,station direct,Sag,[^\n]*,,,,\n"
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,body,event,sign,longitude,position,retrograde,in_fitted_range,aspect,other,other_longitude,natal\n@@,Sun,aspect,Cap,[0-9.]+,[^,]+,0,1,trine,Moon,@@,station direct,Sag,[^\n]*,,,,\n"
   STDOUT_NOT ",sextile,")
 # The Sun passed Neptune on 2024-03-17 (published almanacs); three days later it stands about
 # 2.5 degrees beyond it, the conjunction separating.
@@ -320,12 +377,12 @@ cli_test(transits_json_with_the_angles
   STATUS 0 JSON STDOUT "\"event\":\"transit\"[^}]*\"natal\":true@@\"other\":\"(Ascendant|Midheaven)\"")
 cli_test(return_of_the_sun_once_a_year
   ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2026-01-01@@--at@@52.52,13.405
-  STATUS 0 LINES 3
+  STATUS 0 LINES 4
   STDOUT "\n2024-05-1[67] [0-9:]+ +Sun +returns +56\\.424[0-9] +26°25' Tau +Asc [0-9]+°[0-9]+' [A-Z][a-z][a-z] +MC @@\n2025-05-1[67] ")
 cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
 cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
-cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude is -90..90")
+cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude '95' is beyond 90 degrees")
 cli_error(aspects_error_range aspects@@--from@@2024-01-01@@--to@@2024-02-01 "aspects takes one moment, not --from and --to")
 cli_error(transits_error_bad_natal transits@@--natal@@1990-02-30@@--from@@2024-01-01@@--to@@2025-01-01 "invalid --natal '1990-02-30': February 1990 has 28 days")
 cli_error(transits_error_without_natal transits@@--from@@2024-01-01@@--to@@2025-01-01 "transits needs --natal WHEN")
@@ -448,4 +505,83 @@ if(UNIX)
               ${CMAKE_CURRENT_BINARY_DIR}/file_output/${case})
     set_tests_properties(cli_file_output_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
   endforeach()
+endif()
+
+# --- Charts: a place (--at), its houses, the sidereal zodiac and local times in a zone.
+# Berlin, 1987-06-14 14:30 CEST = 12:30 UT (German summer time ran from 29 March to 27
+# September 1987).  The angles and cusps are the peer's, rounded as the table shows them:
+# swetest -bj2446961.0208333 -ut -house13.405,52.52,P gives the ascendant 189.1707537, the MC
+# 102.1238223, the second cusp 213.9111086.  The Sun (82.93, 22°55' Gem) lies between the ninth
+# cusp (65.02) and the tenth (the MC).
+set(berlin_1987 --at@@52.52N,13.405E@@1987-06-14T12:30Z)
+cli_test(chart_table ARGS ${berlin_1987} STATUS 0
+  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +9\n")
+cli_test(chart_signed_degrees_are_the_same_place ARGS --at@@52.52,13.405@@1987-06-14T12:30Z
+  STATUS 0 COMPARE_ARGS ${berlin_1987} COMPARE_LINE "\nAscendant " COMPARE SAME)
+cli_test(chart_west_and_south ARGS --at@@33.92S,18.42W@@1987-06-14T12:30Z STATUS 0
+  STDOUT "Place 33\\.9200S 18\\.4200W" COMPARE_ARGS --at@@-33.92,-18.42@@1987-06-14T12:30Z
+  COMPARE_LINE "\nAscendant " COMPARE SAME)
+# Whole Sign: the ascendant's sign (Libra) is the first house.
+cli_test(chart_whole_sign ARGS ${berlin_1987}@@--houses@@whole-sign STATUS 0
+  STDOUT "Houses: Whole-sign\n@@\nHouse 1 +180\\.0000 +0°00' Lib\n")
+# Tromsø lies inside the polar circle, where Placidus has no answer.
+cli_error(chart_error_polar --at@@69.65N,18.96E@@2024-03-20
+  "placidus houses have no answer at latitude 69.65: give --houses-fallback porphyry")
+cli_test(chart_fallback_is_named ARGS --at@@69.65N,18.96E@@--houses-fallback@@porphyry@@2024-03-20
+  STATUS 0 STDOUT "Houses: Porphyry \\(the fallback asked for: Placidus has no answer")
+cli_error(chart_error_latitude_beyond_90 --at@@91,0@@2024-01-01 "invalid --at '91,0': the latitude '91' is beyond 90")
+cli_error(chart_error_longitude_beyond_180 --at@@10,181E@@2024-01-01 "invalid --at '10,181E': the longitude '181E' is beyond 180")
+cli_error(chart_error_place_form --at@@52.5X,13@@2024-01-01 "invalid --at '52.5X,13': expected LATITUDE,LONGITUDE")
+cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at '-52.5S,13': a sign and a hemisphere letter")
+cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
+cli_error(chart_error_unknown_system --at@@52,13@@--houses@@topocentric "unknown house system 'topocentric' for --houses")
+cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
+cli_test(chart_json ARGS ${berlin_1987}@@--format@@json@@--bodies@@sun STATUS 0 JSON
+  STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9\\}")
+cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LINES 2
+  STDOUT "^time,[^\n]*,sun_house,latitude,longitude,gmst_hours,[^\n]*,ascendant,[^\n]*,cusp12\n[^\n]*,9,52\\.520000,13\\.405000,")
+
+# The sidereal zodiac: Lahiri's ayanamsa at J2000 is 23°51'11.6" (swetest -bj2451545.0 -ay1,
+# TT), ours within 0.5" of it; the Sun's sidereal longitude 256.515 (swetest -sid1).
+cli_test(sidereal_lahiri ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@--bodies@@sun STATUS 0
+  STDOUT "Sidereal zodiac Lahiri: ayanamsa 23\\.853[0-9]+° \\(23°51'11\\.[1-9]@@\nSun +256\\.51[45]")
+cli_test(sidereal_range_moves_the_offset ARGS --sidereal@@fagan@@--from@@1900-01-01@@--to@@2100-01-03@@--step@@36525d@@--format@@csv@@--bodies@@sun
+  STATUS 0 LINES 4 STDOUT ",fagan-bradley,23\\.3[0-9]+\n[^\n]*,fagan-bradley,24\\.7[0-9]+\n[^\n]*,fagan-bradley,26\\.1[0-9]+\n")
+cli_error(sidereal_error_unknown --sidereal@@hipparchos "unknown ayanamsa 'hipparchos' for --sidereal")
+cli_error(sidereal_error_with_offset --sidereal@@lahiri@@--offset@@-24 "--sidereal and --offset exclude each other")
+# A fixed offset is shown as it was typed (its single-precision value is -23.8500004).
+cli_test(offset_as_typed ARGS --offset@@-23.85@@2000-01-01 STATUS 0
+  STDOUT "offset of -23\\.85°\n" STDOUT_NOT "23\\.850000")
+
+# Local times in a zone, by the zone database's rules.
+if(ASTREKON_TOOL_HAS_ZONES)
+  cli_test(zone_summer_time ARGS --tz@@Europe/Berlin@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT@@\nLocal time 1987-06-14 14:30:00 CEST \\(UTC\\+02:00, Europe/Berlin\\)\n")
+  cli_test(zone_after_the_time ARGS 1987-06-14T14:30@@Europe/Berlin STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT")
+  # Before 1893 Berlin kept its local mean time, 53 min 28 s ahead of Greenwich.
+  cli_test(zone_local_mean_time ARGS --tz@@Europe/Berlin@@1850-06-01T12:00 STATUS 0
+    STDOUT "^1850-06-01 11:06:32 UT@@LMT \\(UTC\\+00:53:28")
+  # New York kept daylight saving time in the summer of 1950 (EDT, 4 hours behind UTC).
+  cli_test(zone_new_york_1950 ARGS --tz@@America/New_York@@1950-07-01T12:00 STATUS 0
+    STDOUT "^1950-07-01 16:00:00 UT")
+  # On 2024-03-31 Berlin's clocks went from 02:00 to 03:00; on 2024-10-27 from 03:00 to 02:00.
+  cli_error(zone_error_skipped_time --tz@@Europe/Berlin@@2024-03-31T02:30
+    "date-time '2024-03-31T02:30' does not exist in Europe/Berlin \\(\\+01:00 to \\+02:00\\): give --fold")
+  cli_error(zone_error_doubled_time --tz@@Europe/Berlin@@2024-10-27T02:30
+    "date-time '2024-10-27T02:30' occurs twice in Europe/Berlin \\(\\+02:00 to \\+01:00\\)")
+  cli_test(zone_fold_before ARGS --tz@@Europe/Berlin@@--fold@@before@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 00:30:00 UT@@CEST")
+  cli_test(zone_fold_after ARGS --tz@@Europe/Berlin@@--fold@@after@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 01:30:00 UT@@CET")
+  cli_test(zone_dst_no ARGS --tz@@Europe/Berlin@@--dst@@no@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 01:30:00 UT")
+  cli_test(zone_dst_in_the_gap ARGS --tz@@Europe/Berlin@@--dst@@no@@2024-03-31T02:30 STATUS 0
+    STDOUT "^2024-03-31 01:30:00 UT")
+  cli_test(zone_range ARGS --tz@@Europe/Berlin@@--from@@2024-03-30T12:00@@--to@@2024-04-01T12:00@@--format@@csv@@--bodies@@sun
+    STATUS 0 LINES 3 STDOUT "\n2024-03-30T11:00:00,[^\n]*,Europe/Berlin,2024-03-30T12:00:00,\\+01:00\n2024-03-31T11:00:00,[^\n]*,2024-03-31T13:00:00,\\+02:00\n")
+  cli_error(zone_error_unknown --tz@@Mars/Olympus@@2024-01-01T00:00 "unknown time zone 'Mars/Olympus'")
+  cli_error(zone_error_with_offset --tz@@Europe/Berlin@@2024-01-01T00:00Z "date-time '2024-01-01T00:00Z' gives its offset from UTC")
+  cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
+  cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
 endif()

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/driver/body_routines.hpp"
+#include "engine/minor/refitted.hpp"
 #include "engine/planets/giants.hpp"
 #include "engine/planets/inner_planets.hpp"
 #include "engine/planets/pluto.hpp"
@@ -97,16 +98,31 @@ TEST(PlanetDispatch, GiantsReadTheirOwnEccentricity) {
 }
 
 TEST(PlanetDispatch, OnlyPlutoHasADeclinationCorrection) {
+  const WorkArea written;
   for (double t : {-20.0, -15.0, 1.5}) {
     float want = 0.0F;
     PLUTOCORR(want, t);
     EXPECT_NE(want, 0.0F) << "T = " << t;
-    EXPECT_EQ(declination_correction(10, t), want) << "T = " << t;
+    EXPECT_EQ(declination_correction(written, 10, t), want) << "T = " << t;
     for (int16_t body = 3; body <= 15; ++body) {
       if (body != 10) {
-        EXPECT_EQ(declination_correction(body, t), 0.0F) << "body " << body;
+        EXPECT_EQ(declination_correction(written, body, t), 0.0F) << "body " << body;
       }
     }
+  }
+}
+
+// The refitted ephemeris fits Pluto's latitude over its span and drops the written declination
+// correction there; outside the span (T = -15, -20) the written one stays.
+TEST(PlanetDispatch, RefittedPlutoHasNoDeclinationCorrectionInItsSpan) {
+  WorkArea refitted;
+  refitted.refitted = true;
+  for (double t : {-20.0, -15.0, 1.5}) {
+    float written = 0.0F;
+    PLUTOCORR(written, t);
+    const bool inside = inside_refitted_span(10, t);
+    EXPECT_EQ(inside, t == 1.5) << "T = " << t;
+    EXPECT_EQ(declination_correction(refitted, 10, t), inside ? 0.0F : written) << "T = " << t;
   }
 }
 

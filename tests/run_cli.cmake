@@ -8,9 +8,12 @@
 #   -DLINES=         the number of lines the output must have
 #   -DJSON=ON        the output must be one valid JSON value
 #   -DJSON_LENGTH=   ... an array of this many elements
+#   -DINPUT=         a file the tool reads as its standard input (--batch); a failing run may
+#                    then have written the results of the lines before the bad one
 #   -DLOCALE=        the locale to run in (LC_ALL; default C.UTF-8)
 #   -DCOMPARE_ARGS=  a second run's arguments (@@-separated), and -DCOMPARE_LINE= a regular
-#                    expression picking a line of both outputs; -DCOMPARE=DIFFER or SAME
+#                    expression picking a line of both outputs; -DCOMPARE=DIFFER or SAME, or
+#                    -DCOMPARE=WHOLE: the whole outputs and statuses equal
 # A failing status must come with an empty output (no partial table) and exactly one line on
 # the error output.
 cmake_minimum_required(VERSION 3.25)
@@ -43,7 +46,10 @@ if(NOT DEFINED LOCALE)
   set(LOCALE C.UTF-8)
 endif()
 set(ENV{LC_ALL} "${LOCALE}")
-if(ARGS STREQUAL "<empty>")
+if(DEFINED INPUT)
+  execute_process(COMMAND ${EXE} ${args} INPUT_FILE ${INPUT} RESULT_VARIABLE status
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+elseif(ARGS STREQUAL "<empty>")
   # A CMake list cannot hold a single empty element: pass it by hand.
   execute_process(COMMAND ${EXE} "" RESULT_VARIABLE status OUTPUT_VARIABLE out
     ERROR_VARIABLE err)
@@ -55,7 +61,7 @@ endif()
 if(NOT status STREQUAL "${STATUS}")
   fail("exit status ${status}, expected ${STATUS}")
 endif()
-if(NOT STATUS EQUAL 0)
+if(NOT STATUS EQUAL 0 AND NOT DEFINED INPUT)
   expect_one_line_failure()
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
@@ -89,6 +95,15 @@ endif()
 if(DEFINED COMPARE_ARGS)
   split_args("${COMPARE_ARGS}" args2)
   execute_process(COMMAND ${EXE} ${args2} RESULT_VARIABLE status2 OUTPUT_VARIABLE out2)
+  if(COMPARE STREQUAL "WHOLE")
+    # The whole outputs, byte for byte (no line need be picked).
+    if(NOT status2 STREQUAL status OR NOT out2 STREQUAL out)
+      string(LENGTH "${out}" n1)
+      string(LENGTH "${out2}" n2)
+      fail("the second run's output differs (${n1} and ${n2} bytes, status ${status2})")
+    endif()
+    return()
+  endif()
   string(REGEX MATCH "${COMPARE_LINE}[^\n]*" line1 "${out}")
   string(REGEX MATCH "${COMPARE_LINE}[^\n]*" line2 "${out2}")
   if(line1 STREQUAL "" OR line2 STREQUAL "")

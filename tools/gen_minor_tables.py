@@ -25,6 +25,7 @@ import data_tables
 # (data file, header, array name prefix), relative to the repository.
 DEFAULTS = [
     ("data/minor-body-segments.tsv", "src/engine/minor/minor_tables.hpp", "k"),
+    ("data/refitted-segments.tsv", "src/engine/minor/refitted_tables.hpp", "kRefit"),
 ]
 
 SERIES = ["longitude", "latitude", "radius"]

@@ -189,6 +189,15 @@ ASTREKON_API std::size_t aspects_among(const PointMotion* points, std::size_t co
                                        const AspectOptions& options, ChartAspect* out,
                                        std::size_t capacity);
 
+// The aspects between two sets of points (a natal chart and the transits of a moment, or two
+// persons' charts): for every point of `first` with every point of `second`, as aspects_among
+// takes a pair (first from `first`, second from `second`).  Writes at most `capacity` aspects
+// and returns the number written.  Reentrant, allocates nothing.
+ASTREKON_API std::size_t aspects_between(const PointMotion* first, std::size_t first_count,
+                                         const PointMotion* second, std::size_t second_count,
+                                         const AspectOptions& options, ChartAspect* out,
+                                         std::size_t capacity);
+
 // The positions and speeds of the bodies in options.bodies at a moment (the speed a central
 // difference of the apparent longitudes six hours either side).  Writes at most `capacity`
 // points, in body order, and returns the number written.  Reentrant, allocates nothing.

@@ -3,8 +3,10 @@
 // Positions of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and Vesta for
 // one moment, as value types.  Every call owns its work area on the stack, so the API is
 // reentrant and may be used from many threads at once; no call allocates on the heap (the
-// batch helpers only size the caller's vector and start the threads asked for).  Every result
-// is bit-identical to what the C interface (astrekon.h) returns for the same inputs.  On Windows
+// batch helpers only size the caller's vector and start the threads asked for).  In the
+// as-written ephemeris (Options::ephemeris, ephemeris.hpp) every result is bit-identical to what
+// the C interface (astrekon.h) returns for the same inputs; the default, refitted ephemeris
+// mends the written tables where they stray from a JPL-based ephemeris.  On Windows
 // the DLL exports the C interface only: use the C++ API from the static library there.
 //
 // Units: longitudes, latitudes, declinations and offsets in degrees unless a name says
@@ -31,6 +33,7 @@
 #include "astrekon/angles.hpp"
 #include "astrekon/astrekon.h"
 #include "astrekon/chart.hpp"  // sidereal time, angles, houses, ayanamsas
+#include "astrekon/ephemeris.hpp"
 
 namespace astrekon {
 
@@ -79,6 +82,21 @@ constexpr bool has_fitted_range(Body body) {
 constexpr bool inside_fitted_range(double t) {
   return t >= 0.0 && t < 1.0;
 }
+
+// The span of T (Julian centuries since JD 2415020.0, from included, to excluded) over which
+// a body's corrections are fitted in an ephemeris: for Chiron and the asteroids 0 to 1 as
+// written, and their refitted spans (from 1800-01-01 TT to 2400-01-01 TT or earlier) in the
+// refitted ephemeris; for the other bodies, which have no such limit, an empty span (0, 0).
+struct FittedSpan {
+  double from = 0.0;
+  double to = 0.0;
+};
+ASTREKON_API FittedSpan fitted_span(Body body, Ephemeris ephemeris);
+
+// Whether a body at T is inside the span of its fits in the ephemeris: always for the bodies
+// without such a limit (has_fitted_range false); for Chiron and the asteroids, inside their
+// fitted_span (in the refitted ephemeris also where the written fits apply).  False for NaN.
+ASTREKON_API bool inside_fitted_range(Body body, double t, Ephemeris ephemeris);
 
 // The English name of a body ("Sun", "Moon", "Mercury", ..., "Vesta").
 ASTREKON_API std::string_view name(Body body);
@@ -149,7 +167,11 @@ struct Options {
   // measured against a JPL-based ephemeris that puts Ceres up to 63 arcminutes off in that
   // span, while 0.009947 brings its error there under 2 arcminutes, like the neighbouring
   // spans.  Off by default (the C interface always keeps 0.09947); set it to use 0.009947.
+  // It is a variant of the as-written ephemeris: the refitted one covers that span itself.
   bool amend_ceres = false;
+  // The tables to compute with (ephemeris.hpp): refitted by default; AsWritten gives the C
+  // functions' bits.
+  Ephemeris ephemeris = Ephemeris::Refitted;
 };
 
 // One body's position.
@@ -165,7 +187,8 @@ struct BodyPosition {
   // The declination as the engine stores it: degrees times 100, truncated toward zero.
   std::int16_t declination_hundredths = 0;
   bool has_declination = false;  // false in the single-body computation (compute_body)
-  // False only for a minor body (has_fitted_range) at a moment outside 0 <= T < 1.
+  // False only for a minor body (has_fitted_range) at a moment outside the span of its fits in
+  // the ephemeris used (inside_fitted_range).
   bool in_fitted_range = true;
 
   bool retrograde() const { return motion < 0.0F; }
@@ -293,7 +316,7 @@ struct Event {
   // sign before); otherwise the sign the longitude lies in.
   int sign = 0;
   bool retrograde = false;      // an ingress made while moving retrograde
-  bool in_fitted_range = true;  // false only for a minor body outside 0 <= T < 1
+  bool in_fitted_range = true;  // false only for a minor body outside its fits (as in compute)
 };
 
 // A short lower-case name of an event kind: "ingress", "station retrograde", "station direct",

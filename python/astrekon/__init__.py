@@ -11,7 +11,8 @@ the same answers as the astrekon tool and the C++ API.
 
 Moments.  A datetime (naive: UT; aware: converted to UT from its zone), a date (0h UT), an ISO
 8601 text as the tool takes it ("2024-03-20T12:00Z", "1066-10-14 09:00", "-0500-03-01"), or a
-Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt").  scale="tt"
+Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt"); a NumPy
+datetime64 is read as a naive datetime.  scale="tt"
 reads datetimes and texts as TT too.  Dates before 1582-10-15 are on the Julian calendar, later
 ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 14 October
 1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
@@ -38,7 +39,6 @@ import enum as _enum
 import math as _math
 import numbers as _numbers
 import os as _os
-import re as _re
 from collections.abc import Mapping as _Mapping
 
 import numpy as _np
@@ -134,30 +134,23 @@ _NO_OFFSET = 0.0  # the default offset, one object, so that a call with every de
 _options_made = {}  # the Options of checked argument values, made once (-0.0 kept apart)
 
 
-def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres):
+def _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres, as_written=False):
     if obliquity is not None:
         obliquity = _real("obliquity", obliquity, _MAX_OBLIQUITY)
     key = (_real("offset", offset, _MAX_OFFSET), _math.copysign(1.0, float(offset)), obliquity,
            _flag("minor_only", minor_only), tuple(_body_indexes(bodies)),
-           _flag("true_node", true_node), _flag("amend_ceres", amend_ceres))
+           _flag("true_node", true_node), _flag("amend_ceres", amend_ceres),
+           _flag("as_written", as_written))
     options = _options_made.get(key)
     if options is None:
         if len(_options_made) > 256:
             _options_made.clear()
         options = _options_made[key] = _astrekon.Options(key[0], key[2], key[3], list(key[4]),
-                                                         key[5], key[6])
+                                                         key[5], key[6], key[7])
     return options
 
 
 _DEFAULT_OPTIONS = _options(_NO_OFFSET, None, False, None, False, False)
-
-
-# An ISO 8601 moment as the tool reads it.
-_ISO = _re.compile(r"([+-]?)(\d{4,9})-(\d\d)-(\d\d)"
-                   r"(?:[Tt ](\d\d):(\d\d)(?::(\d\d)(?:[.,](\d{1,9}))?)?"
-                   r"(?:([Zz])|([+-])(\d\d)(?::(\d\d))?)?)?")
-_ISO_FORM = ("expected YYYY-MM-DD, optionally followed by THH:MM[:SS[.fff]] and Z or an offset "
-             "+HH:MM")
 
 
 def _calendar_day(what, year, month, day, hour=0, minute=0, second=0.0):
@@ -167,22 +160,6 @@ def _calendar_day(what, year, month, day, hour=0, minute=0, second=0.0):
         raise ValueError(f"{what}: {year:04d}-{month:02d}-{day:02d} {hour:02d}:{minute:02d} "
                          f"is not a date of the calendar (the days 1582-10-05 to 1582-10-14 "
                          f"do not exist; years -1000000..1000000)")
-    return jd
-
-
-def _julian_day_of_text(what, text):
-    match = _ISO.fullmatch(text.strip())
-    if not match:
-        raise ValueError(f"{what}={text!r}: {_ISO_FORM}")
-    sign, year, month, day, hour, minute, second, fraction, zulu, east, oh, om = match.groups()
-    seconds = float(second or 0) + (float("0." + fraction) if fraction else 0.0)
-    jd = _calendar_day(f"{what}={text!r}", int(sign + year), int(month), int(day),
-                       int(hour or 0), int(minute or 0), seconds)
-    if east:
-        offset_minutes = (int(oh) * 60 + int(om or 0)) * (-1 if east == "-" else 1)
-        if int(oh) > 23 or int(om or 0) > 59:
-            raise ValueError(f"{what}={text!r}: the offset from UTC is out of range")
-        jd -= offset_minutes / 1440.0
     return jd
 
 
@@ -197,8 +174,16 @@ def _julian_day_of(what, when):
     if isinstance(when, _datetime.date):
         return _calendar_day(what, when.year, when.month, when.day)
     if isinstance(when, str):
-        return _julian_day_of_text(what, when)
+        return _astrekon.read_moment(when, what)
+    if isinstance(when, _np.datetime64):
+        return float(_datetime64_days(_np.array([when]), what)[0])
     return None
+
+
+def _datetime64_days(values, what):
+    """The Julian days of a datetime64 array, its dates read as a datetime's are."""
+    microseconds = values.astype("datetime64[us]").view(_np.int64)
+    return _astrekon.julian_days_of_datetime64(microseconds, what)
 
 
 def julian_day(when):
@@ -252,7 +237,9 @@ def _moment(when, ut, tt, scale, delta_t):
         return float(item)
 
     if _is_many(value):
-        if isinstance(value, _np.ndarray) and value.dtype.kind in "fiu":
+        if isinstance(value, _np.ndarray) and value.dtype.kind == "M":
+            days = _datetime64_days(value, what)
+        elif isinstance(value, _np.ndarray) and value.dtype.kind in "fiu":
             if numbers_need_scale:
                 raise TypeError(f"{what}: Julian days need their time scale: ut=, tt= or "
                                 f"scale='ut' or 'tt'")
@@ -333,7 +320,7 @@ class PositionArrays(_Mapping):
 
 def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_NO_OFFSET,
               obliquity=None, minor_only=False, true_node=False, bodies=None, amend_ceres=False,
-              threads=None):
+              as_written=False, threads=None):
     """The positions of the bodies for one moment (a Positions) or for many (a PositionArrays).
 
     The moment (see the module): when (datetime, date, ISO text, or a Julian day with scale=),
@@ -343,12 +330,15 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
     of date.  minor_only: Mercury to Pluto are not computed.  true_node: the Moon's true node
     instead of its mean node.  bodies: the bodies to report (Body members or names), all by
     default.  amend_ceres: Ceres's 1912-1916 fit with its amended time scale, as in the C++ API.
+    as_written: the written tables alone, bit for bit what the C functions give, instead of the
+    refitted ephemeris (the default, fitted to a JPL-based ephemeris over 1800-2400).
     threads: for many moments, the threads to compute on (default: every core)."""
     if offset is _NO_OFFSET and obliquity is None and minor_only is False and true_node is False \
-            and bodies is None and amend_ceres is False:
+            and bodies is None and amend_ceres is False and as_written is False:
         options = _DEFAULT_OPTIONS
     else:
-        options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres)
+        options = _options(offset, obliquity, minor_only, bodies, true_node, amend_ceres,
+                           as_written)
     # One Julian day in a named scale goes straight on; _moment reads every other form.
     if when is None and scale is None and delta_t is None:
         if tt.__class__ is float and ut is None:
@@ -364,14 +354,15 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
     return PositionArrays(body_rows, moon_rows, moment_rows, computed)
 
 
-def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False):
+def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False,
+         as_written=False):
     """The Moon alone for one moment (a Moon): longitude (degrees, double precision), latitude
     (degrees), distance (kilometres) and node (degrees), the offset added to the longitude and
     the node.  The moment and the options as for positions."""
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
     if not isinstance(value, float):
         raise TypeError("moon() takes one moment; positions() takes many")
-    options = _options(offset, None, False, None, true_node, False)
+    options = _options(offset, None, False, None, true_node, False, as_written)
     jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
     return _astrekon.compute_moon(jd_tt, options)
 
@@ -390,14 +381,14 @@ def _span(start, end, scale, delta_t):
 
 
 def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                minor_only=False, amend_ceres=False):
+                minor_only=False, amend_ceres=False, as_written=False):
     """The events from start to end (both included, moments as for positions(when)): every
     body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
     node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
-    minor_only and amend_ceres as for positions."""
+    minor_only, amend_ceres and as_written as for positions."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_events(bounds[0], bounds[1], options)
 
 
@@ -522,28 +513,29 @@ def _orbs(name, orbs):
 
 
 def chart_aspects(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodies=None,
-                  offset=0.0, minor_only=False, amend_ceres=False, aspects=None, orbs=None,
-                  luminary_orbs=None):
+                  offset=0.0, minor_only=False, amend_ceres=False, as_written=False,
+                  aspects=None, orbs=None, luminary_orbs=None):
     """The aspects among the bodies at one moment (as for positions), a list of ChartAspect
     (first, second, aspect, separation, orb, applying), for every pair the closest aspect within
     its orb.  aspects: None (the major ones), "all", or Aspect members or names; orbs and
     luminary_orbs: degrees 0..15 by aspect (with the Sun or the Moon for the luminary ones), the
     table's orbs for the others."""
     _, jd_tt = _one_moment("chart_aspects", when, ut, tt, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     wanted = _astrekon.AspectOptions(_aspect_indexes(aspects), _orbs("orbs", orbs),
                                      _orbs("luminary_orbs", luminary_orbs))
     return _astrekon.chart_aspects(jd_tt, options, wanted)
 
 
 def find_aspect_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                       minor_only=False, amend_ceres=False, aspects=None, threads=None):
+                       minor_only=False, amend_ceres=False, as_written=False, aspects=None,
+                       threads=None):
     """The moments from start to end (as for find_events) at which two of the bodies form an
     aspect exactly, to a second: a list of AspectEvent in order of time (body, other, aspect,
     jd_tt, longitude, other_longitude, retrograde, other_retrograde, in_fitted_range).  aspects
     as for chart_aspects; threads: the pairs are searched on that many (default: every core)."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_aspect_events(bounds[0], bounds[1], options, _aspect_indexes(aspects),
                                         _threads(threads))
 
@@ -576,24 +568,25 @@ def _natal_points(natal):
 
 
 def find_transits(start, end, natal, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                  minor_only=False, amend_ceres=False, aspects=None, threads=None):
+                  minor_only=False, amend_ceres=False, as_written=False, aspects=None,
+                  threads=None):
     """The moments from start to end at which a moving body forms an aspect exactly with a
     point of a natal chart, every pass: a list of AspectEvent (natal True, other the natal
     point).  natal: a Positions (its bodies), a Chart (its ascendant and midheaven), a mapping
     from points (ChartPoint, Body or name) to longitudes in degrees, or (point, longitude)
     pairs.  The rest as for find_aspect_events."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_transits(bounds[0], bounds[1], options, _natal_points(natal),
                                    _aspect_indexes(aspects), _threads(threads))
 
 
 def find_returns(start, end, body, natal_longitude, *, scale=None, delta_t=None, offset=0.0,
-                 amend_ceres=False):
+                 amend_ceres=False, as_written=False):
     """The returns of a body (Body or name) from start to end: each moment its longitude comes
     back to natal_longitude (degrees), as a list of AspectEvent (conjunctions with its natal
     point)."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, False, None, False, amend_ceres)
+    options = _options(offset, None, False, None, False, amend_ceres, as_written)
     return _astrekon.find_returns(bounds[0], bounds[1], _astrekon.body_of(body),
                                   _real("natal_longitude", natal_longitude, _MAX_OFFSET), options)

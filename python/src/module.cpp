@@ -24,6 +24,7 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "astrekon/moment_text.hpp"
 #include "astrekon/zodiac.hpp"
 
 namespace py = pybind11;
@@ -123,6 +124,55 @@ double ut_of_tt(double jd_tt) {
   return jd_tt - astrekon::delta_t_at(first_guess) / kSecondsPerDay;
 }
 
+// The calendar date of a day count since 1970-01-01 on the proleptic Gregorian calendar, NumPy's
+// datetime64 calendar (H. Hinnant's civil_from_days,
+// http://howardhinnant.github.io/date_algorithms.html).
+astrekon::DateTime civil_from_days(std::int64_t z) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  astrekon::DateTime d;
+  d.year = static_cast<std::int32_t>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  d.month = static_cast<int>(month);
+  d.day = static_cast<int>(day);
+  return d;
+}
+
+// The Julian days of datetime64 values given as microseconds since 1970-01-01: their calendar
+// fields read as the tool reads a date (Julian before 1582-10-15), like a datetime's.  Raises
+// ValueError naming `what` and the element for NaT or a date the calendar does not have.
+py::array_t<double> julian_days_of_datetime64(
+    const py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>& microseconds,
+    const char* what) {
+  constexpr std::int64_t kMicrosecondsPerDay = 86400000000;
+  const auto n = static_cast<std::size_t>(microseconds.size());
+  py::array_t<double> out(static_cast<py::ssize_t>(n));
+  const std::int64_t* us = microseconds.data();
+  double* jd = out.mutable_data();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::int64_t v = us[k];
+    std::optional<double> day;
+    if (v != std::numeric_limits<std::int64_t>::min()) {  // NaT
+      const std::int64_t days = v / kMicrosecondsPerDay - (v % kMicrosecondsPerDay < 0 ? 1 : 0);
+      const std::int64_t within = v - days * kMicrosecondsPerDay;
+      day = astrekon::julian_day(civil_from_days(days));
+      if (day) *day += static_cast<double>(within) / static_cast<double>(kMicrosecondsPerDay);
+    }
+    if (!day) {
+      throw py::value_error(std::string(what) + "[" + std::to_string(k) +
+                            "] is not a date of the calendar (NaT, or one of the days "
+                            "1582-10-05 to 1582-10-14, which do not exist)");
+    }
+    jd[k] = *day;
+  }
+  return out;
+}
+
 // The members of an enum the binding declares, as (name, value) pairs for the package's
 // IntEnums: the C++ names.
 template <typename E>
@@ -159,13 +209,15 @@ astrekon::AspectSet aspect_set(const std::vector<int>& aspects) {
 PyObject* g_chart_status = nullptr;
 
 astrekon::Options make_options(float offset, std::optional<float> obliquity, bool minor_only,
-                               const std::vector<int>& bodies, bool true_node, bool amend_ceres) {
+                               const std::vector<int>& bodies, bool true_node, bool amend_ceres,
+                               bool as_written) {
   astrekon::Options o;
   o.offset = offset;
   o.obliquity = obliquity;
   o.minor_only = minor_only;
   o.true_node = true_node;
   o.amend_ceres = amend_ceres;
+  o.ephemeris = as_written ? astrekon::Ephemeris::AsWritten : astrekon::Ephemeris::Refitted;
   astrekon::BodySet set = astrekon::BodySet::none();
   for (const int i : bodies) set = set.with(static_cast<astrekon::Body>(i));
   o.bodies = set;
@@ -375,6 +427,16 @@ PYBIND11_MODULE(_astrekon, m) {
     if (!d) return py::none();
     return py::make_tuple(d->year, d->month, d->day, d->hour, d->minute, d->second);
   });
+  m.def("read_moment", [](std::string_view text, const char* what) {
+    const astrekon::MomentText read = astrekon::read_moment(text);
+    if (!read.julian_day) {
+      throw py::value_error(std::string(what) + "=" +
+                            py::repr(py::str(std::string(text))).cast<std::string>() + ": " +
+                            read.error);
+    }
+    return *read.julian_day;
+  });
+  m.def("julian_days_of_datetime64", &julian_days_of_datetime64);
   m.def("date_exists", &astrekon::date_exists);
   m.def("days_in_month", &astrekon::days_in_month);
   m.def("delta_t", &astrekon::delta_t);
@@ -390,7 +452,7 @@ PYBIND11_MODULE(_astrekon, m) {
 
   py::class_<astrekon::Options>(m, "Options")
       .def(py::init(&make_options), py::arg("offset"), py::arg("obliquity"), py::arg("minor_only"),
-           py::arg("bodies"), py::arg("true_node"), py::arg("amend_ceres"));
+           py::arg("bodies"), py::arg("true_node"), py::arg("amend_ceres"), py::arg("as_written"));
 
   py::class_<astrekon::Nutation>(m, "Nutation")
       .def_property_readonly("longitude",

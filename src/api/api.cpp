@@ -1,6 +1,7 @@
 // The C++ API's computations.  Each call builds its own work area on the stack and runs the
 // same internal routines as the exported C functions, with the same inputs a host would pass,
-// so its results are bit-identical to theirs and calls may overlap freely.
+// so that in the as-written ephemeris its results are bit-identical to theirs; calls may
+// overlap freely.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -61,7 +62,8 @@ bool any_of(BodySet set, int first, int last) {
   return false;
 }
 
-BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t) {
+BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t,
+                       Ephemeris ephemeris) {
   const auto slot = static_cast<std::size_t>(i);
   BodyPosition p;
   p.body = static_cast<Body>(i);
@@ -70,7 +72,7 @@ BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t) 
   p.motion = a.motions[slot];
   p.has_declination = with_declination;
   p.declination_hundredths = with_declination ? a.declinations[slot] : int16_t{0};
-  p.in_fitted_range = !has_fitted_range(p.body) || inside_fitted_range(t);
+  p.in_fitted_range = inside_fitted_range(p.body, t, ephemeris);
   return p;
 }
 
@@ -88,7 +90,7 @@ BodyPosition moon_position(const Moment& moment, const Options& options, float o
   float unused_sun_longitude = 0.0F;
   float unused_radius = 0.0F;
   detail::CALC(work, in, a.view(), unused_sun_longitude, unused_radius);
-  return from_slot(a, kMoonSlot, true, moment.t);
+  return from_slot(a, kMoonSlot, true, moment.t, options.ephemeris);
 }
 
 // Runs compute over [begin, end) of the moments, handing each result to store(k, positions).
@@ -176,12 +178,13 @@ Positions compute(const Moment& moment, const Options& options) {
     in.minor_only = options.minor_only ? int16_t{1} : int16_t{0};
     detail::WorkArea work;
     work.amend_ceres = options.amend_ceres;
+    work.refitted = options.ephemeris == Ephemeris::Refitted;
     detail::CALC(work, in, a.view(), p.sun_geometric_longitude, p.radius);
     const int first = options.minor_only ? kFirstMinorBody : index(Body::Mercury);
     for (int i = kFirstBody; i <= kLastBody; ++i) {
       const bool computed = i == index(Body::Sun) || i >= first;
       if (computed && wanted.contains(static_cast<Body>(i))) {
-        p.slots[static_cast<std::size_t>(i)] = from_slot(a, i, true, moment.t);
+        p.slots[static_cast<std::size_t>(i)] = from_slot(a, i, true, moment.t, options.ephemeris);
       }
     }
   }
@@ -208,10 +211,11 @@ BodyPosition compute_body(Body body, const Moment& moment, const Options& option
   in.body = static_cast<int16_t>(i);  // the Sun (1) computes the Sun alone
   detail::WorkArea work;
   work.amend_ceres = options.amend_ceres;
+  work.refitted = options.ephemeris == Ephemeris::Refitted;
   float sun_longitude = 0.0F;
   float radius = 0.0F;
   detail::CALC(work, in, a.view(), sun_longitude, radius);
-  return from_slot(a, i, false, moment.t);
+  return from_slot(a, i, false, moment.t, options.ephemeris);
 }
 
 void compute_range(const Range& range, const Options& options, std::vector<Positions>& out,

@@ -92,7 +92,7 @@ class Mover {
         options_(options),
         bound_(detail::event_scan(body).acceleration),
         half_width_(std::max(detail::event_scan(body).half_width, kLeastHalfWidth)),
-        edges_(detail::correction_edges(body)) {}
+        edges_(detail::correction_edges(body, options.ephemeris)) {}
 
   Body body() const { return body_; }
   double bound() const { return bound_; }

@@ -71,11 +71,13 @@ bool has_stations(Body body) {
   return body != Body::Sun && body != Body::Moon;
 }
 
-// The edges of the segments of a body's corrections, as Julian days (TT), ascending.
-std::vector<double> segment_edges(Body body) {
+// The edges of the segments of a body's corrections in the ephemeris, as Julian days (TT),
+// ascending.
+std::vector<double> segment_edges(Body body, Ephemeris ephemeris) {
   const int index = static_cast<int>(body);
-  std::vector<double> t(detail::correction_segment_edges(index, nullptr, 0));
-  detail::correction_segment_edges(index, t.data(), t.size());
+  const bool refitted = ephemeris == Ephemeris::Refitted;
+  std::vector<double> t(detail::correction_segment_edges(index, nullptr, 0, refitted));
+  detail::correction_segment_edges(index, t.data(), t.size(), refitted);
   std::vector<double> jd;
   jd.reserve(t.size());
   for (const double x : t) jd.push_back(kJulianDay1900 + x * kDaysPerCentury);
@@ -98,7 +100,7 @@ class BodyScan {
       : body_(body),
         options_(options),
         scan_(detail::event_scan(body)),
-        edges_(segment_edges(body)),
+        edges_(segment_edges(body, options.ephemeris)),
         out_(out) {
     scan_.step *= step_scale;
   }
@@ -263,7 +265,7 @@ class BodyScan {
     e.kind = kind;
     e.longitude = circle(lon);
     e.sign = sign_of(lon);
-    e.in_fitted_range = !has_fitted_range(body_) || inside_fitted_range(centuries_since_1900(t));
+    e.in_fitted_range = inside_fitted_range(body_, centuries_since_1900(t), options_.ephemeris);
     return e;
   }
 
@@ -508,8 +510,8 @@ EventScan event_scan(Body body) {
   return kScanSteps[0].scan;  // every body has a row (the test of the table shows it)
 }
 
-std::vector<double> correction_edges(Body body) {
-  return segment_edges(body);
+std::vector<double> correction_edges(Body body, Ephemeris ephemeris) {
+  return segment_edges(body, ephemeris);
 }
 
 void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,

@@ -49,9 +49,9 @@ inline constexpr ScanStepRow kScanSteps[] = {
 // The scan used for a body (its row of kScanSteps).
 EventScan event_scan(Body body);
 
-// The edges of the segments of a body's corrections, as Julian days (TT), ascending: no motion
-// may be taken across one.
-std::vector<double> correction_edges(Body body);
+// The edges of the segments of a body's corrections in the ephemeris, as Julian days (TT),
+// ascending: no motion may be taken across one.
+std::vector<double> correction_edges(Body body, Ephemeris ephemeris);
 
 // find_events with every body's scan step multiplied by step_scale (1 for the ordinary steps;
 // a value below 1 samples more finely), on up to `threads` threads.

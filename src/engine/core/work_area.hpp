@@ -58,6 +58,10 @@ struct WorkArea {
   // longitude fit (minor/ceres_amendment.hpp).  Only the C++ API sets it; the exported C
   // functions' work area keeps it false.
   bool amend_ceres = false;
+  // Chosen by the caller likewise: true selects the refitted ephemeris (minor/refitted.hpp)
+  // wherever a body's refitted series cover the moment.  Only the C++ API sets it; the exported
+  // C functions' work area keeps it false and so keeps the written tables.
+  bool refitted = false;
 };
 
 }  // namespace astrekon::detail

@@ -120,7 +120,7 @@ float body_position(WorkArea& work, const Moment& moment, int16_t body, BodyArra
         to_single(widen(geo_latitude) - std::sin(widen(geo_latitude)) * widen(sx) * kAberration);
     float declination = 0.0F;
     DECLIN(moment.cos_obliquity, moment.sin_obliquity, geo_latitude, longitude, declination);
-    const float correction = declination_correction(body, moment.t);
+    const float correction = declination_correction(work, body, moment.t);
     arrays.declinations[b] =
         truncate_to_int16((widen(FND(declination)) - widen(correction)) * 100.0);
   }

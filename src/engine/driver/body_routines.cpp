@@ -2,15 +2,21 @@
 
 #include <cstddef>
 
+#include "engine/core/precision.hpp"
+
 #include "engine/minor/ceres_amendment.hpp"
 #include "engine/minor/minor_bodies.hpp"
+#include "engine/minor/refitted.hpp"
 #include "engine/planets/giants.hpp"
 #include "engine/planets/inner_planets.hpp"
 #include "engine/planets/pluto.hpp"
 
 namespace astrekon::detail {
 
-void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_anomaly) {
+namespace {
+
+// The written corrections of the body: its perturbation routine or its fitted series.
+void written_routine(WorkArea& work, int16_t body, double t, double sun_mean_anomaly) {
   CorrectionRecord& c = work.correction;
   switch (body) {
     // The planets, 3 to 10, and the fitted minor bodies, 11 to 15.
@@ -56,9 +62,40 @@ void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_a
   }
 }
 
-float declination_correction(int16_t body, double t) {
-  // Pluto's correction is the only one.
-  if (body != 10) return 0.0F;
+// The refitted series of the body for t, in place of or added to the written corrections.
+void refitted_routine(WorkArea& work, const RefittedSeries& series, int16_t body, double t,
+                      double sun_mean_anomaly) {
+  float longitude = 0.0F;
+  float latitude = 0.0F;
+  float radius = 0.0F;
+  fitted_series_corrections(t, series.longitude, series.latitude, series.radius, longitude,
+                            latitude, radius);
+  CorrectionRecord& c = work.correction;
+  if (series.replaces) {
+    c.longitude = longitude;
+    c.latitude = latitude;
+    c.radius = radius;
+    return;
+  }
+  written_routine(work, body, t, sun_mean_anomaly);
+  c.longitude = to_single(static_cast<double>(c.longitude) + static_cast<double>(longitude));
+  c.latitude = to_single(static_cast<double>(c.latitude) + static_cast<double>(latitude));
+  c.radius = to_single(static_cast<double>(c.radius) + static_cast<double>(radius));
+}
+
+}  // namespace
+
+void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_anomaly) {
+  if (work.refitted && inside_refitted_span(body, t)) {
+    refitted_routine(work, *refitted_series(body), body, t, sun_mean_anomaly);
+    return;
+  }
+  written_routine(work, body, t, sun_mean_anomaly);
+}
+
+float declination_correction(const WorkArea& work, int16_t body, double t) {
+  // Pluto's correction is the only one; the refitted ephemeris fits Pluto's latitude instead.
+  if (body != 10 || (work.refitted && inside_refitted_span(body, t))) return 0.0F;
   float correction = 0.0F;
   PLUTOCORR(correction, t);
   return correction;

@@ -9,7 +9,8 @@ namespace astrekon::detail {
 
 // The body's own routine, chosen by body index, filling work.correction (which the caller has
 // cleared).  A body without a routine keeps the cleared record and is placed from its mean
-// elements.
+// elements.  With work.refitted set, a body whose refitted series cover t takes them in place
+// of its written corrections or added to them (minor/refitted.hpp).
 // Given:   work              the work area, with the element table and the mean anomaly table
 //          body              body index 3..15
 //          t                 Julian centuries since JD 2415020.0
@@ -18,9 +19,10 @@ namespace astrekon::detail {
 void call_body_routine(WorkArea& work, int16_t body, double t, double sun_mean_anomaly);
 
 // The declination correction of the body, degrees, subtracted from its declination in the
-// all-bodies mode: PLUTOCORR for Pluto (body 10), 0 for every other body.
-// Given: body, body index 3..15; t, Julian centuries since JD 2415020.0.
-float declination_correction(int16_t body, double t);
+// all-bodies mode: PLUTOCORR for Pluto (body 10), 0 for every other body, and 0 for Pluto too
+// where the refitted ephemeris (work.refitted) covers t.
+// Given: work, the work area; body, body index 3..15; t, Julian centuries since JD 2415020.0.
+float declination_correction(const WorkArea& work, int16_t body, double t);
 
 }  // namespace astrekon::detail
 

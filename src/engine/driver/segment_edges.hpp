@@ -14,7 +14,10 @@ namespace astrekon::detail {
 //          to edges, in Julian centuries since JD 2415020.0 (TT), in table order, repeats kept.
 //          Bodies whose corrections are not segmented (all but Pluto, Chiron and the four
 //          asteroids) have none.
-std::size_t correction_segment_edges(int body, double* edges, std::size_t capacity);
+//          refitted  true: the edges of the refitted ephemeris (minor/refitted.hpp), those of
+//                    its series followed by the written ones outside their span
+std::size_t correction_segment_edges(int body, double* edges, std::size_t capacity,
+                                     bool refitted = false);
 
 }  // namespace astrekon::detail
 

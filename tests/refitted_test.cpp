@@ -1,0 +1,124 @@
+// The refitted ephemeris against the written one: where it applies, where it does not, and
+// that its segments meet without a visible step.  Its accuracy against the JPL-based peer is
+// checked in accuracy_test.cpp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "astrekon/astrekon.hpp"
+#include "bits.h"
+#include "engine/minor/refitted.hpp"
+
+namespace {
+
+using astrekon::Body;
+using astrekon::Ephemeris;
+using astrekon::Moment;
+using astrekon::Options;
+
+uint32_t bits(float x) {
+  return bits_of_float(x);
+}
+
+Options in(Ephemeris ephemeris) {
+  Options o;
+  o.ephemeris = ephemeris;
+  return o;
+}
+
+// A moment at exactly t, with the Julian day that goes with it.
+Moment at(double t) {
+  Moment m;
+  m.t = t;
+  m.julian_day = 2415020.0 + t * 36525.0;
+  return m;
+}
+
+bool refitted(Body body) {
+  return astrekon::detail::refitted_series(static_cast<int16_t>(astrekon::index(body))) != nullptr;
+}
+
+// Outside every refitted span, and for NaN and infinities, the refitted ephemeris gives the
+// written tables' bits; Ceres, Pallas and Vesta, whose spans end before 2400, likewise after
+// their ends.
+TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    double t;
+  } cases[] = {{"1700", -2.0},
+               {"just before 1800-01-01 0h TT", (2378496.5 - 2415020.0) / 36525.0 - 1e-9},
+               {"2400-01-01 0h TT", (2597641.5 - 2415020.0) / 36525.0},
+               {"2600", 7.0},
+               {"NaN", nan},
+               {"+inf", inf},
+               {"-inf", -inf}};
+  for (const auto& c : cases) {
+    const astrekon::Positions a = astrekon::compute(at(c.t), in(Ephemeris::AsWritten));
+    const astrekon::Positions b = astrekon::compute(at(c.t), in(Ephemeris::Refitted));
+    for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+      const auto slot = static_cast<std::size_t>(i);
+      EXPECT_EQ(bits(a.slots[slot].longitude), bits(b.slots[slot].longitude)) << c.what << " " << i;
+      EXPECT_EQ(bits(a.slots[slot].motion), bits(b.slots[slot].motion)) << c.what << " " << i;
+      EXPECT_EQ(a.slots[slot].declination_hundredths, b.slots[slot].declination_hundredths)
+          << c.what << " " << i;
+      EXPECT_EQ(a.slots[slot].in_fitted_range, b.slots[slot].in_fitted_range) << c.what << " " << i;
+    }
+  }
+  for (const Body body : {Body::Ceres, Body::Pallas, Body::Vesta}) {
+    const double end = astrekon::fitted_span(body, Ephemeris::Refitted).to;
+    const Moment m = at(end);
+    EXPECT_EQ(bits(astrekon::compute_body(body, m, in(Ephemeris::AsWritten)).longitude),
+              bits(astrekon::compute_body(body, m, in(Ephemeris::Refitted)).longitude))
+        << astrekon::name(body);
+  }
+}
+
+// Inside the spans it moves the bodies it mends and leaves every other body's bits alone.
+TEST(RefittedEphemeris, MovesOnlyTheBodiesItMends) {
+  for (const double t : {-0.5, 0.5, 1.24, 3.0}) {
+    const astrekon::Positions a = astrekon::compute(at(t), in(Ephemeris::AsWritten));
+    const astrekon::Positions b = astrekon::compute(at(t), in(Ephemeris::Refitted));
+    for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+      const auto body = static_cast<Body>(i);
+      const auto slot = static_cast<std::size_t>(i);
+      EXPECT_EQ(bits(a.slots[slot].longitude) != bits(b.slots[slot].longitude), refitted(body))
+          << "T " << t << " " << astrekon::name(body);
+    }
+  }
+}
+
+// Where two segments of a series meet, the apparent longitude steps by no more than 0.05'
+// (the bound the fit aims at): the body is computed at each join and at the double just
+// before it, in the segment before, over a time too short for the body to move.
+TEST(RefittedEphemeris, NoStepWhereSegmentsMeet) {
+  for (int i = astrekon::index(Body::Mercury); i <= astrekon::kLastBody; ++i) {
+    const auto body = static_cast<Body>(i);
+    const auto* series = astrekon::detail::refitted_series(static_cast<int16_t>(i));
+    if (series == nullptr) continue;
+    double worst = 0.0;
+    double worst_t = 0.0;
+    for (const astrekon::detail::SegmentList& list :
+         {series->longitude, series->latitude, series->radius}) {
+      for (std::size_t n = 1; n < list.count; ++n) {
+        const double join = list.segments[n].from;
+        const double before = std::nextafter(join, -std::numeric_limits<double>::infinity());
+        const float a = astrekon::compute_body(body, at(before)).longitude;
+        const float b = astrekon::compute_body(body, at(join)).longitude;
+        const double step = std::fabs(std::remainder(double{b} - double{a}, 360.0)) * 60.0;
+        if (step > worst) {
+          worst = step;
+          worst_t = join;
+        }
+      }
+    }
+    EXPECT_LE(worst, 0.05) << astrekon::name(body) << ", arcminutes, at T " << worst_t;
+  }
+}
+
+}  // namespace

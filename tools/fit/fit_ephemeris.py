@@ -1,0 +1,477 @@
+#!/usr/bin/python3
+"""Fits the refitted ephemeris's segment tables to a JPL-based peer ephemeris.
+
+For Chiron, Ceres, Pallas, Juno, Vesta and Pluto the engine's position is the Keplerian orbit of
+their mean elements plus three corrections of the heliocentric orbit: longitude (degrees),
+latitude (degrees) and radius (AU), each a series of segments evaluated by the fitted series
+routine (engine/minor/fitted_series.hpp).  This script fits those segments from 1800-01-01 to
+2400-01-01 (TT):
+
+1. The peer: Debian's `swetest` reading the `swe-basic-data` files (the same program, files and
+   checks as tools/accuracy/accuracy.py, which refuses its analytical fallback), gives every
+   body's apparent geocentric longitude and latitude of date and its distance every 2 days.
+2. The engine's own view (tools/fit/orbit_probe, built with the library) gives for the same
+   moments the Earth's heliocentric longitude and the Sun's distance, the nutation in longitude
+   and each body's bare heliocentric orbit.
+3. The peer's apparent place is taken back through the engine's own nutation and annual
+   aberration and moved to the Sun with the engine's Earth: what is left against the bare orbit
+   is exactly what the three corrections must supply for the engine to give the peer's place
+   (the light time included, which the engine does not otherwise apply).
+4. Each residual is cut into segments, greedily from 1800 on, each as long as a fit of a
+   constant and the six harmonics of the series routine, evaluated with its roundings and with
+   its coefficients rounded to 16 bits under a power-of-ten divisor, stays within the target;
+   the error is weighed as it is seen from the Earth (arcminutes).  Two neighbouring segments
+   are fitted over an overlap, and they meet where their values differ least, so that the
+   position steps by a few thousandths of an arcminute at a join.
+
+It writes data/refitted-segments.tsv (tables named "<body> <series>", the columns of
+data/minor-body-segments.tsv), which tools/gen_minor_tables.py turns into
+src/engine/minor/refitted_tables.hpp, and prints each series' segments and largest error.
+Re-running it with the same peer gives the same file byte for byte.
+
+Usage: tools/fit/fit_ephemeris.py [--probe PATH] [--out PATH]
+"""
+
+import argparse
+import importlib.util
+import math
+import multiprocessing
+import os
+import subprocess
+import sys
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+
+def load_accuracy():
+    """The accuracy tool's peer handling: its program, files and output checks."""
+    spec = importlib.util.spec_from_file_location(
+        "accuracy", os.path.join(REPO, "tools", "accuracy", "accuracy.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+PEER = load_accuracy()
+
+FIRST_JD = 2378496.5  # 1800-01-01 0h TT
+LAST_JD = 2597641.5   # 2400-01-01 0h TT
+STEP_DAYS = 2.0
+BATCH = 4000          # moments per swetest run (its output stops at 36525 lines)
+T_FIRST = (FIRST_JD - 2415020.0) / 36525.0
+T_LAST = (LAST_JD - 2415020.0) / 36525.0
+
+# Body, engine index, the peer's letter and its index in the peer's output, the target error
+# seen from the Earth (arcminutes) of the longitude, latitude and radius series, and the
+# shortest segment tried (centuries).
+BODIES = [
+    ("Chiron", 11, "D", 15),
+    ("Ceres", 12, "F", 17),
+    ("Pallas", 13, "G", 18),
+    ("Juno", 14, "H", 19),
+    ("Vesta", 15, "I", 20),
+    ("Pluto", 10, "9", 9),
+    ("Mars", 5, "4", 4),
+    ("Saturn", 7, "6", 6),
+]
+TARGET = {"longitude": 0.20, "latitude": 0.20, "radius": 0.10}
+SHORTEST = 0.004
+# A body's refitted span ends where a segment of any of its series misses this (arcminutes seen
+# from the Earth): there its mean elements have drifted too far for the series to follow.
+HARD = 0.45
+STEP = 0.02  # the mismatch at a join aimed at, arcminutes seen from the Earth
+ARCMIN_PER_RADIAN = 60.0 * 180.0 / math.pi
+ABERRATION = 9.9387e-05  # radians, the engine's constant of annual aberration
+
+COLUMNS = ["n", "from", "to", "t0", "scale", "divisor",
+           "c0", "s1", "c1", "s2", "c2", "s3", "c3", "s4", "c4", "s5", "c5", "s6"]
+
+
+def fail(message):
+    sys.stderr.write("fit_ephemeris: " + message + "\n")
+    sys.exit(1)
+
+
+def f32(x):
+    return np.asarray(x, dtype=np.float64).astype(np.float32).astype(np.float64)
+
+
+def single_text(x):
+    """The shortest decimal text of a single-precision value."""
+    return np.format_float_positional(np.float32(x), trim="-")
+
+
+# ---------------------------------------------------------------------------------------------
+# The two sources
+
+def moments():
+    count = int(round((LAST_JD - 0.5 - (FIRST_JD + 0.5)) / STEP_DAYS)) + 1
+    return [FIRST_JD + 0.5 + STEP_DAYS * k for k in range(count)]
+
+
+def peer_places(jds):
+    """{engine index: (longitude deg, latitude deg, distance AU) arrays} from the peer."""
+    letters = "".join(b[2] for b in BODIES)
+    by_index = {b[3]: b[1] for b in BODIES}
+    rows = {b[1]: {} for b in BODIES}
+    for k in range(0, len(jds), BATCH):
+        n = min(BATCH, len(jds) - k)
+        text = PEER.run_peer(["-bj%.1f" % jds[k], "-n%d" % n, "-s%g" % STEP_DAYS,
+                              "-edir" + PEER.EPHEMERIS_DIR, "-p" + letters, "-fJplbR", "-g,",
+                              "-head"])
+        for line in text.splitlines():
+            if not line.strip():
+                continue
+            fields = [f.strip() for f in line.split(",")]
+            rows[by_index[int(fields[1])]][float(fields[0])] = tuple(map(float, fields[2:5]))
+    out = {}
+    for index, table in rows.items():
+        if sorted(table) != jds:
+            fail("the peer did not give body %d at every moment" % index)
+        out[index] = np.array([table[jd] for jd in jds])
+    return out
+
+
+def engine_orbits(probe, jds):
+    """{engine index: array of (E, R, nutation, L, b, r)} from the orbit probe."""
+    indices = [str(b[1]) for b in BODIES]
+    result = subprocess.run([probe] + indices, input="".join("%.1f\n" % jd for jd in jds),
+                            capture_output=True, text=True, check=False)
+    if result.returncode != 0:
+        fail("%s failed: %s" % (probe, result.stderr.strip()))
+    rows = {b[1]: [] for b in BODIES}
+    for line in result.stdout.splitlines():
+        fields = line.split()
+        rows[int(fields[1])].append([float(x) for x in fields[2:]])
+    return {k: np.array(v) for k, v in rows.items()}
+
+
+def residuals(place, orbit):
+    """What the three series must give: (longitude deg, latitude deg, radius AU) with the
+    weights that turn each into arcminutes seen from the Earth."""
+    lam, beta, delta = np.radians(place[:, 0]), np.radians(place[:, 1]), place[:, 2]
+    earth, sun_r, nutation, big_l, b, r = (orbit[:, i] for i in range(6))
+    # The engine's apparent place undone: nutation, then the annual aberration in longitude
+    # and latitude with the engine's constant (one step: the terms are 1e-4 radians).
+    sun_direction = earth + math.pi
+    g = lam - nutation + ABERRATION * np.cos(sun_direction - lam) / np.cos(beta)
+    bb = beta + ABERRATION * np.sin(beta) * np.sin(sun_direction - g)
+    x = delta * np.cos(bb) * np.cos(g) + sun_r * np.cos(earth)
+    y = delta * np.cos(bb) * np.sin(g) + sun_r * np.sin(earth)
+    z = delta * np.sin(bb)
+    target_l = np.arctan2(y, x)
+    projected = np.hypot(x, y)
+    target_b = np.arctan2(z, projected)
+    target_r = np.sqrt(x * x + y * y + z * z)
+    d_l = (target_l - big_l + math.pi) % (2.0 * math.pi) - math.pi
+    seen = target_r / delta
+    return {
+        # The longitude correction is the longitude series negated.
+        "longitude": (-np.degrees(np.unwrap(d_l)), seen * 60.0),
+        "latitude": (np.degrees(target_b - b), seen * 60.0),
+        "radius": (target_r - r, ARCMIN_PER_RADIAN / delta),
+    }
+
+
+# ---------------------------------------------------------------------------------------------
+# The series routine, as the engine evaluates it
+
+def arguments(t, t0, scale):
+    theta_d = (t - t0) / scale
+    return theta_d, f32(theta_d)
+
+
+def basis(t, t0, scale):
+    theta_d, theta_f = arguments(t, t0, scale)
+    columns = [np.ones_like(t), np.sin(theta_d), np.cos(theta_f)]
+    for k in (2, 3, 4, 5):
+        columns += [np.sin(k * theta_f), np.cos(k * theta_f)]
+    columns.append(np.sin(6.0 * theta_f))
+    return np.stack(columns, axis=1)
+
+
+def evaluate(t, t0, scale, divisor, c):
+    """SERIESTERM: c in the order c0, s1, c1, s2, c2, ..., s6; the sum held in single."""
+    theta_d, theta_f = arguments(t, t0, scale)
+    total = f32((c[2] * np.cos(theta_f) + c[1] * np.sin(theta_d)) + c[0])
+    for k, (s, co) in zip((2, 3, 4, 5), ((c[3], c[4]), (c[5], c[6]), (c[7], c[8]),
+                                          (c[9], c[10]))):
+        total = f32((co * np.cos(k * theta_f) + s * np.sin(k * theta_f)) + total)
+    total = f32(c[11] * np.sin(6.0 * theta_f) + total)
+    return f32(total / divisor)
+
+
+class Segment:
+    def __init__(self, t0, scale, divisor, coefficients, error):
+        self.t0, self.scale, self.divisor = t0, scale, divisor
+        self.coefficients, self.error = coefficients, error
+
+    def value(self, t):
+        return evaluate(t, self.t0, self.scale, self.divisor, self.coefficients)
+
+
+def quantize(weighted, target, solution, divisor):
+    """16-bit coefficients under the divisor: each coefficient, largest first, is rounded and the
+    ones not yet rounded are fitted again to what is left (better than rounding all at once)."""
+    c = solution * divisor
+    target = target * divisor
+    fixed = np.zeros(len(c), dtype=bool)
+    for index in np.argsort(-np.abs(c), kind="stable"):
+        c[index] = np.round(c[index])
+        fixed[index] = True
+        free = ~fixed
+        if free.any():
+            rest = target - weighted[:, fixed] @ c[fixed]
+            c[free] = np.linalg.lstsq(weighted[:, free], rest, rcond=None)[0]
+    return c
+
+
+JOIN_WEIGHT = 1000.0  # the weight of the join, against the largest weight of a moment
+
+
+def fit_window(t, y, w, low, high, period_factors, target, join=None):
+    """The best segment over low <= t < high of those whose fundamental period is a factor
+    times the window's length; None when the window holds too few moments.  join: (T, value)
+    that the segment must pass through (the value of the segment before at their join)."""
+    inside = (t >= low) & (t < high)
+    if inside.sum() < 40:
+        return None
+    tt, yy, ww = t[inside], y[inside], w[inside]
+    t0 = float(f32(low))
+    best = None
+    for factor in period_factors:
+        scale = float(f32(float(single_text(factor * (high - low) / (2.0 * math.pi)))))
+        a = basis(tt, t0, scale)
+        weighted, goal = a * ww[:, None], yy * ww
+        if join is not None:
+            heavy = JOIN_WEIGHT * float(np.max(ww))
+            weighted = np.vstack([weighted, basis(np.array([join[0]]), t0, scale) * heavy])
+            goal = np.append(goal, join[1] * heavy)
+        solution = np.linalg.lstsq(weighted, goal, rcond=None)[0]
+        if float(np.max(np.abs((a @ solution - yy) * ww))) > target:
+            continue  # not even the exact coefficients meet it
+        # The divisor: the largest whole number (a power of ten from 1e7 down when it fits)
+        # that keeps every coefficient within 16 bits.
+        largest = float(np.max(np.abs(solution)))
+        divisor = float(min(1e7, math.floor(32000.0 / largest)))
+        if divisor < 1.0:
+            continue
+        c = np.round(solution * divisor)
+        error = float(np.max(np.abs((evaluate(tt, t0, scale, divisor, c) - yy) * ww)))
+        if error > target or join is not None:
+            c = quantize(weighted, goal, solution, divisor)
+            if float(np.max(np.abs(c))) > 32767.0:
+                continue
+            error = float(np.max(np.abs((evaluate(tt, t0, scale, divisor, c) - yy) * ww)))
+        if best is None or error < best.error:
+            best = Segment(t0, scale, divisor, c, error)
+    return best
+
+
+def polish(t, y, w, low, high, segment, join, target):
+    """Moves single coefficients of a fitted segment by one unit while that lowers the larger of
+    its largest error seen from the Earth against the target and its mismatch at the join
+    against STEP, never letting the error grow past the larger of the target and what it was."""
+    inside = (t >= low) & (t < high)
+    tt, yy, ww = t[inside], y[inside], w[inside]
+    weight = float(np.max(ww))
+    bound = max(target, segment.error)
+
+    def cost(c):
+        error = float(np.max(np.abs((evaluate(tt, segment.t0, segment.scale, segment.divisor, c)
+                                     - yy) * ww)))
+        if error > bound:
+            return math.inf
+        error /= target
+        if join is not None:
+            value = evaluate(np.array([join[0]]), segment.t0, segment.scale, segment.divisor, c)
+            error = max(error, abs(float(value[0]) - join[1]) * weight / STEP)
+        return error
+
+    c = segment.coefficients.copy()
+    best = cost(c)
+    for _ in range(4):
+        improved = False
+        for index in range(len(c)):
+            for change in (1.0, -1.0):
+                trial = c.copy()
+                trial[index] += change
+                if abs(trial[index]) > 32767.0:
+                    continue
+                value = cost(trial)
+                if value < best:
+                    c, best, improved = trial, value, True
+        if not improved:
+            break
+    segment.coefficients = c
+    segment.error = float(np.max(np.abs((segment.value(tt) - yy) * ww)))
+
+
+def fit_series(t, y, w, target, angle):
+    """Segments [from, to, Segment] covering T_FIRST <= t < T_LAST.  angle: the values may be
+    moved by whole turns, segment by segment, to keep them small."""
+    factors = (1.2, 1.5, 2.0, 2.5, 3.2)
+    lengths = [SHORTEST * 1.15 ** k for k in range(60) if SHORTEST * 1.15 ** k < 3.0]
+    segments = []
+    start = T_FIRST    # where the segment applies from
+    window = T_FIRST   # where its fit begins (the overlap with the one before)
+    join = None
+    overlap = 0.0
+    while True:
+        chosen = None
+        turns = 0.0
+        if angle:
+            near = (t >= start) & (t < start + 0.01)
+            turns = 360.0 * round(float(np.mean(y[near])) / 360.0) if near.any() else 0.0
+        shifted = y - turns
+        here = None if join is None else (join[0], join[1] - turns)
+        low, high = 0, len(lengths) - 1
+        # The longest length that meets the target (a fit only improves as the window shrinks,
+        # so a bisection over the lengths finds it).
+        while low <= high:
+            mid = (low + high) // 2
+            end = start + lengths[mid]
+            margin = max(0.1 * lengths[mid], 0.002)
+            fit = fit_window(t, shifted, w, window, min(end + margin, T_LAST + 0.002), factors,
+                             target, here)
+            if fit is not None and fit.error <= target:
+                chosen, low = (end, margin, fit), mid + 1
+            else:
+                high = mid - 1
+        for length in lengths:
+            if chosen is not None:
+                break
+            # Nothing meets the target: the shortest length that can be fitted at all.
+            margin = max(0.1 * length, 0.002)
+            fit = fit_window(t, shifted, w, window, start + length + margin, factors, 1e9, here)
+            if fit is not None:
+                chosen = (start + length, margin, fit)
+        end, margin, fit = chosen
+        polish(t, shifted, w, window, end + margin, fit, here, target)
+        fit.turns = turns
+        if join is not None:
+            # Both segments hold over the overlap about the join: they meet where they differ
+            # least there (at the join itself they differ by what the 16-bit rounding left).
+            before = segments[-1][2]
+            grid = np.unique(np.round(np.linspace(window, window + 2.0 * overlap, 801), 6))
+            difference = before.value(grid) + before.turns - fit.value(grid) - turns
+            difference = np.abs(difference - 360.0 * np.round(difference / 360.0))
+            start = float(repr(float(grid[int(np.argmin(difference))])))
+            segments[-1][1] = start
+        segments.append([start, None, fit])
+        if end + margin >= T_LAST:
+            segments[-1][1] = T_LAST
+            return segments
+        # The next segment begins at this one's end, passing through this one's value there;
+        # its fit begins the margin before.
+        end = float(repr(round(end, 6)))
+        segments[-1][1] = end
+        join = (end, float(fit.value(np.array([end]))[0]) + turns)
+        window = end - margin
+        overlap = margin
+        start = end
+
+
+def fit_one(job):
+    name, series, t, y, w = job
+    segments = fit_series(t, y, w, TARGET[series], series == "longitude")
+    return name, series, segments, measure(t, y, w, segments)
+
+
+def measure(t, y, w, segments):
+    """The largest weighted error of the segments over the samples, and the largest step at
+    a join (both arcminutes); whole turns of an angle do not count."""
+    def apart(a, b):
+        d = a - b
+        return d - 360.0 * np.round(d / 360.0)
+
+    error = 0.0
+    step = 0.0
+    for low, high, s in segments:
+        inside = (t >= low) & (t < high)
+        if inside.any():
+            error = max(error, float(np.max(np.abs(apart(s.value(t[inside]), y[inside])
+                                                   * w[inside]))))
+    for (_, high, a), (_, _, b) in zip(segments, segments[1:]):
+        near = np.abs(t - high) < 0.01
+        weight = float(np.max(w[near])) if near.any() else float(np.max(w))
+        edge = np.array([high])
+        step = max(step, float(abs(apart(a.value(edge), b.value(edge))[0])) * weight)
+    return error, step
+
+
+def rows_of(segments):
+    rows = []
+    for n, (low, high, s) in enumerate(segments, start=1):
+        rows.append([str(n), repr(low), repr(high), single_text(s.t0), single_text(s.scale),
+                     "%d" % s.divisor]
+                    + ["%d" % c for c in s.coefficients])
+    return rows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n", 1)[0])
+    parser.add_argument("--probe", default=os.path.join(REPO, "build", "dev", "bin",
+                                                        "orbit_probe"))
+    parser.add_argument("--out", default=os.path.join(REPO, "data", "refitted-segments.tsv"))
+    parser.add_argument("--bodies", help="comma-separated names (default: all)")
+    arguments = parser.parse_args()
+
+    PEER.ensure_peer(False)
+    version = PEER.peer_version()
+    jds = moments()
+    print("peer: swetest %s; %d moments from JD %.1f every %g days" % (
+        version, len(jds), jds[0], STEP_DAYS), flush=True)
+    places = peer_places(jds)
+    orbits = engine_orbits(arguments.probe, jds)
+    t = (np.array(jds) - 2415020.0) / 36525.0
+
+    wanted = arguments.bodies.split(",") if arguments.bodies else [b[0] for b in BODIES]
+    lines = [
+        "# Refitted segment tables of Mars, Saturn, Pluto, Chiron, Ceres, Pallas, Juno and Vesta.",
+        "# Residual corrections of their heliocentric orbits (longitude and latitude in degrees, radius",
+        "# in AU), fitted by tools/fit/fit_ephemeris.py to a JPL-based ephemeris (swetest %s with the" % version,
+        "# DE431-based swe-basic-data files, apparent places every 2 days TT) from 1800-01-01 to",
+        "# 2400-01-01 TT, or to the end of a body's span where its mean elements drift too far.",
+        "# For Pluto, Chiron and the asteroids they replace the written corrections (fitted on the",
+        "# bare mean-element orbit); for Mars and Saturn they are added to the perturbations.",
+        "# Columns and evaluation as in data/minor-body-segments.tsv (the divisor any whole number).",
+    ]
+    jobs = []
+    for name, index, _, _ in BODIES:
+        if name in wanted:
+            for series, (y, w) in residuals(places[index], orbits[index]).items():
+                jobs.append((name, series, t, y, w))
+    with multiprocessing.Pool(min(len(jobs), os.cpu_count() or 1)) as pool:
+        results = pool.map(fit_one, jobs)
+    ends = {}
+    for name, series, segments, _ in results:
+        for low, _, segment in segments:
+            if segment.error > HARD:
+                ends[name] = min(ends.get(name, T_LAST), low)
+                break
+    for name, series, segments, _ in results:
+        end = ends.get(name, T_LAST)
+        kept = [segment for segment in segments if segment[0] < end]
+        kept[-1][1] = min(kept[-1][1], end)
+        job = next(j for j in jobs if j[0] == name and j[1] == series)
+        error, step = measure(job[2], job[3], job[4], kept)
+        print("%s %s: %d segments to T %.6f, largest error %.3f', largest step %.4f'" % (
+            name, series, len(kept), end, error, step), flush=True)
+        lines += ["", "[%s %s]" % (name, series),
+                  "# %d segments to T %s (%s); largest residual %.2f' seen from the Earth,"
+                  " largest step at a join %.3f'" % (len(kept), repr(kept[-1][1]),
+                                                      PEER.date_of(2415020.0 + 36525.0 * kept[-1][1]),
+                                                      error, step),
+                  "\t".join(COLUMNS)]
+        lines += ["\t".join(row) for row in rows_of(kept)]
+    with open(arguments.out, "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    print("wrote " + os.path.relpath(arguments.out, REPO))
+
+
+if __name__ == "__main__":
+    main()
