@@ -271,6 +271,8 @@ int main(int argc, char** argv) {
       astrekon::cli::run_events(config, stdout);
     } else if (config.command == astrekon::cli::Command::Graph) {
       astrekon::cli::run_graph(config);
+    } else if (config.command == astrekon::cli::Command::Chart) {
+      astrekon::cli::run_chart(config);
     } else if (config.command == astrekon::cli::Command::Aspects) {
       astrekon::cli::run_aspects(config, stdout);
     } else if (config.command == astrekon::cli::Command::Transits) {
