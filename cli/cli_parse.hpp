@@ -35,7 +35,7 @@ enum class Precision { Minutes, Seconds, Decimal };
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
-enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Help };
+enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Chart, Help };
 
 // A set of subcommands: the ones an option is for.
 using Commands = unsigned;
@@ -163,6 +163,7 @@ struct Config {
   std::optional<astrekon::Place> place;
   std::optional<double> natal;         // transits, return: the natal moment, Julian day
   std::optional<astrekon::Body> body;  // return: the returning body
+  std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)

@@ -585,3 +585,47 @@ if(ASTREKON_TOOL_HAS_ZONES)
   cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
   cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
 endif()
+
+# --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own
+# chart_test(NAME ARGS a@@b STATUS n [STDERR re] [SVG_MATCH re@@re] [HOUSES] [OUTER] [RENDER])
+function(chart_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 T "HOUSES;OUTER;RENDER" "ARGS;STATUS;STDERR;SVG_MATCH" "")
+  set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
+      -DSTATUS=${T_STATUS} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/chart/${name}
+      -DHOUSES=${T_HOUSES} -DOUTER=${T_OUTER})
+  foreach(key STDERR SVG_MATCH)
+    if(DEFINED T_${key})
+      list(APPEND defs "-D${key}=${T_${key}}")
+    endif()
+  endforeach()
+  if(T_RENDER AND ASTREKON_RSVG_CONVERT)
+    list(APPEND defs -DRSVG=${ASTREKON_RSVG_CONVERT})
+  endif()
+  add_test(NAME cli_${name}
+    COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_chart.cmake)
+  set_tests_properties(cli_${name} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+endfunction()
+
+# 14:30 at UTC+02:00 is 12:30 UT.  The Sun then stood at 22°55'58" of Gemini by the peer
+# ephemeris (swetest -b14.6.1987 -ut12:30 -p0), the Moon at 0°28'19" of Aquarius.
+set(chart_berlin chart@@1987-06-14T14:30+02:00@@--at@@52.52N,13.405E@@-o@@<OUT>)
+chart_test(chart_with_houses ARGS ${chart_berlin} STATUS 0 HOUSES RENDER
+  SVG_MATCH "Chart of 1987-06-14 12:30 UT at 52.5200N 13.4050E@@houses: Placidus@@Zodiac: tropical; Ephemeris: refitted@@data-body=\"Sun\" data-ring=\"inner\" data-longitude=\"82\\.93[0-9]+\">\n<line[^\n]*\n<line[^\n]*\n<path[^\n]*\n<text[^>]*>22°</text>\n<text[^>]*>55&apos;</text>@@id=\"legend\"@@class=\"aspect\" data-aspect=\"(conjunction|sextile|square|trine|opposition)\"")
+chart_test(chart_without_a_place ARGS chart@@2024-03-20@@-o@@<OUT> STATUS 0
+  SVG_MATCH "no place: no houses, the first point of Aries at the left")
+chart_test(chart_with_transits ARGS ${chart_berlin}@@--transits@@2024-03-20T03:06Z STATUS 0
+  HOUSES OUTER RENDER SVG_MATCH "Outer ring: the bodies at 2024-03-20 03:06 UT@@data-aspect=")
+chart_test(chart_sidereal_whole_signs
+  ARGS ${chart_berlin}@@--sidereal@@lahiri@@--houses@@whole-sign@@--aspects@@all STATUS 0 HOUSES
+  SVG_MATCH "Zodiac: sidereal, lahiri \\(ayanamsa 23\\.[0-9]+ degrees\\)@@houses: Whole-sign@@>quincunx<")
+cli_test(chart_to_standard_output ARGS chart@@2024-03-20@@-o@@- STATUS 0
+  STDOUT "^<\\?xml version=\"1\\.0\" encoding=\"UTF-8\"\\?>\n<svg @@</svg>\n$")
+# Placidus has no answer at 80 degrees north, where some ecliptic degrees never rise.
+chart_test(chart_error_polar_houses ARGS chart@@2024-03-20@@--at@@80N,10E@@-o@@<OUT> STATUS 2
+  STDERR "^astrekon: placidus houses: .*--houses-fallback")
+chart_test(chart_error_no_output ARGS chart@@2024-03-20 STATUS 2
+  STDERR "^astrekon: chart needs -o FILE\\.svg")
+chart_test(chart_error_a_range ARGS chart@@--from@@2024-01-01@@--to@@2024-02-01@@-o@@<OUT>
+  STATUS 2 STDERR "^astrekon: chart takes one moment")
+chart_test(chart_error_format ARGS chart@@2024-03-20@@--format@@json@@-o@@<OUT> STATUS 2
+  STDERR "^astrekon: chart writes SVG")
