@@ -85,6 +85,13 @@ std::string csv_field(std::string_view s);
 // `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
 std::string iso_time(double jd, char separator, bool minutes = false);
 
+// Numbers as printf writes them in the C locale, by std::to_chars (the same text, faster):
+// x with `decimals` digits after the point ("%.{decimals}f"), appended or returned, and x with
+// `digits` significant digits ("%.{digits}g").
+void put_fixed(std::string& out, double x, int decimals);
+std::string fixed_text(double x, int decimals);
+std::string general_text(double x, int digits);
+
 // Why a position is unavailable, for the message of a run that met one.
 inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";
 
@@ -92,26 +99,44 @@ inline constexpr const char* kUnavailableReason = "the moment is beyond what the
 // out has failed, so that nothing more is computed for output that cannot be written.
 void check_written(std::FILE* out);
 
+// What writing a row has noted: a minor body shown outside its fitted range (the table's
+// footnote), and the first position that could not be computed.
+struct RowNotes {
+  bool marked = false;
+  std::string unavailable;
+};
+
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
-// the last (the table's footnote, the end of the JSON array).
+// the last (the table's footnote, the end of the JSON array).  The text of a row of a range, of
+// CSV or of JSON may also be made apart, on any thread (text is const), and written in order
+// with write.
 class Writer {
  public:
   // `range`: rows of a range (a table row, or an element of a JSON array, each); with `lines`
   // too, JSON writes each row as one line and no array around them (--batch).
   Writer(std::FILE* out, const Config& config, bool range, bool lines = false);
   void row(const Row& r);
+  // Appends the text of a row (not of the single moment's table) to `out`, with the header if
+  // it is the first, and notes on it.
+  void text(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  // Writes the text of rows made by text, in their order, with their notes.
+  void write(const std::string& text, const RowNotes& notes);
+  // Whether no row has been written yet.
+  bool first() const { return first_; }
   void finish();
   // The first body and moment whose position could not be computed (NaN), shown as
   // unavailable: "Mars at 2024-01-01 00:00:00 UT"; empty when every position was.
   const std::string& unavailable() const { return unavailable_; }
 
  private:
-  void table_single(const Row& r);
-  void table_row(const Row& r);
-  void csv_row(const Row& r);
-  void json_row(const Row& r);
+  void table_single(const Row& r, RowNotes& notes) const;
+  void table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  void csv_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  void json_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
   // Longitude, position, R when retrograde, declination: a body's row of the single table.
   std::string body_cells(const astrekon::BodyPosition& b) const;
+  // Notes the first position that is unavailable; true when b's is.
+  bool note_unavailable(const Row& r, const astrekon::BodyPosition& b, RowNotes& notes) const;
 
   std::FILE* out_;
   const Config& config_;
@@ -121,8 +146,6 @@ class Writer {
   bool first_ = true;
   bool marked_ = false;  // a minor body outside its fitted range was shown
   std::string unavailable_;
-  // Notes the first position that is unavailable; true when b's is.
-  bool note_unavailable(const Row& r, const astrekon::BodyPosition& b);
 };
 
 }  // namespace astrekon::cli

@@ -14,7 +14,7 @@ set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 
 # cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n]
 #          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
-#          [LOCALE name] [INPUT text])
+#          [COMPARE_ARGS a@@b COMPARE WHOLE] [LOCALE name] [INPUT text])
 function(cli_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "JSON"
     "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
@@ -177,6 +177,20 @@ cli_test(batch_line_too_long ARGS --batch STATUS 2 LINES 0 INPUT "${long_line}\\
 cli_test(batch_empty_input ARGS --batch STATUS 0 LINES 0 INPUT "")
 
 # --- Ranges
+# A range of more than one chunk of rows (4096), across the end of the minor bodies' fitted
+# span, on one thread and on nine: the same text byte for byte (each thread computes its rows
+# and makes their text; the text is written in order).  The same for the event search.
+foreach(format table csv json)
+  cli_test(range_${format}_same_on_one_and_nine_threads
+    ARGS --from@@1999-10-01@@--to@@2000-04-01@@--step@@1h@@--format@@${format}@@--threads@@1
+    STATUS 0
+    COMPARE_ARGS --from@@1999-10-01@@--to@@2000-04-01@@--step@@1h@@--format@@${format}@@--threads@@9
+    COMPARE WHOLE)
+endforeach()
+cli_test(events_same_on_one_and_nine_threads
+  ARGS events@@--from@@1985-01-01@@--to@@2015-01-01@@--format@@csv@@--threads@@1 STATUS 0
+  COMPARE_ARGS events@@--from@@1985-01-01@@--to@@2015-01-01@@--format@@csv@@--threads@@9
+  COMPARE WHOLE)
 # A range's row holds what the single moment's table does for each body: longitude, position
 # and declination (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°).
 cli_test(range_table_one_row_per_moment

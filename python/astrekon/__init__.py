@@ -354,14 +354,15 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
     return PositionArrays(body_rows, moon_rows, moment_rows, computed)
 
 
-def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False):
+def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False,
+         as_written=False):
     """The Moon alone for one moment (a Moon): longitude (degrees, double precision), latitude
     (degrees), distance (kilometres) and node (degrees), the offset added to the longitude and
     the node.  The moment and the options as for positions."""
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
     if not isinstance(value, float):
         raise TypeError("moon() takes one moment; positions() takes many")
-    options = _options(offset, None, False, None, true_node, False)
+    options = _options(offset, None, False, None, true_node, False, as_written)
     jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
     return _astrekon.compute_moon(jd_tt, options)
 
@@ -512,28 +513,29 @@ def _orbs(name, orbs):
 
 
 def chart_aspects(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodies=None,
-                  offset=0.0, minor_only=False, amend_ceres=False, aspects=None, orbs=None,
-                  luminary_orbs=None):
+                  offset=0.0, minor_only=False, amend_ceres=False, as_written=False,
+                  aspects=None, orbs=None, luminary_orbs=None):
     """The aspects among the bodies at one moment (as for positions), a list of ChartAspect
     (first, second, aspect, separation, orb, applying), for every pair the closest aspect within
     its orb.  aspects: None (the major ones), "all", or Aspect members or names; orbs and
     luminary_orbs: degrees 0..15 by aspect (with the Sun or the Moon for the luminary ones), the
     table's orbs for the others."""
     _, jd_tt = _one_moment("chart_aspects", when, ut, tt, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     wanted = _astrekon.AspectOptions(_aspect_indexes(aspects), _orbs("orbs", orbs),
                                      _orbs("luminary_orbs", luminary_orbs))
     return _astrekon.chart_aspects(jd_tt, options, wanted)
 
 
 def find_aspect_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                       minor_only=False, amend_ceres=False, aspects=None, threads=None):
+                       minor_only=False, amend_ceres=False, as_written=False, aspects=None,
+                       threads=None):
     """The moments from start to end (as for find_events) at which two of the bodies form an
     aspect exactly, to a second: a list of AspectEvent in order of time (body, other, aspect,
     jd_tt, longitude, other_longitude, retrograde, other_retrograde, in_fitted_range).  aspects
     as for chart_aspects; threads: the pairs are searched on that many (default: every core)."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_aspect_events(bounds[0], bounds[1], options, _aspect_indexes(aspects),
                                         _threads(threads))
 
@@ -566,24 +568,25 @@ def _natal_points(natal):
 
 
 def find_transits(start, end, natal, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                  minor_only=False, amend_ceres=False, aspects=None, threads=None):
+                  minor_only=False, amend_ceres=False, as_written=False, aspects=None,
+                  threads=None):
     """The moments from start to end at which a moving body forms an aspect exactly with a
     point of a natal chart, every pass: a list of AspectEvent (natal True, other the natal
     point).  natal: a Positions (its bodies), a Chart (its ascendant and midheaven), a mapping
     from points (ChartPoint, Body or name) to longitudes in degrees, or (point, longitude)
     pairs.  The rest as for find_aspect_events."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_transits(bounds[0], bounds[1], options, _natal_points(natal),
                                    _aspect_indexes(aspects), _threads(threads))
 
 
 def find_returns(start, end, body, natal_longitude, *, scale=None, delta_t=None, offset=0.0,
-                 amend_ceres=False):
+                 amend_ceres=False, as_written=False):
     """The returns of a body (Body or name) from start to end: each moment its longitude comes
     back to natal_longitude (degrees), as a list of AspectEvent (conjunctions with its natal
     point)."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, False, None, False, amend_ceres)
+    options = _options(offset, None, False, None, False, amend_ceres, as_written)
     return _astrekon.find_returns(bounds[0], bounds[1], _astrekon.body_of(body),
                                   _real("natal_longitude", natal_longitude, _MAX_OFFSET), options)

@@ -293,7 +293,7 @@ def positions(when: Moments = ..., *, ut: Optional[npt.ArrayLike] = ...,
               as_written: bool = ..., threads: Optional[int] = ...) -> PositionArrays: ...
 def moon(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ..., tt: Optional[float] = ...,
          scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
-         true_node: bool = ...) -> Moon: ...
+         true_node: bool = ..., as_written: bool = ...) -> Moon: ...
 def find_events(start: OneMoment, end: OneMoment, *, scale: Optional[str] = ...,
                 delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
                 offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
@@ -366,17 +366,18 @@ def chart_aspects(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ...,
                   tt: Optional[float] = ..., scale: Optional[str] = ...,
                   delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
                   offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
-                  aspects: Aspects = ..., orbs: Optional[Mapping[AspectKey, float]] = ...,
+                  as_written: bool = ..., aspects: Aspects = ..., orbs: Optional[Mapping[AspectKey, float]] = ...,
                   luminary_orbs: Optional[Mapping[AspectKey, float]] = ...) -> list[ChartAspect]: ...
 def find_aspect_events(start: OneMoment, end: OneMoment, *, scale: Optional[str] = ...,
                        delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
                        offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
-                       aspects: Aspects = ..., threads: Optional[int] = ...) -> list[AspectEvent]: ...
+                       as_written: bool = ..., aspects: Aspects = ..., threads: Optional[int] = ...) -> list[AspectEvent]: ...
 def find_transits(start: OneMoment, end: OneMoment, natal: NatalPoints, *,
                   scale: Optional[str] = ..., delta_t: Optional[float] = ...,
                   bodies: Optional[Sequence[BodyKey]] = ..., offset: float = ...,
-                  minor_only: bool = ..., amend_ceres: bool = ..., aspects: Aspects = ...,
+                  minor_only: bool = ..., amend_ceres: bool = ..., as_written: bool = ...,
+                  aspects: Aspects = ...,
                   threads: Optional[int] = ...) -> list[AspectEvent]: ...
 def find_returns(start: OneMoment, end: OneMoment, body: BodyKey, natal_longitude: float, *,
                  scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
-                 amend_ceres: bool = ...) -> list[AspectEvent]: ...
+                 amend_ceres: bool = ..., as_written: bool = ...) -> list[AspectEvent]: ...

@@ -589,6 +589,8 @@ class AgreementWithTheToolTest(unittest.TestCase):
             (["--delta-t", "30", "1700-03-01"], dict(when="1700-03-01", delta_t=30.0)),
             (["--offset", "-24.1", "--true-node", "1492-10-12T12:00"],
              dict(when=datetime.datetime(1492, 10, 12, 12), offset=-24.1, true_node=True)),
+            (["--as-written", "1950-01-01T00:00"], dict(when="1950-01-01", as_written=True)),
+            (["--as-written", "1850-06-01T00:00"], dict(when="1850-06-01", as_written=True)),
         ]
         for arguments, moment in cases:
             with self.subTest(arguments):
