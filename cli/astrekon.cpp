@@ -95,6 +95,10 @@ void add_chart(const Config& c, Row& r) {
 // A chart whose houses have no answer, as the one-line message of a bad command line.
 void check_chart(const Config& c, const Row& r) {
   if (!r.chart || r.chart->status == astrekon::ChartStatus::Ok) return;
+  if (r.chart->status == astrekon::ChartStatus::InvalidArguments) {
+    throw astrekon::cli::UsageError(
+        "no chart for this moment: the obliquity of the ecliptic is beyond its model's span");
+  }
   const std::string lat = std::to_string(c.place->latitude);
   throw astrekon::cli::UsageError(
       std::string(astrekon::name(c.houses)) + " houses have no answer at latitude " +

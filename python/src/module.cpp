@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -240,18 +241,21 @@ std::string moon_repr(const astrekon::Moon& m) {
          (m.true_node ? ", true node)" : ", mean node)");
 }
 
+// The same bits: equal results compare equal, NaN included, and -0 differs from +0.
+template <typename T>
+bool same_bits(T a, T b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 bool same(const astrekon::BodyPosition& a, const astrekon::BodyPosition& b) {
-  return a.body == b.body && a.computed == b.computed &&
-         shortest(a.longitude) == shortest(b.longitude) &&
-         shortest(a.motion) == shortest(b.motion) &&
-         a.declination_hundredths == b.declination_hundredths &&
+  return a.body == b.body && a.computed == b.computed && same_bits(a.longitude, b.longitude) &&
+         same_bits(a.motion, b.motion) && a.declination_hundredths == b.declination_hundredths &&
          a.has_declination == b.has_declination && a.in_fitted_range == b.in_fitted_range;
 }
 
 bool same(const astrekon::Moon& a, const astrekon::Moon& b) {
-  return shortest(a.longitude) == shortest(b.longitude) &&
-         shortest(a.latitude) == shortest(b.latitude) &&
-         shortest(a.distance) == shortest(b.distance) && shortest(a.node) == shortest(b.node) &&
+  return same_bits(a.longitude, b.longitude) && same_bits(a.latitude, b.latitude) &&
+         same_bits(a.distance, b.distance) && same_bits(a.node, b.node) &&
          a.true_node == b.true_node;
 }
 
@@ -584,9 +588,14 @@ PYBIND11_MODULE(_astrekon, m) {
         for (std::size_t i = 0; i < a.positions.slots.size(); ++i) {
           if (!same(a.positions.slots[i], b.positions.slots[i])) return false;
         }
-        return same(a.positions.moon, b.positions.moon) &&
-               shortest(a.positions.obliquity) == shortest(b.positions.obliquity) &&
-               shortest(a.jd_tt) == shortest(b.jd_tt);
+        const astrekon::Positions& p = a.positions;
+        const astrekon::Positions& q = b.positions;
+        return same(p.moon, q.moon) && same_bits(p.obliquity, q.obliquity) &&
+               same_bits(p.nutation.longitude, q.nutation.longitude) &&
+               same_bits(p.nutation.obliquity, q.nutation.obliquity) &&
+               same_bits(p.sun_geometric_longitude, q.sun_geometric_longitude) &&
+               same_bits(p.radius, q.radius) && same_bits(a.jd_tt, b.jd_tt) &&
+               same_bits(a.jd_ut, b.jd_ut) && same_bits(a.delta_t, b.delta_t);
       });
 
   // Computations: each releases the interpreter lock while it runs.
