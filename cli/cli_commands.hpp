@@ -46,6 +46,7 @@ class EventWriter {
   TextStyle style_;
   bool first_ = true;
   bool marked_ = false;
+  bool extrapolated_ = false;  // an event outside the trusted years was listed (--any-epoch)
 };
 
 // Lists the events of the range on `out` as a table, CSV or JSON (with c.aspects, the exact
@@ -59,6 +60,11 @@ void run_aspects(const Config& c, std::FILE* out);
 void run_transits(const Config& c, std::FILE* out);
 // `return`: the returns of c.body to its natal longitude over the range.
 void run_return(const Config& c, std::FILE* out);
+
+// `chart`: the wheel of the chart of c.when (and of c.transits around it) to c.output, as
+// write_file writes it.  Throws OutputError when it cannot be written, UsageError when the
+// house system has no answer at the place.
+void run_chart(const Config& c);
 
 // Writes the graphic ephemeris of the range to c.output (write_file: whole or not at all, a
 // regular file only, "-" for standard output).  Throws OutputError when it cannot be written.

@@ -72,11 +72,14 @@ void EventWriter::event(const astrekon::Event& e) {
   const std::string position = sign_position(lon, style_);
   const bool mark = !e.in_fitted_range;
   marked_ = marked_ || mark;
+  const bool far = extrapolated(jd);
+  extrapolated_ = extrapolated_ || far;
   switch (c_.format) {
     case Format::Table:
       if (first_) header();
       std::fprintf(out_, "%-18s %-9s %-*s %9.4f  %s\n", iso_time(jd, ' ', true).c_str(),
-                   (body + (mark ? "*" : "")).c_str(), event_width(), event_text(e).c_str(), lon,
+                   (body + (mark ? "*" : "") + (far ? "~" : "")).c_str(), event_width(),
+                   event_text(e).c_str(), lon,
                    pad_left(position, position_columns(style_)).c_str());
       break;
     case Format::Csv:
@@ -179,6 +182,9 @@ void EventWriter::finish() {
   if (c_.format != Format::Json && first_) header();  // no events: the header alone
   if (c_.format == Format::Table && marked_) {
     std::fprintf(out_, "%s\n", fitted_range_note(c_.options.ephemeris).c_str());
+  }
+  if (c_.format == Format::Table && extrapolated_) {
+    std::fprintf(out_, "%s\n", extrapolated_note().c_str());
   }
 }
 
