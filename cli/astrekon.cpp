@@ -1,14 +1,19 @@
 // astrekon: positions of the Sun, the Moon, the planets, Chiron and four asteroids for one
 // moment or a range of moments, from the command line.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(_WIN32)
@@ -59,11 +64,45 @@ Row make_row(const Config& c, double jd) {
   r.jd = jd;
   if (c.tt) {
     r.jd_tt = jd;
+    r.jd_ut = jd - astrekon::delta_t_at(jd) / 86400.0;
   } else {
     r.delta_t = delta_t_for(c, jd);
     r.jd_tt = jd + *r.delta_t / 86400.0;
+    r.jd_ut = jd;
   }
+  if (c.sidereal) r.ayanamsa = astrekon::true_ayanamsa(*c.sidereal, r.jd_tt);
+  if (!c.zone.empty()) r.local = astrekon::cli::local_time_at(r.jd_ut, c.zone);
   return r;
+}
+
+// The options of a row's moment: with --sidereal, its ayanamsa is the offset.
+astrekon::Options options_for(const Config& c, const Row& r) {
+  astrekon::Options options = c.options;
+  if (r.ayanamsa) options.offset = static_cast<float>(-*r.ayanamsa);
+  return options;
+}
+
+// The chart of a row's moment with --at, in the zodiac of its bodies.
+void add_chart(const Config& c, Row& r) {
+  if (!c.place) return;
+  astrekon::ChartOptions options;
+  options.system = c.houses;
+  options.fallback = c.houses_fallback;
+  options.offset = static_cast<double>(options_for(c, r).offset);
+  r.chart = astrekon::compute_chart(r.jd_ut, r.jd_tt, *c.place, options);
+}
+
+// A chart whose houses have no answer, as the one-line message of a bad command line.
+void check_chart(const Config& c, const Row& r) {
+  if (!r.chart || r.chart->status == astrekon::ChartStatus::Ok) return;
+  if (r.chart->status == astrekon::ChartStatus::InvalidArguments) {
+    throw astrekon::cli::UsageError(
+        "no chart for this moment: the obliquity of the ecliptic is beyond its model's span");
+  }
+  const std::string lat = std::to_string(c.place->latitude);
+  throw astrekon::cli::UsageError(
+      std::string(astrekon::name(c.houses)) + " houses have no answer at latitude " +
+      lat.substr(0, lat.find('.') + 3) + ": give --houses-fallback porphyry or another --houses");
 }
 
 // The exit status of a run whose output is written: 1, with a message, when some position
@@ -77,7 +116,10 @@ int status_of(const astrekon::cli::Writer& w) {
 
 int run_single(const Config& c) {
   Row r = make_row(c, *c.when);
-  r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), c.options);
+  add_chart(c, r);
+  check_chart(c, r);
+  r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r));
+  astrekon::cli::add_speeds(r, c.options);
   astrekon::cli::Writer w(stdout, c, false);
   w.row(r);
   w.finish();
@@ -107,34 +149,111 @@ class Progress {
   std::chrono::steady_clock::time_point last_{};
 };
 
+// A range in chunks: each chunk's rows computed and turned into text on up to `threads`
+// threads, each a contiguous slice of the rows (compute for each moment, as compute_each does),
+// and written in order by the calling thread while the next chunk is being made, so the
+// output is the same on any number of threads and the memory does not grow with the range.
+// Should a thread fail to start, the calling thread makes that slice itself.
+class RangeWriter {
+ public:
+  RangeWriter(const Config& c, const astrekon::Range& range, astrekon::cli::Writer& w)
+      : c_(c), range_(range), w_(w), slices_(std::max(1U, c.threads)) {
+    for (Chunk& chunk : chunks_) {
+      chunk.texts.resize(slices_);
+      chunk.notes.resize(slices_);
+    }
+  }
+
+  void run() {
+    const std::size_t total = range_.count();
+    Progress progress(total);
+    Chunk* made = nullptr;  // the chunk made and not yet written
+    for (std::size_t start = 0, i = 0; start < total; start += kChunk, ++i) {
+      Chunk& chunk = chunks_[i % 2];
+      chunk.start = start;
+      chunk.n = std::min(kChunk, total - start);
+      chunk.slices = std::min(slices_, chunk.n);
+      std::vector<std::thread> helpers;
+      std::vector<std::size_t> left;  // the slices no thread took
+      for (std::size_t s = 1; s < chunk.slices; ++s) {
+        try {
+          helpers.emplace_back([this, &chunk, s] { make_or_note(chunk, s); });
+        } catch (const std::system_error&) {
+          left.push_back(s);
+        }
+      }
+      try {
+        if (made != nullptr) write(*made, progress);
+        make(chunk, 0);
+        for (const std::size_t s : left) make(chunk, s);
+      } catch (...) {
+        for (std::thread& t : helpers) t.join();
+        throw;
+      }
+      for (std::thread& t : helpers) t.join();
+      if (failure_) std::rethrow_exception(failure_);
+      made = &chunk;
+    }
+    if (made != nullptr) write(*made, progress);
+    progress.finish();
+  }
+
+ private:
+  struct Chunk {
+    std::size_t start = 0;  // the first row
+    std::size_t n = 0;      // rows
+    std::size_t slices = 0;
+    std::vector<std::string> texts;
+    std::vector<astrekon::cli::RowNotes> notes;
+  };
+
+  // Slice s of a chunk: the text and notes of its rows.
+  void make(Chunk& chunk, std::size_t s) const {
+    std::string& text = chunk.texts[s];
+    astrekon::cli::RowNotes& notes = chunk.notes[s];
+    text.clear();
+    notes = {};
+    for (std::size_t k = chunk.n * s / chunk.slices; k < chunk.n * (s + 1) / chunk.slices; ++k) {
+      Row r = make_row(c_, range_.at(chunk.start + k).julian_day);
+      add_chart(c_, r);
+      if (chunk.start + k == 0) check_chart(c_, r);  // later rows show no houses instead
+      // With --sidereal each moment has its own offset.
+      r.positions =
+          astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c_, r));
+      astrekon::cli::add_speeds(r, c_.options);
+      w_.text(r, chunk.start + k == 0, text, notes);
+    }
+  }
+
+  // make on a helper thread: a failure is kept for the calling thread to raise.
+  void make_or_note(Chunk& chunk, std::size_t s) {
+    try {
+      make(chunk, s);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failure_mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+  }
+
+  void write(const Chunk& chunk, Progress& progress) {
+    for (std::size_t s = 0; s < chunk.slices; ++s) w_.write(chunk.texts[s], chunk.notes[s]);
+    astrekon::cli::check_written(stdout);
+    progress.update(chunk.start + chunk.n);
+  }
+
+  const Config& c_;
+  const astrekon::Range& range_;
+  astrekon::cli::Writer& w_;
+  std::size_t slices_;
+  std::array<Chunk, 2> chunks_;
+  std::mutex failure_mutex_;
+  std::exception_ptr failure_;
+};
+
 int run_range(const Config& c) {
   const astrekon::Range range{*c.from, *c.to, *c.step_days};
-  const std::size_t total = range.count();
   astrekon::cli::Writer w(stdout, c, true);
-  Progress progress(total);
-  std::vector<Row> rows;
-  std::vector<astrekon::Moment> moments;
-  std::vector<astrekon::Positions> positions;
-  rows.reserve(kChunk);
-  moments.reserve(kChunk);
-  positions.reserve(kChunk);
-  for (std::size_t start = 0; start < total; start += kChunk) {
-    const std::size_t n = total - start < kChunk ? total - start : kChunk;
-    rows.clear();
-    moments.clear();
-    for (std::size_t k = 0; k < n; ++k) {
-      rows.push_back(make_row(c, range.at(start + k).julian_day));
-      moments.push_back(astrekon::Moment::from_julian_day(rows.back().jd_tt));
-    }
-    astrekon::compute_each(moments, c.options, positions, c.threads);
-    for (std::size_t k = 0; k < n; ++k) {
-      rows[k].positions = positions[k];
-      w.row(rows[k]);
-    }
-    astrekon::cli::check_written(stdout);
-    progress.update(start + n);
-  }
-  progress.finish();
+  RangeWriter(c, range, w).run();
   w.finish();
   return status_of(w);
 }
@@ -172,8 +291,13 @@ int run_batch(const Config& c) {
       }
       const std::optional<double> jd = astrekon::cli::parse_batch_line(line);
       if (!jd) continue;
+      astrekon::cli::check_epoch(c, jd, line, "the moment");
       Row r = make_row(c, *jd);
-      r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), c.options);
+      add_chart(c, r);
+      check_chart(c, r);
+      r.positions =
+          astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r));
+      astrekon::cli::add_speeds(r, c.options);
       w.row(r);
       if (std::fflush(stdout) != 0) break;
     } catch (const astrekon::cli::UsageError& e) {
@@ -229,6 +353,8 @@ int main(int argc, char** argv) {
       astrekon::cli::run_events(config, stdout);
     } else if (config.command == astrekon::cli::Command::Graph) {
       astrekon::cli::run_graph(config);
+    } else if (config.command == astrekon::cli::Command::Chart) {
+      astrekon::cli::run_chart(config);
     } else if (config.command == astrekon::cli::Command::Aspects) {
       astrekon::cli::run_aspects(config, stdout);
     } else if (config.command == astrekon::cli::Command::Transits) {
@@ -241,6 +367,9 @@ int main(int argc, char** argv) {
                              : run_single(config);
     }
   } catch (const astrekon::cli::OutputError& e) {
+    std::fprintf(stderr, "astrekon: %s\n", e.what());
+    return 2;
+  } catch (const astrekon::cli::UsageError& e) {
     std::fprintf(stderr, "astrekon: %s\n", e.what());
     return 2;
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "cli_output.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
+#include "cli_chart.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -46,14 +49,6 @@ int seconds_of(double longitude) {
   return static_cast<int>(units(longitude, 3600) % 60);
 }
 
-// The sign's abbreviation for printf's %.*s.
-int abbreviation_size(int sign) {
-  return static_cast<int>(astrekon::kSignAbbreviations[sign].size());
-}
-const char* abbreviation(int sign) {
-  return astrekon::kSignAbbreviations[sign].data();
-}
-
 // printf into a string.
 template <typename... Args>
 std::string format(const char* form, Args... args) {
@@ -83,12 +78,26 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// Appends n in decimal, with zeros on the left to `digits` digits: printf's %0{digits}d.
+void put_int(std::string& out, long long n, int digits = 1) {
+  char buffer[24];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, n);
+  const char* first = buffer;
+  if (*first == '-') out += *first++;
+  for (auto shown = static_cast<int>(r.ptr - first); shown < digits; ++shown) out += '0';
+  out.append(first, static_cast<std::size_t>(r.ptr - first));
+}
+
 // Numbers for CSV and JSON: every bit of a single-precision value, JSON's null for a non-finite.
 std::string number(float x, const char* null_text) {
-  return std::isfinite(x) ? format("%.9g", static_cast<double>(x)) : std::string(null_text);
+  return std::isfinite(x) ? general_text(static_cast<double>(x), 9) : std::string(null_text);
 }
-std::string number(double x, const char* form, const char* null_text) {
-  return std::isfinite(x) ? format(form, x) : std::string(null_text);
+std::string number(double x, int decimals, const char* null_text) {
+  return std::isfinite(x) ? fixed_text(x, decimals) : std::string(null_text);
+}
+// A double to nine significant digits, as a single's number is written.
+std::string general_number(double x, const char* null_text) {
+  return std::isfinite(x) ? general_text(x, 9) : std::string(null_text);
 }
 
 bool marked(const astrekon::BodyPosition& p) {
@@ -101,11 +110,48 @@ bool is_unavailable(const astrekon::BodyPosition& p) {
 }
 
 // A number and its unit for the table, "-" alone when it is not a number.
-std::string fixed(double x, const char* form, const char* unit = "") {
-  return std::isfinite(x) ? format(form, x) + unit : std::string("-");
+std::string fixed(double x, int decimals, const char* unit = "") {
+  return std::isfinite(x) ? fixed_text(x, decimals) + unit : std::string("-");
+}
+
+// A fixed-point number right-aligned to `width` characters: printf's %{width}.{decimals}f.
+std::string fixed_width(double x, int decimals, std::size_t width) {
+  std::string text = fixed_text(x, decimals);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
 }
 
 }  // namespace
+
+void put_fixed(std::string& out, double x, int decimals) {
+  char buffer[400];  // the widest double, 1.8e308, has 309 digits before the point
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+  if (r.ec == std::errc()) {
+    out.append(buffer, r.ptr);
+  } else {
+    out += format("%.*f", decimals, x);  // more digits than the buffer holds
+  }
+}
+
+std::string fixed_text(double x, int decimals) {
+  std::string out;
+  put_fixed(out, x, decimals);
+  return out;
+}
+
+std::string general_text(double x, int digits) {
+  char buffer[64];
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, digits);
+  return r.ec == std::errc() ? std::string(buffer, r.ptr) : format("%.*g", digits, x);
+}
+
+std::string extrapolated_note() {
+  return "~ extrapolated: outside the years " + std::to_string(kFirstTrustedYear) + " to " +
+         std::to_string(kLastTrustedYear) + ", where the positions are good to " +
+         format("%g", kTrustedDegrees) + " degree";
+}
 
 void check_written(std::FILE* out) {
   if (std::ferror(out) != 0) {
@@ -120,13 +166,26 @@ std::string iso_time(double jd, char separator, bool minutes) {
   const double half = minutes ? 30.0 / 86400.0 : 0.5 / 86400.0;
   const std::optional<astrekon::DateTime> d = astrekon::date_time(jd + half);
   if (!d) return "?";
-  const std::string year =
-      (d->year >= 0 && d->year <= 9999) ? format("%04d", d->year) : format("%+05d", d->year);
-  if (minutes) {
-    return year + format("-%02d-%02d%c%02d:%02d", d->month, d->day, separator, d->hour, d->minute);
+  std::string s;
+  if (d->year >= 0 && d->year <= 9999) {
+    put_int(s, d->year, 4);  // %04d
+  } else {
+    if (d->year >= 0) s += '+';  // %+05d: the sign and at least four digits
+    put_int(s, d->year, 4);
   }
-  return year + format("-%02d-%02d%c%02d:%02d:%02d", d->month, d->day, separator, d->hour,
-                       d->minute, static_cast<int>(d->second));
+  s += '-';
+  put_int(s, d->month, 2);
+  s += '-';
+  put_int(s, d->day, 2);
+  s += separator;
+  put_int(s, d->hour, 2);
+  s += ':';
+  put_int(s, d->minute, 2);
+  if (!minutes) {
+    s += ':';
+    put_int(s, static_cast<int>(d->second), 2);
+  }
+  return s;
 }
 
 std::string pad_left(const std::string& s, std::size_t width) {
@@ -147,21 +206,34 @@ std::string sign_position(double longitude, TextStyle style) {
       const long long total = units(longitude, 3600);
       const auto sign = static_cast<int>(total / 108000);
       const auto within = static_cast<int>(total % 108000);
-      return format("%d%s%02d'%02d\" %.*s", within / 3600, degree, within / 60 % 60, within % 60,
-                    abbreviation_size(sign), abbreviation(sign));
+      std::string s;  // %d%s%02d'%02d" %s
+      put_int(s, within / 3600);
+      s += degree;
+      put_int(s, within / 60 % 60, 2);
+      s += '\'';
+      put_int(s, within % 60, 2);
+      s += "\" ";
+      return s.append(astrekon::kSignAbbreviations[sign]);
     }
     case Precision::Decimal: {
       const long long total = units(longitude, 10000);
       const auto sign = static_cast<int>(total / 300000);
-      return format("%.4f%s %.*s", static_cast<double>(total % 300000) / 10000.0, degree,
-                    abbreviation_size(sign), abbreviation(sign));
+      std::string s;  // %.4f%s %s
+      put_fixed(s, static_cast<double>(total % 300000) / 10000.0, 4);
+      s += degree;
+      s += ' ';
+      return s.append(astrekon::kSignAbbreviations[sign]);
     }
     case Precision::Minutes:
       break;
   }
   const SignPosition p = split(longitude);
-  return format("%d%s%02d' %.*s", p.degrees, degree, p.minutes, abbreviation_size(p.sign),
-                abbreviation(p.sign));
+  std::string s;  // %d%s%02d' %s
+  put_int(s, p.degrees);
+  s += degree;
+  put_int(s, p.minutes, 2);
+  s += "' ";
+  return s.append(astrekon::kSignAbbreviations[p.sign]);
 }
 
 std::size_t position_columns(TextStyle style) {
@@ -207,19 +279,18 @@ std::string json_moment(const Config& c, double jd, std::optional<double> delta_
                         bool minutes) {
   std::string s = "\"time\":" + json_string(iso_time(jd, 'T', minutes)) +
                   ",\"time_scale\":" + json_string(c.tt ? "TT" : "UT");
-  s += ",\"jd_ut\":" + (c.tt ? std::string("null") : number(jd, "%.8f", "null"));
-  s += ",\"delta_t\":" + (delta_t ? number(*delta_t, "%.3f", "null") : std::string("null"));
-  s += ",\"jd_tt\":" + number(jd_tt, "%.8f", "null");
+  s += ",\"jd_ut\":" + (c.tt ? std::string("null") : number(jd, 8, "null"));
+  s += ",\"delta_t\":" + (delta_t ? number(*delta_t, 3, "null") : std::string("null"));
+  s += ",\"jd_tt\":" + number(jd_tt, 8, "null");
   return s + ",\"ephemeris\":" + json_string(astrekon::name(c.options.ephemeris));
 }
 
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
                        bool minutes) {
   std::string s = iso_time(jd, 'T', minutes) + (c.tt ? ",TT," : ",UT,");
-  s += c.tt ? std::string() : number(jd, "%.8f", "");
-  s += "," + (delta_t ? number(*delta_t, "%.3f", "") : std::string());
-  return s + "," + number(jd_tt, "%.8f", "") + "," +
-         std::string(astrekon::name(c.options.ephemeris));
+  s += c.tt ? std::string() : number(jd, 8, "");
+  s += "," + (delta_t ? number(*delta_t, 3, "") : std::string());
+  return s + "," + number(jd_tt, 8, "") + "," + std::string(astrekon::name(c.options.ephemeris));
 }
 
 std::string ephemeris_line(astrekon::Ephemeris ephemeris) {
@@ -242,7 +313,16 @@ std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
          ": placed by the written tables, off by degrees";
 }
 
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style) {
+void add_speeds(Row& r, const astrekon::Options& options) {
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    if (!r.positions.slots[slot].computed) continue;
+    r.speed[slot] = astrekon::longitude_speed(static_cast<astrekon::Body>(i), r.jd_tt, options);
+  }
+}
+
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
+                      TextStyle style) {
   const astrekon::BodyPosition& b = p[body];
   const auto longitude = static_cast<double>(b.longitude);
   const SignPosition sp = split(longitude);
@@ -251,10 +331,10 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
     return "{\"name\":" + json_string(astrekon::name(b.body)) +
            ",\"longitude\":null,\"position\":null,\"sign\":null,\"sign_degrees\":null,"
            "\"sign_minutes\":null,\"sign_seconds\":null,\"retrograde\":null,"
-           "\"declination\":null,\"in_fitted_range\":null" +
+           "\"declination\":null,\"speed\":null,\"latitude\":null,\"distance_au\":null,"
+           "\"right_ascension\":null,\"in_fitted_range\":null" +
            (b.body == astrekon::Body::Moon
-                ? std::string(",\"latitude\":null,\"distance_km\":null,\"node\":null,"
-                              "\"node_kind\":null")
+                ? std::string(",\"distance_km\":null,\"node\":null,\"node_kind\":null")
                 : std::string()) +
            "}";
   }
@@ -262,15 +342,24 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
                   ",\"longitude\":" + number(b.longitude, "null") +
                   ",\"position\":" + json_string(sign_position(longitude, style)) +
                   ",\"sign\":" + json_string(astrekon::kSignAbbreviations[sp.sign]) +
-                  format(",\"sign_degrees\":%d,\"sign_minutes\":%d,\"sign_seconds\":%d", sp.degrees,
-                         sp.minutes, seconds_of(longitude)) +
-                  ",\"retrograde\":" + (b.retrograde() ? "true" : "false") +
-                  ",\"declination\":" + format("%.2f", b.declination());
+                  ",\"sign_degrees\":";
+  put_int(s, sp.degrees);
+  s += ",\"sign_minutes\":";
+  put_int(s, sp.minutes);
+  s += ",\"sign_seconds\":";
+  put_int(s, seconds_of(longitude));
+  s += ",\"retrograde\":";
+  s += b.retrograde() ? "true" : "false";
+  s += ",\"declination\":";
+  put_fixed(s, b.declination(), 2);
+  s += ",\"speed\":" + number(speed, 6, "null");
+  s += ",\"latitude\":" + general_number(b.latitude, "null");
+  s += ",\"distance_au\":" + general_number(b.distance, "null");
+  s += ",\"right_ascension\":" + number(b.right_ascension, 6, "null");
   s += ",\"in_fitted_range\":";
   s += astrekon::has_fitted_range(b.body) ? (b.in_fitted_range ? "true" : "false") : "null";
   if (b.body == astrekon::Body::Moon) {
-    s += ",\"latitude\":" + number(p.moon.latitude, "null") +
-         ",\"distance_km\":" + number(p.moon.distance, "null") +
+    s += ",\"distance_km\":" + number(p.moon.distance, "null") +
          ",\"node\":" + number(p.moon.node, "null") +
          ",\"node_kind\":" + json_string(p.moon.true_node ? "true" : "mean");
   }
@@ -285,21 +374,35 @@ Writer::Writer(std::FILE* out, const Config& config, bool range, bool lines)
       lines_(lines) {}
 
 void Writer::row(const Row& r) {
+  RowNotes notes;
+  std::string s;
+  if (config_.format == Format::Table && !range_) {
+    table_single(r, notes);  // written as it is made
+  } else {
+    text(r, first_, s, notes);
+  }
+  write(s, notes);
+}
+
+void Writer::text(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   switch (config_.format) {
     case Format::Table:
-      if (range_) {
-        table_row(r);
-      } else {
-        table_single(r);
-      }
+      table_row(r, first, out, notes);
       break;
     case Format::Csv:
-      csv_row(r);
+      csv_row(r, first, out, notes);
       break;
     case Format::Json:
-      json_row(r);
+      json_row(r, first, out, notes);
       break;
   }
+}
+
+void Writer::write(const std::string& text, const RowNotes& notes) {
+  std::fwrite(text.data(), 1, text.size(), out_);
+  marked_ = marked_ || notes.marked;
+  extrapolated_ = extrapolated_ || notes.extrapolated;
+  if (unavailable_.empty()) unavailable_ = notes.unavailable;
   first_ = false;
 }
 
@@ -307,32 +410,38 @@ void Writer::finish() {
   if (config_.format == Format::Table && marked_) {
     std::fprintf(out_, "%s\n", fitted_range_note(config_.options.ephemeris).c_str());
   }
+  if (config_.format == Format::Table && extrapolated_) {
+    std::fprintf(out_, "%s\n", extrapolated_note().c_str());
+  }
   if (config_.format == Format::Json && range_ && !lines_) {
     std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
   }
 }
 
-bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b) {
+bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b,
+                              RowNotes& notes) const {
   if (!is_unavailable(b)) return false;
-  if (unavailable_.empty()) {
-    unavailable_ = std::string(astrekon::name(b.body)) + " at " + iso_time(r.jd, ' ') +
-                   (config_.tt ? " TT" : " UT");
+  if (notes.unavailable.empty()) {
+    notes.unavailable = std::string(astrekon::name(b.body)) + " at " + iso_time(r.jd, ' ') +
+                        (config_.tt ? " TT" : " UT");
   }
   return true;
 }
 
-std::string Writer::body_cells(const astrekon::BodyPosition& b) const {
+std::string Writer::body_cells(const astrekon::BodyPosition& b, double speed) const {
   const auto longitude = static_cast<double>(b.longitude);
+  const std::size_t columns = position_columns(style_);
   if (is_unavailable(b)) {
-    return format("%9s  ", "-") + pad_left("-", position_columns(style_)) + "   " +
-           format("%7s", "-");
+    // %9s, two spaces, the position's columns, three spaces, %7s
+    // ... and for the speed a space and %8s
+    return "        -  " + pad_left("-", columns) + "         -        -";
   }
-  return format("%9.4f  ", longitude) +
-         pad_left(sign_position(longitude, style_), position_columns(style_)) +
-         (b.retrograde() ? " R " : "   ") + format("%7.2f", b.declination());
+  return fixed_width(longitude, 4, 9) + "  " + pad_left(sign_position(longitude, style_), columns) +
+         (b.retrograde() ? " R " : "   ") + fixed_width(b.declination(), 2, 7) + " " +
+         fixed_width(speed, 4, 8);
 }
 
-void Writer::table_single(const Row& r) {
+void Writer::table_single(const Row& r, RowNotes& notes) const {
   const astrekon::Positions& p = r.positions;
   const char* scale = config_.tt ? "TT" : "UT";
   const char* degree = degree_unit(style_);
@@ -342,46 +451,50 @@ void Writer::table_single(const Row& r) {
                  *r.delta_t, config_.delta_t ? "given" : "model", r.jd_tt);
   }
   std::fprintf(out_, "\n");
-  if (config_.options.offset != 0.0F) {
-    std::fprintf(out_, "Longitudes include an offset of %.9g%s\n",
-                 static_cast<double>(config_.options.offset), degree);
-  }
+  write_chart_lines(out_, config_, r, style_);
+  const bool houses = r.chart && r.chart->status == astrekon::ChartStatus::Ok;
   const std::size_t columns = position_columns(style_);
   std::fprintf(out_, "%s\n", ephemeris_line(config_.options.ephemeris).c_str());
-  std::fprintf(out_, "%-9s %9s  %s %7s\n", "Body", "Longitude",
-               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.");
+  std::fprintf(out_, "%-9s %9s  %s %7s %8s%s\n", "Body", "Longitude",
+               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.", "Speed",
+               houses ? "  House" : "");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
     std::string label(astrekon::name(b.body));
-    const bool missing = note_unavailable(r, b);
+    const bool missing = note_unavailable(r, b, notes);
     if (marked(b) && !missing) {
       label += "*";
-      marked_ = true;
+      notes.marked = true;
     }
-    std::fprintf(out_, "%-9s %s\n", label.c_str(), body_cells(b).c_str());
+    if (extrapolated(r.jd)) {
+      label += "~";
+      notes.extrapolated = true;
+    }
+    std::fprintf(out_, "%-9s %s%s\n", label.c_str(),
+                 body_cells(b, r.speed[static_cast<std::size_t>(i)]).c_str(),
+                 houses ? format("  %5d", house_of_body(r, b)).c_str() : "");
   }
   if (p[astrekon::Body::Moon].computed) {
     std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
-                 fixed(static_cast<double>(p.moon.latitude), "%.4f", degree).c_str(),
-                 fixed(static_cast<double>(p.moon.distance), "%.1f", " km").c_str(),
+                 fixed(static_cast<double>(p.moon.latitude), 4, degree).c_str(),
+                 fixed(static_cast<double>(p.moon.distance), 1, " km").c_str(),
                  p.moon.true_node ? "true" : "mean",
-                 fixed(static_cast<double>(p.moon.node), "%.4f", degree).c_str(),
+                 fixed(static_cast<double>(p.moon.node), 4, degree).c_str(),
                  sign_position(static_cast<double>(p.moon.node), style_).c_str());
   }
   std::fprintf(
       out_, "Nutation: longitude %s, obliquity %s; obliquity used %s\n",
-      fixed(static_cast<double>(p.nutation.longitude), "%.5f", degree).c_str(),
-      fixed(static_cast<double>(p.nutation.obliquity), "%.5f", degree).c_str(),
-      fixed(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, "%.5f", degree)
-          .c_str());
+      fixed(static_cast<double>(p.nutation.longitude), 5, degree).c_str(),
+      fixed(static_cast<double>(p.nutation.obliquity), 5, degree).c_str(),
+      fixed(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, 5, degree).c_str());
 }
 
-void Writer::table_row(const Row& r) {
+void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   const astrekon::BodySet bodies = config_.options.bodies;
   // A body's cells as in the single moment's table, its mark and two spaces.
-  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 1 + 2;
-  if (first_) {
+  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 9 + 1 + 2;
+  if (first) {
     std::string header = pad(config_.tt ? "Date (TT)" : "Date (UT)", 20);
     if (!config_.tt) header += pad(style_.ascii ? "dT s" : "\xCE\x94T s", 8);
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
@@ -389,79 +502,100 @@ void Writer::table_row(const Row& r) {
       if (bodies.contains(body)) header += pad(std::string(astrekon::name(body)), width);
     }
     while (!header.empty() && header.back() == ' ') header.pop_back();
-    std::fprintf(out_, "%s\n%s\n", ephemeris_line(config_.options.ephemeris).c_str(),
-                 header.c_str());
+    out += ephemeris_line(config_.options.ephemeris) + "\n" + header + "\n";
   }
   std::string line = pad(iso_time(r.jd, ' '), 20);
-  if (r.delta_t) line += pad(format("%.1f", *r.delta_t), 8);
+  if (r.delta_t) line += pad(fixed_text(*r.delta_t, 1), 8);
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = r.positions.slots[static_cast<std::size_t>(i)];
     if (!bodies.contains(b.body)) continue;
-    std::string cell = b.computed ? body_cells(b) : "-";
-    const bool missing = note_unavailable(r, b);
+    std::string cell = b.computed ? body_cells(b, r.speed[static_cast<std::size_t>(i)]) : "-";
+    const bool missing = note_unavailable(r, b, notes);
     if (marked(b) && !missing) {
       cell += "*";
-      marked_ = true;
+      notes.marked = true;
+    }
+    if (b.computed && extrapolated(r.jd)) {
+      cell += "~";
+      notes.extrapolated = true;
     }
     line += pad(cell, width);
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
-  std::fprintf(out_, "%s\n", line.c_str());
+  out += line;
+  out += '\n';
 }
 
-void Writer::csv_row(const Row& r) {
+void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   const astrekon::Positions& p = r.positions;
-  if (first_) {
+  if (first) {
     std::string header = "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris";
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
       const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
       if (!config_.options.bodies.contains(b.body)) continue;
       const std::string n = lower(astrekon::name(b.body));
-      for (const char* field : {"_longitude", "_position", "_retrograde", "_declination"}) {
+      for (const char* field : {"_longitude", "_position", "_retrograde", "_declination", "_speed",
+                                "_latitude", "_distance_au", "_right_ascension"}) {
         header.append(",").append(n).append(field);
       }
       if (astrekon::has_fitted_range(b.body))
         header.append(",").append(n).append("_in_fitted_range");
       if (b.body == astrekon::Body::Moon) {
-        header += ",moon_latitude,moon_distance_km,moon_node,moon_node_kind";
+        header += ",moon_distance_km,moon_node,moon_node_kind";
       }
+      if (config_.place) header.append(",").append(n).append("_house");
     }
-    std::fprintf(out_, "%s\n", header.c_str());
+    if (config_.any_epoch) header += ",extrapolated";
+    header += chart_csv_header(config_);
+    out += header + "\n";
   }
   std::string line = csv_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!config_.options.bodies.contains(b.body)) continue;
     // Empty fields for a body not computed, or whose position is unavailable.
-    const bool missing = note_unavailable(r, b);
+    const bool missing = note_unavailable(r, b, notes);
     if (b.computed && !missing) {
       line += "," + number(b.longitude, "") + "," +
               csv_field(sign_position(static_cast<double>(b.longitude), style_)) + "," +
-              (b.retrograde() ? "1" : "0") + "," + format("%.2f", b.declination());
+              (b.retrograde() ? "1" : "0") + ",";
+      put_fixed(line, b.declination(), 2);
+      line += "," + number(r.speed[static_cast<std::size_t>(i)], 6, "") + "," +
+              general_number(b.latitude, "") + "," + general_number(b.distance, "") + "," +
+              number(b.right_ascension, 6, "");
     } else {
-      line += ",,,,";
+      line += ",,,,,,,,";
     }
     if (astrekon::has_fitted_range(b.body)) {
       line += b.computed && !missing ? (b.in_fitted_range ? ",1" : ",0") : ",";
     }
     if (b.body == astrekon::Body::Moon) {
-      line += "," + number(p.moon.latitude, "") + "," + number(p.moon.distance, "") + "," +
-              number(p.moon.node, "") + "," + (p.moon.true_node ? "true" : "mean");
+      line += "," + number(p.moon.distance, "") + "," + number(p.moon.node, "") + "," +
+              (p.moon.true_node ? "true" : "mean");
+    }
+    if (config_.place) {
+      const int house = house_of_body(r, b);
+      line += ',';
+      if (house > 0) put_int(line, house);
     }
   }
-  std::fprintf(out_, "%s\n", line.c_str());
+  if (config_.any_epoch) line += extrapolated(r.jd) ? ",1" : ",0";
+  line += chart_csv_fields(config_, r);
+  out += line;
+  out += '\n';
 }
 
-void Writer::json_row(const Row& r) {
+void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   const astrekon::Positions& p = r.positions;
-  if (range_ && !lines_) std::fprintf(out_, first_ ? "[\n" : ",\n");
+  if (range_ && !lines_) out += first ? "[\n" : ",\n";
   std::string s =
       "{" + json_schema("positions") + "," + json_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
   s += ",\"offset\":" + number(config_.options.offset, "null");
-  s += ",\"obliquity\":" +
-       number(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, "%.9g", "null");
+  const double obliquity = static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846;
+  s += ",\"obliquity\":" + (std::isfinite(obliquity) ? general_text(obliquity, 9) : "null");
   s += ",\"nutation_longitude\":" + number(p.nutation.longitude, "null");
   s += ",\"nutation_obliquity\":" + number(p.nutation.obliquity, "null");
+  s += chart_json_members(config_, r);
   s += ",\"bodies\":{";
   bool first_body = true;
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
@@ -470,11 +604,27 @@ void Writer::json_row(const Row& r) {
     if (!first_body) s += ",";
     if (!lines_) s += "\n  ";
     first_body = false;
-    note_unavailable(r, b);
-    s += json_string(lower(astrekon::name(b.body))) + ":" + json_body(p, b.body, style_);
+    note_unavailable(r, b, notes);
+    std::string body = json_body(p, b.body, r.speed[static_cast<std::size_t>(i)], style_);
+    if (config_.any_epoch) {
+      body.insert(body.size() - 1,
+                  std::string(",\"extrapolated\":") + (extrapolated(r.jd) ? "true" : "false"));
+    }
+    if (config_.place) {
+      const int house = house_of_body(r, b);
+      std::string field = ",\"house\":";
+      if (house > 0) {
+        put_int(field, house);
+      } else {
+        field += "null";
+      }
+      body.insert(body.size() - 1, field);
+    }
+    s += json_string(lower(astrekon::name(b.body))) + ":" + body;
   }
   s += "}}";
-  std::fprintf(out_, "%s%s", s.c_str(), range_ && !lines_ ? "" : "\n");
+  out += s;
+  if (!range_ || lines_) out += '\n';
 }
 
 }  // namespace astrekon::cli

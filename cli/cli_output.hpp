@@ -2,6 +2,7 @@
 #ifndef ASTREKON_TOOLS_CLI_OUTPUT_HPP
 #define ASTREKON_TOOLS_CLI_OUTPUT_HPP
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -18,8 +19,17 @@ struct Row {
   double jd = 0.0;                // the moment as given: Julian day, UT (or TT with --tt)
   std::optional<double> delta_t;  // TT - UT, seconds; unset with --tt
   double jd_tt = 0.0;
+  double jd_ut = 0.0;  // the moment in UT (from TT by the model with --tt)
   astrekon::Positions positions;
+  // The speed in longitude of each body computed, degrees a day (astrekon::longitude_speed).
+  std::array<double, astrekon::kBodySlots> speed{};
+  std::optional<double> ayanamsa;        // with --sidereal: the true ayanamsa, degrees
+  std::optional<astrekon::Chart> chart;  // with --at
+  std::optional<ZonedTime> local;        // with a zone: the local time of the moment
 };
+
+// The speeds of a row whose positions are set.
+void add_speeds(Row& r, const astrekon::Options& options);
 
 // How positions and degrees are written: the precision of a position within its sign, and
 // ASCII ("d", "deg", "dT") in place of the degree sign and Delta T's letter.
@@ -67,9 +77,11 @@ std::string json_moment(const Config& c, double jd, std::optional<double> delta_
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
                        bool minutes);
 // The object of one body, the same fields in every subcommand: name, longitude, position, sign,
-// sign_degrees, sign_minutes, sign_seconds, retrograde, declination, in_fitted_range (null for
-// a body without a fitted range); the Moon's adds latitude, distance_km, node and node_kind.
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style);
+// sign_degrees, sign_minutes, sign_seconds, retrograde, declination, speed (degrees a day),
+// latitude (degrees), distance_au, right_ascension (degrees), in_fitted_range (null for a body
+// without a fitted range); the Moon's adds distance_km, node and node_kind.
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
+                      TextStyle style);
 // A JSON string of the tool's own text (its quotes and backslashes escaped; it holds no
 // control byte).
 std::string json_string(std::string_view s);
@@ -81,33 +93,64 @@ std::string csv_field(std::string_view s);
 // `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
 std::string iso_time(double jd, char separator, bool minutes = false);
 
+// Numbers as printf writes them in the C locale, by std::to_chars (the same text, faster):
+// x with `decimals` digits after the point ("%.{decimals}f"), appended or returned, and x with
+// `digits` significant digits ("%.{digits}g").
+void put_fixed(std::string& out, double x, int decimals);
+std::string fixed_text(double x, int decimals);
+std::string general_text(double x, int digits);
+
 // Why a position is unavailable, for the message of a run that met one.
 inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";
+
+// The note under a table that shows positions outside the years the tool stands behind
+// (each marked "~").
+std::string extrapolated_note();
 
 // Throws std::runtime_error ("cannot write the output: WHY", a failed run) once a write to
 // out has failed, so that nothing more is computed for output that cannot be written.
 void check_written(std::FILE* out);
 
+// What writing a row has noted: a minor body shown outside its fitted range (the table's
+// footnote), and the first position that could not be computed.
+struct RowNotes {
+  bool marked = false;
+  bool extrapolated = false;  // outside the years the tool stands behind (--any-epoch)
+  std::string unavailable;
+};
+
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
-// the last (the table's footnote, the end of the JSON array).
+// the last (the table's footnote, the end of the JSON array).  The text of a row of a range, of
+// CSV or of JSON may also be made apart, on any thread (text is const), and written in order
+// with write.
 class Writer {
  public:
   // `range`: rows of a range (a table row, or an element of a JSON array, each); with `lines`
   // too, JSON writes each row as one line and no array around them (--batch).
   Writer(std::FILE* out, const Config& config, bool range, bool lines = false);
   void row(const Row& r);
+  // Appends the text of a row (not of the single moment's table) to `out`, with the header if
+  // it is the first, and notes on it.
+  void text(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  // Writes the text of rows made by text, in their order, with their notes.
+  void write(const std::string& text, const RowNotes& notes);
+  // Whether no row has been written yet.
+  bool first() const { return first_; }
   void finish();
   // The first body and moment whose position could not be computed (NaN), shown as
   // unavailable: "Mars at 2024-01-01 00:00:00 UT"; empty when every position was.
   const std::string& unavailable() const { return unavailable_; }
 
  private:
-  void table_single(const Row& r);
-  void table_row(const Row& r);
-  void csv_row(const Row& r);
-  void json_row(const Row& r);
-  // Longitude, position, R when retrograde, declination: a body's row of the single table.
-  std::string body_cells(const astrekon::BodyPosition& b) const;
+  void table_single(const Row& r, RowNotes& notes) const;
+  void table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  void csv_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  void json_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
+  // Longitude, position, R when retrograde, declination, speed: a body's row of the single
+  // table.
+  std::string body_cells(const astrekon::BodyPosition& b, double speed) const;
+  // Notes the first position that is unavailable; true when b's is.
+  bool note_unavailable(const Row& r, const astrekon::BodyPosition& b, RowNotes& notes) const;
 
   std::FILE* out_;
   const Config& config_;
@@ -115,10 +158,9 @@ class Writer {
   bool range_;
   bool lines_;
   bool first_ = true;
-  bool marked_ = false;  // a minor body outside its fitted range was shown
+  bool marked_ = false;        // a minor body outside its fitted range was shown
+  bool extrapolated_ = false;  // a moment outside the trusted years was shown
   std::string unavailable_;
-  // Notes the first position that is unavailable; true when b's is.
-  bool note_unavailable(const Row& r, const astrekon::BodyPosition& b);
 };
 
 }  // namespace astrekon::cli

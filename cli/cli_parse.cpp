@@ -40,6 +40,20 @@ bool is_digit(char c) {
 
 }  // namespace
 
+bool extrapolated(double jd) {
+  const std::optional<astrekon::DateTime> d = astrekon::date_time(jd);
+  return !d || d->year < kFirstTrustedYear || d->year > kLastTrustedYear;
+}
+
+// Refuses a moment outside the years the tool stands behind, unless --any-epoch was given.
+void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
+                 std::string_view what) {
+  if (c.any_epoch || !jd || !extrapolated(*jd)) return;
+  throw UsageError(std::string(what) + " " + quoted(text) + " is outside the years " +
+                   std::to_string(kFirstTrustedYear) + " to " + std::to_string(kLastTrustedYear) +
+                   " that the positions are good for; --any-epoch computes it anyway");
+}
+
 std::string quoted(std::string_view text) {
   constexpr std::size_t kMaxCharacters = 80;
   std::string out = "'";
@@ -98,9 +112,15 @@ std::string quoted(std::string_view text) {
   return out + "'";
 }
 
-double parse_when(std::string_view text, std::string_view what) {
+double parse_when(std::string_view text, std::string_view what, bool* zoned) {
   const astrekon::MomentText read = astrekon::read_moment(text);
   if (!read.julian_day) bad_when(text, what, read.error);
+  if (zoned != nullptr) {
+    // Z or an offset can only follow the time of day, which starts at T, t or a space.
+    const std::size_t time = text.find_first_of("Tt ");
+    *zoned = time != std::string_view::npos &&
+             text.substr(time).find_first_of("Zz+-") != std::string_view::npos;
+  }
   return *read.julian_day;
 }
 
@@ -196,6 +216,38 @@ astrekon::BodySet parse_bodies(std::string_view text) {
 
 namespace {
 
+// One coordinate of --at: a decimal number of degrees, signed or followed by one of the two
+// hemisphere letters (N or S, E or W; the second one of each pair negates it).
+double parse_coordinate(std::string_view item, std::string_view text, char plus, char minus,
+                        double limit, const char* what) {
+  std::string_view number = item;
+  double sign = 1.0;
+  if (!number.empty()) {
+    const char last = static_cast<char>(number.back() & ~0x20);  // upper case
+    if (last == plus || last == minus) {
+      sign = last == minus ? -1.0 : 1.0;
+      number.remove_suffix(1);
+      if (!number.empty() && (number[0] == '-' || number[0] == '+')) {
+        throw UsageError("invalid --at " + quoted(text) + ": a sign and a hemisphere letter in " +
+                         quoted(item));
+      }
+    }
+  }
+  const std::string s(number);
+  const bool plain = !s.empty() && s.find_first_not_of("0123456789+-.") == std::string::npos;
+  char* end = nullptr;
+  const double value = plain ? std::strtod(s.c_str(), &end) : 0.0;
+  if (!plain || end != s.c_str() + s.size()) {
+    throw UsageError("invalid --at " + quoted(text) +
+                     ": expected LATITUDE,LONGITUDE such as 52.52N,13.405E or 52.52,13.405");
+  }
+  if (!(std::fabs(value) <= limit)) {
+    throw UsageError("invalid --at " + quoted(text) + ": the " + what + " " + quoted(item) +
+                     " is beyond " + std::to_string(static_cast<int>(limit)) + " degrees");
+  }
+  return sign * value;
+}
+
 // The items of a comma-separated list, each non-empty.
 std::vector<std::string_view> list_items(std::string_view text, std::string_view what) {
   std::vector<std::string_view> items;
@@ -280,15 +332,11 @@ astrekon::Place parse_place(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
     throw UsageError("invalid --at " + quoted(text) +
-                     ": expected LAT,LON in degrees, north and east positive (52.52,13.405)");
+                     ": expected LATITUDE,LONGITUDE such as 52.52N,13.405E or 52.52,13.405");
   }
   astrekon::Place place;
-  place.latitude = parse_number(text.substr(0, comma), "--at's latitude");
-  place.longitude = parse_number(text.substr(comma + 1), "--at's longitude");
-  if (!astrekon::place_is_valid(place)) {
-    throw UsageError("invalid --at " + quoted(text) +
-                     ": the latitude is -90..90 and the longitude -180..180 degrees");
-  }
+  place.latitude = parse_coordinate(text.substr(0, comma), text, 'N', 'S', 90.0, "latitude");
+  place.longitude = parse_coordinate(text.substr(comma + 1), text, 'E', 'W', 180.0, "longitude");
   return place;
 }
 
@@ -322,14 +370,17 @@ double checked_julian_day(double jd, std::string_view text, std::string_view wha
 struct ParseState {
   Config c;
   std::optional<std::string_view> when_text;
+  std::optional<std::string_view> zone_text;  // a zone's name written after the moment
   std::optional<std::string_view> jd_text;
   std::string_view from_text;
   std::string_view to_text;
   std::optional<std::string_view> modulus_text;
   std::optional<std::string_view> output_text;
   bool format_given = false;
+  bool houses_given = false;
   const OptionSpec* misplaced = nullptr;  // an option the subcommand does not take
   std::optional<std::string_view> natal_text;
+  std::optional<std::string_view> transits_text;
 };
 
 namespace {
@@ -379,6 +430,15 @@ constexpr CommandSpec kCommands[] = {
      "the\nnatal moment, every pass; with --at the return chart's Ascendant and Midheaven at "
      "that place.\nAt most 1000 years.\n"
      "  astrekon return --natal 1990-05-17T14:30 --body sun --from 2024-01-01 --to 2026-01-01\n"},
+    {Command::Chart, "chart", false,
+     "[OPTIONS] [WHEN] [--at LAT,LON] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
+     "the wheel of a chart as SVG, with a second moment's bodies around it",
+     "chart draws the wheel of a moment as SVG: the zodiac with its signs and degrees, with --at "
+     "the\nhouses and the four angles, each body at its longitude with its degree, minute and "
+     "retrograde\nmark, and the aspects between the bodies (--aspects, --orb) in colour.  "
+     "--transits adds the\nbodies of another moment in a ring outside and their aspects to the "
+     "chart's.\n"
+     "  astrekon chart 1987-06-14T14:30 --tz Europe/Berlin --at 52.52N,13.405E -o chart.svg\n"},
     {Command::Help, "help", false, "[SUBCOMMAND]", "the help of the tool or of one subcommand",
      "help shows this text, or given a subcommand's name the help of that subcommand.\n"
      "  astrekon help events\n"},
@@ -418,6 +478,48 @@ void set_offset(ParseState& s, std::string_view v) {
     throw UsageError("invalid --offset " + quoted(v) + ": at most 360 degrees either way");
   }
   s.c.options.offset = static_cast<float>(offset);
+  s.c.offset_text = std::string(v);
+}
+
+constexpr const char* kSystemList =
+    "placidus, koch, regiomontanus, campanus, porphyry, alcabitius, equal, whole-sign, morinus";
+
+astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
+  const std::optional<astrekon::HouseSystem> system = astrekon::house_system_named(v);
+  if (!system) {
+    throw UsageError("unknown house system " + quoted(v) + " for " + what + " (" + kSystemList +
+                     ")");
+  }
+  return *system;
+}
+
+void set_sidereal(ParseState& s, std::string_view v) {
+  const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(v);
+  if (!a) {
+    throw UsageError("unknown ayanamsa " + quoted(v) +
+                     " for --sidereal (lahiri, fagan-bradley, raman, krishnamurti)");
+  }
+  s.c.sidereal = *a;
+}
+
+void set_fold(ParseState& s, std::string_view v) {
+  if (v == "before") {
+    s.c.fold.fold = Fold::Before;
+  } else if (v == "after") {
+    s.c.fold.fold = Fold::After;
+  } else {
+    throw UsageError("invalid --fold " + quoted(v) + ": before or after");
+  }
+}
+
+void set_dst(ParseState& s, std::string_view v) {
+  if (v == "yes") {
+    s.c.fold.dst = true;
+  } else if (v == "no") {
+    s.c.fold.dst = false;
+  } else {
+    throw UsageError("invalid --dst " + quoted(v) + ": yes or no");
+  }
 }
 
 // --delta-t: TT - UT, a day at most either way (values from the historical record stay far
@@ -441,6 +543,7 @@ void set_threads(ParseState& s, std::string_view v) {
 
 constexpr Commands kPositions = only(Command::Positions);
 constexpr Commands kGraph = only(Command::Graph);
+constexpr Commands kChart = only(Command::Chart);
 constexpr Commands kAspectCommands =
     only(Command::Aspects) | only(Command::Transits) | only(Command::Return);
 
@@ -461,6 +564,40 @@ constexpr OptionSpec kOptions[] = {
      "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
     {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
+    {"--sidereal", "", "NAME", kPositions | kChart,
+     "a sidereal zodiac: the ayanamsa (lahiri, fagan-bradley, raman,\nkrishnamurti) of each "
+     "moment subtracted from every longitude",
+     "astrekon --sidereal lahiri 2024-03-20", set_sidereal},
+    {"--houses", "", "SYSTEM", kPositions | kChart,
+     "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
+     "porphyry, alcabitius, equal, whole-sign or morinus",
+     "astrekon --at 40.71N,74.01W --houses whole-sign 2024-03-20",
+     [](ParseState& s, std::string_view v) {
+       s.c.houses = parse_house_system(v, "--houses");
+       s.houses_given = true;
+     }},
+    {"--houses-fallback", "", "SYSTEM", kPositions | kChart,
+     "the system to use where the house system has no answer (Placidus\nand Koch inside the "
+     "polar circles), named in the output",
+     "astrekon --at 69.65N,18.96E --houses-fallback porphyry 2024-03-20",
+     [](ParseState& s, std::string_view v) {
+       s.c.houses_fallback = parse_house_system(v, "--houses-fallback");
+     }},
+    {"--tz", "", "ZONE", kComputing,
+     "the times given are local times in this zone (an IANA name such as\nEurope/Berlin, with "
+     "its historical rules); the zone may also follow the time",
+     "astrekon --tz Europe/Berlin 1987-06-14T14:30",
+     [](ParseState& s, std::string_view v) {
+       if (v.empty()) throw UsageError("invalid --tz '': an empty zone name");
+       s.c.zone = std::string(v);
+     }},
+    {"--fold", "", "WHICH", kComputing,
+     "a local time that a change of offset skips or gives twice: read it\nwith the offset "
+     "before or after the change",
+     "astrekon --tz Europe/Berlin --fold before 2024-10-27T02:30", set_fold},
+    {"--dst", "", "YES|NO", kComputing,
+     "such a local time read as daylight saving time (yes) or standard\ntime (no)",
+     "astrekon --tz Europe/Berlin --dst no 2024-10-27T02:30", set_dst},
     {"--bodies", "", "LIST", kComputing,
      "the bodies to show, comma-separated (sun, moon, mercury, venus, mars,\njupiter, saturn, "
      "uranus, neptune, pluto, chiron, ceres, pallas, juno,\nvesta, all)",
@@ -510,6 +647,11 @@ constexpr OptionSpec kOptions[] = {
      "status is 2 all the same)",
      "astrekon --batch --keep-going < moments.txt",
      [](ParseState& s, std::string_view) { s.c.keep_going = true; }},
+    {"--any-epoch", "", "", kComputing,
+     "compute moments beyond the years the positions are good for too,\nevery body marked as "
+     "extrapolated",
+     "astrekon --any-epoch -9000-01-01",
+     [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
@@ -534,12 +676,12 @@ constexpr OptionSpec kOptions[] = {
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
      [](ParseState& s, std::string_view v) { s.modulus_text = v; }, "360 90 45 30"},
-    {"--output", "-o", "FILE", kGraph,
-     "graph: the SVG file (- for standard output), written whole or not at all",
+    {"--output", "-o", "FILE", kGraph | kChart,
+     "graph, chart: the SVG file (- for standard output), written whole or not at\nall",
      "astrekon graph -o 2024.svg ...", [](ParseState& s, std::string_view v) { s.output_text = v; },
      "@file"},
     {"--aspects", "", "[SET]",
-     only(Command::Events) | only(Command::Aspects) | only(Command::Transits),
+     only(Command::Events) | only(Command::Aspects) | only(Command::Transits) | kChart,
      "the aspects: major (the default: conjunction, sextile, square, trine,\nopposition), all, "
      "or a list of names (also semisextile, semisquare,\nsesquiquadrate, quincunx, quintile, "
      "biquintile); events lists exact aspects\nbetween the bodies only with it",
@@ -547,13 +689,15 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.aspects = v.empty() ? astrekon::AspectSet::major() : parse_aspects(v);
      }},
-    {"--orb", "", "ORBS", only(Command::Aspects),
+    {"--orb", "", "ORBS", only(Command::Aspects) | kChart,
      "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
-    {"--at", "", "LAT,LON", kAspectCommands,
-     "the place, degrees north and east: the chart's Ascendant and Midheaven\ntake part",
-     "astrekon aspects --at 52.52,13.405 2024-03-20",
+    {"--at", "", "LAT,LON", kPositions | kAspectCommands | kChart,
+     "a place (52.52N,13.405E or signed degrees, north and east positive): its\nsidereal time, "
+     "angles, houses and each body's house; for aspects, transits\nand return the Ascendant "
+     "and Midheaven take part",
+     "astrekon --at 52.52N,13.405E 1987-06-14T14:30+02:00",
      [](ParseState& s, std::string_view v) { s.c.place = parse_place(v); }},
     {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return),
      "transits, return: the natal moment", "astrekon return --natal 1990-05-17T14:30 ...",
@@ -568,6 +712,10 @@ constexpr OptionSpec kOptions[] = {
        if (!body) throw UsageError("unknown body " + quoted(v) + " in --body");
        s.c.body = *body;
      }},
+    {"--transits", "", "WHEN", kChart,
+     "chart: the moment whose bodies stand in a ring outside the chart's",
+     "astrekon chart 1990-05-17T14:30 --transits 2024-03-20 -o transits.svg",
+     [](ParseState& s, std::string_view v) { s.transits_text = v; }},
     {"--help", "-h", "", kComputing, "this text", "astrekon --help",
      [](ParseState& s, std::string_view) { s.c.help = true; }},
     {"--version", "", "", kComputing, "the version", "astrekon --version",
@@ -596,15 +744,90 @@ void check_span(Config& c, bool moment_given, std::string_view from_text,
   }
 }
 
+// A moment as the user gave it: UT (or TT), with an offset from UTC, or a local time in the
+// run's zone.
+double moment_of(const Config& c, std::string_view text, std::string_view what) {
+  if (c.zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
+  bool zoned = false;
+  const double local = parse_when(text, what, &zoned);
+  if (zoned) {
+    throw UsageError(std::string(what) + " " + quoted(text) + " gives its offset from UTC: it " +
+                     "takes no time zone " + quoted(c.zone));
+  }
+  const std::string named = std::string(what) + " " + quoted(text);
+  return checked_julian_day(resolve_local_time(local, c.zone, c.fold, named).jd_ut, text, what);
+}
+
+// The zone, the place, the houses and the zodiac, checked together.
+void finish_chart(ParseState& s) {
+  Config& c = s.c;
+  if (s.zone_text) {
+    if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");
+    c.zone = std::string(*s.zone_text);
+  }
+  if (!c.zone.empty()) {
+    if (c.tt) throw UsageError("--tt and a time zone exclude each other");
+    if (s.jd_text) throw UsageError("--jd is UT: it takes no time zone");
+    if (c.zone.size() > 64) {
+      throw UsageError("invalid time zone: an IANA name such as Europe/Berlin");
+    }
+  }
+  if (c.fold.fold && c.fold.dst) throw UsageError("--fold and --dst exclude each other");
+  if ((c.fold.fold || c.fold.dst) && c.zone.empty()) {
+    throw UsageError("--fold and --dst need a time zone (--tz)");
+  }
+  if (!c.place && (s.houses_given || c.houses_fallback)) {
+    throw UsageError("--houses and --houses-fallback need a place (--at)");
+  }
+  if (c.command == Command::Positions && c.place && std::fabs(c.place->latitude) == 90.0) {
+    throw UsageError("--at: no angles or houses at a pole (latitude 90)");
+  }
+  if (c.sidereal && !c.offset_text.empty()) {
+    throw UsageError("--sidereal and --offset exclude each other");
+  }
+}
+
+// `chart`: one moment (and the outer ring's), an SVG file to write.
+void finish_wheel(ParseState& s, double now) {
+  Config& c = s.c;
+  if (c.from || c.to) throw UsageError("chart takes one moment, not --from and --to");
+  if (c.step_days) throw UsageError("chart takes no --step");
+  if (s.format_given) throw UsageError("chart writes SVG: it takes no --format");
+  if (s.modulus_text) throw UsageError("--modulus is for graph only");
+  if (!s.output_text) throw UsageError("chart needs -o FILE.svg (- for standard output)");
+  if (s.output_text->empty()) throw UsageError("invalid -o '': an empty file name");
+  c.output = std::string(*s.output_text);
+  if (s.transits_text) c.transits = moment_of(c, *s.transits_text, "--transits");
+  if (s.jd_text) {
+    c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
+  } else if (s.when_text) {
+    c.when = moment_of(c, *s.when_text, "date-time");
+  } else {
+    c.when = now;
+  }
+}
+
 // The checks across options, once every argument is read.
 void finish(ParseState& s, double now) {
   Config& c = s.c;
   if (s.when_text && s.jd_text) throw UsageError("give either a moment or --jd, not both");
   if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
+  finish_chart(s);
+  if (!c.zone.empty()) {
+    if (c.from) c.from = moment_of(c, s.from_text, "--from");
+    if (c.to) c.to = moment_of(c, s.to_text, "--to");
+  }
+  check_epoch(c, c.from, s.from_text, "--from");
+  check_epoch(c, c.to, s.to_text, "--to");
+  if (s.natal_text) check_epoch(c, c.natal, *s.natal_text, "--natal");
   if (c.command == Command::Transits || c.command == Command::Return) {
     if (!c.natal)
       throw UsageError(std::string(command_spec(c.command).name) + " needs --natal WHEN");
     if (c.command == Command::Return && !c.body) throw UsageError("return needs --body BODY");
+  }
+  if (c.command == Command::Chart) {
+    finish_wheel(s, now);
+    return;
   }
   if (c.command == Command::Aspects && (c.from || c.to)) {
     throw UsageError("aspects takes one moment, not --from and --to");
@@ -659,8 +882,10 @@ void finish(ParseState& s, double now) {
   if (c.keep_going) throw UsageError("--keep-going is for --batch");
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
+    check_epoch(c, c.when, *s.jd_text, "--jd");
   } else if (s.when_text) {
-    c.when = checked_julian_day(parse_when(*s.when_text, "date-time"), *s.when_text, "date-time");
+    c.when = moment_of(c, *s.when_text, "date-time");
+    check_epoch(c, c.when, *s.when_text, "the moment");
   } else {
     c.when = now;
   }
@@ -827,6 +1052,12 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_done || !looks_like_option(arg)) {
+      // A zone's name may follow the moment: "1987-06-14T14:30 Europe/Berlin".
+      if (s.when_text && !s.zone_text && !arg.empty() && !is_digit(arg[0]) && arg[0] != '+' &&
+          arg[0] != '-') {
+        s.zone_text = arg;
+        continue;
+      }
       if (s.when_text) {
         throw UsageError("unexpected argument " + quoted(arg) + ": one moment only");
       }

@@ -15,6 +15,7 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "cli_zone.hpp"
 
 namespace astrekon::cli {
 
@@ -34,7 +35,7 @@ enum class Precision { Minutes, Seconds, Decimal };
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
-enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Help };
+enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Chart, Help };
 
 // A set of subcommands: the ones an option is for.
 using Commands = unsigned;
@@ -94,6 +95,18 @@ std::optional<std::string_view> closest_name(std::string_view typed,
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 // The longest range of `events` and of `graph`, days (1000 and 50 Julian years).
 inline constexpr double kMaxEventDays = 365250.0;
+// The years the tool stands behind: within them the engine's apparent longitudes of the Sun,
+// the Moon and Mercury to Neptune stay within kTrustedDegrees of astronomy-engine's (Saturn's
+// 0.62 degree the largest; Pluto's series hold near the present only; docs/epoch-span.md,
+// from tools/peer_span/compare.js).  A moment outside them is refused
+// unless --any-epoch is given, and every body is then marked as extrapolated.
+inline constexpr int kFirstTrustedYear = 0;
+inline constexpr int kLastTrustedYear = 3999;
+inline constexpr double kTrustedDegrees = 1.0;
+
+// Whether a moment (Julian day, UT or TT) lies outside the years the tool stands behind.
+bool extrapolated(double jd);
+
 // The bounds of --offset (degrees) and --delta-t (seconds), either way.
 inline constexpr double kMaxOffsetDegrees = 360.0;
 inline constexpr double kMaxDeltaTSeconds = 86400.0;
@@ -128,23 +141,45 @@ struct Config {
   // --threads; by default the machine's cores
   unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
+  bool any_epoch = false;     // --any-epoch: moments outside the trusted years, extrapolated
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
+  std::string offset_text;    // --offset as typed, for the output
+  // A chart for a place (--at): its houses, the fallback where they have no answer, and the
+  // sidereal zodiac whose ayanamsa becomes the offset of each moment.
+  astrekon::HouseSystem houses = astrekon::HouseSystem::Placidus;
+  std::optional<astrekon::HouseSystem> houses_fallback;
+  std::optional<astrekon::Ayanamsa> sidereal;
+  // The zone of the times given (--tz, or a name after the moment) and how to read a local
+  // time that a change of its offset skips or gives twice.
+  std::string zone;
+  FoldChoice fold;
   // events, aspects, transits: the aspects asked for (events lists aspects only when set) and
   // their orbs (aspects).
   std::optional<astrekon::AspectSet> aspects;
   astrekon::AspectOptions aspect_options;
-  std::optional<astrekon::Place> place;  // aspects, transits, return: the place of the angles
-  std::optional<double> natal;           // transits, return: the natal moment, Julian day
-  std::optional<astrekon::Body> body;    // return: the returning body
+  // The place (--at): with positions its chart; with aspects, transits and return the place
+  // of the angles.
+  std::optional<astrekon::Place> place;
+  std::optional<double> natal;         // transits, return: the natal moment, Julian day
+  std::optional<astrekon::Body> body;  // return: the returning body
+  std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)
 // for a run without a moment.
 Config parse_arguments(const std::vector<std::string_view>& args, double now);
 
+// Throws UsageError for a moment outside the years the tool stands behind (text and what name
+// it in the message), unless c.any_epoch; an unset moment passes.
+void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
+                 std::string_view what);
+
 // The parsers, one per kind of value.  `what` names the option in messages.
-double parse_when(std::string_view text, std::string_view what);  // ISO 8601, UTC -> JD
+// ISO 8601, UTC -> JD.  With `zoned`, also whether the text gave Z or an offset from UTC.
+double parse_when(std::string_view text, std::string_view what, bool* zoned = nullptr);
+// A place "52.52N,13.405E" or "52.52,-13.405" (degrees, north and east positive).
+astrekon::Place parse_place(std::string_view text);
 double parse_number(std::string_view text, std::string_view what);
 double parse_step_days(std::string_view text);
 int parse_modulus(std::string_view text);  // 360, 90, 45 or 30

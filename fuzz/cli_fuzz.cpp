@@ -1,9 +1,9 @@
-// Fuzzes the command-line tool's parsing: dates, numbers, steps, body lists and whole argument
-// lists.  Invariants: every parser returns or throws UsageError, nothing else; what it returns
-// is sound (a finite number; a step above 0; a Julian day within the calendar's span; a run
-// with exactly one moment or one well-ordered range, a thread count 1..256, and no more rows
-// than the limit without --force); a date-time written from fields comes back from its Julian
-// day with those fields; and no input trips a sanitizer or runs long.
+// Fuzzes the command-line tool's parsing: dates, numbers, steps, body and aspect lists, orbs,
+// places and whole argument lists.  Invariants: every parser returns or throws UsageError, nothing
+// else; what it returns is sound (a finite number; a step above 0; a Julian day within the
+// calendar's span; a run with exactly one moment or one well-ordered range, a thread count 1..256,
+// and no more rows than the limit without --force); a date-time written from fields comes back from
+// its Julian day with those fields; and no input trips a sanitizer or runs long.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +57,20 @@ void check_token(std::string_view text) {
                "parse_when gives a Julian day of the calendar's span");
   });
   expect_value_or_usage_error([&] { (void)cli::parse_bodies(text); });
+  expect_value_or_usage_error([&] { (void)cli::parse_aspects(text); });
+  expect_value_or_usage_error([&] {
+    FUZZ_CHECK(astrekon::place_is_valid(cli::parse_place(text)), "parse_place gives a place");
+  });
+  expect_value_or_usage_error([&] {
+    astrekon::AspectOptions orbs;
+    cli::parse_orbs(text, orbs);
+    for (int k = 0; k < astrekon::kAspectCount; ++k) {
+      for (const bool luminary : {false, true}) {
+        const double orb = astrekon::orb_of(orbs, static_cast<astrekon::Aspect>(k), luminary);
+        FUZZ_CHECK(orb >= 0.0 && orb <= astrekon::kMaxOrb, "parse_orbs gives orbs of 0..15");
+      }
+    }
+  });
   expect_value_or_usage_error([&] {
     const std::optional<double> jd = cli::parse_batch_line(text);
     FUZZ_CHECK(!jd || (std::isfinite(*jd) && *jd >= span_start() && *jd <= span_end()),

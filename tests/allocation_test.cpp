@@ -199,6 +199,22 @@ TEST(Allocation, NoCallAllocates) {
        [&true_node](double jd) {
          g_sink_f = astrekon::compute(astrekon::Moment::from_julian_day(jd), true_node).radius;
        }},
+      {"compute_chart in every house system, house_of, the ayanamsas",
+       [](double jd) {
+         for (int k = 0; k < astrekon::kHouseSystems; ++k) {
+           astrekon::ChartOptions options;
+           options.system = static_cast<astrekon::HouseSystem>(k);
+           options.fallback = astrekon::HouseSystem::Porphyry;
+           for (const double latitude : {52.5, -33.9, 70.0}) {
+             const astrekon::Chart c = astrekon::compute_chart(jd, jd, {latitude, 13.4}, options);
+             g_sink_d = c.armc + astrekon::house_of(c, jd * 1e-3).fraction;
+           }
+         }
+         for (int k = 0; k < astrekon::kAyanamsas; ++k) {
+           g_sink_d = astrekon::true_ayanamsa(static_cast<astrekon::Ayanamsa>(k), jd);
+         }
+         g_sink_d = astrekon::sidereal_time(jd, jd).apparent;
+       }},
       {"compute_body for every body",
        [](double jd) {
          for (int b = astrekon::kFirstBody; b <= astrekon::kLastBody; ++b) {

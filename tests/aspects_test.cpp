@@ -189,6 +189,25 @@ TEST(ChartAspects, OrbsAreSettablePerAspectAndPerClass) {
   EXPECT_EQ(astrekon::aspects_among(venus_mars, 2, AspectOptions{}, nullptr, 0), 0U);
 }
 
+// Two charts: every point of the first against every point of the second, none within one
+// chart.  By hand: natal Sun 10 and Mars 98; transiting Saturn at 100 squares the Sun exactly
+// (90 apart) and is conjunct Mars (2 apart); natal Sun and Mars, 88 apart, are not a pair here.
+TEST(ChartAspects, BetweenTwoChartsOnlyCrossPairs) {
+  const PointMotion natal[2] = {{ChartPoint::Sun, 10.0, 0.0}, {ChartPoint::Mars, 98.0, 0.0}};
+  const PointMotion transit[1] = {{ChartPoint::Saturn, 100.0, 0.1}};
+  ChartAspect out[4];
+  ASSERT_EQ(astrekon::aspects_between(natal, 2, transit, 1, AspectOptions{}, out, 4), 2U);
+  EXPECT_EQ(out[0].first, ChartPoint::Sun);
+  EXPECT_EQ(out[0].aspect, Aspect::Square);
+  EXPECT_NEAR(out[0].orb, 0.0, 1e-12);
+  EXPECT_EQ(out[1].first, ChartPoint::Mars);
+  EXPECT_EQ(out[1].second, ChartPoint::Saturn);
+  EXPECT_EQ(out[1].aspect, Aspect::Conjunction);
+  EXPECT_NEAR(out[1].orb, 2.0, 1e-12);
+  EXPECT_FALSE(out[1].applying);  // Saturn, ahead of the fixed Mars, draws away
+  EXPECT_EQ(astrekon::aspects_between(natal, 2, transit, 1, AspectOptions{}, out, 1), 1U);
+}
+
 TEST(ChartAspects, NamesRoundTripWithoutRegardToCase) {
   for (int k = 0; k < astrekon::kAspectCount; ++k) {
     const auto aspect = static_cast<Aspect>(k);

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "astrekon/astrekon.hpp"
 #include "cli_output.hpp"
@@ -104,6 +106,38 @@ TEST(UnavailablePositions, OrdinaryPositionsNameNothing) {
     const Printed p = print(config(format), row, true);
     EXPECT_EQ(p.unavailable, "");
     EXPECT_EQ(p.text.find(" -  "), std::string::npos) << p.text;
+  }
+}
+
+// The numbers of the tables, CSV and JSON are written with std::to_chars; the text must be
+// printf's, byte for byte (the C locale), so that the output did not change when printf left
+// the hot path.  printf itself is the reference: every precision the tool uses, over values of
+// every size it prints (longitudes, Julian days, Delta T, declinations, tiny and huge numbers),
+// exact halves that printf rounds to even, negative zero and small negatives that round to it.
+TEST(Numbers, TheSameTextAsPrintf) {
+  std::mt19937_64 rng(19);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> values = {0.0,       -0.0,  0.5,    1.5,     2.5,    -2.5,
+                                0.125,     0.375, -0.125, 1e-9,    -1e-9,  -0.004,
+                                359.99995, 1e15,  -1e300, 1.7e308, 5e-324, 2451545.0};
+  for (int k = 0; k < 20000; ++k) {
+    values.push_back(360.0 * unit(rng));                         // longitudes
+    values.push_back(-1.0e8 + 5.0e8 * unit(rng));                // Julian days
+    values.push_back(std::pow(10.0, -12.0 + 20.0 * unit(rng)));  // every size
+    values.push_back(-90.0 + 180.0 * unit(rng));                 // declinations, latitudes
+    values.push_back(static_cast<float>(360.0 * unit(rng)));     // single-precision values
+    // An exact half at the last digit of some precision: m / 2^(d + 1) has d + 1 binary places.
+    const int d = static_cast<int>(unit(rng) * 9.0);
+    values.push_back(std::floor(unit(rng) * 1.0e6) / std::ldexp(1.0, d + 1));
+  }
+  char expected[512];
+  for (const double x : values) {
+    for (const int decimals : {1, 2, 3, 4, 5, 6, 8}) {
+      std::snprintf(expected, sizeof expected, "%.*f", decimals, x);
+      ASSERT_EQ(astrekon::cli::fixed_text(x, decimals), expected) << decimals << " decimals";
+    }
+    std::snprintf(expected, sizeof expected, "%.9g", x);
+    ASSERT_EQ(astrekon::cli::general_text(x, 9), expected);
   }
 }
 

@@ -14,7 +14,7 @@ set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 
 # cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n]
 #          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
-#          [LOCALE name] [INPUT text])
+#          [COMPARE_ARGS a@@b COMPARE WHOLE] [LOCALE name] [INPUT text])
 function(cli_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "JSON"
     "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
@@ -77,7 +77,7 @@ cli_test(date_alone_is_midnight ARGS 2000-01-01 STATUS 0
   STDOUT "^2000-01-01 00:00:00 UT \\(JD 2451544\\.500000\\)")
 cli_test(last_julian_day ARGS 1582-10-04 STATUS 0 STDOUT "^1582-10-04 00:00:00 UT \\(JD 2299159\\.500000\\)")
 cli_test(first_gregorian_day ARGS 1582-10-15 STATUS 0 STDOUT "^1582-10-15 00:00:00 UT \\(JD 2299160\\.500000\\)")
-cli_test(negative_year ARGS -0500-03-01 STATUS 0 STDOUT "^-0500-03-01 00:00:00 UT \\(JD 1538492\\.500000\\)")
+cli_test(negative_year ARGS --any-epoch@@-0500-03-01 STATUS 0 STDOUT "^-0500-03-01 00:00:00 UT \\(JD 1538492\\.500000\\)")
 cli_test(offset_moves_every_longitude ARGS --offset@@-24@@2000-01-01T12:00Z STATUS 0
   STDOUT "offset of -24°@@Sun +256\\.36[0-9]+ +16°22' Sag@@Moon +199\\.3[0-9]+ +19°19' Lib")
 cli_test(bodies_selects_the_rows ARGS --bodies@@mars,MOON@@2000-01-01 STATUS 0
@@ -98,15 +98,17 @@ cli_test(refitted_marked_past_its_span ARGS 2390-01-01 STATUS 0
   STDOUT "Ceres\\* @@Vesta\\* @@Juno +[0-9]@@\\* outside its refitted span, 1800-01-01 to 2400-01-01 TT; Ceres to 23[0-9][0-9]-")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
-# JSON: a schema and its version first; the bodies keyed by their names in lower case.
+# JSON: a schema and its version first; the bodies keyed by their names in lower case.  The
+# Sun on 2024-01-01 0h UT, from swetest (JPL-based): speed 1.01898 degrees a day, distance
+# 0.983318 AU, right ascension 280.92096 degrees; its latitude is 0 by construction.
 cli_test(json_single_moment ARGS --format@@json@@--as-written@@2024-01-01 STATUS 0 JSON
-  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"speed\":1\\.01[89][0-9]*,\"latitude\":0,\"distance_au\":0\\.9833[0-9]*,\"right_ascension\":280\\.92[0-9]*,\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"ephemeris\":\"refitted\"@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,1")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,sun_speed,sun_latitude,sun_distance_au,sun_right_ascension,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_speed,chiron_latitude,chiron_distance_au,chiron_right_ascension,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],1\\.01[89][0-9]*,0,0\\.9833[0-9]*,280\\.92[0-9]*,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,1")
 cli_test(csv_as_written ARGS --format@@csv@@--as-written@@--bodies@@chiron@@2024-01-01 STATUS 0
-  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0\n")
+  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,0\n")
 cli_test(amend_ceres_moves_ceres_in_1914 ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
 cli_test(amend_ceres_leaves_vesta ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
@@ -125,7 +127,7 @@ cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
 cli_test(precision_seconds ARGS --precision@@seconds@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
   STDOUT "Sun +280\\.36[0-9]+ +10°2[12]'[0-5][0-9]\" Cap  +-23\\.0[0-9]")
 cli_test(precision_decimal ARGS --precision@@DECIMAL@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
-  STDOUT " Position +Decl\\.\nSun +280\\.36[0-9]+ +10\\.36[0-9][0-9]° Cap  +-23\\.0[0-9]")
+  STDOUT " Position +Decl\\. +Speed\nSun +280\\.36[0-9]+ +10\\.36[0-9][0-9]° Cap  +-23\\.0[0-9]")
 cli_test(precision_seconds_of_a_retrograde_ingress
   ARGS events@@--precision@@seconds@@--from@@2023-12-20@@--to@@2023-12-26@@--bodies@@mercury
   STATUS 0 STDOUT "\n2023-12-2[234] [0-9:]+ +Mercury +enters Sagittarius \\(R\\) +[0-9.]+ +29°59'59\" Sag\n")
@@ -159,7 +161,7 @@ cli_test(names_in_any_case_and_spaced_lists
 # --- --batch: one moment a line of standard input, one result a line, in the order read
 set(batch_lines "2000-01-01T12:00Z\\n\\n  # a comment\\n--jd 2451545.0\r\\n2024-01-01 # with a comment\\n")
 cli_test(batch_table ARGS --batch@@--bodies@@sun STATUS 0 LINES 5 INPUT "${batch_lines}"
-  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9]\n$")
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n$")
 cli_test(batch_json_one_object_a_line ARGS --format@@json@@--bodies@@sun,moon@@- STATUS 0 LINES 3
   INPUT "${batch_lines}"
   STDOUT "^{\"schema\":\"astrekon\\.positions\",[^\n]*\"time\":\"2000-01-01T12:00:00\"[^\n]*\"moon\":{[^\n]*}}}\n{[^\n]*}}}\n{[^\n]*\"time\":\"2024-01-01T00:00:00\"[^\n]*}}}\n$")
@@ -177,11 +179,26 @@ cli_test(batch_line_too_long ARGS --batch STATUS 2 LINES 0 INPUT "${long_line}\\
 cli_test(batch_empty_input ARGS --batch STATUS 0 LINES 0 INPUT "")
 
 # --- Ranges
-# A range's row holds what the single moment's table does for each body: longitude, position
-# and declination (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°).
+# A range of more than one chunk of rows (4096), across the end of the minor bodies' fitted
+# span, on one thread and on nine: the same text byte for byte (each thread computes its rows
+# and makes their text; the text is written in order).  The same for the event search.
+foreach(format table csv json)
+  cli_test(range_${format}_same_on_one_and_nine_threads
+    ARGS --from@@1999-10-01@@--to@@2000-04-01@@--step@@1h@@--format@@${format}@@--threads@@1
+    STATUS 0
+    COMPARE_ARGS --from@@1999-10-01@@--to@@2000-04-01@@--step@@1h@@--format@@${format}@@--threads@@9
+    COMPARE WHOLE)
+endforeach()
+cli_test(events_same_on_one_and_nine_threads
+  ARGS events@@--from@@1985-01-01@@--to@@2015-01-01@@--format@@csv@@--threads@@1 STATUS 0
+  COMPARE_ARGS events@@--from@@1985-01-01@@--to@@2015-01-01@@--format@@csv@@--threads@@9
+  COMPARE WHOLE)
+# A range's row holds what the single moment's table does for each body: longitude, position,
+# declination and speed (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°, moving
+# 1.019° a day by swetest).
 cli_test(range_table_one_row_per_moment
   ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 7
-  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1\\.01[89][0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
 cli_test(range_half_hour_steps_include_the_end
   ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
   LINES 4 STDOUT "2024-01-01T01:00:00,UT")
@@ -195,7 +212,7 @@ cli_test(range_same_from_and_to ARGS --from@@2024-01-01@@--to@@2024-01-01@@--bod
 # The fits end at T = 1, JD 2451545.0 (TT): 2000-01-01 00:00 UT is inside, 12:00 UT outside.
 cli_test(range_marks_minor_bodies
   ARGS --as-written@@--from@@2000-01-01@@--to@@2000-01-01T12:00@@--step@@12h@@--bodies@@ceres STATUS 0
-  STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+\n2000-01-01 12:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+\\*\n@@\\* outside its fitted range")
+  STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+ +-?[0-9.]+\n2000-01-01 12:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+ +-?[0-9.]+\\*\n@@\\* outside its fitted range")
 
 # --- Bad input: exit status 2, a one-line message naming the bad value, no output
 function(cli_error name args message)
@@ -227,10 +244,24 @@ cli_error(error_offset_beyond_a_turn --offset@@-360.5 "invalid --offset '-360.5'
 cli_error(error_offset_huge --offset@@3.4e38 "invalid --offset '3.4e38': at most 360 degrees")
 cli_test(delta_t_of_a_day_taken ARGS --delta-t@@-86400@@2024-01-01 STATUS 0 STDOUT "-86400\\.00 s \\(given\\)")
 cli_test(offset_of_a_turn_taken ARGS --offset@@360@@2024-01-01 STATUS 0 STDOUT "offset of 360")
+# The years the positions are good for (0 to 3999, docs/epoch-span.md): a moment beyond them is
+# refused, or with --any-epoch computed with every body marked as extrapolated.  Guards year
+# 1,000,000's Moon at -5,032,068 km and 5,792 events of year 900000 listed as if they held.
+cli_error(error_moment_beyond_the_trusted_years -0001-12-31T23:59 "the moment '-0001-12-31T23:59' is outside the years 0 to 3999 that the positions are good for; --any-epoch computes it anyway")
+cli_error(error_range_beyond_the_trusted_years --from@@3999-12-01@@--to@@4000-01-01 "--to '4000-01-01' is outside the years 0 to 3999")
+cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--to@@900001-01-01 "--from '900000-01-01' is outside the years 0 to 3999")
+cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 3999")
+cli_test(trusted_years_end_at_3999 ARGS --bodies@@sun@@3999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
+cli_test(any_epoch_marks_every_body ARGS --any-epoch@@--bodies@@sun,moon,pluto@@-3000-01-01 STATUS 0
+  STDOUT "\nSun~ @@\nMoon~ @@\nPluto~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
+cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@4000-01-01 STATUS 0 JSON
+  STDOUT "\"sun\":{[^}]*\"extrapolated\":true}@@\"chiron\":{[^}]*\"extrapolated\":true}")
+cli_test(any_epoch_marks_csv ARGS --any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-31@@--to@@4000-01-01 STATUS 0 LINES 3
+  STDOUT ",extrapolated\n@@^[^\n]*\n3999-12-31T[^\n]*,0\n4000-01-01T[^\n]*,1\n$")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
-cli_test(calendar_last_day ARGS 999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
-cli_test(calendar_late_jd ARGS --jd@@366000000 STATUS 0 STDOUT "^\\+997361-11-11 12:00:00 UT")
+cli_test(calendar_last_day ARGS --any-epoch@@999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
+cli_test(calendar_late_jd ARGS --any-epoch@@--jd@@366000000 STATUS 0 STDOUT "^\\+997361-11-11 12:00:00 UT")
 cli_error(error_offset_beyond_the_calendar 1000000-12-31T23:00-05:00 "invalid date-time '1000000-12-31T23:00-05:00': outside the calendar's span")
 cli_error(error_zero_step --from@@2024-01-01@@--to@@2024-01-02@@--step@@0h "invalid step '0h': the step must be above zero")
 cli_error(error_negative_step --from@@2024-01-01@@--to@@2024-01-02@@--step@@-1d "invalid step '-1d': the step must be above zero")
@@ -351,10 +382,14 @@ cli_test(return_of_the_sun_once_a_year
   ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2026-01-01@@--at@@52.52,13.405
   STATUS 0 LINES 4
   STDOUT "\n2024-05-1[67] [0-9:]+ +Sun +returns +56\\.424[0-9] +26°25' Tau +Asc [0-9]+°[0-9]+' [A-Z][a-z][a-z] +MC @@\n2025-05-1[67] ")
+cli_test(return_json_with_the_return_chart
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2025-01-01@@--at@@52.52,13.405@@--format@@json
+  STATUS 0 JSON JSON_LENGTH 1
+  STDOUT "\"event\":\"return\"[^}]*\"ascendant\":[0-9.]+,\"midheaven\":[0-9.]+,\"house_system\":\"placidus\",\"cusps\":\\[[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+\\]")
 cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
 cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
-cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude is -90..90")
+cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude '95' is beyond 90 degrees")
 cli_error(aspects_error_range aspects@@--from@@2024-01-01@@--to@@2024-02-01 "aspects takes one moment, not --from and --to")
 cli_error(transits_error_bad_natal transits@@--natal@@1990-02-30@@--from@@2024-01-01@@--to@@2025-01-01 "invalid --natal '1990-02-30': February 1990 has 28 days")
 cli_error(transits_error_without_natal transits@@--from@@2024-01-01@@--to@@2025-01-01 "transits needs --natal WHEN")
@@ -478,3 +513,127 @@ if(UNIX)
     set_tests_properties(cli_file_output_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
   endforeach()
 endif()
+
+# --- Charts: a place (--at), its houses, the sidereal zodiac and local times in a zone.
+# Berlin, 1987-06-14 14:30 CEST = 12:30 UT (German summer time ran from 29 March to 27
+# September 1987).  The angles and cusps are the peer's, rounded as the table shows them:
+# swetest -bj2446961.0208333 -ut -house13.405,52.52,P gives the ascendant 189.1707537, the MC
+# 102.1238223, the second cusp 213.9111086.  The Sun (82.93, 22°55' Gem) lies between the ninth
+# cusp (65.02) and the tenth (the MC).
+set(berlin_1987 --at@@52.52N,13.405E@@1987-06-14T12:30Z)
+# (the Sun's speed between its declination and its house: 0.95498 degrees a day by swetest)
+cli_test(chart_table ARGS ${berlin_1987} STATUS 0
+  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +0\\.95[0-9]+ +9\n")
+cli_test(chart_signed_degrees_are_the_same_place ARGS --at@@52.52,13.405@@1987-06-14T12:30Z
+  STATUS 0 COMPARE_ARGS ${berlin_1987} COMPARE_LINE "\nAscendant " COMPARE SAME)
+cli_test(chart_west_and_south ARGS --at@@33.92S,18.42W@@1987-06-14T12:30Z STATUS 0
+  STDOUT "Place 33\\.9200S 18\\.4200W" COMPARE_ARGS --at@@-33.92,-18.42@@1987-06-14T12:30Z
+  COMPARE_LINE "\nAscendant " COMPARE SAME)
+# Whole Sign: the ascendant's sign (Libra) is the first house.
+cli_test(chart_whole_sign ARGS ${berlin_1987}@@--houses@@whole-sign STATUS 0
+  STDOUT "Houses: Whole-sign\n@@\nHouse 1 +180\\.0000 +0°00' Lib\n")
+# Tromsø lies inside the polar circle, where Placidus has no answer.
+cli_error(chart_error_polar --at@@69.65N,18.96E@@2024-03-20
+  "placidus houses have no answer at latitude 69.65: give --houses-fallback porphyry")
+cli_test(chart_fallback_is_named ARGS --at@@69.65N,18.96E@@--houses-fallback@@porphyry@@2024-03-20
+  STATUS 0 STDOUT "Houses: Porphyry \\(the fallback asked for: Placidus has no answer")
+cli_error(chart_error_latitude_beyond_90 --at@@91,0@@2024-01-01 "invalid --at '91,0': the latitude '91' is beyond 90")
+cli_error(chart_error_longitude_beyond_180 --at@@10,181E@@2024-01-01 "invalid --at '10,181E': the longitude '181E' is beyond 180")
+cli_error(chart_error_place_form --at@@52.5X,13@@2024-01-01 "invalid --at '52.5X,13': expected LATITUDE,LONGITUDE")
+cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at '-52.5S,13': a sign and a hemisphere letter")
+cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
+cli_error(chart_error_unknown_system --at@@52,13@@--houses@@topocentric "unknown house system 'topocentric' for --houses")
+cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
+cli_test(chart_json ARGS ${berlin_1987}@@--format@@json@@--bodies@@sun STATUS 0 JSON
+  STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9\\}")
+cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LINES 2
+  STDOUT "^time,[^\n]*,sun_house,latitude,longitude,gmst_hours,[^\n]*,ascendant,[^\n]*,cusp12\n[^\n]*,9,52\\.520000,13\\.405000,")
+
+# The sidereal zodiac: Lahiri's ayanamsa at J2000 is 23°51'11.6" (swetest -bj2451545.0 -ay1,
+# TT), ours within 0.5" of it; the Sun's sidereal longitude 256.515 (swetest -sid1).
+cli_test(sidereal_lahiri ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@--bodies@@sun STATUS 0
+  STDOUT "Sidereal zodiac Lahiri: ayanamsa 23\\.853[0-9]+° \\(23°51'11\\.[1-9]@@\nSun +256\\.51[45]")
+cli_test(sidereal_range_moves_the_offset ARGS --sidereal@@fagan@@--from@@1900-01-01@@--to@@2100-01-03@@--step@@36525d@@--format@@csv@@--bodies@@sun
+  STATUS 0 LINES 4 STDOUT ",fagan-bradley,23\\.3[0-9]+\n[^\n]*,fagan-bradley,24\\.7[0-9]+\n[^\n]*,fagan-bradley,26\\.1[0-9]+\n")
+cli_error(sidereal_error_unknown --sidereal@@hipparchos "unknown ayanamsa 'hipparchos' for --sidereal")
+cli_error(sidereal_error_with_offset --sidereal@@lahiri@@--offset@@-24 "--sidereal and --offset exclude each other")
+# A fixed offset is shown as it was typed (its single-precision value is -23.8500004).
+cli_test(offset_as_typed ARGS --offset@@-23.85@@2000-01-01 STATUS 0
+  STDOUT "offset of -23\\.85°\n" STDOUT_NOT "23\\.850000")
+
+# Local times in a zone, by the zone database's rules.
+if(ASTREKON_TOOL_HAS_ZONES)
+  cli_test(zone_summer_time ARGS --tz@@Europe/Berlin@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT@@\nLocal time 1987-06-14 14:30:00 CEST \\(UTC\\+02:00, Europe/Berlin\\)\n")
+  cli_test(zone_after_the_time ARGS 1987-06-14T14:30@@Europe/Berlin STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT")
+  # Before 1893 Berlin kept its local mean time, 53 min 28 s ahead of Greenwich.
+  cli_test(zone_local_mean_time ARGS --tz@@Europe/Berlin@@1850-06-01T12:00 STATUS 0
+    STDOUT "^1850-06-01 11:06:32 UT@@LMT \\(UTC\\+00:53:28")
+  # New York kept daylight saving time in the summer of 1950 (EDT, 4 hours behind UTC).
+  cli_test(zone_new_york_1950 ARGS --tz@@America/New_York@@1950-07-01T12:00 STATUS 0
+    STDOUT "^1950-07-01 16:00:00 UT")
+  # On 2024-03-31 Berlin's clocks went from 02:00 to 03:00; on 2024-10-27 from 03:00 to 02:00.
+  cli_error(zone_error_skipped_time --tz@@Europe/Berlin@@2024-03-31T02:30
+    "date-time '2024-03-31T02:30' does not exist in Europe/Berlin \\(\\+01:00 to \\+02:00\\): give --fold")
+  cli_error(zone_error_doubled_time --tz@@Europe/Berlin@@2024-10-27T02:30
+    "date-time '2024-10-27T02:30' occurs twice in Europe/Berlin \\(\\+02:00 to \\+01:00\\)")
+  cli_test(zone_fold_before ARGS --tz@@Europe/Berlin@@--fold@@before@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 00:30:00 UT@@CEST")
+  cli_test(zone_fold_after ARGS --tz@@Europe/Berlin@@--fold@@after@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 01:30:00 UT@@CET")
+  cli_test(zone_dst_no ARGS --tz@@Europe/Berlin@@--dst@@no@@2024-10-27T02:30 STATUS 0
+    STDOUT "^2024-10-27 01:30:00 UT")
+  cli_test(zone_dst_in_the_gap ARGS --tz@@Europe/Berlin@@--dst@@no@@2024-03-31T02:30 STATUS 0
+    STDOUT "^2024-03-31 01:30:00 UT")
+  cli_test(zone_range ARGS --tz@@Europe/Berlin@@--from@@2024-03-30T12:00@@--to@@2024-04-01T12:00@@--format@@csv@@--bodies@@sun
+    STATUS 0 LINES 3 STDOUT "\n2024-03-30T11:00:00,[^\n]*,Europe/Berlin,2024-03-30T12:00:00,\\+01:00\n2024-03-31T11:00:00,[^\n]*,2024-03-31T13:00:00,\\+02:00\n")
+  cli_error(zone_error_unknown --tz@@Mars/Olympus@@2024-01-01T00:00 "unknown time zone 'Mars/Olympus'")
+  cli_error(zone_error_with_offset --tz@@Europe/Berlin@@2024-01-01T00:00Z "date-time '2024-01-01T00:00Z' gives its offset from UTC")
+  cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
+  cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
+endif()
+
+# --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own
+# chart_test(NAME ARGS a@@b STATUS n [STDERR re] [SVG_MATCH re@@re] [HOUSES] [OUTER] [RENDER])
+function(chart_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 T "HOUSES;OUTER;RENDER" "ARGS;STATUS;STDERR;SVG_MATCH" "")
+  set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
+      -DSTATUS=${T_STATUS} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/chart/${name}
+      -DHOUSES=${T_HOUSES} -DOUTER=${T_OUTER})
+  foreach(key STDERR SVG_MATCH)
+    if(DEFINED T_${key})
+      list(APPEND defs "-D${key}=${T_${key}}")
+    endif()
+  endforeach()
+  if(T_RENDER AND ASTREKON_RSVG_CONVERT)
+    list(APPEND defs -DRSVG=${ASTREKON_RSVG_CONVERT})
+  endif()
+  add_test(NAME cli_${name}
+    COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_chart.cmake)
+  set_tests_properties(cli_${name} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+endfunction()
+
+# 14:30 at UTC+02:00 is 12:30 UT.  The Sun then stood at 22°55'58" of Gemini by the peer
+# ephemeris (swetest -b14.6.1987 -ut12:30 -p0), the Moon at 0°28'19" of Aquarius.
+set(chart_berlin chart@@1987-06-14T14:30+02:00@@--at@@52.52N,13.405E@@-o@@<OUT>)
+chart_test(chart_with_houses ARGS ${chart_berlin} STATUS 0 HOUSES RENDER
+  SVG_MATCH "Chart of 1987-06-14 12:30 UT at 52.5200N 13.4050E@@houses: Placidus@@Zodiac: tropical; Ephemeris: refitted@@data-body=\"Sun\" data-ring=\"inner\" data-longitude=\"82\\.93[0-9]+\">\n<line[^\n]*\n<line[^\n]*\n<path[^\n]*\n<text[^>]*>22°</text>\n<text[^>]*>55&apos;</text>@@id=\"legend\"@@class=\"aspect\" data-aspect=\"(conjunction|sextile|square|trine|opposition)\"")
+chart_test(chart_without_a_place ARGS chart@@2024-03-20@@-o@@<OUT> STATUS 0
+  SVG_MATCH "no place: no houses, the first point of Aries at the left")
+chart_test(chart_with_transits ARGS ${chart_berlin}@@--transits@@2024-03-20T03:06Z STATUS 0
+  HOUSES OUTER RENDER SVG_MATCH "Outer ring: the bodies at 2024-03-20 03:06 UT@@data-aspect=")
+chart_test(chart_sidereal_whole_signs
+  ARGS ${chart_berlin}@@--sidereal@@lahiri@@--houses@@whole-sign@@--aspects@@all STATUS 0 HOUSES
+  SVG_MATCH "Zodiac: sidereal, lahiri \\(ayanamsa 23\\.[0-9]+ degrees\\)@@houses: Whole-sign@@>quincunx<")
+cli_test(chart_to_standard_output ARGS chart@@2024-03-20@@-o@@- STATUS 0
+  STDOUT "^<\\?xml version=\"1\\.0\" encoding=\"UTF-8\"\\?>\n<svg @@</svg>\n$")
+# Placidus has no answer at 80 degrees north, where some ecliptic degrees never rise.
+chart_test(chart_error_polar_houses ARGS chart@@2024-03-20@@--at@@80N,10E@@-o@@<OUT> STATUS 2
+  STDERR "^astrekon: placidus houses: .*--houses-fallback")
+chart_test(chart_error_no_output ARGS chart@@2024-03-20 STATUS 2
+  STDERR "^astrekon: chart needs -o FILE\\.svg")
+chart_test(chart_error_a_range ARGS chart@@--from@@2024-01-01@@--to@@2024-02-01@@-o@@<OUT>
+  STATUS 2 STDERR "^astrekon: chart takes one moment")
+chart_test(chart_error_format ARGS chart@@2024-03-20@@--format@@json@@-o@@<OUT> STATUS 2
+  STDERR "^astrekon: chart writes SVG")

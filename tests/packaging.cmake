@@ -20,11 +20,9 @@ add_test(NAME install_consumers
           -P ${CMAKE_CURRENT_SOURCE_DIR}/check_install.cmake)
 set_tests_properties(install_consumers PROPERTIES TIMEOUT 300)
 
-# The Python package's tests, on the package just built (build/<preset>/python).  An
-# interpreter without the sanitizer runtime cannot load a module built with -fsanitize, so a
-# sanitizer build leaves them out.
-string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS}" "-fsanitize=" sanitized)
-if(TARGET astrekon_python AND sanitized EQUAL -1)
+# The Python package's tests, on the package just built (build/<preset>/python; a sanitizer
+# build makes none, see python/CMakeLists.txt).
+if(TARGET astrekon_python)
   add_test(NAME python_module
     COMMAND ${Python3_EXECUTABLE} -m unittest discover -v -s ${PROJECT_SOURCE_DIR}/python/tests)
   set_tests_properties(python_module PROPERTIES ENVIRONMENT

@@ -12,7 +12,8 @@
 #                    then have written the results of the lines before the bad one
 #   -DLOCALE=        the locale to run in (LC_ALL; default C.UTF-8)
 #   -DCOMPARE_ARGS=  a second run's arguments (@@-separated), and -DCOMPARE_LINE= a regular
-#                    expression picking a line of both outputs; -DCOMPARE=DIFFER or SAME
+#                    expression picking a line of both outputs; -DCOMPARE=DIFFER or SAME, or
+#                    -DCOMPARE=WHOLE: the whole outputs and statuses equal
 # A failing status must come with an empty output (no partial table) and exactly one line on
 # the error output.
 cmake_minimum_required(VERSION 3.25)
@@ -94,6 +95,15 @@ endif()
 if(DEFINED COMPARE_ARGS)
   split_args("${COMPARE_ARGS}" args2)
   execute_process(COMMAND ${EXE} ${args2} RESULT_VARIABLE status2 OUTPUT_VARIABLE out2)
+  if(COMPARE STREQUAL "WHOLE")
+    # The whole outputs, byte for byte (no line need be picked).
+    if(NOT status2 STREQUAL status OR NOT out2 STREQUAL out)
+      string(LENGTH "${out}" n1)
+      string(LENGTH "${out2}" n2)
+      fail("the second run's output differs (${n1} and ${n2} bytes, status ${status2})")
+    endif()
+    return()
+  endif()
   string(REGEX MATCH "${COMPARE_LINE}[^\n]*" line1 "${out}")
   string(REGEX MATCH "${COMPARE_LINE}[^\n]*" line2 "${out2}")
   if(line1 STREQUAL "" OR line2 STREQUAL "")

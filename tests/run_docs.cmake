@@ -72,7 +72,7 @@ endif()
 set(cases
   "astrekon ev|events"
   "astrekon help gr|graph"
-  "astrekon events --fo|--format"
+  "astrekon events --form|--format"
   "astrekon graph --mo|--modulus"
   "astrekon events --mo|"
   "astrekon --st|--step"

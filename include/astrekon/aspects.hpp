@@ -4,8 +4,9 @@
 // longitude.
 //
 // Every type here is a plain struct or enum.  The computing calls of one chart (chart_aspects,
-// aspects_among, natal_points) are reentrant and allocate nothing; the searches over a span
-// of time share no state between calls and may run on many threads at once.
+// aspects_among, aspects_between, body_motions) are reentrant and allocate nothing; the
+// searches over a span of time share no state between calls and may run on many threads at
+// once.
 #ifndef ASTREKON_ASPECTS_HPP
 #define ASTREKON_ASPECTS_HPP
 
@@ -188,6 +189,15 @@ struct ChartAspects {
 ASTREKON_API std::size_t aspects_among(const PointMotion* points, std::size_t count,
                                        const AspectOptions& options, ChartAspect* out,
                                        std::size_t capacity);
+
+// The aspects between two sets of points (a natal chart and the transits of a moment, or two
+// persons' charts): for every point of `first` with every point of `second`, as aspects_among
+// takes a pair (first from `first`, second from `second`).  Writes at most `capacity` aspects
+// and returns the number written.  Reentrant, allocates nothing.
+ASTREKON_API std::size_t aspects_between(const PointMotion* first, std::size_t first_count,
+                                         const PointMotion* second, std::size_t second_count,
+                                         const AspectOptions& options, ChartAspect* out,
+                                         std::size_t capacity);
 
 // The positions and speeds of the bodies in options.bodies at a moment (the speed a central
 // difference of the apparent longitudes six hours either side).  Writes at most `capacity`

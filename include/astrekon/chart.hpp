@@ -106,7 +106,8 @@ enum class ChartStatus : std::uint8_t {
                      // |latitude| >= 90 - obliquity (some ecliptic degrees never rise or set),
                      // or any system whose construction fails inside the polar circles
   Pole,              // exactly at a pole: no meridian, no horizon direction; sidereal time only
-  InvalidArguments,  // a place outside its ranges, or a time or offset that is not finite
+  InvalidArguments,  // a place outside its ranges, a time or offset that is not finite, or a
+                     // moment so far from the present that the obliquity model leaves 20..30
 };
 
 // A short lower-case description of a status ("ok", "no houses at this latitude", ...).
@@ -122,9 +123,9 @@ using Cusps = std::array<double, 12>;
 //          latitude   degrees, -90..90
 //          obliquity  true obliquity of the ecliptic, degrees
 //          system     the house system
-// Returns: the status (Ok, NoHouses or Pole, InvalidArguments for a value that is not finite or
-//          a latitude beyond 90); angles valid unless Pole or InvalidArguments; cusps valid only
-//          when Ok (else all 0).
+// Returns: the status (Ok, NoHouses or Pole; InvalidArguments for a value that is not finite, a
+//          latitude beyond 90 or an obliquity outside 20..30 degrees, which the Earth's never
+//          leaves); angles valid unless Pole or InvalidArguments; cusps valid only when Ok.
 ASTREKON_API ChartStatus houses_from_armc(double armc, double latitude, double obliquity,
                                           HouseSystem system, Angles& angles, Cusps& cusps);
 

@@ -11,7 +11,8 @@ the same answers as the astrekon tool and the C++ API.
 
 Moments.  A datetime (naive: UT; aware: converted to UT from its zone), a date (0h UT), an ISO
 8601 text as the tool takes it ("2024-03-20T12:00Z", "1066-10-14 09:00", "-0500-03-01"), or a
-Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt").  scale="tt"
+Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt"); a NumPy
+datetime64 is read as a naive datetime.  scale="tt"
 reads datetimes and texts as TT too.  Dates before 1582-10-15 are on the Julian calendar, later
 ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 14 October
 1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
@@ -47,7 +48,7 @@ from . import _astrekon
 __all__ = [
     "Angles", "Ayanamsa", "Body", "BodyPosition", "Chart", "ChartStatus", "Event", "EventKind",
     "HousePosition", "HouseSystem", "Moon", "Nutation", "PositionArrays", "Positions",
-    "SiderealTime", "Sign", "__version__", "chart", "delta_t", "delta_t_at", "find_events",
+    "SiderealTime", "Sign", "__version__", "chart", "DateTime", "date_time", "delta_t", "delta_t_at", "find_events",
     "julian_day", "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time",
     "true_ayanamsa", "true_obliquity", "Aspect", "AspectDefinition", "AspectEvent",
     "ChartAspect", "ChartPoint", "aspect_definition", "chart_aspects", "find_aspect_events",
@@ -174,7 +175,32 @@ def _julian_day_of(what, when):
         return _calendar_day(what, when.year, when.month, when.day)
     if isinstance(when, str):
         return _astrekon.read_moment(when, what)
+    if isinstance(when, _np.datetime64):
+        return float(_datetime64_days(_np.array([when]), what)[0])
     return None
+
+
+def _datetime64_days(values, what):
+    """The Julian days of a datetime64 array, its dates read as a datetime's are."""
+    microseconds = values.astype("datetime64[us]").view(_np.int64)
+    return _astrekon.julian_days_of_datetime64(microseconds, what)
+
+
+DateTime = _collections.namedtuple("DateTime", ("year", "month", "day", "hour", "minute",
+                                                "second"), module=__name__)
+DateTime.__doc__ = """A calendar date and time of day on the tool's calendar: astronomical years
+(0 is 1 BC), Julian before 1582-10-15, Gregorian from then; second a float."""
+
+
+def date_time(jd):
+    """The calendar date and time (a DateTime) of a Julian day, on the calendar julian_day reads
+    (Julian before 1582-10-15); ValueError for a day that is not finite or has no date within
+    the years -1000000..1000000.  The second is the day's remainder, so it shows the rounding of
+    the Julian day (about 40 microseconds in the present era)."""
+    fields = _astrekon.date_time(_real("jd", jd, _math.inf))
+    if fields is None:
+        raise ValueError(f"jd={jd!r} is outside the calendar's span of years -1000000..1000000")
+    return DateTime(*fields)
 
 
 def julian_day(when):
@@ -202,6 +228,8 @@ def _moment(when, ut, tt, scale, delta_t):
     if len(given) != 1:
         raise TypeError("give one moment: positions(when), positions(ut=JD) or positions(tt=JD)")
     what, value = given[0]
+    if isinstance(value, _np.ndarray) and value.ndim == 0:
+        value = value[()]  # a NumPy scalar
     if scale not in (None, "ut", "tt"):
         raise ValueError(f"scale={scale!r}: 'ut' or 'tt'")
     if what != "when" and scale not in (None, what):
@@ -228,7 +256,9 @@ def _moment(when, ut, tt, scale, delta_t):
         return float(item)
 
     if _is_many(value):
-        if isinstance(value, _np.ndarray) and value.dtype.kind in "fiu":
+        if isinstance(value, _np.ndarray) and value.dtype.kind == "M":
+            days = _datetime64_days(value, what)
+        elif isinstance(value, _np.ndarray) and value.dtype.kind in "fiu":
             if numbers_need_scale:
                 raise TypeError(f"{what}: Julian days need their time scale: ut=, tt= or "
                                 f"scale='ut' or 'tt'")
@@ -343,14 +373,15 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
     return PositionArrays(body_rows, moon_rows, moment_rows, computed)
 
 
-def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False):
+def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False,
+         as_written=False):
     """The Moon alone for one moment (a Moon): longitude (degrees, double precision), latitude
     (degrees), distance (kilometres) and node (degrees), the offset added to the longitude and
     the node.  The moment and the options as for positions."""
     what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
     if not isinstance(value, float):
         raise TypeError("moon() takes one moment; positions() takes many")
-    options = _options(offset, None, False, None, true_node, False)
+    options = _options(offset, None, False, None, true_node, False, as_written)
     jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
     return _astrekon.compute_moon(jd_tt, options)
 
@@ -501,28 +532,29 @@ def _orbs(name, orbs):
 
 
 def chart_aspects(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodies=None,
-                  offset=0.0, minor_only=False, amend_ceres=False, aspects=None, orbs=None,
-                  luminary_orbs=None):
+                  offset=0.0, minor_only=False, amend_ceres=False, as_written=False,
+                  aspects=None, orbs=None, luminary_orbs=None):
     """The aspects among the bodies at one moment (as for positions), a list of ChartAspect
     (first, second, aspect, separation, orb, applying), for every pair the closest aspect within
     its orb.  aspects: None (the major ones), "all", or Aspect members or names; orbs and
     luminary_orbs: degrees 0..15 by aspect (with the Sun or the Moon for the luminary ones), the
     table's orbs for the others."""
     _, jd_tt = _one_moment("chart_aspects", when, ut, tt, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     wanted = _astrekon.AspectOptions(_aspect_indexes(aspects), _orbs("orbs", orbs),
                                      _orbs("luminary_orbs", luminary_orbs))
     return _astrekon.chart_aspects(jd_tt, options, wanted)
 
 
 def find_aspect_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                       minor_only=False, amend_ceres=False, aspects=None, threads=None):
+                       minor_only=False, amend_ceres=False, as_written=False, aspects=None,
+                       threads=None):
     """The moments from start to end (as for find_events) at which two of the bodies form an
     aspect exactly, to a second: a list of AspectEvent in order of time (body, other, aspect,
     jd_tt, longitude, other_longitude, retrograde, other_retrograde, in_fitted_range).  aspects
     as for chart_aspects; threads: the pairs are searched on that many (default: every core)."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_aspect_events(bounds[0], bounds[1], options, _aspect_indexes(aspects),
                                         _threads(threads))
 
@@ -555,24 +587,25 @@ def _natal_points(natal):
 
 
 def find_transits(start, end, natal, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                  minor_only=False, amend_ceres=False, aspects=None, threads=None):
+                  minor_only=False, amend_ceres=False, as_written=False, aspects=None,
+                  threads=None):
     """The moments from start to end at which a moving body forms an aspect exactly with a
     point of a natal chart, every pass: a list of AspectEvent (natal True, other the natal
     point).  natal: a Positions (its bodies), a Chart (its ascendant and midheaven), a mapping
     from points (ChartPoint, Body or name) to longitudes in degrees, or (point, longitude)
     pairs.  The rest as for find_aspect_events."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, minor_only, bodies, False, amend_ceres)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
     return _astrekon.find_transits(bounds[0], bounds[1], options, _natal_points(natal),
                                    _aspect_indexes(aspects), _threads(threads))
 
 
 def find_returns(start, end, body, natal_longitude, *, scale=None, delta_t=None, offset=0.0,
-                 amend_ceres=False):
+                 amend_ceres=False, as_written=False):
     """The returns of a body (Body or name) from start to end: each moment its longitude comes
     back to natal_longitude (degrees), as a list of AspectEvent (conjunctions with its natal
     point)."""
     bounds = _span(start, end, scale, delta_t)
-    options = _options(offset, None, False, None, False, amend_ceres)
+    options = _options(offset, None, False, None, False, amend_ceres, as_written)
     return _astrekon.find_returns(bounds[0], bounds[1], _astrekon.body_of(body),
                                   _real("natal_longitude", natal_longitude, _MAX_OFFSET), options)

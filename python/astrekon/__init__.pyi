@@ -109,7 +109,7 @@ class ChartPoint(enum.IntEnum):
 BodyKey = Union[Body, str, int]
 AspectKey = Union[Aspect, str]
 Aspects = Union[None, str, Aspect, Sequence[AspectKey]]
-OneMoment = Union[datetime.datetime, datetime.date, str, float]
+OneMoment = Union[datetime.datetime, datetime.date, str, float, np.datetime64]
 Moments = Union[npt.ArrayLike, Sequence[OneMoment]]
 
 class BodyPosition:
@@ -293,7 +293,7 @@ def positions(when: Moments = ..., *, ut: Optional[npt.ArrayLike] = ...,
               as_written: bool = ..., threads: Optional[int] = ...) -> PositionArrays: ...
 def moon(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ..., tt: Optional[float] = ...,
          scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
-         true_node: bool = ...) -> Moon: ...
+         true_node: bool = ..., as_written: bool = ...) -> Moon: ...
 def find_events(start: OneMoment, end: OneMoment, *, scale: Optional[str] = ...,
                 delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
                 offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
@@ -305,7 +305,16 @@ def chart(when: Optional[OneMoment] = ..., *, latitude: float, longitude: float,
           ut: Optional[float] = ..., tt: Optional[float] = ..., scale: Optional[str] = ...,
           delta_t: Optional[float] = ..., system: Union[HouseSystem, str] = ...,
           fallback: Union[HouseSystem, str, None] = ..., offset: float = ...) -> Chart: ...
-def julian_day(when: Union[datetime.datetime, datetime.date, str]) -> float: ...
+class DateTime(NamedTuple):
+    year: int
+    month: int
+    day: int
+    hour: int
+    minute: int
+    second: float
+
+def date_time(jd: float) -> DateTime: ...
+def julian_day(when: Union[datetime.datetime, datetime.date, str, np.datetime64]) -> float: ...
 def delta_t(decimal_year: float) -> float: ...
 def delta_t_at(jd_ut: float) -> float: ...
 def mean_obliquity(jd_tt: float) -> float: ...
@@ -366,17 +375,18 @@ def chart_aspects(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ...,
                   tt: Optional[float] = ..., scale: Optional[str] = ...,
                   delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
                   offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
-                  aspects: Aspects = ..., orbs: Optional[Mapping[AspectKey, float]] = ...,
+                  as_written: bool = ..., aspects: Aspects = ..., orbs: Optional[Mapping[AspectKey, float]] = ...,
                   luminary_orbs: Optional[Mapping[AspectKey, float]] = ...) -> list[ChartAspect]: ...
 def find_aspect_events(start: OneMoment, end: OneMoment, *, scale: Optional[str] = ...,
                        delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
                        offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
-                       aspects: Aspects = ..., threads: Optional[int] = ...) -> list[AspectEvent]: ...
+                       as_written: bool = ..., aspects: Aspects = ..., threads: Optional[int] = ...) -> list[AspectEvent]: ...
 def find_transits(start: OneMoment, end: OneMoment, natal: NatalPoints, *,
                   scale: Optional[str] = ..., delta_t: Optional[float] = ...,
                   bodies: Optional[Sequence[BodyKey]] = ..., offset: float = ...,
-                  minor_only: bool = ..., amend_ceres: bool = ..., aspects: Aspects = ...,
+                  minor_only: bool = ..., amend_ceres: bool = ..., as_written: bool = ...,
+                  aspects: Aspects = ...,
                   threads: Optional[int] = ...) -> list[AspectEvent]: ...
 def find_returns(start: OneMoment, end: OneMoment, body: BodyKey, natal_longitude: float, *,
                  scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
-                 amend_ceres: bool = ...) -> list[AspectEvent]: ...
+                 amend_ceres: bool = ..., as_written: bool = ...) -> list[AspectEvent]: ...

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -124,6 +125,55 @@ double ut_of_tt(double jd_tt) {
   return jd_tt - astrekon::delta_t_at(first_guess) / kSecondsPerDay;
 }
 
+// The calendar date of a day count since 1970-01-01 on the proleptic Gregorian calendar, NumPy's
+// datetime64 calendar (H. Hinnant's civil_from_days,
+// http://howardhinnant.github.io/date_algorithms.html).
+astrekon::DateTime civil_from_days(std::int64_t z) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  astrekon::DateTime d;
+  d.year = static_cast<std::int32_t>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  d.month = static_cast<int>(month);
+  d.day = static_cast<int>(day);
+  return d;
+}
+
+// The Julian days of datetime64 values given as microseconds since 1970-01-01: their calendar
+// fields read as the tool reads a date (Julian before 1582-10-15), like a datetime's.  Raises
+// ValueError naming `what` and the element for NaT or a date the calendar does not have.
+py::array_t<double> julian_days_of_datetime64(
+    const py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>& microseconds,
+    const char* what) {
+  constexpr std::int64_t kMicrosecondsPerDay = 86400000000;
+  const auto n = static_cast<std::size_t>(microseconds.size());
+  py::array_t<double> out(static_cast<py::ssize_t>(n));
+  const std::int64_t* us = microseconds.data();
+  double* jd = out.mutable_data();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::int64_t v = us[k];
+    std::optional<double> day;
+    if (v != std::numeric_limits<std::int64_t>::min()) {  // NaT
+      const std::int64_t days = v / kMicrosecondsPerDay - (v % kMicrosecondsPerDay < 0 ? 1 : 0);
+      const std::int64_t within = v - days * kMicrosecondsPerDay;
+      day = astrekon::julian_day(civil_from_days(days));
+      if (day) *day += static_cast<double>(within) / static_cast<double>(kMicrosecondsPerDay);
+    }
+    if (!day) {
+      throw py::value_error(std::string(what) + "[" + std::to_string(k) +
+                            "] is not a date of the calendar (NaT, or one of the days "
+                            "1582-10-05 to 1582-10-14, which do not exist)");
+    }
+    jd[k] = *day;
+  }
+  return out;
+}
+
 // The members of an enum the binding declares, as (name, value) pairs for the package's
 // IntEnums: the C++ names.
 template <typename E>
@@ -191,18 +241,21 @@ std::string moon_repr(const astrekon::Moon& m) {
          (m.true_node ? ", true node)" : ", mean node)");
 }
 
+// The same bits: equal results compare equal, NaN included, and -0 differs from +0.
+template <typename T>
+bool same_bits(T a, T b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 bool same(const astrekon::BodyPosition& a, const astrekon::BodyPosition& b) {
-  return a.body == b.body && a.computed == b.computed &&
-         shortest(a.longitude) == shortest(b.longitude) &&
-         shortest(a.motion) == shortest(b.motion) &&
-         a.declination_hundredths == b.declination_hundredths &&
+  return a.body == b.body && a.computed == b.computed && same_bits(a.longitude, b.longitude) &&
+         same_bits(a.motion, b.motion) && a.declination_hundredths == b.declination_hundredths &&
          a.has_declination == b.has_declination && a.in_fitted_range == b.in_fitted_range;
 }
 
 bool same(const astrekon::Moon& a, const astrekon::Moon& b) {
-  return shortest(a.longitude) == shortest(b.longitude) &&
-         shortest(a.latitude) == shortest(b.latitude) &&
-         shortest(a.distance) == shortest(b.distance) && shortest(a.node) == shortest(b.node) &&
+  return same_bits(a.longitude, b.longitude) && same_bits(a.latitude, b.latitude) &&
+         same_bits(a.distance, b.distance) && same_bits(a.node, b.node) &&
          a.true_node == b.true_node;
 }
 
@@ -387,6 +440,7 @@ PYBIND11_MODULE(_astrekon, m) {
     }
     return *read.julian_day;
   });
+  m.def("julian_days_of_datetime64", &julian_days_of_datetime64);
   m.def("date_exists", &astrekon::date_exists);
   m.def("days_in_month", &astrekon::days_in_month);
   m.def("delta_t", &astrekon::delta_t);
@@ -534,9 +588,14 @@ PYBIND11_MODULE(_astrekon, m) {
         for (std::size_t i = 0; i < a.positions.slots.size(); ++i) {
           if (!same(a.positions.slots[i], b.positions.slots[i])) return false;
         }
-        return same(a.positions.moon, b.positions.moon) &&
-               shortest(a.positions.obliquity) == shortest(b.positions.obliquity) &&
-               shortest(a.jd_tt) == shortest(b.jd_tt);
+        const astrekon::Positions& p = a.positions;
+        const astrekon::Positions& q = b.positions;
+        return same(p.moon, q.moon) && same_bits(p.obliquity, q.obliquity) &&
+               same_bits(p.nutation.longitude, q.nutation.longitude) &&
+               same_bits(p.nutation.obliquity, q.nutation.obliquity) &&
+               same_bits(p.sun_geometric_longitude, q.sun_geometric_longitude) &&
+               same_bits(p.radius, q.radius) && same_bits(a.jd_tt, b.jd_tt) &&
+               same_bits(a.jd_ut, b.jd_ut) && same_bits(a.delta_t, b.delta_t);
       });
 
   // Computations: each releases the interpreter lock while it runs.

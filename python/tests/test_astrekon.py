@@ -70,6 +70,20 @@ class MomentTest(unittest.TestCase):
             with self.subTest(what):
                 self.assertAlmostEqual(astrekon.julian_day(when), expected, delta=1e-9)
 
+    def test_calendar_dates_of_julian_days(self):
+        # The same published days read back into their dates, Julian before the reform.
+        for jd, expected in ((2299159.5, (1582, 10, 4)), (2299160.5, (1582, 10, 15)),
+                             (1842713.0, (333, 1, 27)), (0.0, (-4712, 1, 1))):
+            with self.subTest(jd):
+                self.assertEqual(tuple(astrekon.date_time(jd))[:3], expected)
+        self.assertEqual(astrekon.date_time(2451545.25).hour, 18)
+        for jd in (math.nan, 1e300):
+            with self.subTest(jd), self.assertRaises(ValueError):
+                astrekon.date_time(jd)
+        # A NumPy scalar is one moment.
+        self.assertEqual(astrekon.positions(tt=np.array(2451545.0)),
+                         astrekon.positions(tt=2451545.0))
+
     def test_a_julian_day_names_its_scale(self):
         # ut= and scale="ut" are the same moment; tt= is the Julian day itself in TT.
         jd = 2451545.0
@@ -308,6 +322,14 @@ class ManyMomentsTest(unittest.TestCase):
         for k, when in enumerate(days):
             with self.subTest(when):
                 self.assertEqual(many["sun"].longitude[k], astrekon.positions(when)["Sun"].longitude)
+        # NumPy's datetime64 is read as a naive datetime: UT, Julian before 1582-10-15.
+        stamps = np.array(["1066-10-14T09:00", "1987-06-01", "2024-03-20T06:30:15.25"],
+                          dtype="datetime64[ms]")
+        naive = [datetime.datetime(1066, 10, 14, 9), datetime.datetime(1987, 6, 1),
+                 datetime.datetime(2024, 3, 20, 6, 30, 15, 250000)]
+        self.assertEqual(astrekon.positions(stamps, bodies=["Sun"]).jd_ut.tolist(),
+                         [astrekon.julian_day(d) for d in naive])
+        self.assertEqual(astrekon.positions(stamps[0]), astrekon.positions(naive[0]))
         tt = astrekon.positions(tt=[2451545.0, 2451546.0])
         self.assertTrue(np.isnan(tt.jd_ut).all())
         self.assertEqual(astrekon.positions(tt=range(2451545, 2451547))["Mars"].longitude.tolist(),
@@ -328,6 +350,10 @@ class ManyMomentsTest(unittest.TestCase):
             (dict(tt=[2451545.0, 1e300]), ValueError, "tt[1]=1e+300"),
             (dict(when=["2024-01-01", "2024-13-01"]), ValueError, "when[1]"),
             (dict(when=np.array([2451545.0])), TypeError, "time scale"),
+            (dict(when=np.array(["2000-01-01", "NaT"], dtype="datetime64[s]")), ValueError,
+             "when[1] is not a date"),
+            (dict(when=np.array(["1582-10-10"], dtype="datetime64[D]")), ValueError,
+             "1582-10-05 to 1582-10-14"),
             (dict(tt=np.zeros((2, 2)) + 2451545.0), ValueError, "one-dimensional"),
             (dict(tt=[2451545.0], threads=0), ValueError, "threads=0"),
         ]
@@ -577,6 +603,8 @@ class AgreementWithTheToolTest(unittest.TestCase):
             (["--delta-t", "30", "1700-03-01"], dict(when="1700-03-01", delta_t=30.0)),
             (["--offset", "-24.1", "--true-node", "1492-10-12T12:00"],
              dict(when=datetime.datetime(1492, 10, 12, 12), offset=-24.1, true_node=True)),
+            (["--as-written", "1950-01-01T00:00"], dict(when="1950-01-01", as_written=True)),
+            (["--as-written", "1850-06-01T00:00"], dict(when="1850-06-01", as_written=True)),
         ]
         for arguments, moment in cases:
             with self.subTest(arguments):

@@ -129,22 +129,24 @@ Chart compute_chart(double jd_ut, double jd_tt, const Place& place, const ChartO
   c.local_sidereal_time = c.armc / kDegreesPerHour;
   c.obliquity = true_obliquity(jd_tt);
   c.status = chart::houses_with_offset(c.armc, place.latitude, c.obliquity, options.system,
-                                       options.offset, c.angles, c.cusps);
+                                       chart::revolution(options.offset), c.angles, c.cusps);
   if (c.status == ChartStatus::NoHouses && options.fallback) {
     c.status = chart::houses_with_offset(c.armc, place.latitude, c.obliquity, *options.fallback,
-                                         options.offset, c.angles, c.cusps);
+                                         chart::revolution(options.offset), c.angles, c.cusps);
     c.system = *options.fallback;
     c.fallback_used = true;
   }
+  // Reduced first, so that an offset of many turns keeps the longitudes' digits (fmod is exact).
+  const double offset = chart::revolution(options.offset);
   if (c.status == ChartStatus::Ok || c.status == ChartStatus::NoHouses) {
     Angles& a = c.angles;
     for (double* x : {&a.ascendant, &a.midheaven, &a.descendant, &a.imum_coeli, &a.vertex,
                       &a.antivertex, &a.east_point}) {
-      *x = chart::revolution(*x + options.offset);
+      *x = chart::revolution(*x + offset);
     }
   }
   if (c.status == ChartStatus::Ok) {
-    for (double& x : c.cusps) x = chart::revolution(x + options.offset);
+    for (double& x : c.cusps) x = chart::revolution(x + offset);
   }
   return c;
 }
@@ -153,9 +155,10 @@ HousePosition house_of(const Chart& chart, double longitude) {
   HousePosition p;
   if (chart.status != ChartStatus::Ok || !std::isfinite(longitude)) return p;
   const Cusps& cusps = chart.cusps;
+  const double reduced = chart::revolution(longitude);  // exact, before any difference
   for (std::size_t i = 0; i < cusps.size(); ++i) {
     const double size = chart::forward_arc(cusps[i], cusps[(i + 1) % cusps.size()]);
-    const double past = chart::forward_arc(cusps[i], longitude);
+    const double past = chart::forward_arc(cusps[i], reduced);
     if (past < size) {
       p.house = static_cast<int>(i) + 1;
       p.degrees = past;

@@ -32,6 +32,34 @@ double longitude_in(const Positions& p, Body body) {
   return static_cast<double>(p[body].longitude);
 }
 
+// The closest aspect within its orb between two points, if any.
+bool pair_aspect(const PointMotion& a, const PointMotion& b, const AspectOptions& options,
+                 ChartAspect& best) {
+  if (is_angle(a.point) && is_angle(b.point)) return false;
+  const double signed_separation = signed_angle(b.longitude - a.longitude);
+  const double separation = std::fabs(signed_separation);
+  const bool luminary = is_luminary(a.point) || is_luminary(b.point);
+  bool found = false;
+  for (int k = 0; k < kAspectCount; ++k) {
+    const auto aspect = static_cast<Aspect>(k);
+    if (!options.aspects.contains(aspect)) continue;
+    const double deviation = std::fabs(separation - definition(aspect).angle);
+    if (!(deviation <= orb_of(options, aspect, luminary))) continue;
+    if (found && !(deviation < best.orb)) continue;
+    found = true;
+    best.aspect = aspect;
+    best.orb = deviation;
+  }
+  if (!found) return false;
+  best.first = a.point;
+  best.second = b.point;
+  best.separation = separation;
+  // The separation grows at the relative speed when b lies ahead of a, else shrinks by it.
+  const double growth = (signed_separation >= 0.0 ? 1.0 : -1.0) * (b.speed - a.speed);
+  best.applying = (separation - definition(best.aspect).angle) * growth < 0.0;
+  return true;
+}
+
 }  // namespace
 
 std::string_view name(ChartPoint point) {
@@ -50,32 +78,25 @@ std::size_t aspects_among(const PointMotion* points, std::size_t count,
   std::size_t written = 0;
   for (std::size_t i = 0; i < count; ++i) {
     for (std::size_t j = i + 1; j < count; ++j) {
-      const PointMotion& a = points[i];
-      const PointMotion& b = points[j];
-      if (is_angle(a.point) && is_angle(b.point)) continue;
-      const double signed_separation = signed_angle(b.longitude - a.longitude);
-      const double separation = std::fabs(signed_separation);
-      const bool luminary = is_luminary(a.point) || is_luminary(b.point);
-      ChartAspect best;
-      bool found = false;
-      for (int k = 0; k < kAspectCount; ++k) {
-        const auto aspect = static_cast<Aspect>(k);
-        if (!options.aspects.contains(aspect)) continue;
-        const double deviation = std::fabs(separation - definition(aspect).angle);
-        if (!(deviation <= orb_of(options, aspect, luminary))) continue;
-        if (found && !(deviation < best.orb)) continue;
-        found = true;
-        best.aspect = aspect;
-        best.orb = deviation;
+      ChartAspect found;
+      if (written < capacity && pair_aspect(points[i], points[j], options, found)) {
+        out[written++] = found;
       }
-      if (!found || written >= capacity) continue;
-      best.first = a.point;
-      best.second = b.point;
-      best.separation = separation;
-      // The separation grows at the relative speed when b lies ahead of a, else shrinks by it.
-      const double growth = (signed_separation >= 0.0 ? 1.0 : -1.0) * (b.speed - a.speed);
-      best.applying = (separation - definition(best.aspect).angle) * growth < 0.0;
-      out[written++] = best;
+    }
+  }
+  return written;
+}
+
+std::size_t aspects_between(const PointMotion* first, std::size_t first_count,
+                            const PointMotion* second, std::size_t second_count,
+                            const AspectOptions& options, ChartAspect* out, std::size_t capacity) {
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < first_count; ++i) {
+    for (std::size_t j = 0; j < second_count; ++j) {
+      ChartAspect found;
+      if (written < capacity && pair_aspect(first[i], second[j], options, found)) {
+        out[written++] = found;
+      }
     }
   }
   return written;

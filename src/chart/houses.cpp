@@ -18,12 +18,19 @@ namespace astrekon {
 namespace chart {
 namespace {
 
+// The obliquities the constructions are asked for: the Earth's lies within 22.0..24.5 degrees
+// over its 41,000-year cycle; far outside that (a polynomial taken beyond its span) the ecliptic
+// and the equator come so close or so far apart that the cusps lose their meaning.
+constexpr double kLeastObliquity = 20.0;
+constexpr double kGreatestObliquity = 30.0;
+
 // The ecliptic degree on a great circle through the north and south points of the horizon:
 // the ascendant of a sphere whose meridian has the right ascension ramc and whose pole stands
-// at a height with tangent tan_pole (the horizon itself: tan phi; the prime vertical: cot phi).
-// Given: ramc, degrees; tan_pole; eps, degrees.  Returns: ecliptic longitude, degrees 0..360.
-double ascendant_of(double ramc, double tan_pole, double eps) {
-  return revolution(atan2d(cosd(ramc), -(sind(ramc) * cosd(eps) + tan_pole * sind(eps))));
+// at the height whose tangent is rise / run (run >= 0 for a height within -90..90; the horizon
+// itself: sin phi, cos phi; the equator: 0, 1), so that a height of 90 needs no infinity.
+// Given: ramc, degrees; rise, run; eps, degrees.  Returns: ecliptic longitude, degrees 0..360.
+double ascendant_of(double ramc, double rise, double run, double eps) {
+  return revolution(atan2d(cosd(ramc) * run, -(sind(ramc) * cosd(eps) * run + rise * sind(eps))));
 }
 
 // The ecliptic degree with a right ascension (on its hour circle): tan l = tan ra / cos eps.
@@ -52,18 +59,29 @@ double ascensional_difference(double declination, double tan_phi) {
 // A Placidus cusp: the ecliptic degree that has gone the fraction f of its own diurnal
 // semi-arc past the meridian (upper: houses 11 and 12, RA = armc + f (90 + AD)) or still has
 // the fraction f of its nocturnal semi-arc to go to the lower meridian (lower: houses 2 and 3,
-// RA = armc + 180 - f (90 - AD)).  Found by fixed-point iteration on the right ascension,
-// which contracts wherever every degree rises and sets; NaN if it does not settle.
+// RA = armc + 180 - f (90 - AD)).  The right ascension is the fixed point of that relation,
+// found by the secant method on its residual from the first two steps of the plain iteration
+// (which contracts wherever every degree rises and sets); NaN if it does not settle.
 double placidus_cusp(double armc, double tan_phi, double eps, double f, bool upper) {
-  double ad = 0.0;
-  double ra = 0.0;
-  double previous = NAN;
-  for (int i = 0; i < 200; ++i) {
-    ra = upper ? armc + f * (90.0 + ad) : armc + 180.0 - f * (90.0 - ad);
-    if (std::fabs(ra - previous) < 1e-11) return degree_of_right_ascension(ra, eps);
-    previous = ra;
-    ad = ascensional_difference(declination_of(degree_of_right_ascension(ra, eps), eps), tan_phi);
-    if (std::isnan(ad)) return NAN;
+  // The right ascension the relation gives for a trial one.
+  const auto next = [&](double ra) {
+    const double ad =
+        ascensional_difference(declination_of(degree_of_right_ascension(ra, eps), eps), tan_phi);
+    return upper ? armc + f * (90.0 + ad) : armc + 180.0 - f * (90.0 - ad);
+  };
+  double a = next(upper ? armc + f * 90.0 : armc + 180.0 - f * 90.0);
+  double b = next(a);
+  double residual_a = b - a;
+  for (int i = 0; i < 100 && std::isfinite(b); ++i) {
+    const double residual_b = next(b) - b;
+    if (std::isnan(residual_b)) return NAN;
+    if (std::fabs(residual_b) < 1e-11) return degree_of_right_ascension(b, eps);
+    const double slope = residual_b - residual_a;
+    // A flat secant (or one that would leap off) falls back on a step of the plain iteration.
+    const double step = std::fabs(slope) > 1e-300 ? -residual_b * (b - a) / slope : residual_b;
+    a = b;
+    residual_a = residual_b;
+    b += std::fabs(step) < 90.0 ? step : residual_b;
   }
   return NAN;
 }
@@ -71,7 +89,7 @@ double placidus_cusp(double armc, double tan_phi, double eps, double f, bool upp
 // A Regiomontanus cusp: the house circle through the north and south points cutting the
 // equator h degrees east of the meridian has the pole height atan(tan phi sin h).
 double regiomontanus_cusp(double armc, double tan_phi, double eps, double h) {
-  return ascendant_of(armc + h - 90.0, tan_phi * sind(h), eps);
+  return ascendant_of(armc + h - 90.0, tan_phi * sind(h), 1.0, eps);
 }
 
 // True when the cusps run forward through the zodiac once: the forward arcs from each to the
@@ -110,13 +128,15 @@ void fill_equal(double first, Cusps& cusps) {
 
 ChartStatus angles_from_armc(double armc, double latitude, double eps, Angles& a) {
   a = Angles{};
-  if (!std::isfinite(armc) || !std::isfinite(eps) || !(std::fabs(latitude) <= 90.0)) {
+  if (!std::isfinite(armc) || !(eps >= kLeastObliquity && eps <= kGreatestObliquity) ||
+      !(std::fabs(latitude) <= 90.0)) {
     return ChartStatus::InvalidArguments;
   }
   if (std::fabs(latitude) == 90.0) return ChartStatus::Pole;
-  const double tan_phi = tand(latitude);
+  const double sin_phi = sind(latitude);
+  const double cos_phi = cosd(latitude);
   a.midheaven = degree_of_right_ascension(armc, eps);
-  a.ascendant = ascendant_of(armc, tan_phi, eps);
+  a.ascendant = ascendant_of(armc, sin_phi, cos_phi, eps);
   if (forward_arc(a.midheaven, a.ascendant) >= 180.0) {
     a.ascendant = revolution(a.ascendant + 180.0);
     a.ascendant_reversed = true;
@@ -124,12 +144,12 @@ ChartStatus angles_from_armc(double armc, double latitude, double eps, Angles& a
   a.descendant = revolution(a.ascendant + 180.0);
   a.imum_coeli = revolution(a.midheaven + 180.0);
   // The prime vertical is the horizon of a sphere whose meridian is armc + 180 and whose pole
-  // height is the colatitude; of its two crossings with the ecliptic the vertex is the western.
-  const double cot_phi = cosd(latitude) / sind(latitude);
-  a.vertex = ascendant_of(armc + 180.0, cot_phi, eps);
+  // height is the colatitude; of its two crossings with the ecliptic the vertex is the western
+  // (a negative run, south of the equator, gives the other crossing first).
+  a.vertex = ascendant_of(armc + 180.0, cos_phi, sin_phi, eps);
   if (forward_arc(a.midheaven, a.vertex) < 180.0) a.vertex = revolution(a.vertex + 180.0);
   a.antivertex = revolution(a.vertex + 180.0);
-  a.east_point = ascendant_of(armc, 0.0, eps);
+  a.east_point = ascendant_of(armc, 0.0, 1.0, eps);
   return ChartStatus::Ok;
 }
 
@@ -155,10 +175,12 @@ ChartStatus houses_with_offset(double armc, double latitude, double eps, HouseSy
       // The MC degree rose one diurnal semi-arc of its own before now; the cusps are the
       // ascendants of the sidereal times that divide that semi-arc (before) and as much after.
       const double dsa = 90.0 + ascensional_difference(declination_of(a.midheaven, eps), tan_phi);
-      fill_from_quadrant(a, ascendant_of(armc - dsa * 2.0 / 3.0, tan_phi, eps),
-                         ascendant_of(armc - dsa / 3.0, tan_phi, eps),
-                         ascendant_of(armc + dsa / 3.0, tan_phi, eps),
-                         ascendant_of(armc + dsa * 2.0 / 3.0, tan_phi, eps), cusps);
+      const double s = sind(latitude);
+      const double c = cosd(latitude);
+      fill_from_quadrant(a, ascendant_of(armc - dsa * 2.0 / 3.0, s, c, eps),
+                         ascendant_of(armc - dsa / 3.0, s, c, eps),
+                         ascendant_of(armc + dsa / 3.0, s, c, eps),
+                         ascendant_of(armc + dsa * 2.0 / 3.0, s, c, eps), cusps);
       break;
     }
     case HouseSystem::Regiomontanus:

@@ -9,8 +9,8 @@
 namespace astrekon::chart {
 
 // The angles from the RAMC, the latitude and the obliquity (degrees), tropical.
-// Returns: Ok, Pole at |latitude| = 90, InvalidArguments for a value not finite or a latitude
-//          beyond 90 (the angles are then all 0).
+// Returns: Ok, Pole at |latitude| = 90, InvalidArguments for a value not finite, a latitude
+//          beyond 90 or an obliquity outside 20..30 degrees (the angles are then all 0).
 ChartStatus angles_from_armc(double armc, double latitude, double eps, Angles& angles);
 
 // houses_from_armc with the zodiac offset that Whole Sign houses need to find the signs of the
