@@ -48,7 +48,7 @@ from . import _astrekon
 __all__ = [
     "Angles", "Ayanamsa", "Body", "BodyPosition", "Chart", "ChartStatus", "Event", "EventKind",
     "HousePosition", "HouseSystem", "Moon", "Nutation", "PositionArrays", "Positions",
-    "SiderealTime", "Sign", "__version__", "chart", "delta_t", "delta_t_at", "find_events",
+    "SiderealTime", "Sign", "__version__", "chart", "DateTime", "date_time", "delta_t", "delta_t_at", "find_events",
     "julian_day", "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time",
     "true_ayanamsa", "true_obliquity", "Aspect", "AspectDefinition", "AspectEvent",
     "ChartAspect", "ChartPoint", "aspect_definition", "chart_aspects", "find_aspect_events",
@@ -186,6 +186,23 @@ def _datetime64_days(values, what):
     return _astrekon.julian_days_of_datetime64(microseconds, what)
 
 
+DateTime = _collections.namedtuple("DateTime", ("year", "month", "day", "hour", "minute",
+                                                "second"), module=__name__)
+DateTime.__doc__ = """A calendar date and time of day on the tool's calendar: astronomical years
+(0 is 1 BC), Julian before 1582-10-15, Gregorian from then; second a float."""
+
+
+def date_time(jd):
+    """The calendar date and time (a DateTime) of a Julian day, on the calendar julian_day reads
+    (Julian before 1582-10-15); ValueError for a day that is not finite or has no date within
+    the years -1000000..1000000.  The second is the day's remainder, so it shows the rounding of
+    the Julian day (about 40 microseconds in the present era)."""
+    fields = _astrekon.date_time(_real("jd", jd, _math.inf))
+    if fields is None:
+        raise ValueError(f"jd={jd!r} is outside the calendar's span of years -1000000..1000000")
+    return DateTime(*fields)
+
+
 def julian_day(when):
     """The Julian day of a datetime, a date or an ISO 8601 text, on the tool's calendar (Julian
     before 1582-10-15); an aware datetime or a text with a zone is converted to UT first.  The
@@ -211,6 +228,8 @@ def _moment(when, ut, tt, scale, delta_t):
     if len(given) != 1:
         raise TypeError("give one moment: positions(when), positions(ut=JD) or positions(tt=JD)")
     what, value = given[0]
+    if isinstance(value, _np.ndarray) and value.ndim == 0:
+        value = value[()]  # a NumPy scalar
     if scale not in (None, "ut", "tt"):
         raise ValueError(f"scale={scale!r}: 'ut' or 'tt'")
     if what != "when" and scale not in (None, what):

@@ -70,6 +70,20 @@ class MomentTest(unittest.TestCase):
             with self.subTest(what):
                 self.assertAlmostEqual(astrekon.julian_day(when), expected, delta=1e-9)
 
+    def test_calendar_dates_of_julian_days(self):
+        # The same published days read back into their dates, Julian before the reform.
+        for jd, expected in ((2299159.5, (1582, 10, 4)), (2299160.5, (1582, 10, 15)),
+                             (1842713.0, (333, 1, 27)), (0.0, (-4712, 1, 1))):
+            with self.subTest(jd):
+                self.assertEqual(tuple(astrekon.date_time(jd))[:3], expected)
+        self.assertEqual(astrekon.date_time(2451545.25).hour, 18)
+        for jd in (math.nan, 1e300):
+            with self.subTest(jd), self.assertRaises(ValueError):
+                astrekon.date_time(jd)
+        # A NumPy scalar is one moment.
+        self.assertEqual(astrekon.positions(tt=np.array(2451545.0)),
+                         astrekon.positions(tt=2451545.0))
+
     def test_a_julian_day_names_its_scale(self):
         # ut= and scale="ut" are the same moment; tt= is the Julian day itself in TT.
         jd = 2451545.0
