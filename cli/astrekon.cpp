@@ -298,6 +298,7 @@ int run_batch(const Config& c) {
       }
       const std::optional<double> jd = astrekon::cli::parse_batch_line(line);
       if (!jd) continue;
+      astrekon::cli::check_epoch(c, jd, line, "the moment");
       Row r = make_row(c, *jd);
       r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), c.options);
       w.row(r);
@@ -355,6 +356,8 @@ int main(int argc, char** argv) {
       astrekon::cli::run_events(config, stdout);
     } else if (config.command == astrekon::cli::Command::Graph) {
       astrekon::cli::run_graph(config);
+    } else if (config.command == astrekon::cli::Command::Chart) {
+      astrekon::cli::run_chart(config);
     } else if (config.command == astrekon::cli::Command::Aspects) {
       astrekon::cli::run_aspects(config, stdout);
     } else if (config.command == astrekon::cli::Command::Transits) {

@@ -46,22 +46,25 @@ std::string degrees_minutes(double degrees, TextStyle style) {
   return buffer;
 }
 
+// The chart of a moment (TT) at the place, in the zodiac of the offset.
+astrekon::Chart chart_at(const Config& c, double jd_tt) {
+  astrekon::ChartOptions options;
+  options.offset = static_cast<double>(c.options.offset);
+  return astrekon::compute_chart(from_tt(c, jd_tt), jd_tt, *c.place, options);
+}
+
+bool has_angles(const astrekon::Chart& chart) {
+  return chart.status == astrekon::ChartStatus::Ok ||
+         chart.status == astrekon::ChartStatus::NoHouses;
+}
+
 // The Ascendant and the Midheaven of a moment at a place, with their speeds (degrees a day);
 // none where the chart has no angles (a pole).
 std::vector<astrekon::PointMotion> angles_at(const Config& c, double jd_tt) {
-  const astrekon::Place place = *c.place;
-  const auto chart_at = [&](double t) {
-    const double ut = from_tt(c, t);
-    astrekon::ChartOptions options;
-    options.offset = static_cast<double>(c.options.offset);
-    return astrekon::compute_chart(ut, t, place, options);
-  };
-  const astrekon::Chart now = chart_at(jd_tt);
-  if (now.status != astrekon::ChartStatus::Ok && now.status != astrekon::ChartStatus::NoHouses) {
-    return {};
-  }
-  const astrekon::Chart before = chart_at(jd_tt - kAngleSpeedHalfSpan);
-  const astrekon::Chart after = chart_at(jd_tt + kAngleSpeedHalfSpan);
+  const astrekon::Chart now = chart_at(c, jd_tt);
+  if (!has_angles(now)) return {};
+  const astrekon::Chart before = chart_at(c, jd_tt - kAngleSpeedHalfSpan);
+  const astrekon::Chart after = chart_at(c, jd_tt + kAngleSpeedHalfSpan);
   const double span = 2.0 * kAngleSpeedHalfSpan;
   return {
       {astrekon::ChartPoint::Ascendant, now.angles.ascendant,
@@ -184,9 +187,9 @@ void run_return(const Config& c, std::FILE* out) {
       to_tt(c, *c.from), to_tt(c, *c.to), body, natal[0].longitude, c.options);
   EventWriter writer(c, out);
   for (const astrekon::AspectEvent& e : returns) {
-    std::vector<astrekon::PointMotion> angles;
-    if (c.place) angles = angles_at(c, e.jd_tt);
-    writer.aspect(e, "return", angles.size() == 2 ? &angles : nullptr);
+    std::optional<astrekon::Chart> chart;
+    if (c.place) chart = chart_at(c, e.jd_tt);
+    writer.aspect(e, "return", chart && has_angles(*chart) ? &*chart : nullptr);
   }
   writer.finish();
 }

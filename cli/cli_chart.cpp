@@ -27,20 +27,6 @@ std::string clock(double hours) {
   return buffer;
 }
 
-// "52.5200N 13.4050E".
-std::string place_text(const astrekon::Place& p) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4f%c %.4f%c", std::fabs(p.latitude),
-                p.latitude < 0.0 ? 'S' : 'N', std::fabs(p.longitude),
-                p.longitude < 0.0 ? 'W' : 'E');
-  return buffer;
-}
-
-std::string local_text(const ZonedTime& z) {
-  return iso_time(z.local_jd, ' ') + " " + z.abbreviation + " (UTC" +
-         utc_offset_text(z.offset_seconds) + ", " + z.zone + ")";
-}
-
 struct NamedAngle {
   const char* label;
   const char* key;
@@ -84,6 +70,20 @@ bool has_houses(const Row& r) {
 }
 
 }  // namespace
+
+// "52.5200N 13.4050E".
+std::string place_text(const astrekon::Place& p) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.4f%c %.4f%c", std::fabs(p.latitude),
+                p.latitude < 0.0 ? 'S' : 'N', std::fabs(p.longitude),
+                p.longitude < 0.0 ? 'W' : 'E');
+  return buffer;
+}
+
+std::string local_text(const ZonedTime& z) {
+  return iso_time(z.local_jd, ' ') + " " + z.abbreviation + " (UTC" +
+         utc_offset_text(z.offset_seconds) + ", " + z.zone + ")";
+}
 
 int house_of_body(const Row& r, const astrekon::BodyPosition& b) {
   if (!has_houses(r) || !b.computed) return 0;

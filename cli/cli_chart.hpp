@@ -14,6 +14,11 @@ namespace astrekon::cli {
 // the sidereal zodiac with its ayanamsa, and with a place its sidereal time, angles and cusps.
 void write_chart_lines(std::FILE* out, const Config& c, const Row& r, TextStyle style);
 
+// A place as "52.5200N 13.4050E".
+std::string place_text(const astrekon::Place& p);
+// A local time as "1987-06-14 14:30:00 CEST (UTC+02:00, Europe/Berlin)".
+std::string local_text(const ZonedTime& z);
+
 // The house of a body in the row's chart: 1..12, 0 without one.
 int house_of_body(const Row& r, const astrekon::BodyPosition& b);
 

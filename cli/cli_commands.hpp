@@ -9,6 +9,7 @@
 
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
 
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
@@ -29,9 +30,10 @@ class EventWriter {
  public:
   EventWriter(const Config& c, std::FILE* out);
   void event(const astrekon::Event& e);
-  // kind: "aspect", "transit" or "return"; angles: the Ascendant and the Midheaven, or null.
+  // kind: "aspect", "transit" or "return"; chart: the return chart at the place (its angles,
+  // and in JSON its house cusps), or null.
   void aspect(const astrekon::AspectEvent& e, const char* kind,
-              const std::vector<astrekon::PointMotion>* angles = nullptr);
+              const astrekon::Chart* chart = nullptr);
   void finish();
 
  private:
@@ -44,6 +46,7 @@ class EventWriter {
   TextStyle style_;
   bool first_ = true;
   bool marked_ = false;
+  bool extrapolated_ = false;  // an event outside the trusted years was listed (--any-epoch)
 };
 
 // Lists the events of the range on `out` as a table, CSV or JSON (with c.aspects, the exact
@@ -57,6 +60,11 @@ void run_aspects(const Config& c, std::FILE* out);
 void run_transits(const Config& c, std::FILE* out);
 // `return`: the returns of c.body to its natal longitude over the range.
 void run_return(const Config& c, std::FILE* out);
+
+// `chart`: the wheel of the chart of c.when (and of c.transits around it) to c.output, as
+// write_file writes it.  Throws OutputError when it cannot be written, UsageError when the
+// house system has no answer at the place.
+void run_chart(const Config& c);
 
 // Writes the graphic ephemeris of the range to c.output (write_file: whole or not at all, a
 // regular file only, "-" for standard output).  Throws OutputError when it cannot be written.

@@ -573,6 +573,10 @@ std::string title(const Config& c) {
   std::string s = "Longitudes modulo " + std::to_string(c.modulus) + "\xC2\xB0, " +
                   iso_time(*c.from, ' ', true) + " to " + iso_time(*c.to, ' ', true) + " " + scale +
                   ", " + std::string(astrekon::name(c.options.ephemeris)) + " ephemeris";
+  if (extrapolated(*c.from) || extrapolated(*c.to)) {
+    s += ", extrapolated (outside the years " + std::to_string(kFirstTrustedYear) + " to " +
+         std::to_string(kLastTrustedYear) + ")";
+  }
   if (c.options.offset != 0.0F) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, ", offset %g\xC2\xB0",

@@ -142,6 +142,12 @@ std::string general_text(double x, int digits) {
   return r.ec == std::errc() ? std::string(buffer, r.ptr) : format("%.*g", digits, x);
 }
 
+std::string extrapolated_note() {
+  return "~ extrapolated: outside the years " + std::to_string(kFirstTrustedYear) + " to " +
+         std::to_string(kLastTrustedYear) + ", where the positions are good to " +
+         format("%g", kTrustedDegrees) + " degree";
+}
+
 void check_written(std::FILE* out) {
   if (std::ferror(out) != 0) {
     const int error = errno;
@@ -378,6 +384,7 @@ void Writer::text(const Row& r, bool first, std::string& out, RowNotes& notes) c
 void Writer::write(const std::string& text, const RowNotes& notes) {
   std::fwrite(text.data(), 1, text.size(), out_);
   marked_ = marked_ || notes.marked;
+  extrapolated_ = extrapolated_ || notes.extrapolated;
   if (unavailable_.empty()) unavailable_ = notes.unavailable;
   first_ = false;
 }
@@ -385,6 +392,9 @@ void Writer::write(const std::string& text, const RowNotes& notes) {
 void Writer::finish() {
   if (config_.format == Format::Table && marked_) {
     std::fprintf(out_, "%s\n", fitted_range_note(config_.options.ephemeris).c_str());
+  }
+  if (config_.format == Format::Table && extrapolated_) {
+    std::fprintf(out_, "%s\n", extrapolated_note().c_str());
   }
   if (config_.format == Format::Json && range_ && !lines_) {
     std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
@@ -438,6 +448,10 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
       label += "*";
       notes.marked = true;
     }
+    if (extrapolated(r.jd)) {
+      label += "~";
+      notes.extrapolated = true;
+    }
     std::fprintf(out_, "%-9s %s%s\n", label.c_str(), body_cells(b).c_str(),
                  houses ? format("  %5d", house_of_body(r, b)).c_str() : "");
   }
@@ -481,6 +495,10 @@ void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& not
       cell += "*";
       notes.marked = true;
     }
+    if (b.computed && extrapolated(r.jd)) {
+      cell += "~";
+      notes.extrapolated = true;
+    }
     line += pad(cell, width);
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -506,6 +524,7 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       }
       if (config_.place) header.append(",").append(n).append("_house");
     }
+    if (config_.any_epoch) header += ",extrapolated";
     header += chart_csv_header(config_);
     out += header + "\n";
   }
@@ -536,6 +555,7 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       if (house > 0) put_int(line, house);
     }
   }
+  if (config_.any_epoch) line += extrapolated(r.jd) ? ",1" : ",0";
   line += chart_csv_fields(config_, r);
   out += line;
   out += '\n';
@@ -562,6 +582,10 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
     first_body = false;
     note_unavailable(r, b, notes);
     std::string body = json_body(p, b.body, style_);
+    if (config_.any_epoch) {
+      body.insert(body.size() - 1,
+                  std::string(",\"extrapolated\":") + (extrapolated(r.jd) ? "true" : "false"));
+    }
     if (config_.place) {
       const int house = house_of_body(r, b);
       std::string field = ",\"house\":";

@@ -95,6 +95,10 @@ std::string general_text(double x, int digits);
 // Why a position is unavailable, for the message of a run that met one.
 inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";
 
+// The note under a table that shows positions outside the years the tool stands behind
+// (each marked "~").
+std::string extrapolated_note();
+
 // Throws std::runtime_error ("cannot write the output: WHY", a failed run) once a write to
 // out has failed, so that nothing more is computed for output that cannot be written.
 void check_written(std::FILE* out);
@@ -103,6 +107,7 @@ void check_written(std::FILE* out);
 // footnote), and the first position that could not be computed.
 struct RowNotes {
   bool marked = false;
+  bool extrapolated = false;  // outside the years the tool stands behind (--any-epoch)
   std::string unavailable;
 };
 
@@ -144,7 +149,8 @@ class Writer {
   bool range_;
   bool lines_;
   bool first_ = true;
-  bool marked_ = false;  // a minor body outside its fitted range was shown
+  bool marked_ = false;        // a minor body outside its fitted range was shown
+  bool extrapolated_ = false;  // a moment outside the trusted years was shown
   std::string unavailable_;
 };
 

@@ -40,6 +40,20 @@ bool is_digit(char c) {
 
 }  // namespace
 
+bool extrapolated(double jd) {
+  const std::optional<astrekon::DateTime> d = astrekon::date_time(jd);
+  return !d || d->year < kFirstTrustedYear || d->year > kLastTrustedYear;
+}
+
+// Refuses a moment outside the years the tool stands behind, unless --any-epoch was given.
+void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
+                 std::string_view what) {
+  if (c.any_epoch || !jd || !extrapolated(*jd)) return;
+  throw UsageError(std::string(what) + " " + quoted(text) + " is outside the years " +
+                   std::to_string(kFirstTrustedYear) + " to " + std::to_string(kLastTrustedYear) +
+                   " that the positions are good for; --any-epoch computes it anyway");
+}
+
 std::string quoted(std::string_view text) {
   constexpr std::size_t kMaxCharacters = 80;
   std::string out = "'";
@@ -366,6 +380,7 @@ struct ParseState {
   bool houses_given = false;
   const OptionSpec* misplaced = nullptr;  // an option the subcommand does not take
   std::optional<std::string_view> natal_text;
+  std::optional<std::string_view> transits_text;
 };
 
 namespace {
@@ -415,6 +430,15 @@ constexpr CommandSpec kCommands[] = {
      "the\nnatal moment, every pass; with --at the return chart's Ascendant and Midheaven at "
      "that place.\nAt most 1000 years.\n"
      "  astrekon return --natal 1990-05-17T14:30 --body sun --from 2024-01-01 --to 2026-01-01\n"},
+    {Command::Chart, "chart", false,
+     "[OPTIONS] [WHEN] [--at LAT,LON] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
+     "the wheel of a chart as SVG, with a second moment's bodies around it",
+     "chart draws the wheel of a moment as SVG: the zodiac with its signs and degrees, with --at "
+     "the\nhouses and the four angles, each body at its longitude with its degree, minute and "
+     "retrograde\nmark, and the aspects between the bodies (--aspects, --orb) in colour.  "
+     "--transits adds the\nbodies of another moment in a ring outside and their aspects to the "
+     "chart's.\n"
+     "  astrekon chart 1987-06-14T14:30 --tz Europe/Berlin --at 52.52N,13.405E -o chart.svg\n"},
     {Command::Help, "help", false, "[SUBCOMMAND]", "the help of the tool or of one subcommand",
      "help shows this text, or given a subcommand's name the help of that subcommand.\n"
      "  astrekon help events\n"},
@@ -519,6 +543,7 @@ void set_threads(ParseState& s, std::string_view v) {
 
 constexpr Commands kPositions = only(Command::Positions);
 constexpr Commands kGraph = only(Command::Graph);
+constexpr Commands kChart = only(Command::Chart);
 constexpr Commands kAspectCommands =
     only(Command::Aspects) | only(Command::Transits) | only(Command::Return);
 
@@ -539,11 +564,11 @@ constexpr OptionSpec kOptions[] = {
      "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
     {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
-    {"--sidereal", "", "NAME", kPositions,
+    {"--sidereal", "", "NAME", kPositions | kChart,
      "a sidereal zodiac: the ayanamsa (lahiri, fagan-bradley, raman,\nkrishnamurti) of each "
      "moment subtracted from every longitude",
      "astrekon --sidereal lahiri 2024-03-20", set_sidereal},
-    {"--houses", "", "SYSTEM", kPositions,
+    {"--houses", "", "SYSTEM", kPositions | kChart,
      "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
      "porphyry, alcabitius, equal, whole-sign or morinus",
      "astrekon --at 40.71N,74.01W --houses whole-sign 2024-03-20",
@@ -551,7 +576,7 @@ constexpr OptionSpec kOptions[] = {
        s.c.houses = parse_house_system(v, "--houses");
        s.houses_given = true;
      }},
-    {"--houses-fallback", "", "SYSTEM", kPositions,
+    {"--houses-fallback", "", "SYSTEM", kPositions | kChart,
      "the system to use where the house system has no answer (Placidus\nand Koch inside the "
      "polar circles), named in the output",
      "astrekon --at 69.65N,18.96E --houses-fallback porphyry 2024-03-20",
@@ -622,6 +647,11 @@ constexpr OptionSpec kOptions[] = {
      "status is 2 all the same)",
      "astrekon --batch --keep-going < moments.txt",
      [](ParseState& s, std::string_view) { s.c.keep_going = true; }},
+    {"--any-epoch", "", "", kComputing,
+     "compute moments beyond the years the positions are good for too,\nevery body marked as "
+     "extrapolated",
+     "astrekon --any-epoch -9000-01-01",
+     [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
@@ -646,12 +676,12 @@ constexpr OptionSpec kOptions[] = {
      "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
      "astrekon graph --modulus 30 ...",
      [](ParseState& s, std::string_view v) { s.modulus_text = v; }, "360 90 45 30"},
-    {"--output", "-o", "FILE", kGraph,
-     "graph: the SVG file (- for standard output), written whole or not at all",
+    {"--output", "-o", "FILE", kGraph | kChart,
+     "graph, chart: the SVG file (- for standard output), written whole or not at\nall",
      "astrekon graph -o 2024.svg ...", [](ParseState& s, std::string_view v) { s.output_text = v; },
      "@file"},
     {"--aspects", "", "[SET]",
-     only(Command::Events) | only(Command::Aspects) | only(Command::Transits),
+     only(Command::Events) | only(Command::Aspects) | only(Command::Transits) | kChart,
      "the aspects: major (the default: conjunction, sextile, square, trine,\nopposition), all, "
      "or a list of names (also semisextile, semisquare,\nsesquiquadrate, quincunx, quintile, "
      "biquintile); events lists exact aspects\nbetween the bodies only with it",
@@ -659,11 +689,11 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.aspects = v.empty() ? astrekon::AspectSet::major() : parse_aspects(v);
      }},
-    {"--orb", "", "ORBS", only(Command::Aspects),
+    {"--orb", "", "ORBS", only(Command::Aspects) | kChart,
      "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
-    {"--at", "", "LAT,LON", kPositions | kAspectCommands,
+    {"--at", "", "LAT,LON", kPositions | kAspectCommands | kChart,
      "a place (52.52N,13.405E or signed degrees, north and east positive): its\nsidereal time, "
      "angles, houses and each body's house; for aspects, transits\nand return the Ascendant "
      "and Midheaven take part",
@@ -682,6 +712,10 @@ constexpr OptionSpec kOptions[] = {
        if (!body) throw UsageError("unknown body " + quoted(v) + " in --body");
        s.c.body = *body;
      }},
+    {"--transits", "", "WHEN", kChart,
+     "chart: the moment whose bodies stand in a ring outside the chart's",
+     "astrekon chart 1990-05-17T14:30 --transits 2024-03-20 -o transits.svg",
+     [](ParseState& s, std::string_view v) { s.transits_text = v; }},
     {"--help", "-h", "", kComputing, "this text", "astrekon --help",
      [](ParseState& s, std::string_view) { s.c.help = true; }},
     {"--version", "", "", kComputing, "the version", "astrekon --version",
@@ -753,6 +787,26 @@ void finish_chart(ParseState& s) {
   }
 }
 
+// `chart`: one moment (and the outer ring's), an SVG file to write.
+void finish_wheel(ParseState& s, double now) {
+  Config& c = s.c;
+  if (c.from || c.to) throw UsageError("chart takes one moment, not --from and --to");
+  if (c.step_days) throw UsageError("chart takes no --step");
+  if (s.format_given) throw UsageError("chart writes SVG: it takes no --format");
+  if (s.modulus_text) throw UsageError("--modulus is for graph only");
+  if (!s.output_text) throw UsageError("chart needs -o FILE.svg (- for standard output)");
+  if (s.output_text->empty()) throw UsageError("invalid -o '': an empty file name");
+  c.output = std::string(*s.output_text);
+  if (s.transits_text) c.transits = moment_of(c, *s.transits_text, "--transits");
+  if (s.jd_text) {
+    c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
+  } else if (s.when_text) {
+    c.when = moment_of(c, *s.when_text, "date-time");
+  } else {
+    c.when = now;
+  }
+}
+
 // The checks across options, once every argument is read.
 void finish(ParseState& s, double now) {
   Config& c = s.c;
@@ -763,10 +817,17 @@ void finish(ParseState& s, double now) {
     if (c.from) c.from = moment_of(c, s.from_text, "--from");
     if (c.to) c.to = moment_of(c, s.to_text, "--to");
   }
+  check_epoch(c, c.from, s.from_text, "--from");
+  check_epoch(c, c.to, s.to_text, "--to");
+  if (s.natal_text) check_epoch(c, c.natal, *s.natal_text, "--natal");
   if (c.command == Command::Transits || c.command == Command::Return) {
     if (!c.natal)
       throw UsageError(std::string(command_spec(c.command).name) + " needs --natal WHEN");
     if (c.command == Command::Return && !c.body) throw UsageError("return needs --body BODY");
+  }
+  if (c.command == Command::Chart) {
+    finish_wheel(s, now);
+    return;
   }
   if (c.command == Command::Aspects && (c.from || c.to)) {
     throw UsageError("aspects takes one moment, not --from and --to");
@@ -821,8 +882,10 @@ void finish(ParseState& s, double now) {
   if (c.keep_going) throw UsageError("--keep-going is for --batch");
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
+    check_epoch(c, c.when, *s.jd_text, "--jd");
   } else if (s.when_text) {
     c.when = moment_of(c, *s.when_text, "date-time");
+    check_epoch(c, c.when, *s.when_text, "the moment");
   } else {
     c.when = now;
   }

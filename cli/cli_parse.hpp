@@ -35,7 +35,7 @@ enum class Precision { Minutes, Seconds, Decimal };
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
-enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Help };
+enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Chart, Help };
 
 // A set of subcommands: the ones an option is for.
 using Commands = unsigned;
@@ -95,6 +95,18 @@ std::optional<std::string_view> closest_name(std::string_view typed,
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 // The longest range of `events` and of `graph`, days (1000 and 50 Julian years).
 inline constexpr double kMaxEventDays = 365250.0;
+// The years the tool stands behind: within them the engine's apparent longitudes of the Sun,
+// the Moon and Mercury to Neptune stay within kTrustedDegrees of astronomy-engine's (Saturn's
+// 0.62 degree the largest; Pluto's series hold near the present only; docs/epoch-span.md,
+// from tools/peer_span/compare.js).  A moment outside them is refused
+// unless --any-epoch is given, and every body is then marked as extrapolated.
+inline constexpr int kFirstTrustedYear = 0;
+inline constexpr int kLastTrustedYear = 3999;
+inline constexpr double kTrustedDegrees = 1.0;
+
+// Whether a moment (Julian day, UT or TT) lies outside the years the tool stands behind.
+bool extrapolated(double jd);
+
 // The bounds of --offset (degrees) and --delta-t (seconds), either way.
 inline constexpr double kMaxOffsetDegrees = 360.0;
 inline constexpr double kMaxDeltaTSeconds = 86400.0;
@@ -129,6 +141,7 @@ struct Config {
   // --threads; by default the machine's cores
   unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line
+  bool any_epoch = false;     // --any-epoch: moments outside the trusted years, extrapolated
   int modulus = 360;          // graph: the longitude axis, degrees (360, 90, 45 or 30)
   std::string output;         // graph: the SVG file to write
   std::string offset_text;    // --offset as typed, for the output
@@ -150,11 +163,17 @@ struct Config {
   std::optional<astrekon::Place> place;
   std::optional<double> natal;         // transits, return: the natal moment, Julian day
   std::optional<astrekon::Body> body;  // return: the returning body
+  std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)
 // for a run without a moment.
 Config parse_arguments(const std::vector<std::string_view>& args, double now);
+
+// Throws UsageError for a moment outside the years the tool stands behind (text and what name
+// it in the message), unless c.any_epoch; an unset moment passes.
+void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
+                 std::string_view what);
 
 // The parsers, one per kind of value.  `what` names the option in messages.
 // ISO 8601, UTC -> JD.  With `zoned`, also whether the text gave Z or an offset from UTC.

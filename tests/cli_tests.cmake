@@ -77,7 +77,7 @@ cli_test(date_alone_is_midnight ARGS 2000-01-01 STATUS 0
   STDOUT "^2000-01-01 00:00:00 UT \\(JD 2451544\\.500000\\)")
 cli_test(last_julian_day ARGS 1582-10-04 STATUS 0 STDOUT "^1582-10-04 00:00:00 UT \\(JD 2299159\\.500000\\)")
 cli_test(first_gregorian_day ARGS 1582-10-15 STATUS 0 STDOUT "^1582-10-15 00:00:00 UT \\(JD 2299160\\.500000\\)")
-cli_test(negative_year ARGS -0500-03-01 STATUS 0 STDOUT "^-0500-03-01 00:00:00 UT \\(JD 1538492\\.500000\\)")
+cli_test(negative_year ARGS --any-epoch@@-0500-03-01 STATUS 0 STDOUT "^-0500-03-01 00:00:00 UT \\(JD 1538492\\.500000\\)")
 cli_test(offset_moves_every_longitude ARGS --offset@@-24@@2000-01-01T12:00Z STATUS 0
   STDOUT "offset of -24°@@Sun +256\\.36[0-9]+ +16°22' Sag@@Moon +199\\.3[0-9]+ +19°19' Lib")
 cli_test(bodies_selects_the_rows ARGS --bodies@@mars,MOON@@2000-01-01 STATUS 0
@@ -241,10 +241,24 @@ cli_error(error_offset_beyond_a_turn --offset@@-360.5 "invalid --offset '-360.5'
 cli_error(error_offset_huge --offset@@3.4e38 "invalid --offset '3.4e38': at most 360 degrees")
 cli_test(delta_t_of_a_day_taken ARGS --delta-t@@-86400@@2024-01-01 STATUS 0 STDOUT "-86400\\.00 s \\(given\\)")
 cli_test(offset_of_a_turn_taken ARGS --offset@@360@@2024-01-01 STATUS 0 STDOUT "offset of 360")
+# The years the positions are good for (0 to 3999, docs/epoch-span.md): a moment beyond them is
+# refused, or with --any-epoch computed with every body marked as extrapolated.  Guards year
+# 1,000,000's Moon at -5,032,068 km and 5,792 events of year 900000 listed as if they held.
+cli_error(error_moment_beyond_the_trusted_years -0001-12-31T23:59 "the moment '-0001-12-31T23:59' is outside the years 0 to 3999 that the positions are good for; --any-epoch computes it anyway")
+cli_error(error_range_beyond_the_trusted_years --from@@3999-12-01@@--to@@4000-01-01 "--to '4000-01-01' is outside the years 0 to 3999")
+cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--to@@900001-01-01 "--from '900000-01-01' is outside the years 0 to 3999")
+cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 3999")
+cli_test(trusted_years_end_at_3999 ARGS --bodies@@sun@@3999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
+cli_test(any_epoch_marks_every_body ARGS --any-epoch@@--bodies@@sun,moon,pluto@@-3000-01-01 STATUS 0
+  STDOUT "\nSun~ @@\nMoon~ @@\nPluto~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
+cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@4000-01-01 STATUS 0 JSON
+  STDOUT "\"sun\":{[^}]*\"extrapolated\":true}@@\"chiron\":{[^}]*\"extrapolated\":true}")
+cli_test(any_epoch_marks_csv ARGS --any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-31@@--to@@4000-01-01 STATUS 0 LINES 3
+  STDOUT ",extrapolated\n@@^[^\n]*\n3999-12-31T[^\n]*,0\n4000-01-01T[^\n]*,1\n$")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
-cli_test(calendar_last_day ARGS 999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
-cli_test(calendar_late_jd ARGS --jd@@366000000 STATUS 0 STDOUT "^\\+997361-11-11 12:00:00 UT")
+cli_test(calendar_last_day ARGS --any-epoch@@999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
+cli_test(calendar_late_jd ARGS --any-epoch@@--jd@@366000000 STATUS 0 STDOUT "^\\+997361-11-11 12:00:00 UT")
 cli_error(error_offset_beyond_the_calendar 1000000-12-31T23:00-05:00 "invalid date-time '1000000-12-31T23:00-05:00': outside the calendar's span")
 cli_error(error_zero_step --from@@2024-01-01@@--to@@2024-01-02@@--step@@0h "invalid step '0h': the step must be above zero")
 cli_error(error_negative_step --from@@2024-01-01@@--to@@2024-01-02@@--step@@-1d "invalid step '-1d': the step must be above zero")
@@ -365,6 +379,10 @@ cli_test(return_of_the_sun_once_a_year
   ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2026-01-01@@--at@@52.52,13.405
   STATUS 0 LINES 4
   STDOUT "\n2024-05-1[67] [0-9:]+ +Sun +returns +56\\.424[0-9] +26°25' Tau +Asc [0-9]+°[0-9]+' [A-Z][a-z][a-z] +MC @@\n2025-05-1[67] ")
+cli_test(return_json_with_the_return_chart
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2025-01-01@@--at@@52.52,13.405@@--format@@json
+  STATUS 0 JSON JSON_LENGTH 1
+  STDOUT "\"event\":\"return\"[^}]*\"ascendant\":[0-9.]+,\"midheaven\":[0-9.]+,\"house_system\":\"placidus\",\"cusps\":\\[[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+\\]")
 cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
 cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
@@ -571,3 +589,47 @@ if(ASTREKON_TOOL_HAS_ZONES)
   cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
   cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
 endif()
+
+# --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own
+# chart_test(NAME ARGS a@@b STATUS n [STDERR re] [SVG_MATCH re@@re] [HOUSES] [OUTER] [RENDER])
+function(chart_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 T "HOUSES;OUTER;RENDER" "ARGS;STATUS;STDERR;SVG_MATCH" "")
+  set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
+      -DSTATUS=${T_STATUS} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/chart/${name}
+      -DHOUSES=${T_HOUSES} -DOUTER=${T_OUTER})
+  foreach(key STDERR SVG_MATCH)
+    if(DEFINED T_${key})
+      list(APPEND defs "-D${key}=${T_${key}}")
+    endif()
+  endforeach()
+  if(T_RENDER AND ASTREKON_RSVG_CONVERT)
+    list(APPEND defs -DRSVG=${ASTREKON_RSVG_CONVERT})
+  endif()
+  add_test(NAME cli_${name}
+    COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_chart.cmake)
+  set_tests_properties(cli_${name} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+endfunction()
+
+# 14:30 at UTC+02:00 is 12:30 UT.  The Sun then stood at 22°55'58" of Gemini by the peer
+# ephemeris (swetest -b14.6.1987 -ut12:30 -p0), the Moon at 0°28'19" of Aquarius.
+set(chart_berlin chart@@1987-06-14T14:30+02:00@@--at@@52.52N,13.405E@@-o@@<OUT>)
+chart_test(chart_with_houses ARGS ${chart_berlin} STATUS 0 HOUSES RENDER
+  SVG_MATCH "Chart of 1987-06-14 12:30 UT at 52.5200N 13.4050E@@houses: Placidus@@Zodiac: tropical; Ephemeris: refitted@@data-body=\"Sun\" data-ring=\"inner\" data-longitude=\"82\\.93[0-9]+\">\n<line[^\n]*\n<line[^\n]*\n<path[^\n]*\n<text[^>]*>22°</text>\n<text[^>]*>55&apos;</text>@@id=\"legend\"@@class=\"aspect\" data-aspect=\"(conjunction|sextile|square|trine|opposition)\"")
+chart_test(chart_without_a_place ARGS chart@@2024-03-20@@-o@@<OUT> STATUS 0
+  SVG_MATCH "no place: no houses, the first point of Aries at the left")
+chart_test(chart_with_transits ARGS ${chart_berlin}@@--transits@@2024-03-20T03:06Z STATUS 0
+  HOUSES OUTER RENDER SVG_MATCH "Outer ring: the bodies at 2024-03-20 03:06 UT@@data-aspect=")
+chart_test(chart_sidereal_whole_signs
+  ARGS ${chart_berlin}@@--sidereal@@lahiri@@--houses@@whole-sign@@--aspects@@all STATUS 0 HOUSES
+  SVG_MATCH "Zodiac: sidereal, lahiri \\(ayanamsa 23\\.[0-9]+ degrees\\)@@houses: Whole-sign@@>quincunx<")
+cli_test(chart_to_standard_output ARGS chart@@2024-03-20@@-o@@- STATUS 0
+  STDOUT "^<\\?xml version=\"1\\.0\" encoding=\"UTF-8\"\\?>\n<svg @@</svg>\n$")
+# Placidus has no answer at 80 degrees north, where some ecliptic degrees never rise.
+chart_test(chart_error_polar_houses ARGS chart@@2024-03-20@@--at@@80N,10E@@-o@@<OUT> STATUS 2
+  STDERR "^astrekon: placidus houses: .*--houses-fallback")
+chart_test(chart_error_no_output ARGS chart@@2024-03-20 STATUS 2
+  STDERR "^astrekon: chart needs -o FILE\\.svg")
+chart_test(chart_error_a_range ARGS chart@@--from@@2024-01-01@@--to@@2024-02-01@@-o@@<OUT>
+  STATUS 2 STDERR "^astrekon: chart takes one moment")
+chart_test(chart_error_format ARGS chart@@2024-03-20@@--format@@json@@-o@@<OUT> STATUS 2
+  STDERR "^astrekon: chart writes SVG")

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astrekon/astrekon.hpp"
 #include "render/glyphs.hpp"
 #include "render/wheel.hpp"
 
@@ -110,6 +111,18 @@ TEST(WheelDocument, EveryBodyOnceNoOverlapEscapedText) {
   EXPECT_EQ(count(svg, "class=\"cusp\""), 12);
   EXPECT_EQ(count(svg, "class=\"retrograde\""), 1);
   EXPECT_NE(svg.find("A &lt;stellium&gt; &amp; its houses"), std::string::npos);
+  // The Sun at 83.1 degrees stands at 23 degrees 06 minutes of Gemini (83.1 - 60 = 23.1, and
+  // 0.1 degree is 6 minutes); Saturn at 264.3 at 24 degrees 18 minutes of Sagittarius.
+  const std::size_t sun = svg.find("data-body=\"Sun\"");
+  const std::size_t moon = svg.find("data-body=\"Moon\"");
+  ASSERT_LT(sun, moon);
+  const std::string sun_group = svg.substr(sun, moon - sun);
+  EXPECT_NE(sun_group.find(">23\u00B0</text>"), std::string::npos);
+  EXPECT_NE(sun_group.find(">06&apos;</text>"), std::string::npos);
+  const std::size_t saturn = svg.find("data-body=\"Saturn\"");
+  const std::string saturn_group = svg.substr(saturn, svg.find("</g>", saturn) - saturn);
+  EXPECT_NE(saturn_group.find(">24\u00B0</text>"), std::string::npos);
+  EXPECT_NE(saturn_group.find(">18&apos;</text>"), std::string::npos);
   EXPECT_EQ(svg.find("<stellium>"), std::string::npos);
 
   const auto centres = glyph_centres(svg);
@@ -137,6 +150,35 @@ TEST(WheelDocument, EveryBodyOnceNoOverlapEscapedText) {
     total += step;
   }
   EXPECT_NEAR(total, 360.0, 1e-9);  // once round the wheel: no cusp out of order
+}
+
+// 1962-02-05 0h UT: the Sun, the Moon, Mercury, Venus, Mars, Jupiter and Saturn all within 17
+// degrees of Aquarius (a well-known gathering of that year), as the library places them.
+// Guards: labels of a real stellium overlapping one another.
+TEST(WheelDocument, ARealStelliumKeepsItsLabelsApart) {
+  const double jd_ut = *astrekon::julian_day({1962, 2, 5, 0, 0, 0.0});
+  const astrekon::Positions p = astrekon::compute(
+      astrekon::Moment::from_julian_day(jd_ut + astrekon::delta_t_at(jd_ut) / 86400.0));
+  WheelInput in;
+  int in_aquarius = 0;
+  for (int b = 1; b <= 15; ++b) {
+    const astrekon::BodyPosition& body = p[static_cast<astrekon::Body>(b)];
+    in.inner.push_back({b, static_cast<double>(body.longitude), body.retrograde()});
+    if (b <= 7 && body.longitude >= 300.0F && body.longitude < 330.0F) ++in_aquarius;
+  }
+  ASSERT_EQ(in_aquarius, 7);
+  std::vector<PlacedLabel> placed;
+  const std::string svg = wheel_svg(in, &placed);
+  const auto centres = glyph_centres(svg);
+  ASSERT_EQ(centres.size(), 15u);
+  const double side = kGlyphBox * 1.1;
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    for (std::size_t j = i + 1; j < centres.size(); ++j) {
+      EXPECT_TRUE(std::fabs(centres[i].first - centres[j].first) >= side ||
+                  std::fabs(centres[i].second - centres[j].second) >= side)
+          << i + 1 << " and " << j + 1 << " overlap";
+    }
+  }
 }
 
 TEST(WheelDocument, GlyphsAreCompletePaths) {

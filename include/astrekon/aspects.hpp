@@ -4,8 +4,9 @@
 // longitude.
 //
 // Every type here is a plain struct or enum.  The computing calls of one chart (chart_aspects,
-// aspects_among, natal_points) are reentrant and allocate nothing; the searches over a span
-// of time share no state between calls and may run on many threads at once.
+// aspects_among, aspects_between, body_motions) are reentrant and allocate nothing; the
+// searches over a span of time share no state between calls and may run on many threads at
+// once.
 #ifndef ASTREKON_ASPECTS_HPP
 #define ASTREKON_ASPECTS_HPP
 

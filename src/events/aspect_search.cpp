@@ -120,7 +120,7 @@ class Mover {
   Sample sample(double jd) const { return {longitude(jd), motion(jd)}; }
 
   bool in_fitted_range(double jd) const {
-    return !has_fitted_range(body_) || inside_fitted_range(centuries_since_1900(jd));
+    return inside_fitted_range(body_, centuries_since_1900(jd), options_.ephemeris);
   }
 
  private:

@@ -28,7 +28,7 @@ constexpr double kAspectRadius = 150.0;
 constexpr double kHouseRingWidth = 32.0;
 constexpr double kGlyphScale = 1.1;  // body symbols: 22 units
 constexpr double kSignScale = 1.0;
-constexpr double kLabelBox = 26.0;  // the room a body's symbol needs along its ring
+constexpr double kLabelBox = 32.0;  // the room a symbol needs along its ring: its box's diagonal
 
 constexpr const char* kBodyNames[16] = {"",        "Sun",    "Moon",   "Mercury", "Venus", "Mars",
                                         "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Chiron",
@@ -183,7 +183,7 @@ void ring(std::string& out, const Geometry& g, const std::vector<WheelBody>& bod
     const WheelBody& b = bodies[i];
     const double lon = longitudes[i];
     const long minutes = static_cast<long>(std::floor(lon * 60.0));
-    const long in_sign = minutes % 30L * 60L;
+    const long in_sign = minutes % (30L * 60L);
     char degree[8], minute[8];
     std::snprintf(degree, sizeof degree, "%ld\xc2\xb0", in_sign / 60);
     std::snprintf(minute, sizeof minute, "%02ld'", in_sign % 60);
@@ -365,6 +365,7 @@ std::string wheel_svg(const WheelInput& input, std::vector<PlacedLabel>* placed)
 
   std::string out;
   out.reserve(std::size_t{96} * 1024);
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   append(out,
          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
          "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n",

@@ -1,0 +1,180 @@
+// `astrekon chart`: the wheel of one chart as SVG, with the bodies of a second moment in a ring
+// outside it (--transits) and the aspect lines between them.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "astrekon/aspects.hpp"
+#include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
+#include "cli_chart.hpp"
+#include "cli_commands.hpp"
+#include "cli_output.hpp"
+#include "cli_parse.hpp"
+#include "file_output.hpp"
+#include "render/wheel.hpp"
+
+namespace astrekon::cli {
+namespace {
+
+std::string text(std::string_view v) {
+  return std::string(v);
+}
+
+std::string capitalised(std::string_view v) {
+  std::string s(v);
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
+
+// The options of one moment's positions: with --sidereal its ayanamsa is the offset.
+astrekon::Options options_at(const Config& c, double jd_tt) {
+  astrekon::Options options = c.options;
+  if (c.sidereal) options.offset = static_cast<float>(-astrekon::true_ayanamsa(*c.sidereal, jd_tt));
+  return options;
+}
+
+// One ring of the wheel: the bodies asked for at a moment, with their motions for the aspects.
+struct Ring {
+  double jd = 0.0;  // the moment as given (UT, or TT with --tt)
+  double jd_tt = 0.0;
+  std::vector<render::WheelBody> bodies;
+  std::vector<astrekon::PointMotion> motions;
+};
+
+Ring ring_at(const Config& c, double jd) {
+  Ring r;
+  r.jd = jd;
+  r.jd_tt = to_tt(c, jd);
+  const astrekon::Options options = options_at(c, r.jd_tt);
+  const astrekon::Moment moment = astrekon::Moment::from_julian_day(r.jd_tt);
+  const astrekon::Positions p = astrekon::compute(moment, options);
+  std::array<astrekon::PointMotion, astrekon::kLastBody> motions{};
+  const std::size_t n = astrekon::body_motions(moment, options, motions.data(), motions.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const astrekon::Body body = static_cast<astrekon::Body>(static_cast<int>(motions[i].point));
+    const astrekon::BodyPosition& b = p[body];
+    if (!std::isfinite(b.longitude) || !std::isfinite(motions[i].longitude)) {
+      throw std::runtime_error("no position for " + text(astrekon::name(body)) + " at " +
+                               iso_time(jd, ' ') + ": " + kUnavailableReason);
+    }
+    r.bodies.push_back({astrekon::index(body), static_cast<double>(b.longitude), b.retrograde()});
+    r.motions.push_back(motions[i]);
+  }
+  return r;
+}
+
+// The index of a chart point among a ring's bodies, or none (an angle, or a body not drawn).
+std::optional<std::size_t> slot_of(const Ring& r, astrekon::ChartPoint p) {
+  for (std::size_t i = 0; i < r.bodies.size(); ++i) {
+    if (r.bodies[i].body == static_cast<int>(p)) return i;
+  }
+  return std::nullopt;
+}
+
+std::string moment_line(const Config& c, const char* what, double jd) {
+  std::string line = std::string(what) + iso_time(jd, ' ', true) + (c.tt ? " TT" : " UT");
+  if (!c.zone.empty() && !c.tt) line += ", " + local_text(local_time_at(jd, c.zone));
+  return line;
+}
+
+}  // namespace
+
+void run_chart(const Config& c) {
+  const Ring inner = ring_at(c, *c.when);
+  std::optional<Ring> outer;
+  if (c.transits) outer = ring_at(c, *c.transits);
+
+  render::WheelInput in;
+  in.title.push_back(c.place
+                         ? "Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
+                               " at " + place_text(*c.place)
+                         : "Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
+                               " (no place: no houses, the first point of Aries at the left)");
+  in.title.push_back(moment_line(c, "Moment: ", inner.jd));
+  in.inner = inner.bodies;
+  if (c.place) {
+    astrekon::ChartOptions options;
+    options.system = c.houses;
+    options.fallback = c.houses_fallback;
+    options.offset = static_cast<double>(options_at(c, inner.jd_tt).offset);
+    const double jd_ut = c.tt ? from_tt(Config{}, inner.jd_tt) : inner.jd;
+    const astrekon::Chart chart = astrekon::compute_chart(jd_ut, inner.jd_tt, *c.place, options);
+    if (chart.status != astrekon::ChartStatus::Ok) {
+      throw UsageError(text(astrekon::name(c.houses)) +
+                       " houses: " + text(astrekon::name(chart.status)) +
+                       " (give --houses-fallback porphyry or another --houses)");
+    }
+    in.houses = render::WheelHouses{chart.cusps, chart.angles.ascendant, chart.angles.midheaven};
+    in.title.push_back("Place: " + place_text(*c.place) +
+                       ", houses: " + capitalised(astrekon::name(chart.system)) +
+                       (chart.fallback_used ? " (the fallback: " + text(astrekon::name(c.houses)) +
+                                                  " has no answer here)"
+                                            : ""));
+  }
+  std::string zodiac = "Zodiac: tropical";
+  if (c.sidereal) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.4f", astrekon::true_ayanamsa(*c.sidereal, inner.jd_tt));
+    zodiac = "Zodiac: sidereal, " + text(astrekon::name(*c.sidereal)) + " (ayanamsa " + value +
+             " degrees)";
+  } else if (c.options.offset != 0.0F) {
+    zodiac += ", offset " +
+              (c.offset_text.empty() ? std::to_string(c.options.offset) : c.offset_text) +
+              " degrees";
+  }
+  in.title.push_back(zodiac + "; " + ephemeris_line(c.options.ephemeris));
+  if (outer) {
+    in.outer = outer->bodies;
+    in.title.push_back(moment_line(c, "Outer ring: the bodies at ", outer->jd));
+  }
+
+  // The aspects: among the chart's bodies or, with an outer ring, from each of them to the outer
+  // ring's (the lines of both would hide each other).
+  astrekon::AspectOptions options = c.aspect_options;
+  options.aspects = c.aspects.value_or(astrekon::AspectSet::major());
+  for (int k = 0; k < astrekon::kAspectCount; ++k) {
+    const auto aspect = static_cast<astrekon::Aspect>(k);
+    if (!options.aspects.contains(aspect)) continue;
+    const astrekon::AspectDefinition& d = astrekon::definition(aspect);
+    // Aspects of one colour are told apart by their strokes: the sextile's dashed beside the
+    // trine's, the minor aspects' dashed too.
+    const bool dashed =
+        aspect == astrekon::Aspect::Sextile || k >= astrekon::index(astrekon::Aspect::Semisextile);
+    in.kinds.push_back({text(d.name), text(d.colour), dashed});
+  }
+  const auto kind_of = [&in](astrekon::Aspect a) {
+    for (std::size_t i = 0; i < in.kinds.size(); ++i) {
+      if (in.kinds[i].name == astrekon::name(a)) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  std::vector<astrekon::ChartAspect> found(astrekon::kMaxChartAspects);
+  found.resize(astrekon::aspects_among(inner.motions.data(), inner.motions.size(), options,
+                                       found.data(), found.size()));
+  for (const astrekon::ChartAspect& a : found) {
+    const auto first = slot_of(inner, a.first);
+    const auto second = slot_of(inner, a.second);
+    if (first && second && !outer)
+      in.aspects.push_back({*first, *second, false, kind_of(a.aspect)});
+  }
+  if (outer) {
+    found.assign(inner.motions.size() * outer->motions.size(), astrekon::ChartAspect{});
+    found.resize(astrekon::aspects_between(inner.motions.data(), inner.motions.size(),
+                                           outer->motions.data(), outer->motions.size(), options,
+                                           found.data(), found.size()));
+    for (const astrekon::ChartAspect& a : found) {
+      const auto first = slot_of(inner, a.first);
+      const auto second = slot_of(*outer, a.second);
+      if (first && second) in.aspects.push_back({*first, *second, true, kind_of(a.aspect)});
+    }
+  }
+  write_file(c.output, render::wheel_svg(in));
+}
+
+}  // namespace astrekon::cli
