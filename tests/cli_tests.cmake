@@ -592,6 +592,11 @@ if(ASTREKON_TOOL_HAS_ZONES)
   cli_error(zone_error_with_offset --tz@@Europe/Berlin@@2024-01-01T00:00Z "date-time '2024-01-01T00:00Z' gives its offset from UTC")
   cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
   cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
+  # Each line of --batch is a local time in the zone too, and a skipped one is that line's error.
+  cli_test(zone_batch ARGS --batch@@--keep-going@@--tz@@Europe/Berlin@@--format@@csv@@--bodies@@sun
+    STATUS 2 LINES 3 INPUT "1987-06-14T14:30\\n2024-03-31T02:30\\n1850-06-01T12:00\\n"
+    STDOUT "\n1987-06-14T12:30:00,UT,[^\n]*,Europe/Berlin,1987-06-14T14:30:00,\\+02:00\n1850-06-01T11:06:32,UT,[^\n]*,\\+00:53:28\n"
+    STDERR "^astrekon: line 2: date-time '2024-03-31T02:30' does not exist in Europe/Berlin")
 endif()
 
 # --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own
