@@ -544,6 +544,11 @@ cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at 
 cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
 cli_error(chart_error_unknown_system --at@@52,13@@--houses@@topocentric "unknown house system 'topocentric' for --houses")
 cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
+# A range's table adds the ascendant and MC after the moment and each body's house.  At
+# 12:00 UT Berlin has the MC in 22° Cap (swetest -bj2460311.0 -ut -house13.405,52.52,P: MC
+# 292.2658594, ascendant 51.9381489) and the Sun (10°32' Cap) just before it, in the ninth house.
+cli_test(chart_range_table ARGS --at@@52.52,13.405@@--from@@2024-01-01@@--to@@2024-01-01T12:00@@--step@@12h@@--bodies@@sun
+  STATUS 0 LINES 4 STDOUT "\nDate \\(UT\\) +ΔT s +ASC +MC +Sun\n@@\n2024-01-01 12:00:00 +69\\.[0-9] +21°56' Tau +22°15' Cap +280\\.54[0-9]+ +10°32' Cap .* 9\n")
 cli_test(chart_json ARGS ${berlin_1987}@@--format@@json@@--bodies@@sun STATUS 0 JSON
   STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9\\}")
 cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LINES 2
