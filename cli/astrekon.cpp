@@ -119,6 +119,7 @@ int run_single(const Config& c) {
   add_chart(c, r);
   check_chart(c, r);
   r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r));
+  astrekon::cli::add_speeds(r, c.options);
   astrekon::cli::Writer w(stdout, c, false);
   w.row(r);
   w.finish();
@@ -219,6 +220,7 @@ class RangeWriter {
       // With --sidereal each moment has its own offset.
       r.positions =
           astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c_, r));
+      astrekon::cli::add_speeds(r, c_.options);
       w_.text(r, chunk.start + k == 0, text, notes);
     }
   }
@@ -291,7 +293,11 @@ int run_batch(const Config& c) {
       if (!jd) continue;
       astrekon::cli::check_epoch(c, jd, line, "the moment");
       Row r = make_row(c, *jd);
-      r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), c.options);
+      add_chart(c, r);
+      check_chart(c, r);
+      r.positions =
+          astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r));
+      astrekon::cli::add_speeds(r, c.options);
       w.row(r);
       if (std::fflush(stdout) != 0) break;
     } catch (const astrekon::cli::UsageError& e) {

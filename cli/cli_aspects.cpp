@@ -24,6 +24,8 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 // Half the span over which the angles' speeds are taken, days (a minute).
 constexpr double kAngleSpeedHalfSpan = 1.0 / 1440.0;
+// `events --aspects` runs both searches this many days (ten years) at a time.
+constexpr double kChunkDays = 3660.0;
 // The natal chart of transits: the Sun to Pluto.
 constexpr int kLastNatalBody = 10;
 
@@ -46,22 +48,25 @@ std::string degrees_minutes(double degrees, TextStyle style) {
   return buffer;
 }
 
+// The chart of a moment (TT) at the place, in the zodiac of the offset.
+astrekon::Chart chart_at(const Config& c, double jd_tt) {
+  astrekon::ChartOptions options;
+  options.offset = static_cast<double>(c.options.offset);
+  return astrekon::compute_chart(from_tt(c, jd_tt), jd_tt, *c.place, options);
+}
+
+bool has_angles(const astrekon::Chart& chart) {
+  return chart.status == astrekon::ChartStatus::Ok ||
+         chart.status == astrekon::ChartStatus::NoHouses;
+}
+
 // The Ascendant and the Midheaven of a moment at a place, with their speeds (degrees a day);
 // none where the chart has no angles (a pole).
 std::vector<astrekon::PointMotion> angles_at(const Config& c, double jd_tt) {
-  const astrekon::Place place = *c.place;
-  const auto chart_at = [&](double t) {
-    const double ut = from_tt(c, t);
-    astrekon::ChartOptions options;
-    options.offset = static_cast<double>(c.options.offset);
-    return astrekon::compute_chart(ut, t, place, options);
-  };
-  const astrekon::Chart now = chart_at(jd_tt);
-  if (now.status != astrekon::ChartStatus::Ok && now.status != astrekon::ChartStatus::NoHouses) {
-    return {};
-  }
-  const astrekon::Chart before = chart_at(jd_tt - kAngleSpeedHalfSpan);
-  const astrekon::Chart after = chart_at(jd_tt + kAngleSpeedHalfSpan);
+  const astrekon::Chart now = chart_at(c, jd_tt);
+  if (!has_angles(now)) return {};
+  const astrekon::Chart before = chart_at(c, jd_tt - kAngleSpeedHalfSpan);
+  const astrekon::Chart after = chart_at(c, jd_tt + kAngleSpeedHalfSpan);
   const double span = 2.0 * kAngleSpeedHalfSpan;
   return {
       {astrekon::ChartPoint::Ascendant, now.angles.ascendant,
@@ -114,7 +119,7 @@ std::vector<astrekon::PointMotion> chart_points(const Config& c, double jd_tt,
 }  // namespace
 
 // The events of `events` with the exact aspects among its bodies, in order of time: both
-// searches run a year at a time and their events are merged.
+// searches run ten years at a time and their events are merged.
 void run_events_with_aspects(const Config& c, std::FILE* out) {
   EventWriter writer(c, out);
   const double from = to_tt(c, *c.from);
@@ -122,7 +127,7 @@ void run_events_with_aspects(const Config& c, std::FILE* out) {
   std::vector<astrekon::Event> events;
   std::vector<astrekon::AspectEvent> aspects;
   for (double start = from; start <= to;) {
-    const double end = std::min(start + 366.0, to);
+    const double end = std::min(start + kChunkDays, to);
     events.clear();
     aspects.clear();
     astrekon::find_events(start, end, c.options,
@@ -184,9 +189,9 @@ void run_return(const Config& c, std::FILE* out) {
       to_tt(c, *c.from), to_tt(c, *c.to), body, natal[0].longitude, c.options);
   EventWriter writer(c, out);
   for (const astrekon::AspectEvent& e : returns) {
-    std::vector<astrekon::PointMotion> angles;
-    if (c.place) angles = angles_at(c, e.jd_tt);
-    writer.aspect(e, "return", angles.size() == 2 ? &angles : nullptr);
+    std::optional<astrekon::Chart> chart;
+    if (c.place) chart = chart_at(c, e.jd_tt);
+    writer.aspect(e, "return", chart && has_angles(*chart) ? &*chart : nullptr);
   }
   writer.finish();
 }

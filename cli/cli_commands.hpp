@@ -9,6 +9,7 @@
 
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
 
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
@@ -29,9 +30,10 @@ class EventWriter {
  public:
   EventWriter(const Config& c, std::FILE* out);
   void event(const astrekon::Event& e);
-  // kind: "aspect", "transit" or "return"; angles: the Ascendant and the Midheaven, or null.
+  // kind: "aspect", "transit" or "return"; chart: the return chart at the place (its angles,
+  // and in JSON its house cusps), or null.
   void aspect(const astrekon::AspectEvent& e, const char* kind,
-              const std::vector<astrekon::PointMotion>* angles = nullptr);
+              const astrekon::Chart* chart = nullptr);
   void finish();
 
  private:

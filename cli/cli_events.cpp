@@ -8,6 +8,7 @@
 
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
 #include "astrekon/zodiac.hpp"
 #include "cli_commands.hpp"
 #include "cli_output.hpp"
@@ -104,7 +105,7 @@ void EventWriter::event(const astrekon::Event& e) {
 }
 
 void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
-                         const std::vector<astrekon::PointMotion>* angles) {
+                         const astrekon::Chart* chart) {
   const double jd = from_tt(c_, e.jd_tt);
   const std::optional<double> delta_t =
       c_.tt ? std::nullopt : std::optional<double>((e.jd_tt - jd) * kSecondsPerDay);
@@ -125,9 +126,10 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
       std::fprintf(out_, "%-18s %-9s %-*s %9.4f  %s", iso_time(jd, ' ', true).c_str(),
                    (body + (mark ? "*" : "")).c_str(), event_width(), what.c_str(), lon,
                    pad_left(position, position_columns(style_)).c_str());
-      if (angles != nullptr) {
-        std::fprintf(out_, "  Asc %s  MC %s", sign_position((*angles)[0].longitude, style_).c_str(),
-                     sign_position((*angles)[1].longitude, style_).c_str());
+      if (chart != nullptr) {
+        std::fprintf(out_, "  Asc %s  MC %s",
+                     sign_position(chart->angles.ascendant, style_).c_str(),
+                     sign_position(chart->angles.midheaven, style_).c_str());
       }
       std::fputs("\n", out_);
       break;
@@ -139,8 +141,8 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
                    csv_field(position).c_str(), e.retrograde ? 1 : 0, e.in_fitted_range ? 1 : 0,
                    aspect.c_str(), other.c_str(), decimal(e.other_longitude, "%.5f").c_str(),
                    e.natal ? 1 : 0);
-      if (angles != nullptr) {
-        std::fprintf(out_, ",%.5f,%.5f", (*angles)[0].longitude, (*angles)[1].longitude);
+      if (chart != nullptr) {
+        std::fprintf(out_, ",%.5f,%.5f", chart->angles.ascendant, chart->angles.midheaven);
       } else if (is_return && c_.place) {
         std::fputs(",,", out_);
       }
@@ -157,9 +159,17 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
                    json_string(position).c_str(), e.retrograde ? "true" : "false",
                    e.in_fitted_range ? "true" : "false", aspect.c_str(), other.c_str(),
                    decimal(e.other_longitude, "%.5f").c_str(), e.natal ? "true" : "false");
-      if (angles != nullptr) {
-        std::fprintf(out_, ",\"ascendant\":%.5f,\"midheaven\":%.5f", (*angles)[0].longitude,
-                     (*angles)[1].longitude);
+      if (chart != nullptr) {
+        std::fprintf(out_, ",\"ascendant\":%.5f,\"midheaven\":%.5f", chart->angles.ascendant,
+                     chart->angles.midheaven);
+        if (chart->status == astrekon::ChartStatus::Ok) {
+          std::fprintf(out_, ",\"house_system\":\"%s\",\"cusps\":[",
+                       std::string(astrekon::name(chart->system)).c_str());
+          for (std::size_t i = 0; i < chart->cusps.size(); ++i) {
+            std::fprintf(out_, "%s%.5f", i > 0 ? "," : "", chart->cusps[i]);
+          }
+          std::fputs("]", out_);
+        }
       }
       std::fputs("}", out_);
       break;

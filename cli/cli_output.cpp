@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
 #include "cli_chart.hpp"
 
@@ -93,6 +94,10 @@ std::string number(float x, const char* null_text) {
 }
 std::string number(double x, int decimals, const char* null_text) {
   return std::isfinite(x) ? fixed_text(x, decimals) : std::string(null_text);
+}
+// A double to nine significant digits, as a single's number is written.
+std::string general_number(double x, const char* null_text) {
+  return std::isfinite(x) ? general_text(x, 9) : std::string(null_text);
 }
 
 bool marked(const astrekon::BodyPosition& p) {
@@ -308,7 +313,16 @@ std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
          ": placed by the written tables, off by degrees";
 }
 
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style) {
+void add_speeds(Row& r, const astrekon::Options& options) {
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    if (!r.positions.slots[slot].computed) continue;
+    r.speed[slot] = astrekon::longitude_speed(static_cast<astrekon::Body>(i), r.jd_tt, options);
+  }
+}
+
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
+                      TextStyle style) {
   const astrekon::BodyPosition& b = p[body];
   const auto longitude = static_cast<double>(b.longitude);
   const SignPosition sp = split(longitude);
@@ -317,10 +331,10 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
     return "{\"name\":" + json_string(astrekon::name(b.body)) +
            ",\"longitude\":null,\"position\":null,\"sign\":null,\"sign_degrees\":null,"
            "\"sign_minutes\":null,\"sign_seconds\":null,\"retrograde\":null,"
-           "\"declination\":null,\"in_fitted_range\":null" +
+           "\"declination\":null,\"speed\":null,\"latitude\":null,\"distance_au\":null,"
+           "\"right_ascension\":null,\"in_fitted_range\":null" +
            (b.body == astrekon::Body::Moon
-                ? std::string(",\"latitude\":null,\"distance_km\":null,\"node\":null,"
-                              "\"node_kind\":null")
+                ? std::string(",\"distance_km\":null,\"node\":null,\"node_kind\":null")
                 : std::string()) +
            "}";
   }
@@ -338,11 +352,14 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextSty
   s += b.retrograde() ? "true" : "false";
   s += ",\"declination\":";
   put_fixed(s, b.declination(), 2);
+  s += ",\"speed\":" + number(speed, 6, "null");
+  s += ",\"latitude\":" + general_number(b.latitude, "null");
+  s += ",\"distance_au\":" + general_number(b.distance, "null");
+  s += ",\"right_ascension\":" + number(b.right_ascension, 6, "null");
   s += ",\"in_fitted_range\":";
   s += astrekon::has_fitted_range(b.body) ? (b.in_fitted_range ? "true" : "false") : "null";
   if (b.body == astrekon::Body::Moon) {
-    s += ",\"latitude\":" + number(p.moon.latitude, "null") +
-         ",\"distance_km\":" + number(p.moon.distance, "null") +
+    s += ",\"distance_km\":" + number(p.moon.distance, "null") +
          ",\"node\":" + number(p.moon.node, "null") +
          ",\"node_kind\":" + json_string(p.moon.true_node ? "true" : "mean");
   }
@@ -411,15 +428,17 @@ bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b,
   return true;
 }
 
-std::string Writer::body_cells(const astrekon::BodyPosition& b) const {
+std::string Writer::body_cells(const astrekon::BodyPosition& b, double speed) const {
   const auto longitude = static_cast<double>(b.longitude);
   const std::size_t columns = position_columns(style_);
   if (is_unavailable(b)) {
     // %9s, two spaces, the position's columns, three spaces, %7s
-    return "        -  " + pad_left("-", columns) + "         -";
+    // ... and for the speed a space and %8s
+    return "        -  " + pad_left("-", columns) + "         -        -";
   }
   return fixed_width(longitude, 4, 9) + "  " + pad_left(sign_position(longitude, style_), columns) +
-         (b.retrograde() ? " R " : "   ") + fixed_width(b.declination(), 2, 7);
+         (b.retrograde() ? " R " : "   ") + fixed_width(b.declination(), 2, 7) + " " +
+         fixed_width(speed, 4, 8);
 }
 
 void Writer::table_single(const Row& r, RowNotes& notes) const {
@@ -436,8 +455,8 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
   const bool houses = r.chart && r.chart->status == astrekon::ChartStatus::Ok;
   const std::size_t columns = position_columns(style_);
   std::fprintf(out_, "%s\n", ephemeris_line(config_.options.ephemeris).c_str());
-  std::fprintf(out_, "%-9s %9s  %s %7s%s\n", "Body", "Longitude",
-               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.",
+  std::fprintf(out_, "%-9s %9s  %s %7s %8s%s\n", "Body", "Longitude",
+               pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.", "Speed",
                houses ? "  House" : "");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
@@ -452,7 +471,8 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
       label += "~";
       notes.extrapolated = true;
     }
-    std::fprintf(out_, "%-9s %s%s\n", label.c_str(), body_cells(b).c_str(),
+    std::fprintf(out_, "%-9s %s%s\n", label.c_str(),
+                 body_cells(b, r.speed[static_cast<std::size_t>(i)]).c_str(),
                  houses ? format("  %5d", house_of_body(r, b)).c_str() : "");
   }
   if (p[astrekon::Body::Moon].computed) {
@@ -473,7 +493,7 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
 void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   const astrekon::BodySet bodies = config_.options.bodies;
   // A body's cells as in the single moment's table, its mark and two spaces.
-  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 1 + 2;
+  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 9 + 1 + 2;
   if (first) {
     std::string header = pad(config_.tt ? "Date (TT)" : "Date (UT)", 20);
     if (!config_.tt) header += pad(style_.ascii ? "dT s" : "\xCE\x94T s", 8);
@@ -489,7 +509,7 @@ void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& not
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = r.positions.slots[static_cast<std::size_t>(i)];
     if (!bodies.contains(b.body)) continue;
-    std::string cell = b.computed ? body_cells(b) : "-";
+    std::string cell = b.computed ? body_cells(b, r.speed[static_cast<std::size_t>(i)]) : "-";
     const bool missing = note_unavailable(r, b, notes);
     if (marked(b) && !missing) {
       cell += "*";
@@ -514,13 +534,14 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
       if (!config_.options.bodies.contains(b.body)) continue;
       const std::string n = lower(astrekon::name(b.body));
-      for (const char* field : {"_longitude", "_position", "_retrograde", "_declination"}) {
+      for (const char* field : {"_longitude", "_position", "_retrograde", "_declination", "_speed",
+                                "_latitude", "_distance_au", "_right_ascension"}) {
         header.append(",").append(n).append(field);
       }
       if (astrekon::has_fitted_range(b.body))
         header.append(",").append(n).append("_in_fitted_range");
       if (b.body == astrekon::Body::Moon) {
-        header += ",moon_latitude,moon_distance_km,moon_node,moon_node_kind";
+        header += ",moon_distance_km,moon_node,moon_node_kind";
       }
       if (config_.place) header.append(",").append(n).append("_house");
     }
@@ -539,15 +560,18 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
               csv_field(sign_position(static_cast<double>(b.longitude), style_)) + "," +
               (b.retrograde() ? "1" : "0") + ",";
       put_fixed(line, b.declination(), 2);
+      line += "," + number(r.speed[static_cast<std::size_t>(i)], 6, "") + "," +
+              general_number(b.latitude, "") + "," + general_number(b.distance, "") + "," +
+              number(b.right_ascension, 6, "");
     } else {
-      line += ",,,,";
+      line += ",,,,,,,,";
     }
     if (astrekon::has_fitted_range(b.body)) {
       line += b.computed && !missing ? (b.in_fitted_range ? ",1" : ",0") : ",";
     }
     if (b.body == astrekon::Body::Moon) {
-      line += "," + number(p.moon.latitude, "") + "," + number(p.moon.distance, "") + "," +
-              number(p.moon.node, "") + "," + (p.moon.true_node ? "true" : "mean");
+      line += "," + number(p.moon.distance, "") + "," + number(p.moon.node, "") + "," +
+              (p.moon.true_node ? "true" : "mean");
     }
     if (config_.place) {
       const int house = house_of_body(r, b);
@@ -581,7 +605,7 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
     if (!lines_) s += "\n  ";
     first_body = false;
     note_unavailable(r, b, notes);
-    std::string body = json_body(p, b.body, style_);
+    std::string body = json_body(p, b.body, r.speed[static_cast<std::size_t>(i)], style_);
     if (config_.any_epoch) {
       body.insert(body.size() - 1,
                   std::string(",\"extrapolated\":") + (extrapolated(r.jd) ? "true" : "false"));

@@ -2,6 +2,7 @@
 #ifndef ASTREKON_TOOLS_CLI_OUTPUT_HPP
 #define ASTREKON_TOOLS_CLI_OUTPUT_HPP
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -20,10 +21,15 @@ struct Row {
   double jd_tt = 0.0;
   double jd_ut = 0.0;  // the moment in UT (from TT by the model with --tt)
   astrekon::Positions positions;
+  // The speed in longitude of each body computed, degrees a day (astrekon::longitude_speed).
+  std::array<double, astrekon::kBodySlots> speed{};
   std::optional<double> ayanamsa;        // with --sidereal: the true ayanamsa, degrees
   std::optional<astrekon::Chart> chart;  // with --at
   std::optional<ZonedTime> local;        // with a zone: the local time of the moment
 };
+
+// The speeds of a row whose positions are set.
+void add_speeds(Row& r, const astrekon::Options& options);
 
 // How positions and degrees are written: the precision of a position within its sign, and
 // ASCII ("d", "deg", "dT") in place of the degree sign and Delta T's letter.
@@ -71,9 +77,11 @@ std::string json_moment(const Config& c, double jd, std::optional<double> delta_
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
                        bool minutes);
 // The object of one body, the same fields in every subcommand: name, longitude, position, sign,
-// sign_degrees, sign_minutes, sign_seconds, retrograde, declination, in_fitted_range (null for
-// a body without a fitted range); the Moon's adds latitude, distance_km, node and node_kind.
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, TextStyle style);
+// sign_degrees, sign_minutes, sign_seconds, retrograde, declination, speed (degrees a day),
+// latitude (degrees), distance_au, right_ascension (degrees), in_fitted_range (null for a body
+// without a fitted range); the Moon's adds distance_km, node and node_kind.
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
+                      TextStyle style);
 // A JSON string of the tool's own text (its quotes and backslashes escaped; it holds no
 // control byte).
 std::string json_string(std::string_view s);
@@ -138,8 +146,9 @@ class Writer {
   void table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
   void csv_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
   void json_row(const Row& r, bool first, std::string& out, RowNotes& notes) const;
-  // Longitude, position, R when retrograde, declination: a body's row of the single table.
-  std::string body_cells(const astrekon::BodyPosition& b) const;
+  // Longitude, position, R when retrograde, declination, speed: a body's row of the single
+  // table.
+  std::string body_cells(const astrekon::BodyPosition& b, double speed) const;
   // Notes the first position that is unavailable; true when b's is.
   bool note_unavailable(const Row& r, const astrekon::BodyPosition& b, RowNotes& notes) const;
 

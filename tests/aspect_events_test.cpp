@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "astrekon/aspects.hpp"
@@ -111,6 +113,62 @@ TEST(AspectSearch, TransitsAtTheOrdinaryStepAreThoseOfAnEighthOfIt) {
       from, to, outer, natal.data(), natal.size(), AspectSet::all(),
       [&](const AspectEvent& e) { fine.push_back(e); }, cores(), 0.125);
   expect_same(ordinary, fine);
+}
+
+// The difference of two longitudes moves continuously, so between two exact aspects of a pair
+// it stays between two neighbouring aspect angles: the next aspect is at the neighbouring angle
+// on either side, or at the same one when the difference turned back.  A missed event breaks
+// this chain.  Every pair of the Sun and Mercury to Pluto over 1900-2000, and of the Moon with
+// those over 1997-2000, every aspect.
+TEST(AspectSearch, EachPairsAspectsFollowEachOther) {
+  std::vector<double> angles;  // the differences of the aspects, 0..360, ascending
+  for (int k = 0; k < astrekon::kAspectCount; ++k) {
+    const double a = astrekon::definition(static_cast<Aspect>(k)).angle;
+    angles.push_back(a);
+    if (a != 0.0 && a != 180.0) angles.push_back(360.0 - a);
+  }
+  std::sort(angles.begin(), angles.end());
+  const auto place = [&](const AspectEvent& e) {
+    const double d = std::fmod(e.other_longitude - e.longitude + 720.0, 360.0);
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+      if (std::fabs(std::remainder(d - angles[i], 360.0)) <
+          std::fabs(std::remainder(d - angles[best], 360.0))) {
+        best = i;
+      }
+    }
+    return static_cast<long>(best);
+  };
+  Options planets = bodies(1, 10);
+  planets.bodies = BodySet::none().with(Body::Sun);
+  for (int b = astrekon::index(Body::Mercury); b <= astrekon::index(Body::Pluto); ++b) {
+    planets.bodies = planets.bodies.with(static_cast<Body>(b));
+  }
+  std::vector<AspectEvent> events =
+      astrekon::find_aspect_events(2415020.5, 2451544.5, planets, AspectSet::all(), cores());
+  const std::vector<AspectEvent> moon =
+      astrekon::find_aspect_events(2450448.5, 2451544.5, bodies(1, 10), AspectSet::all(), cores());
+  for (const AspectEvent& e : moon) {
+    if (e.body == Body::Moon || e.other == astrekon::ChartPoint::Moon) events.push_back(e);
+  }
+  std::map<std::pair<int, int>, long> last;
+  const auto n = static_cast<long>(angles.size());
+  std::size_t checked = 0;
+  for (const AspectEvent& e : events) {
+    const std::pair<int, int> pair{astrekon::index(e.body), static_cast<int>(e.other)};
+    const long here = place(e);
+    const auto before = last.find(pair);
+    if (before != last.end()) {
+      const long step = ((here - before->second) % n + n) % n;
+      EXPECT_TRUE(step == 0 || step == 1 || step == n - 1)
+          << astrekon::name(e.body) << " " << astrekon::name(e.aspect) << " "
+          << astrekon::name(e.other) << " at JD " << e.jd_tt << " after angle "
+          << angles[static_cast<std::size_t>(before->second)];
+      ++checked;
+    }
+    last[pair] = here;
+  }
+  EXPECT_GT(checked, 10000U);
 }
 
 // Mars turns retrograde on 2024-12-06 and direct on 2025-02-24 (the event search, which finds

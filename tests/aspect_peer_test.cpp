@@ -126,7 +126,9 @@ std::string tally_key(const Reference& r) {
   return "aspect, under 0.05 deg/d";
 }
 
-TEST(AspectsAgainstPeer, EveryReferenceMomentWithinItsPositionErrors) {
+// Each reference moment, searched with the ephemeris given, against its allowed time; the
+// timing errors tallied by kind and printed as the table of docs/aspects-accuracy.md.
+void check_against_peer(astrekon::Ephemeris ephemeris) {
   std::vector<Reference> refs;
   std::vector<Span> spans;
   read_reference(refs, spans);
@@ -134,6 +136,7 @@ TEST(AspectsAgainstPeer, EveryReferenceMomentWithinItsPositionErrors) {
   ASSERT_FALSE(spans.empty());
 
   astrekon::Options sun_to_pluto;
+  sun_to_pluto.ephemeris = ephemeris;
   sun_to_pluto.bodies = astrekon::BodySet::none();
   for (int b = 1; b <= 10; ++b)
     sun_to_pluto.bodies = sun_to_pluto.bodies.with(static_cast<Body>(b));
@@ -149,8 +152,9 @@ TEST(AspectsAgainstPeer, EveryReferenceMomentWithinItsPositionErrors) {
     std::vector<AspectEvent> returns;
     const std::vector<AspectEvent>* pool = &found;
     if (r.kind != "aspect") {
-      returns = astrekon::find_returns(r.jd_tt - 20.0, r.jd_tt + 20.0,
-                                       *astrekon::body_named(r.body), r.natal_longitude);
+      returns =
+          astrekon::find_returns(r.jd_tt - 20.0, r.jd_tt + 20.0, *astrekon::body_named(r.body),
+                                 r.natal_longitude, sun_to_pluto);
       pool = &returns;
     }
     double best = HUGE_VAL;
@@ -167,12 +171,23 @@ TEST(AspectsAgainstPeer, EveryReferenceMomentWithinItsPositionErrors) {
     t.worst_share = std::max(t.worst_share, best / allowed);
   }
   // Shown with the test, for docs/aspects-accuracy.md.
-  std::printf("| Kind | Moments | Median | Largest | Median shift | Largest shift | Share |\n");
+  std::printf("%s\n| Kind | Moments | Median | Largest | Median shift | Largest shift | Share |\n",
+              std::string(astrekon::name(ephemeris)).c_str());
   for (const auto& [kind, t] : tally) {
     std::printf("| %s | %zu | %.2f min | %.2f min | %.3f' | %.3f' | %.2f |\n", kind.c_str(),
                 t.minutes.size(), median(t.minutes), largest(t.minutes), median(t.arcminutes),
                 largest(t.arcminutes), t.worst_share);
   }
+}
+
+// The bounds are those of the tables as written, which the refitted ephemeris keeps well
+// within.
+TEST(AspectsAgainstPeer, RefittedEveryReferenceMomentWithinItsPositionErrors) {
+  check_against_peer(astrekon::Ephemeris::Refitted);
+}
+
+TEST(AspectsAgainstPeer, AsWrittenEveryReferenceMomentWithinItsPositionErrors) {
+  check_against_peer(astrekon::Ephemeris::AsWritten);
 }
 
 }  // namespace

@@ -98,15 +98,17 @@ cli_test(refitted_marked_past_its_span ARGS 2390-01-01 STATUS 0
   STDOUT "Ceres\\* @@Vesta\\* @@Juno +[0-9]@@\\* outside its refitted span, 1800-01-01 to 2400-01-01 TT; Ceres to 23[0-9][0-9]-")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
-# JSON: a schema and its version first; the bodies keyed by their names in lower case.
+# JSON: a schema and its version first; the bodies keyed by their names in lower case.  The
+# Sun on 2024-01-01 0h UT, from swetest (JPL-based): speed 1.01898 degrees a day, distance
+# 0.983318 AU, right ascension 280.92096 degrees; its latitude is 0 by construction.
 cli_test(json_single_moment ARGS --format@@json@@--as-written@@2024-01-01 STATUS 0 JSON
-  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"speed\":1\\.01[89][0-9]*,\"latitude\":0,\"distance_au\":0\\.9833[0-9]*,\"right_ascension\":280\\.92[0-9]*,\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"ephemeris\":\"refitted\"@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,1")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,sun_speed,sun_latitude,sun_distance_au,sun_right_ascension,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_speed,chiron_latitude,chiron_distance_au,chiron_right_ascension,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],1\\.01[89][0-9]*,0,0\\.9833[0-9]*,280\\.92[0-9]*,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,1")
 cli_test(csv_as_written ARGS --format@@csv@@--as-written@@--bodies@@chiron@@2024-01-01 STATUS 0
-  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,0\n")
+  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,0\n")
 cli_test(amend_ceres_moves_ceres_in_1914 ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
 cli_test(amend_ceres_leaves_vesta ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
@@ -125,7 +127,7 @@ cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
 cli_test(precision_seconds ARGS --precision@@seconds@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
   STDOUT "Sun +280\\.36[0-9]+ +10°2[12]'[0-5][0-9]\" Cap  +-23\\.0[0-9]")
 cli_test(precision_decimal ARGS --precision@@DECIMAL@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
-  STDOUT " Position +Decl\\.\nSun +280\\.36[0-9]+ +10\\.36[0-9][0-9]° Cap  +-23\\.0[0-9]")
+  STDOUT " Position +Decl\\. +Speed\nSun +280\\.36[0-9]+ +10\\.36[0-9][0-9]° Cap  +-23\\.0[0-9]")
 cli_test(precision_seconds_of_a_retrograde_ingress
   ARGS events@@--precision@@seconds@@--from@@2023-12-20@@--to@@2023-12-26@@--bodies@@mercury
   STATUS 0 STDOUT "\n2023-12-2[234] [0-9:]+ +Mercury +enters Sagittarius \\(R\\) +[0-9.]+ +29°59'59\" Sag\n")
@@ -159,7 +161,7 @@ cli_test(names_in_any_case_and_spaced_lists
 # --- --batch: one moment a line of standard input, one result a line, in the order read
 set(batch_lines "2000-01-01T12:00Z\\n\\n  # a comment\\n--jd 2451545.0\r\\n2024-01-01 # with a comment\\n")
 cli_test(batch_table ARGS --batch@@--bodies@@sun STATUS 0 LINES 5 INPUT "${batch_lines}"
-  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9]\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9]\n$")
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n$")
 cli_test(batch_json_one_object_a_line ARGS --format@@json@@--bodies@@sun,moon@@- STATUS 0 LINES 3
   INPUT "${batch_lines}"
   STDOUT "^{\"schema\":\"astrekon\\.positions\",[^\n]*\"time\":\"2000-01-01T12:00:00\"[^\n]*\"moon\":{[^\n]*}}}\n{[^\n]*}}}\n{[^\n]*\"time\":\"2024-01-01T00:00:00\"[^\n]*}}}\n$")
@@ -191,11 +193,12 @@ cli_test(events_same_on_one_and_nine_threads
   ARGS events@@--from@@1985-01-01@@--to@@2015-01-01@@--format@@csv@@--threads@@1 STATUS 0
   COMPARE_ARGS events@@--from@@1985-01-01@@--to@@2015-01-01@@--format@@csv@@--threads@@9
   COMPARE WHOLE)
-# A range's row holds what the single moment's table does for each body: longitude, position
-# and declination (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°).
+# A range's row holds what the single moment's table does for each body: longitude, position,
+# declination and speed (the Sun on 2024-01-01 at 10° Capricorn, declination -23.0°, moving
+# 1.019° a day by swetest).
 cli_test(range_table_one_row_per_moment
   ARGS --from@@2024-01-01@@--to@@2024-01-02@@--step@@6h@@--bodies@@sun,moon STATUS 0 LINES 7
-  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
+  STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun +Moon@@2024-01-01 06:00:00 +69\\.[0-9] +280\\.[0-9]+ +10°1[0-9]' Cap +-23\\.0[0-9] +1\\.01[89][0-9] +1[0-9][0-9]\\.[0-9]+ @@2024-01-02 00:00:00")
 cli_test(range_half_hour_steps_include_the_end
   ARGS --from@@2024-01-01T00:00@@--to@@2024-01-01T01:00@@--step@@30m@@--format@@csv STATUS 0
   LINES 4 STDOUT "2024-01-01T01:00:00,UT")
@@ -209,7 +212,7 @@ cli_test(range_same_from_and_to ARGS --from@@2024-01-01@@--to@@2024-01-01@@--bod
 # The fits end at T = 1, JD 2451545.0 (TT): 2000-01-01 00:00 UT is inside, 12:00 UT outside.
 cli_test(range_marks_minor_bodies
   ARGS --as-written@@--from@@2000-01-01@@--to@@2000-01-01T12:00@@--step@@12h@@--bodies@@ceres STATUS 0
-  STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+\n2000-01-01 12:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+\\*\n@@\\* outside its fitted range")
+  STDOUT "2000-01-01 00:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+ +-?[0-9.]+\n2000-01-01 12:00:00 +[0-9.]+ +[0-9.]+ +[0-9]+°[0-9][0-9]' [A-Z][a-z][a-z] +-?[0-9.]+ +-?[0-9.]+\\*\n@@\\* outside its fitted range")
 
 # --- Bad input: exit status 2, a one-line message naming the bad value, no output
 function(cli_error name args message)
@@ -379,6 +382,10 @@ cli_test(return_of_the_sun_once_a_year
   ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2026-01-01@@--at@@52.52,13.405
   STATUS 0 LINES 4
   STDOUT "\n2024-05-1[67] [0-9:]+ +Sun +returns +56\\.424[0-9] +26°25' Tau +Asc [0-9]+°[0-9]+' [A-Z][a-z][a-z] +MC @@\n2025-05-1[67] ")
+cli_test(return_json_with_the_return_chart
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2025-01-01@@--at@@52.52,13.405@@--format@@json
+  STATUS 0 JSON JSON_LENGTH 1
+  STDOUT "\"event\":\"return\"[^}]*\"ascendant\":[0-9.]+,\"midheaven\":[0-9.]+,\"house_system\":\"placidus\",\"cusps\":\\[[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+\\]")
 cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
 cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
@@ -514,8 +521,9 @@ endif()
 # 102.1238223, the second cusp 213.9111086.  The Sun (82.93, 22°55' Gem) lies between the ninth
 # cusp (65.02) and the tenth (the MC).
 set(berlin_1987 --at@@52.52N,13.405E@@1987-06-14T12:30Z)
+# (the Sun's speed between its declination and its house: 0.95498 degrees a day by swetest)
 cli_test(chart_table ARGS ${berlin_1987} STATUS 0
-  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +9\n")
+  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +0\\.95[0-9]+ +9\n")
 cli_test(chart_signed_degrees_are_the_same_place ARGS --at@@52.52,13.405@@1987-06-14T12:30Z
   STATUS 0 COMPARE_ARGS ${berlin_1987} COMPARE_LINE "\nAscendant " COMPARE SAME)
 cli_test(chart_west_and_south ARGS --at@@33.92S,18.42W@@1987-06-14T12:30Z STATUS 0

@@ -190,6 +190,15 @@ struct BodyPosition {
   // False only for a minor body (has_fitted_range) at a moment outside the span of its fits in
   // the ephemeris used (inside_fitted_range).
   bool in_fitted_range = true;
+  // The geocentric place beside the longitude, formed with the declination (has_declination)
+  // from the same values, in double precision: the apparent ecliptic latitude (degrees; the
+  // Sun's is 0 as in its declination), the distance from the Earth's centre (AU; the Moon's
+  // from its kilometres) and the apparent right ascension (degrees 0..360, on the obliquity of
+  // the declinations, without the offset; the Moon's from its latitude in hundredths of a
+  // degree, as its declination).  0 where the declination is not formed.
+  double latitude = 0.0;
+  double distance = 0.0;
+  double right_ascension = 0.0;
 
   bool retrograde() const { return motion < 0.0F; }
   // The declination in degrees, from the hundredths.

@@ -28,14 +28,18 @@ constexpr int16_t kSingleBodyMode = 1;
 constexpr int16_t kMoonSlot = 2;
 constexpr int16_t kTrueNodeMode = -1;
 constexpr int kFirstMinorBody = 11;
+constexpr double kKilometresPerAu = 149597870.7;  // the astronomical unit (IAU 2012)
 
 // The host's three per-body arrays.
 struct Arrays {
   std::array<float, kBodySlots> longitudes{};
   std::array<float, kBodySlots> motions{};
   std::array<int16_t, kBodySlots> declinations{};
+  std::array<detail::Geocentric, kBodySlots> geocentric{};
 
-  detail::BodyArrays view() { return {longitudes.data(), motions.data(), declinations.data()}; }
+  detail::BodyArrays view() {
+    return {longitudes.data(), motions.data(), declinations.data(), geocentric.data()};
+  }
 };
 
 detail::CalcInput calc_input(const Moment& moment, const Options& options, float obliquity) {
@@ -73,6 +77,11 @@ BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t,
   p.has_declination = with_declination;
   p.declination_hundredths = with_declination ? a.declinations[slot] : int16_t{0};
   p.in_fitted_range = inside_fitted_range(p.body, t, ephemeris);
+  if (with_declination) {
+    p.latitude = a.geocentric[slot].latitude;
+    p.distance = a.geocentric[slot].distance;
+    p.right_ascension = a.geocentric[slot].right_ascension;
+  }
   return p;
 }
 
@@ -90,7 +99,10 @@ BodyPosition moon_position(const Moment& moment, const Options& options, float o
   float unused_sun_longitude = 0.0F;
   float unused_radius = 0.0F;
   detail::CALC(work, in, a.view(), unused_sun_longitude, unused_radius);
-  return from_slot(a, kMoonSlot, true, moment.t, options.ephemeris);
+  BodyPosition p = from_slot(a, kMoonSlot, true, moment.t, options.ephemeris);
+  p.latitude = static_cast<double>(moon.latitude);
+  p.distance = static_cast<double>(moon.distance) / kKilometresPerAu;
+  return p;
 }
 
 // Runs compute over [begin, end) of the moments, handing each result to store(k, positions).

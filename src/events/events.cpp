@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "astrekon/speed.hpp"
 #include "engine/core/epochs.hpp"
 #include "engine/driver/segment_edges.hpp"
 
@@ -55,6 +56,8 @@ constexpr double kSegmentMargin = 1.0e-6;
 // start (so windows may be searched on many threads), and each window's events are sorted and
 // passed on before the next.
 constexpr double kWindow = 366.0;
+// The half-width of the speed's difference for the bodies without stations, days.
+constexpr double kSpeedHalfWidth = 0.5;
 
 // An angle reduced to 0 .. 360 (excluded) degrees.
 double circle(double degrees) {
@@ -103,6 +106,13 @@ class BodyScan {
         edges_(segment_edges(body, options.ephemeris)),
         out_(out) {
     scan_.step *= step_scale;
+  }
+
+  // The motion in longitude at jd, degrees a day (longitude_speed).  The Sun and the Moon,
+  // whose scans look for no station, take the difference over half a day and a day.
+  double speed(double jd) {
+    if (!(scan_.half_width > 0.0)) scan_.half_width = kSpeedHalfWidth;
+    return motion(jd);
   }
 
   // Appends the events from `from` to `to` to the output, in order of time.
@@ -559,6 +569,12 @@ std::string_view name(EventKind kind) {
 void find_events(double from_jd_tt, double to_jd_tt, const Options& options, const EventSink& sink,
                  unsigned threads) {
   detail::find_events_scaled(from_jd_tt, to_jd_tt, options, sink, 1.0, threads);
+}
+
+double longitude_speed(Body body, double jd_tt, const Options& options) {
+  std::vector<Event> unused;
+  BodyScan scan(body, options, 1.0, unused);
+  return scan.speed(jd_tt);
 }
 
 std::vector<Event> find_events(double from_jd_tt, double to_jd_tt, const Options& options,

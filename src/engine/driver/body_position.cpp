@@ -123,6 +123,18 @@ float body_position(WorkArea& work, const Moment& moment, int16_t body, BodyArra
     const float correction = declination_correction(work, body, moment.t);
     arrays.declinations[b] =
         truncate_to_int16((widen(FND(declination)) - widen(correction)) * 100.0);
+    if (arrays.geocentric != nullptr) {
+      // The body's heliocentric place (r cos b at the longitude l, r sin b above the ecliptic)
+      // less the Earth's (R at its longitude), from the values above.
+      Geocentric& place = arrays.geocentric[b];
+      place.latitude = widen(geo_latitude) * (180.0 / 3.14159265358979323846);
+      const double height = widen(r) * widen(sin_b);
+      place.distance =
+          std::sqrt(widen(projected) * widen(projected) + widen(big_r) * widen(big_r) -
+                    2.0 * widen(projected) * widen(big_r) * std::cos(widen(d)) + height * height);
+      place.right_ascension = right_ascension(moment.cos_obliquity, moment.sin_obliquity,
+                                              widen(geo_latitude), longitude);
+    }
   }
   return r;
 }

@@ -32,6 +32,10 @@ void moon_declination(const CalcInput& in, BodyArrays arrays, double cos_obliqui
   float declination = 0.0F;
   DECLIN(cos_obliquity, sin_obliquity, latitude, longitude, declination);
   arrays.declinations[2] = truncate_to_int16(widen(FND(declination)) * 100.0);
+  if (arrays.geocentric != nullptr) {
+    arrays.geocentric[2].right_ascension =
+        right_ascension(cos_obliquity, sin_obliquity, widen(latitude), longitude);
+  }
 }
 
 }  // namespace
@@ -69,6 +73,12 @@ void CALC(WorkArea& work, const CalcInput& in, BodyArrays arrays, float& sun_lon
     float declination = 0.0F;
     DECLIN(moment.cos_obliquity, moment.sin_obliquity, 0.0F, longitude, declination);
     arrays.declinations[1] = truncate_to_int16(widen(FND(declination)) * 100.0);
+    if (arrays.geocentric != nullptr) {
+      arrays.geocentric[1].latitude = 0.0;
+      arrays.geocentric[1].distance = widen(moment.sun_distance);
+      arrays.geocentric[1].right_ascension =
+          right_ascension(moment.cos_obliquity, moment.sin_obliquity, 0.0, longitude);
+    }
   }
 
   // Mean anomalies of bodies 3..15; slots 0..2 hold no body and are kept at 0.

@@ -21,10 +21,21 @@ struct CalcInput {
 };
 
 // The host's three 16-slot per-body arrays, indexed by body index.
+// A body's geocentric place beside its longitude: formed from the values its declination is
+// formed from, in double precision, and written only where the caller asks for it.
+struct Geocentric {
+  double latitude = 0.0;         // apparent ecliptic latitude, degrees
+  double distance = 0.0;         // from the Earth's centre, AU (the Moon's: not formed here)
+  double right_ascension = 0.0;  // apparent, degrees 0..360, on the obliquity of the input
+};
+
 struct BodyArrays {
   float* longitudes;      // degrees
   float* motions;         // motion indicators
   int16_t* declinations;  // hundredths of a degree
+  // Optional, by body index: the geocentric place of every body whose declination is formed
+  // (the C interface passes none).
+  Geocentric* geocentric = nullptr;
 };
 
 // CALC.  Positions for one moment in the mode that the input selects.

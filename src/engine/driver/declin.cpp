@@ -18,4 +18,12 @@ void DECLIN(double cos_obliquity, double sin_obliquity, float latitude, double l
   declination = to_single(std::asin(static_cast<double>(x)));
 }
 
+double right_ascension(double cos_obliquity, double sin_obliquity, double latitude,
+                       double longitude) {
+  const double y = std::sin(longitude) * cos_obliquity - std::tan(latitude) * sin_obliquity;
+  double degrees = std::atan2(y, std::cos(longitude)) * (180.0 / 3.14159265358979323846);
+  if (degrees < 0.0) degrees += 360.0;
+  return degrees < 360.0 ? degrees : 0.0;
+}
+
 }  // namespace astrekon::detail

@@ -13,6 +13,14 @@ namespace astrekon::detail {
 void DECLIN(double cos_obliquity, double sin_obliquity, float latitude, double longitude,
             float& declination);
 
+// Right ascension of the same ecliptic position, in double precision:
+// tan(ra) = (sin(longitude) cos(obliquity) - tan(latitude) sin(obliquity)) / cos(longitude).
+// Given:   cos_obliquity, sin_obliquity  as for DECLIN
+//          latitude, longitude           ecliptic latitude and longitude, radians
+// Returns: (result)                      degrees, 0..360 (360 excluded)
+double right_ascension(double cos_obliquity, double sin_obliquity, double latitude,
+                       double longitude);
+
 }  // namespace astrekon::detail
 
 #endif

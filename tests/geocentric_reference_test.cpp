@@ -1,0 +1,91 @@
+// Each body's speed in longitude, apparent latitude, geocentric distance and apparent right
+// ascension against the peer's values in tests/data/geocentric_reference.tsv (made by
+// tools/accuracy/geocentric.py, which also measures the full set of 9960 moments, 1800-2100,
+// for docs/accuracy.md).  The bounds are the largest difference over the full set with a tenth
+// added, as the script prints them.  A regression guard for the fields formed beside the
+// declination: a latitude taken before its aberration, a distance from the wrong radius or a
+// right ascension on the wrong obliquity is off by far more.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astrekon/astrekon.hpp"
+#include "astrekon/speed.hpp"
+
+namespace astrekon {
+namespace {
+
+struct Row {
+  double jd_tt = 0.0;
+  std::string body;
+  double speed = 0.0, latitude = 0.0, distance = 0.0, right_ascension = 0.0;
+};
+
+std::vector<Row> read_reference() {
+  std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/geocentric_reference.tsv");
+  std::vector<Row> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("jd_tt", 0) == 0) continue;
+    std::istringstream fields(line);
+    Row r;
+    fields >> r.jd_tt >> r.body >> r.speed >> r.latitude >> r.distance >> r.right_ascension;
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// The bounds: speed (degrees a day), latitude (arcseconds), distance (parts per million),
+// right ascension (arcseconds), as tools/accuracy/geocentric.py prints them.
+struct Bounds {
+  double speed, latitude, distance, right_ascension;
+};
+const std::map<std::string, Bounds> kBounds = {
+    {"Sun", {0.00011, 1.3, 26, 1.5}},    {"Moon", {0.0026, 110, 44, 46}},
+    {"Mercury", {0.0012, 8.1, 50, 55}},  {"Venus", {0.0013, 8.4, 120, 45}},
+    {"Mars", {0.0048, 8.6, 110, 14}},    {"Jupiter", {0.0036, 11, 550, 57}},
+    {"Saturn", {0.0015, 8.9, 27, 14}},   {"Uranus", {0.0023, 8.3, 220, 41}},
+    {"Neptune", {0.0014, 5.7, 180, 41}}, {"Pluto", {0.00034, 11, 13, 8.6}},
+    {"Chiron", {0.0012, 11, 32, 11}},    {"Ceres", {0.0026, 9.7, 55, 14}},
+    {"Pallas", {0.0044, 12, 64, 12}},    {"Juno", {0.0035, 13, 83, 13}},
+    {"Vesta", {0.0037, 13, 66, 15}},
+};
+
+TEST(GeocentricReference, EveryBodyWithinItsBoundsOfThePeer) {
+  const std::vector<Row> rows = read_reference();
+  ASSERT_GT(rows.size(), 1000U) << "tests/data/geocentric_reference.tsv is missing or short";
+  Options options;
+  options.bodies = BodySet::all();
+  for (const Row& r : rows) {
+    const std::optional<Body> body = body_named(r.body);
+    ASSERT_TRUE(body) << r.body;
+    const Bounds& bound = kBounds.at(r.body);
+    const Positions p = compute(Moment::from_julian_day(r.jd_tt), options);
+    const BodyPosition& b = p[*body];
+    ASSERT_TRUE(b.computed && b.has_declination) << r.body;
+    SCOPED_TRACE(r.body + " at JD " + std::to_string(r.jd_tt));
+    EXPECT_NEAR(longitude_speed(*body, r.jd_tt, options), r.speed, bound.speed);
+    EXPECT_NEAR(b.latitude, r.latitude, bound.latitude / 3600.0);
+    EXPECT_NEAR(b.distance, r.distance, bound.distance * 1e-6 * r.distance);
+    const double ra = std::remainder(b.right_ascension - r.right_ascension, 360.0);
+    EXPECT_NEAR(ra, 0.0, bound.right_ascension / 3600.0);
+  }
+}
+
+// Not formed where the declination is not: the single-body computation leaves them at 0.
+TEST(GeocentricReference, SingleBodyComputationFormsNoGeocentricPlace) {
+  const BodyPosition b = compute_body(Body::Mars, Moment::from_julian_day(2451545.0), Options{});
+  ASSERT_TRUE(b.computed);
+  EXPECT_FALSE(b.has_declination);
+  EXPECT_EQ(b.latitude, 0.0);
+  EXPECT_EQ(b.distance, 0.0);
+  EXPECT_EQ(b.right_ascension, 0.0);
+}
+
+}  // namespace
+}  // namespace astrekon
