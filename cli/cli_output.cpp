@@ -607,7 +607,9 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
   if (range_ && !lines_) out += first ? "[\n" : ",\n";
   std::string s =
       "{" + json_schema("positions") + "," + json_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
-  s += ",\"offset\":" + number(config_.options.offset, "null");
+  // The offset the longitudes carry: with --sidereal, the negated ayanamsa of this moment.
+  s += ",\"offset\":" +
+       number(r.ayanamsa ? static_cast<float>(-*r.ayanamsa) : config_.options.offset, "null");
   const double obliquity = static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846;
   s += ",\"obliquity\":" + (std::isfinite(obliquity) ? general_text(obliquity, 9) : "null");
   s += ",\"nutation_longitude\":" + number(p.nutation.longitude, "null");

@@ -558,6 +558,8 @@ cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LI
 # TT), ours within 0.5" of it; the Sun's sidereal longitude 256.515 (swetest -sid1).
 cli_test(sidereal_lahiri ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@--bodies@@sun STATUS 0
   STDOUT "Sidereal zodiac Lahiri: ayanamsa 23\\.853[0-9]+° \\(23°51'11\\.[1-9]@@\nSun +256\\.51[45]")
+cli_test(sidereal_json_offset ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@--bodies@@sun@@--format@@json
+  STATUS 0 JSON STDOUT ".offset.:-23\\.853[0-9]+,@@.sidereal.:\\{.ayanamsa.:.lahiri.,.degrees.:23\\.853")
 cli_test(sidereal_range_moves_the_offset ARGS --sidereal@@fagan@@--from@@1900-01-01@@--to@@2100-01-03@@--step@@36525d@@--format@@csv@@--bodies@@sun
   STATUS 0 LINES 4 STDOUT ",fagan-bradley,23\\.3[0-9]+\n[^\n]*,fagan-bradley,24\\.7[0-9]+\n[^\n]*,fagan-bradley,26\\.1[0-9]+\n")
 cli_error(sidereal_error_unknown --sidereal@@hipparchos "unknown ayanamsa 'hipparchos' for --sidereal")
