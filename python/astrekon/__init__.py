@@ -47,6 +47,7 @@ from . import _astrekon
 __all__ = [
     "aspect_definition", "chart", "chart_aspects", "date_time", "delta_t", "delta_t_at",
     "find_aspect_events", "find_events", "find_returns", "find_transits", "julian_day",
+    "longitude_speed",
     "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time", "true_ayanamsa",
     "true_obliquity", "Angles", "Aspect", "AspectDefinition", "AspectEvent", "Ayanamsa", "Body",
     "BodyPosition", "Chart", "ChartAspect", "ChartPoint", "ChartStatus", "DateTime", "Event",
@@ -282,7 +283,8 @@ def _threads(threads):
 class PositionArrays(_Mapping):
     """The positions for many moments: a mapping from each body computed (by Body or name in any
     case; iterating gives the names) to a NumPy record array with one record per moment and the
-    fields longitude, motion, declination (degrees), degree_in_sign, sign (0..11, -1 for none),
+    fields longitude, motion, declination, latitude, right_ascension (degrees), distance (AU),
+    degree_in_sign, sign (0..11, -1 for none),
     declination_hundredths, retrograde, computed and in_fitted_range; NaN where a value is
     unavailable.  The Moon's own quantities are in .moon (longitude, latitude, distance, node);
     the moments' in jd_tt, jd_ut and delta_t (NaN for moments given in TT), obliquity (radians),
@@ -370,6 +372,17 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
                                                                _threads(threads), what)
     computed = [i for i in _body_indexes(bodies) if not (minor_only and i in _PLANETS)]
     return PositionArrays(body_rows, moon_rows, moment_rows, computed)
+
+
+def longitude_speed(body, when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0,
+                    minor_only=False, amend_ceres=False, as_written=False):
+    """The speed of a body's apparent longitude (Body or name), degrees a day, negative while it
+    moves retrograde, at one moment (as for positions): the difference the station search
+    uses, so its sign changes where find_events puts a station.  The offset changes it only by
+    the rounding of the single-precision longitudes it is formed from, as in the tool."""
+    _, jd_tt = _one_moment("longitude_speed", when, ut, tt, scale, delta_t)
+    options = _options(offset, None, minor_only, None, False, amend_ceres, as_written)
+    return _astrekon.longitude_speed(_astrekon.body_of(body), jd_tt, options)
 
 
 def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False,

@@ -306,11 +306,14 @@ class ManyMomentsTest(unittest.TestCase):
                         for body in one:
                             row = many[body.name][k]
                             self.assertEqual((row.longitude, row.motion, row.declination,
+                                              row.latitude, row.distance, row.right_ascension,
                                               row.retrograde, row.sign, row.degree_in_sign,
                                               row.in_fitted_range),
                                              (body.longitude, body.motion, body.declination,
-                                              body.retrograde, int(body.sign),
-                                              body.degree_in_sign, body.in_fitted_range),
+                                              body.latitude, body.distance,
+                                              body.right_ascension, body.retrograde,
+                                              int(body.sign), body.degree_in_sign,
+                                              body.in_fitted_range),
                                              (k, body.name))
 
     def test_sequences_of_moments(self):
@@ -585,6 +588,17 @@ class AgreementWithTheToolTest(unittest.TestCase):
             self.assertEqual(body["declination"], position.declination, body["name"])
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
             self.assertEqual(body["sign"], position.sign.name[:3], body["name"])
+            # The geocentric place and the speed, as the tool prints them (9 significant digits,
+            # the right ascension and the speed to 6 decimals).
+            self.assertAlmostEqual(body["latitude"], position.latitude,
+                                   delta=1e-8 * abs(position.latitude))
+            self.assertAlmostEqual(body["distance_au"], position.distance,
+                                   delta=1e-8 * position.distance)
+            self.assertAlmostEqual(body["right_ascension"], position.right_ascension, delta=6e-7)
+            self.assertAlmostEqual(body["speed"], astrekon.longitude_speed(
+                body["name"], tt=mine.jd_tt, offset=tool["offset"],
+                as_written=tool["ephemeris"] == "as written"),
+                delta=6e-7)
         moon = tool["bodies"]["moon"]
         self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
         self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
