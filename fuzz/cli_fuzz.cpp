@@ -91,7 +91,10 @@ void check_arguments(const std::vector<std::string>& tokens) {
       FUZZ_CHECK(c.any_epoch || !jd || !cli::extrapolated(*jd),
                  "a moment beyond the trusted years only with --any-epoch");
     }
-    if (c.batch) return;  // the moments come from standard input
+    if (c.batch) {
+      FUZZ_CHECK(!c.when && !c.from && !c.to, "a batch takes its moments from standard input");
+      return;
+    }
     const bool range = c.from || c.to;
     FUZZ_CHECK(range != c.when.has_value(), "one moment or one range");
     if (c.when) {

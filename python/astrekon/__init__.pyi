@@ -207,6 +207,8 @@ class Event:
     @property
     def jd_tt(self) -> float: ...
     @property
+    def jd_ut(self) -> float: ...
+    @property
     def body(self) -> Body: ...
     @property
     def kind(self) -> EventKind: ...
@@ -359,6 +361,8 @@ class AspectEvent:
     @property
     def jd_tt(self) -> float: ...
     @property
+    def jd_ut(self) -> float: ...
+    @property
     def body(self) -> Body: ...
     @property
     def other(self) -> ChartPoint: ...
@@ -380,7 +384,20 @@ class AspectEvent:
 NatalPoints = Union[Positions, Chart, Mapping[Union[ChartPoint, Body, str], float],
                     Sequence[Tuple[Union[ChartPoint, Body, str], float]]]
 
+class PointMotion(NamedTuple):
+    point: ChartPoint
+    longitude: float
+    speed: float
+
 def aspect_definition(aspect: AspectKey) -> AspectDefinition: ...
+def body_motions(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ...,
+                 tt: Optional[float] = ..., scale: Optional[str] = ...,
+                 delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
+                 offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
+                 as_written: bool = ...) -> list[PointMotion]: ...
+def aspects_among(points: Sequence[Tuple[Union[ChartPoint, Body, str], float, float]], *,
+                  aspects: Aspects = ..., orbs: Optional[Mapping[AspectKey, float]] = ...,
+                  luminary_orbs: Optional[Mapping[AspectKey, float]] = ...) -> list[ChartAspect]: ...
 def chart_aspects(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ...,
                   tt: Optional[float] = ..., scale: Optional[str] = ...,
                   delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,

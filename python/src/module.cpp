@@ -653,6 +653,7 @@ PYBIND11_MODULE(_astrekon, m) {
   // Events.
   py::class_<astrekon::Event>(m, "Event")
       .def_readonly("jd_tt", &astrekon::Event::jd_tt)
+      .def_property_readonly("jd_ut", [](const astrekon::Event& e) { return ut_of_tt(e.jd_tt); })
       .def_property_readonly(
           "body", [](const astrekon::Event& e) { return enum_member(g_body, index(e.body)); })
       .def_property_readonly("kind",
@@ -669,11 +670,11 @@ PYBIND11_MODULE(_astrekon, m) {
                std::string(astrekon::name(e.kind)) + ", jd_tt=" + shortest(e.jd_tt) +
                ", longitude=" + shortest(e.longitude) + ")";
       });
-  m.def("find_events", [](double from_tt, double to_tt, const astrekon::Options& options,
-                          unsigned threads) {
-    py::gil_scoped_release release;
-    return astrekon::find_events(from_tt, to_tt, options, threads);
-  });
+  m.def("find_events",
+        [](double from_tt, double to_tt, const astrekon::Options& options, unsigned threads) {
+          py::gil_scoped_release release;
+          return astrekon::find_events(from_tt, to_tt, options, threads);
+        });
   // The chart: sidereal time, angles, houses, ayanamsas.
   m.def("chart_enums", [] {
     using astrekon::Ayanamsa;
@@ -867,8 +868,37 @@ PYBIND11_MODULE(_astrekon, m) {
     return std::vector<astrekon::ChartAspect>(found.begin(), found.end());
   });
 
+  m.def("body_motions", [](double jd_tt, const astrekon::Options& options) {
+    std::array<astrekon::PointMotion, astrekon::kLastBody> points{};
+    std::size_t n = 0;
+    {
+      py::gil_scoped_release release;
+      n = astrekon::body_motions(astrekon::Moment::from_julian_day(jd_tt), options, points.data(),
+                                 points.size());
+    }
+    py::list out;
+    for (std::size_t k = 0; k < n; ++k) {
+      out.append(
+          py::make_tuple(static_cast<int>(points[k].point), points[k].longitude, points[k].speed));
+    }
+    return out;
+  });
+  m.def("aspects_among", [](const std::vector<std::tuple<int, double, double>>& given,
+                            const astrekon::AspectOptions& options) {
+    std::vector<astrekon::PointMotion> points;
+    for (const auto& [point, longitude, speed] : given) {
+      points.push_back({static_cast<astrekon::ChartPoint>(point), longitude, speed});
+    }
+    std::vector<astrekon::ChartAspect> found(astrekon::kMaxChartAspects);
+    found.resize(
+        astrekon::aspects_among(points.data(), points.size(), options, found.data(), found.size()));
+    return found;
+  });
+
   py::class_<astrekon::AspectEvent>(m, "AspectEvent")
       .def_readonly("jd_tt", &astrekon::AspectEvent::jd_tt)
+      .def_property_readonly("jd_ut",
+                             [](const astrekon::AspectEvent& e) { return ut_of_tt(e.jd_tt); })
       .def_property_readonly(
           "body", [](const astrekon::AspectEvent& e) { return enum_member(g_body, index(e.body)); })
       .def_property_readonly("other",
