@@ -189,12 +189,9 @@ TEST(EventScan, OrdinaryStepsFindWhatAnEighthOfThemFinds) {
     EXPECT_EQ(ordinary[i].kind, fine[i].kind);
     EXPECT_EQ(ordinary[i].sign, fine[i].sign);
     // The same crossing bisected from other brackets lands within the longitudes' rounding
-    // (0.00003 degrees) of itself: seconds, unless the body moves slowly, near a station.
-    const double limit = ordinary[i].kind == EventKind::StationRetrograde ||
-                                 ordinary[i].kind == EventKind::StationDirect
-                             ? 30.0
-                             : 1.0;
-    EXPECT_NEAR(ordinary[i].jd_tt, fine[i].jd_tt, limit / kMinutesPerDay)
+    // (0.00003 degrees) of itself: seconds.  Stations too, with the five-point motion
+    // (measured over this range: 0.07 minutes at most, Saturn's).
+    EXPECT_NEAR(ordinary[i].jd_tt, fine[i].jd_tt, 1.0 / kMinutesPerDay)
         << astrekon::name(fine[i].body) << " " << astrekon::name(fine[i].kind);
   }
 }
