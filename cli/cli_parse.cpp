@@ -670,8 +670,8 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
     {"--as-written", "", "", kComputing,
      "the written tables alone, bit for bit what the C functions give, instead of\nthe refitted "
-     "ephemeris (the default: within about half an arcminute of a\nJPL-based ephemeris from 1800 "
-     "to 2400); Chiron and the asteroids are then\nfitted over 1900-2000 only",
+     "ephemeris (the default, fitted to a JPL-based ephemeris over\n1800-2400); Chiron and the "
+     "asteroids are then fitted over 1900-2000 only",
      "astrekon --as-written 1950-01-01",
      [](ParseState& s, std::string_view) {
        s.c.options.ephemeris = astrekon::Ephemeris::AsWritten;
@@ -1010,7 +1010,7 @@ std::optional<std::string_view> closest_name(std::string_view typed,
   return std::nullopt;
 }
 
-std::optional<double> parse_batch_line(std::string_view line) {
+std::optional<double> parse_batch_line(std::string_view line, const Config* config) {
   const std::size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
@@ -1022,6 +1022,7 @@ std::optional<double> parse_batch_line(std::string_view line) {
     while (!number.empty() && blank(number.front())) number.remove_prefix(1);
     return checked_julian_day(parse_number(number, "--jd"), number, "--jd");
   }
+  if (config != nullptr && !config->zone.empty()) return moment_of(*config, line, "date-time");
   return checked_julian_day(parse_when(line, "date-time"), line, "date-time");
 }
 

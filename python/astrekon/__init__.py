@@ -17,9 +17,11 @@ ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 1
 1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
 delta_t= seconds.  Many moments: a NumPy array or a sequence of any of these.
 
-Units, as in the C++ API: longitudes, latitudes, declinations, nodes and offsets in degrees;
-the obliquity (given and returned) and the Sun's geometric longitude in radians; the Moon's
-distance in kilometres, the radius in AU; ΔT in seconds; Julian days in days.  The engine holds
+Units, as in the C++ API: longitudes, latitudes, right ascensions, declinations, nodes and
+offsets in degrees; speeds in degrees a day; the obliquity of positions (given and returned) and
+the Sun's geometric longitude in radians, a chart's obliquity and RAMC in degrees and its
+sidereal times in hours; distances in AU (each body's, the radius) but the Moon's own
+(Moon.distance) in kilometres; ΔT in seconds; Julian days in days.  The engine holds
 every longitude but the Moon's (and every latitude and distance) in single precision: a value
 is the double equal to that single, so 280.36810302734375 is the single 280.3681 exactly, and
 repr() shows the digits a single carries.  Declinations are hundredths of a degree truncated
@@ -45,8 +47,9 @@ import numpy as _np
 from . import _astrekon
 
 __all__ = [
-    "aspect_definition", "chart", "chart_aspects", "date_time", "delta_t", "delta_t_at",
+    "aspect_definition", "aspects_among", "body_motions", "PointMotion", "chart", "chart_aspects", "date_time", "delta_t", "delta_t_at",
     "find_aspect_events", "find_events", "find_returns", "find_transits", "julian_day",
+    "longitude_speed",
     "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time", "true_ayanamsa",
     "true_obliquity", "Angles", "Aspect", "AspectDefinition", "AspectEvent", "Ayanamsa", "Body",
     "BodyPosition", "Chart", "ChartAspect", "ChartPoint", "ChartStatus", "DateTime", "Event",
@@ -56,15 +59,24 @@ __all__ = [
 
 __version__ = _astrekon.version()
 
-Body = _enum.IntEnum("Body", [(name, i) for i, name in enumerate(_astrekon.body_names(), 1)],
+
+class _Named(_enum.IntEnum):
+    """An IntEnum whose text is its member's name (str(Sign.Leo) is "Leo")."""
+
+    def __str__(self):
+        return self.name
+
+    __format__ = _enum.Enum.__format__
+
+Body = _Named("Body", [(name, i) for i, name in enumerate(_astrekon.body_names(), 1)],
                      module=__name__)
 Body.__doc__ = "A body, numbered by its body index 1..15 as in the C++ API."
 
-Sign = _enum.IntEnum("Sign", [(name, i) for i, name in enumerate(_astrekon.sign_names())],
+Sign = _Named("Sign", [(name, i) for i, name in enumerate(_astrekon.sign_names())],
                      module=__name__)
 Sign.__doc__ = "A sign of the zodiac, 0 Aries .. 11 Pisces: the longitude's 30-degree part."
 
-EventKind = _enum.IntEnum("EventKind", [
+EventKind = _Named("EventKind", [
     ("".join(word.capitalize() for word in name.split()), k)
     for k, name in enumerate(_astrekon.event_kind_names())], module=__name__)
 EventKind.__doc__ = "What happens at an event (EventKind.Ingress, .StationRetrograde, ...)."
@@ -72,11 +84,11 @@ EventKind.__doc__ = "What happens at an event (EventKind.Ingress, .StationRetrog
 _astrekon.set_enums(Body, Sign, EventKind)
 
 _systems, _statuses, _ayanamsas = _astrekon.chart_enums()
-HouseSystem = _enum.IntEnum("HouseSystem", _systems, module=__name__)
+HouseSystem = _Named("HouseSystem", _systems, module=__name__)
 HouseSystem.__doc__ = "A house system (HouseSystem.Placidus, ...); names as in house_system_named."
-ChartStatus = _enum.IntEnum("ChartStatus", _statuses, module=__name__)
+ChartStatus = _Named("ChartStatus", _statuses, module=__name__)
 ChartStatus.__doc__ = "What a chart could be computed: Ok, NoHouses, Pole, InvalidArguments."
-Ayanamsa = _enum.IntEnum("Ayanamsa", _ayanamsas, module=__name__)
+Ayanamsa = _Named("Ayanamsa", _ayanamsas, module=__name__)
 Ayanamsa.__doc__ = "The ayanamsa of a sidereal zodiac (Ayanamsa.Lahiri, ...)."
 _astrekon.set_chart_enums(HouseSystem, ChartStatus)
 
@@ -282,7 +294,8 @@ def _threads(threads):
 class PositionArrays(_Mapping):
     """The positions for many moments: a mapping from each body computed (by Body or name in any
     case; iterating gives the names) to a NumPy record array with one record per moment and the
-    fields longitude, motion, declination (degrees), degree_in_sign, sign (0..11, -1 for none),
+    fields longitude, motion, declination, latitude, right_ascension (degrees), distance (AU),
+    degree_in_sign, sign (0..11, -1 for none),
     declination_hundredths, retrograde, computed and in_fitted_range; NaN where a value is
     unavailable.  The Moon's own quantities are in .moon (longitude, latitude, distance, node);
     the moments' in jd_tt, jd_ut and delta_t (NaN for moments given in TT), obliquity (radians),
@@ -372,6 +385,17 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
     return PositionArrays(body_rows, moon_rows, moment_rows, computed)
 
 
+def longitude_speed(body, when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0,
+                    minor_only=False, amend_ceres=False, as_written=False):
+    """The speed of a body's apparent longitude (Body or name), degrees a day, negative while it
+    moves retrograde, at one moment (as for positions): the difference the station search
+    uses, so its sign changes where find_events puts a station.  The offset changes it only by
+    the rounding of the single-precision longitudes it is formed from, as in the tool."""
+    _, jd_tt = _one_moment("longitude_speed", when, ut, tt, scale, delta_t)
+    options = _options(offset, None, minor_only, None, False, amend_ceres, as_written)
+    return _astrekon.longitude_speed(_astrekon.body_of(body), jd_tt, options)
+
+
 def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False,
          as_written=False):
     """The Moon alone for one moment (a Moon): longitude (degrees, double precision), latitude
@@ -402,7 +426,8 @@ def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0
                 minor_only=False, amend_ceres=False, as_written=False, threads=None):
     """The events from start to end (both included, moments as for positions(when)): every
     body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
-    node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
+    node crossings and phases, as a list of Event in order of time, each with jd_tt, jd_ut (from
+    the model's ΔT, as the tool shows it), body, kind
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
     minor_only, amend_ceres and as_written as for positions; threads: the years of the span are
     searched on that many (default: every core), the same events as on one."""
@@ -478,10 +503,10 @@ def chart(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta
 
 
 _definitions = _astrekon.aspect_definitions()
-Aspect = _enum.IntEnum("Aspect", [(row[0].capitalize(), k) for k, row in enumerate(_definitions)],
+Aspect = _Named("Aspect", [(row[0].capitalize(), k) for k, row in enumerate(_definitions)],
                        module=__name__)
 Aspect.__doc__ = "An aspect (Aspect.Conjunction, ...); the first five are the major aspects."
-ChartPoint = _enum.IntEnum("ChartPoint", [(name, k) for k, name in enumerate(
+ChartPoint = _Named("ChartPoint", [(name, k) for k, name in enumerate(
     _astrekon.chart_point_names(), 1)], module=__name__)
 ChartPoint.__doc__ = "A point of a chart: a body (numbered as Body), the Ascendant or the Midheaven."
 _astrekon.set_aspect_enums(Aspect, ChartPoint)
@@ -546,6 +571,51 @@ def chart_aspects(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodi
     return _astrekon.chart_aspects(jd_tt, options, wanted)
 
 
+PointMotion = _collections.namedtuple("PointMotion", ("point", "longitude", "speed"),
+                                     module=__name__)
+PointMotion.__doc__ = """A point of a chart (a ChartPoint) with its longitude (degrees) and its
+speed (degrees a day, negative while retrograde)."""
+
+
+def body_motions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodies=None,
+                 offset=0.0, minor_only=False, amend_ceres=False, as_written=False):
+    """The bodies at one moment (as for positions) as a list of PointMotion, in body order: the
+    longitude and its speed, a central difference six hours either side."""
+    _, jd_tt = _one_moment("body_motions", when, ut, tt, scale, delta_t)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
+    return [PointMotion(ChartPoint(p), longitude, speed)
+            for p, longitude, speed in _astrekon.body_motions(jd_tt, options)]
+
+
+def _point(value, label):
+    """The value of a chart point given as a ChartPoint, a Body or a name in any case."""
+    if isinstance(value, (ChartPoint, Body)):
+        return int(value)
+    if isinstance(value, str):
+        for member in ChartPoint:
+            if member.name.lower() == value.lower():
+                return int(member)
+        raise KeyError(f"{label}: no chart point named {value!r}; the points are "
+                       f"{', '.join(p.name for p in ChartPoint)}")
+    raise TypeError(f"{label}: a point is an astrekon.ChartPoint, a Body or a name, not "
+                    f"{type(value).__name__}")
+
+
+def aspects_among(points, *, aspects=None, orbs=None, luminary_orbs=None):
+    """The aspects among points of one's own (PointMotion or (point, longitude, speed) triples;
+    the angles of a chart, say, beside body_motions): for every pair the closest aspect within
+    its orb, a list of ChartAspect; pairs of two angles are left out.  aspects, orbs and
+    luminary_orbs as for chart_aspects."""
+    given = []
+    for k, (point, longitude, speed) in enumerate(points):
+        given.append((_point(point, f"points[{k}]"),
+                      _real(f"points[{k}] longitude", longitude, 1e6),
+                      _real(f"points[{k}] speed", speed, 1e6)))
+    wanted = _astrekon.AspectOptions(_aspect_indexes(aspects), _orbs("orbs", orbs),
+                                     _orbs("luminary_orbs", luminary_orbs))
+    return _astrekon.aspects_among(given, wanted)
+
+
 def find_aspect_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
                        minor_only=False, amend_ceres=False, as_written=False, aspects=None,
                        threads=None):
@@ -572,17 +642,8 @@ def _natal_points(natal):
     pairs = natal.items() if isinstance(natal, _Mapping) else natal
     points = []
     for point, longitude in pairs:
-        if isinstance(point, str):
-            named = {p.name.lower(): p for p in ChartPoint}.get(point.lower())
-            if named is None:
-                raise KeyError(f"no chart point named {point!r}; the points are "
-                               f"{', '.join(p.name for p in ChartPoint)}")
-            point = named
-        elif not isinstance(point, (ChartPoint, Body)):
-            raise TypeError(f"a natal point is an astrekon.ChartPoint, a Body or a name, not "
-                            f"{type(point).__name__}")
-        points.append((int(point), _real(f"natal[{ChartPoint(int(point)).name}]", longitude,
-                                         _MAX_OFFSET)))
+        point = _point(point, "natal")
+        points.append((point, _real(f"natal[{ChartPoint(point).name}]", longitude, _MAX_OFFSET)))
     return points
 
 
