@@ -17,9 +17,11 @@ ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 1
 1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
 delta_t= seconds.  Many moments: a NumPy array or a sequence of any of these.
 
-Units, as in the C++ API: longitudes, latitudes, declinations, nodes and offsets in degrees;
-the obliquity (given and returned) and the Sun's geometric longitude in radians; the Moon's
-distance in kilometres, the radius in AU; ΔT in seconds; Julian days in days.  The engine holds
+Units, as in the C++ API: longitudes, latitudes, right ascensions, declinations, nodes and
+offsets in degrees; speeds in degrees a day; the obliquity of positions (given and returned) and
+the Sun's geometric longitude in radians, a chart's obliquity and RAMC in degrees and its
+sidereal times in hours; distances in AU (each body's, the radius) but the Moon's own
+(Moon.distance) in kilometres; ΔT in seconds; Julian days in days.  The engine holds
 every longitude but the Moon's (and every latitude and distance) in single precision: a value
 is the double equal to that single, so 280.36810302734375 is the single 280.3681 exactly, and
 repr() shows the digits a single carries.  Declinations are hundredths of a degree truncated
@@ -57,15 +59,24 @@ __all__ = [
 
 __version__ = _astrekon.version()
 
-Body = _enum.IntEnum("Body", [(name, i) for i, name in enumerate(_astrekon.body_names(), 1)],
+
+class _Named(_enum.IntEnum):
+    """An IntEnum whose text is its member's name (str(Sign.Leo) is "Leo")."""
+
+    def __str__(self):
+        return self.name
+
+    __format__ = _enum.Enum.__format__
+
+Body = _Named("Body", [(name, i) for i, name in enumerate(_astrekon.body_names(), 1)],
                      module=__name__)
 Body.__doc__ = "A body, numbered by its body index 1..15 as in the C++ API."
 
-Sign = _enum.IntEnum("Sign", [(name, i) for i, name in enumerate(_astrekon.sign_names())],
+Sign = _Named("Sign", [(name, i) for i, name in enumerate(_astrekon.sign_names())],
                      module=__name__)
 Sign.__doc__ = "A sign of the zodiac, 0 Aries .. 11 Pisces: the longitude's 30-degree part."
 
-EventKind = _enum.IntEnum("EventKind", [
+EventKind = _Named("EventKind", [
     ("".join(word.capitalize() for word in name.split()), k)
     for k, name in enumerate(_astrekon.event_kind_names())], module=__name__)
 EventKind.__doc__ = "What happens at an event (EventKind.Ingress, .StationRetrograde, ...)."
@@ -73,11 +84,11 @@ EventKind.__doc__ = "What happens at an event (EventKind.Ingress, .StationRetrog
 _astrekon.set_enums(Body, Sign, EventKind)
 
 _systems, _statuses, _ayanamsas = _astrekon.chart_enums()
-HouseSystem = _enum.IntEnum("HouseSystem", _systems, module=__name__)
+HouseSystem = _Named("HouseSystem", _systems, module=__name__)
 HouseSystem.__doc__ = "A house system (HouseSystem.Placidus, ...); names as in house_system_named."
-ChartStatus = _enum.IntEnum("ChartStatus", _statuses, module=__name__)
+ChartStatus = _Named("ChartStatus", _statuses, module=__name__)
 ChartStatus.__doc__ = "What a chart could be computed: Ok, NoHouses, Pole, InvalidArguments."
-Ayanamsa = _enum.IntEnum("Ayanamsa", _ayanamsas, module=__name__)
+Ayanamsa = _Named("Ayanamsa", _ayanamsas, module=__name__)
 Ayanamsa.__doc__ = "The ayanamsa of a sidereal zodiac (Ayanamsa.Lahiri, ...)."
 _astrekon.set_chart_enums(HouseSystem, ChartStatus)
 
@@ -415,7 +426,8 @@ def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0
                 minor_only=False, amend_ceres=False, as_written=False, threads=None):
     """The events from start to end (both included, moments as for positions(when)): every
     body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
-    node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
+    node crossings and phases, as a list of Event in order of time, each with jd_tt, jd_ut (from
+    the model's ΔT, as the tool shows it), body, kind
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
     minor_only, amend_ceres and as_written as for positions; threads: the years of the span are
     searched on that many (default: every core), the same events as on one."""
@@ -491,10 +503,10 @@ def chart(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta
 
 
 _definitions = _astrekon.aspect_definitions()
-Aspect = _enum.IntEnum("Aspect", [(row[0].capitalize(), k) for k, row in enumerate(_definitions)],
+Aspect = _Named("Aspect", [(row[0].capitalize(), k) for k, row in enumerate(_definitions)],
                        module=__name__)
 Aspect.__doc__ = "An aspect (Aspect.Conjunction, ...); the first five are the major aspects."
-ChartPoint = _enum.IntEnum("ChartPoint", [(name, k) for k, name in enumerate(
+ChartPoint = _Named("ChartPoint", [(name, k) for k, name in enumerate(
     _astrekon.chart_point_names(), 1)], module=__name__)
 ChartPoint.__doc__ = "A point of a chart: a body (numbered as Body), the Ascendant or the Midheaven."
 _astrekon.set_aspect_enums(Aspect, ChartPoint)

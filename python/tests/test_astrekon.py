@@ -180,7 +180,7 @@ class ObjectsTest(unittest.TestCase):
         self.assertEqual([b.name for b in p], [body.name for body in astrekon.Body])
         for key in (astrekon.Body.Mars, "Mars", "mars", "MARS", 5):
             with self.subTest(key):
-                self.assertEqual(p[key], p.bodies and p[astrekon.Body.Mars])
+                self.assertEqual(p[key], p[astrekon.Body.Mars])
                 self.assertIn(key, p)
         self.assertEqual(p.bodies, tuple(astrekon.Body))
 
@@ -202,6 +202,7 @@ class ObjectsTest(unittest.TestCase):
         # Meeus ex. 25.b: the Sun at 199.907372 degrees, 19.907 degrees into Libra.
         sun = self.p["Sun"]
         self.assertIs(sun.sign, astrekon.Sign.Libra)
+        self.assertEqual((str(sun.sign), f"{sun.body}", int(sun.sign)), ("Libra", "Sun", 6))
         self.assertAlmostEqual(sun.degree_in_sign, 19.907372, delta=0.01)
         self.assertEqual(sun.degree_in_sign, sun.longitude - 180.0)
         for body in self.p:
@@ -651,15 +652,16 @@ class AgreementWithTheToolTest(unittest.TestCase):
                          rows(a for a in mine if a.second.name not in ("Ascendant", "Midheaven")))
 
     def test_events_as_the_tool_finds_them(self):
-        # The tool's events of March 2024 (UT) for the Sun and the Moon: the same moments to the
-        # microday the tool prints, the same kinds, signs and longitudes.
+        # The tool's events of March 2024 (UT) for the Sun and the Moon: the same moments in TT
+        # and UT to the 1e-8 day the tool prints, the same kinds, signs and longitudes.
         tool = self.run_tool("events", "--from", "2024-03-01", "--to", "2024-03-31",
                              "--bodies", "sun,moon")
         mine = astrekon.find_events("2024-03-01", "2024-03-31", bodies=["Sun", "Moon"])
         self.assertEqual(len(mine), len(tool))
         for event, expected in zip(mine, tool):
             with self.subTest(expected["time"]):
-                self.assertAlmostEqual(event.jd_tt, expected["jd_tt"], delta=6e-7)
+                self.assertAlmostEqual(event.jd_tt, expected["jd_tt"], delta=1e-8)
+                self.assertAlmostEqual(event.jd_ut, expected["jd_ut"], delta=1e-8)
                 self.assertEqual(event.body.name, expected["body"])
                 self.assertEqual(astrekon.EventKind[
                     "".join(w.capitalize() for w in expected["event"].split())], event.kind)
