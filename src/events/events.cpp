@@ -76,7 +76,7 @@ bool has_stations(Body body) {
 
 // The edges of the segments of a body's corrections in the ephemeris, as Julian days (TT),
 // ascending.
-std::vector<double> segment_edges(Body body, Ephemeris ephemeris) {
+std::vector<double> form_segment_edges(Body body, Ephemeris ephemeris) {
   const int index = static_cast<int>(body);
   const bool refitted = ephemeris == Ephemeris::Refitted;
   std::vector<double> t(detail::correction_segment_edges(index, nullptr, 0, refitted));
@@ -87,6 +87,22 @@ std::vector<double> segment_edges(Body body, Ephemeris ephemeris) {
   std::sort(jd.begin(), jd.end());
   jd.erase(std::unique(jd.begin(), jd.end()), jd.end());
   return jd;
+}
+
+// The same, formed once for every body and ephemeris on first use (thread-safe) and kept: a
+// body's scan, and every speed asked of longitude_speed, starts from them.
+const std::vector<double>& segment_edges(Body body, Ephemeris ephemeris) {
+  using Edges = std::array<std::vector<double>, kBodySlots>;
+  static const std::array<Edges, 2> edges = [] {
+    std::array<Edges, 2> all;
+    for (int i = kFirstBody; i <= kLastBody; ++i) {
+      const auto slot = static_cast<std::size_t>(i);
+      all[0][slot] = form_segment_edges(static_cast<Body>(i), Ephemeris::Refitted);
+      all[1][slot] = form_segment_edges(static_cast<Body>(i), Ephemeris::AsWritten);
+    }
+    return all;
+  }();
+  return edges[ephemeris == Ephemeris::Refitted ? 0 : 1][static_cast<std::size_t>(body)];
 }
 
 // The Moon's quantities that its events follow.
