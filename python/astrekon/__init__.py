@@ -12,8 +12,7 @@ the same answers as the astrekon tool and the C++ API.
 Moments.  A datetime (naive: UT; aware: converted to UT from its zone), a date (0h UT), an ISO
 8601 text as the tool takes it ("2024-03-20T12:00Z", "1066-10-14 09:00", "-0500-03-01"), or a
 Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt"); a NumPy
-datetime64 is read as a naive datetime.  scale="tt"
-reads datetimes and texts as TT too.  Dates before 1582-10-15 are on the Julian calendar, later
+datetime64 is read as a naive datetime.  scale="tt" reads datetimes and texts as TT too.  Dates before 1582-10-15 are on the Julian calendar, later
 ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 14 October
 1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
 delta_t= seconds.  Many moments: a NumPy array or a sequence of any of these.
@@ -46,13 +45,13 @@ import numpy as _np
 from . import _astrekon
 
 __all__ = [
-    "Angles", "Ayanamsa", "Body", "BodyPosition", "Chart", "ChartStatus", "Event", "EventKind",
-    "HousePosition", "HouseSystem", "Moon", "Nutation", "PositionArrays", "Positions",
-    "SiderealTime", "Sign", "__version__", "chart", "DateTime", "date_time", "delta_t", "delta_t_at", "find_events",
-    "julian_day", "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time",
-    "true_ayanamsa", "true_obliquity", "Aspect", "AspectDefinition", "AspectEvent",
-    "ChartAspect", "ChartPoint", "aspect_definition", "chart_aspects", "find_aspect_events",
-    "find_returns", "find_transits",
+    "aspect_definition", "chart", "chart_aspects", "date_time", "delta_t", "delta_t_at",
+    "find_aspect_events", "find_events", "find_returns", "find_transits", "julian_day",
+    "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time", "true_ayanamsa",
+    "true_obliquity", "Angles", "Aspect", "AspectDefinition", "AspectEvent", "Ayanamsa", "Body",
+    "BodyPosition", "Chart", "ChartAspect", "ChartPoint", "ChartStatus", "DateTime", "Event",
+    "EventKind", "HousePosition", "HouseSystem", "Moon", "Nutation", "PositionArrays", "Positions",
+    "SiderealTime", "Sign", "__version__",
 ]
 
 __version__ = _astrekon.version()
