@@ -12,6 +12,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "astrekon/astrekon.hpp"
 #include "astrekon/zodiac.hpp"
 #include "render/glyphs.hpp"
 #include "render/svg.hpp"
