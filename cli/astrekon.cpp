@@ -2,6 +2,7 @@
 // moment or a range of moments, from the command line.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -153,14 +154,17 @@ class Progress {
 // threads, each a contiguous slice of the rows (compute for each moment, as compute_each does),
 // and written in order by the calling thread while the next chunk is being made, so the
 // output is the same on any number of threads and the memory does not grow with the range.
-// Should a thread fail to start, the calling thread makes that slice itself.
+// Should a thread fail to start, the threads started (the calling thread among them) take
+// every slice.
 class RangeWriter {
  public:
   RangeWriter(const Config& c, const astrekon::Range& range, astrekon::cli::Writer& w)
-      : c_(c), range_(range), w_(w), slices_(std::max(1U, c.threads)) {
+      : c_(c), range_(range), w_(w), threads_(std::max(1U, c.threads)) {
+    // Four slices a thread, taken in turn, so that a thread held up by others on the machine
+    // does not hold up the chunk.
     for (Chunk& chunk : chunks_) {
-      chunk.texts.resize(slices_);
-      chunk.notes.resize(slices_);
+      chunk.texts.resize(4 * threads_);
+      chunk.notes.resize(4 * threads_);
     }
   }
 
@@ -172,20 +176,19 @@ class RangeWriter {
       Chunk& chunk = chunks_[i % 2];
       chunk.start = start;
       chunk.n = std::min(kChunk, total - start);
-      chunk.slices = std::min(slices_, chunk.n);
+      chunk.slices = std::min(chunk.texts.size(), chunk.n);
+      chunk.next = 0;
       std::vector<std::thread> helpers;
-      std::vector<std::size_t> left;  // the slices no thread took
-      for (std::size_t s = 1; s < chunk.slices; ++s) {
+      for (std::size_t t = 1; t < std::min(threads_, chunk.slices); ++t) {
         try {
-          helpers.emplace_back([this, &chunk, s] { make_or_note(chunk, s); });
+          helpers.emplace_back([this, &chunk] { make_or_note(chunk); });
         } catch (const std::system_error&) {
-          left.push_back(s);
+          break;  // the threads started, the calling thread among them, take every slice
         }
       }
       try {
         if (made != nullptr) write(*made, progress);
-        make(chunk, 0);
-        for (const std::size_t s : left) make(chunk, s);
+        make_slices(chunk);
       } catch (...) {
         for (std::thread& t : helpers) t.join();
         throw;
@@ -203,6 +206,7 @@ class RangeWriter {
     std::size_t start = 0;  // the first row
     std::size_t n = 0;      // rows
     std::size_t slices = 0;
+    std::atomic<std::size_t> next{0};  // the next slice to make
     std::vector<std::string> texts;
     std::vector<astrekon::cli::RowNotes> notes;
   };
@@ -225,10 +229,15 @@ class RangeWriter {
     }
   }
 
-  // make on a helper thread: a failure is kept for the calling thread to raise.
-  void make_or_note(Chunk& chunk, std::size_t s) {
+  // Makes the slices of a chunk that no other thread has taken.
+  void make_slices(Chunk& chunk) const {
+    for (std::size_t s = chunk.next++; s < chunk.slices; s = chunk.next++) make(chunk, s);
+  }
+
+  // make_slices on a helper thread: a failure is kept for the calling thread to raise.
+  void make_or_note(Chunk& chunk) {
     try {
-      make(chunk, s);
+      make_slices(chunk);
     } catch (...) {
       const std::lock_guard<std::mutex> lock(failure_mutex_);
       if (!failure_) failure_ = std::current_exception();
@@ -244,7 +253,7 @@ class RangeWriter {
   const Config& c_;
   const astrekon::Range& range_;
   astrekon::cli::Writer& w_;
-  std::size_t slices_;
+  std::size_t threads_;
   std::array<Chunk, 2> chunks_;
   std::mutex failure_mutex_;
   std::exception_ptr failure_;

@@ -24,6 +24,8 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 // Half the span over which the angles' speeds are taken, days (a minute).
 constexpr double kAngleSpeedHalfSpan = 1.0 / 1440.0;
+// `events --aspects` runs both searches this many days (ten years) at a time.
+constexpr double kChunkDays = 3660.0;
 // The natal chart of transits: the Sun to Pluto.
 constexpr int kLastNatalBody = 10;
 
@@ -117,7 +119,7 @@ std::vector<astrekon::PointMotion> chart_points(const Config& c, double jd_tt,
 }  // namespace
 
 // The events of `events` with the exact aspects among its bodies, in order of time: both
-// searches run a year at a time and their events are merged.
+// searches run ten years at a time and their events are merged.
 void run_events_with_aspects(const Config& c, std::FILE* out) {
   EventWriter writer(c, out);
   const double from = to_tt(c, *c.from);
@@ -125,7 +127,7 @@ void run_events_with_aspects(const Config& c, std::FILE* out) {
   std::vector<astrekon::Event> events;
   std::vector<astrekon::AspectEvent> aspects;
   for (double start = from; start <= to;) {
-    const double end = std::min(start + 366.0, to);
+    const double end = std::min(start + kChunkDays, to);
     events.clear();
     aspects.clear();
     astrekon::find_events(start, end, c.options,

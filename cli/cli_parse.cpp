@@ -481,14 +481,16 @@ void set_offset(ParseState& s, std::string_view v) {
   s.c.offset_text = std::string(v);
 }
 
-constexpr const char* kSystemList =
-    "placidus, koch, regiomontanus, campanus, porphyry, alcabitius, equal, whole-sign, morinus";
+// The names --houses and --sidereal take, for their messages and their completions.
+constexpr std::string_view kSystemNames =
+    "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus";
+constexpr std::string_view kAyanamsaNames = "lahiri fagan-bradley raman krishnamurti";
 
 astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
   const std::optional<astrekon::HouseSystem> system = astrekon::house_system_named(v);
   if (!system) {
-    throw UsageError("unknown house system " + quoted(v) + " for " + what + " (" + kSystemList +
-                     ")");
+    throw UsageError("unknown house system " + quoted(v) + " for " + what + " (one of " +
+                     std::string(kSystemNames) + ")");
   }
   return *system;
 }
@@ -496,8 +498,8 @@ astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
 void set_sidereal(ParseState& s, std::string_view v) {
   const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(v);
   if (!a) {
-    throw UsageError("unknown ayanamsa " + quoted(v) +
-                     " for --sidereal (lahiri, fagan-bradley, raman, krishnamurti)");
+    throw UsageError("unknown ayanamsa " + quoted(v) + " for --sidereal (one of " +
+                     std::string(kAyanamsaNames) + ")");
   }
   s.c.sidereal = *a;
 }
@@ -567,7 +569,7 @@ constexpr OptionSpec kOptions[] = {
     {"--sidereal", "", "NAME", kPositions | kChart,
      "a sidereal zodiac: the ayanamsa (lahiri, fagan-bradley, raman,\nkrishnamurti) of each "
      "moment subtracted from every longitude",
-     "astrekon --sidereal lahiri 2024-03-20", set_sidereal},
+     "astrekon --sidereal lahiri 2024-03-20", set_sidereal, kAyanamsaNames},
     {"--houses", "", "SYSTEM", kPositions | kChart,
      "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
      "porphyry, alcabitius, equal, whole-sign or morinus",
@@ -575,14 +577,16 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.houses = parse_house_system(v, "--houses");
        s.houses_given = true;
-     }},
+     },
+     kSystemNames},
     {"--houses-fallback", "", "SYSTEM", kPositions | kChart,
      "the system to use where the house system has no answer (Placidus\nand Koch inside the "
      "polar circles), named in the output",
      "astrekon --at 69.65N,18.96E --houses-fallback porphyry 2024-03-20",
      [](ParseState& s, std::string_view v) {
        s.c.houses_fallback = parse_house_system(v, "--houses-fallback");
-     }},
+     },
+     kSystemNames},
     {"--tz", "", "ZONE", kComputing,
      "the times given are local times in this zone (an IANA name such as\nEurope/Berlin, with "
      "its historical rules); the zone may also follow the time",
@@ -594,10 +598,10 @@ constexpr OptionSpec kOptions[] = {
     {"--fold", "", "WHICH", kComputing,
      "a local time that a change of offset skips or gives twice: read it\nwith the offset "
      "before or after the change",
-     "astrekon --tz Europe/Berlin --fold before 2024-10-27T02:30", set_fold},
+     "astrekon --tz Europe/Berlin --fold before 2024-10-27T02:30", set_fold, "before after"},
     {"--dst", "", "YES|NO", kComputing,
      "such a local time read as daylight saving time (yes) or standard\ntime (no)",
-     "astrekon --tz Europe/Berlin --dst no 2024-10-27T02:30", set_dst},
+     "astrekon --tz Europe/Berlin --dst no 2024-10-27T02:30", set_dst, "yes no"},
     {"--bodies", "", "LIST", kComputing,
      "the bodies to show, comma-separated (sun, moon, mercury, venus, mars,\njupiter, saturn, "
      "uranus, neptune, pluto, chiron, ceres, pallas, juno,\nvesta, all)",

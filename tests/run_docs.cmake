@@ -80,7 +80,10 @@ set(cases
   "astrekon --format j|json"
   "astrekon --precision s|seconds"
   "astrekon --bodies sun,ma|sun,mars"
-  "astrekon graph --modulus 4|45")
+  "astrekon graph --modulus 4|45"
+  "astrekon --houses wh|whole-sign"
+  "astrekon --sidereal fa|fagan-bradley"
+  "astrekon --fold a|after")
 execute_process(COMMAND ${BASH_SHELL} -n ${BASH} RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   fail("bash finds the completion faulty:\n${err}")

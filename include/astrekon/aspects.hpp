@@ -233,8 +233,9 @@ using AspectEventSink = std::function<void(const AspectEvent&)>;
 
 // Every moment from from_jd_tt to to_jd_tt (Julian days, TT) at which two bodies of
 // options.bodies form an aspect of `aspects` exactly, to one second.  A pair is given with the
-// lower body index as `body`.  The events go to the sink in order of time, a year of the span
-// at a time; the pairs are searched on up to `threads` threads (0 or 1: the calling thread).
+// lower body index as `body`.  The events go to the sink in order of time, ten years of the
+// span at a time (so that many threads share out few windows); the pairs are searched on up to
+// `threads` threads (0 or 1: the calling thread).
 // Nothing happens when a bound is not finite or to_jd_tt is before from_jd_tt.
 ASTREKON_API void find_aspect_events(double from_jd_tt, double to_jd_tt, const Options& options,
                                      AspectSet aspects, const AspectEventSink& sink,

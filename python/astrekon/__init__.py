@@ -399,15 +399,16 @@ def _span(start, end, scale, delta_t):
 
 
 def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
-                minor_only=False, amend_ceres=False, as_written=False):
+                minor_only=False, amend_ceres=False, as_written=False, threads=None):
     """The events from start to end (both included, moments as for positions(when)): every
     body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
     node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
-    minor_only, amend_ceres and as_written as for positions."""
+    minor_only, amend_ceres and as_written as for positions; threads: the years of the span are
+    searched on that many (default: every core), the same events as on one."""
     bounds = _span(start, end, scale, delta_t)
     options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
-    return _astrekon.find_events(bounds[0], bounds[1], options)
+    return _astrekon.find_events(bounds[0], bounds[1], options, _threads(threads))
 
 
 def _member(kind, value, enum, lookup):

@@ -642,9 +642,10 @@ PYBIND11_MODULE(_astrekon, m) {
                std::string(astrekon::name(e.kind)) + ", jd_tt=" + shortest(e.jd_tt) +
                ", longitude=" + shortest(e.longitude) + ")";
       });
-  m.def("find_events", [](double from_tt, double to_tt, const astrekon::Options& options) {
+  m.def("find_events", [](double from_tt, double to_tt, const astrekon::Options& options,
+                          unsigned threads) {
     py::gil_scoped_release release;
-    return astrekon::find_events(from_tt, to_tt, options);
+    return astrekon::find_events(from_tt, to_tt, options, threads);
   });
   // The chart: sidereal time, angles, houses, ayanamsas.
   m.def("chart_enums", [] {

@@ -638,6 +638,21 @@ class AgreementWithTheToolTest(unittest.TestCase):
         self.assertAlmostEqual(equinox.jd_tt, astrekon.julian_day("2024-03-20T03:06")
                                + astrekon.delta_t_at(2460389.6) / 86400.0, delta=1.5 / 1440.0)
 
+    def test_events_on_many_threads_are_those_of_one(self):
+        # Three years of every body's events, searched a year a thread: the same list, field
+        # by field, as on one thread; and a count of threads that is not a whole number from 1
+        # is refused.
+        one = astrekon.find_events("2023-01-01", "2026-01-01", threads=1)
+        many = astrekon.find_events("2023-01-01", "2026-01-01", threads=4)
+        self.assertGreater(len(one), 900)
+        self.assertEqual([(e.jd_tt, e.body, e.kind, e.longitude, e.sign, e.retrograde)
+                          for e in many],
+                         [(e.jd_tt, e.body, e.kind, e.longitude, e.sign, e.retrograde)
+                          for e in one])
+        for bad in (0, -1, 2.5, True):
+            with self.assertRaises(ValueError):
+                astrekon.find_events("2024-01-01", "2024-02-01", threads=bad)
+
 
 if __name__ == "__main__":
     unittest.main()

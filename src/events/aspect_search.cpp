@@ -40,9 +40,10 @@ namespace astrekon {
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
-// The span is searched a window of this many days at a time, and each window's events are
-// sorted and passed on before the next.
-constexpr double kWindow = 366.0;
+// The span is searched a window of this many days (ten years) at a time, and each window's
+// events are sorted and passed on before the next: few windows, so that the threads meet
+// seldom, and the memory a window takes (its samples and events) stays small.
+constexpr double kWindow = 3660.0;
 // Samples stay this far inside a segment of Pluto's or a minor body's corrections.
 constexpr double kSegmentMargin = 1.0e-6;
 // The least half-width of a motion's central difference, days.

@@ -389,8 +389,12 @@ class WindowSearch {
         next_start_(from) {}
 
   void run() {
+    // No more workers than there are windows to search (a few hundred at most at a time).
+    const double windows = std::ceil((to_ - next_start_) / kWindow);
+    const auto wanted_workers =
+        static_cast<unsigned>(std::min({static_cast<double>(threads_), windows, 1024.0}));
     std::vector<std::thread> workers;
-    for (unsigned i = 0; i < threads_; ++i) {
+    for (unsigned i = 0; i < wanted_workers; ++i) {
       try {
         workers.emplace_back([this] { work(); });
       } catch (const std::system_error&) {
