@@ -158,6 +158,13 @@ cli_test(names_in_any_case_and_spaced_lists
   STDOUT "\"sun\":{\"name\":\"Sun\"@@\"moon\":{\"name\":\"Moon\"@@\"mars\":{\"name\":\"Mars\""
   STDOUT_NOT "\"venus\"")
 
+# --no-speed leaves the speeds out and says so: null in JSON, - in the table (the Sun's other
+# fields as with them).
+cli_test(no_speed_json ARGS --no-speed@@--format@@json@@--bodies@@sun@@2024-01-01 STATUS 0 JSON
+  STDOUT "\"declination\":-23\\.0[0-9],\"speed\":null,\"latitude\":0,\"distance_au\":0\\.9833")
+cli_test(no_speed_table ARGS --no-speed@@--bodies@@sun@@2024-01-01 STATUS 0
+  STDOUT "\nSun +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9] +-\n")
+
 # --- --batch: one moment a line of standard input, one result a line, in the order read
 set(batch_lines "2000-01-01T12:00Z\\n\\n  # a comment\\n--jd 2451545.0\r\\n2024-01-01 # with a comment\\n")
 cli_test(batch_table ARGS --batch@@--bodies@@sun STATUS 0 LINES 5 INPUT "${batch_lines}"
