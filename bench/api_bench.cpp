@@ -25,6 +25,26 @@ void BM_Api_Compute(benchmark::State& state) {
 }
 BENCHMARK(BM_Api_Compute);
 
+// One all-bodies computation in each ephemeris (range 0: as written; 1: refitted), at moments
+// spread over 1900-2000, where the written fits of Chiron and the asteroids apply too (outside
+// them the written series are all zero and skip their sines and cosines).  The refitted one is
+// meant to cost at most 1.15 times the as-written one.
+void BM_Api_Compute_Ephemeris(benchmark::State& state) {
+  astrekon::Options options;
+  options.ephemeris =
+      state.range(0) == 0 ? astrekon::Ephemeris::AsWritten : astrekon::Ephemeris::Refitted;
+  double jd = 2415020.5;
+  for (auto _ : state) {
+    const astrekon::Positions p = astrekon::compute(astrekon::Moment::from_julian_day(jd), options);
+    benchmark::DoNotOptimize(p);
+    jd += 2283.37;
+    if (jd > 2451544.5) jd -= 36524.0;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(state.range(0) == 0 ? "as written" : "refitted");
+}
+BENCHMARK(BM_Api_Compute_Ephemeris)->Arg(0)->Arg(1);
+
 // Range 0: one thread; otherwise that many threads.
 void BM_Api_Century(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));

@@ -103,11 +103,16 @@ std::string option_lines(const OptionSpec& o) {
 }  // namespace
 
 std::string fitted_range_paragraph() {
-  return wrapped("Chiron, Ceres, Pallas, Juno and Vesta are fitted only from " +
-                 std::string(astrekon::kFittedSpan) +
-                 " (0 <= T < 1); outside that span they are placed from mean elements and are "
-                 "off by degrees to tens of degrees.  The table marks them with *, CSV and JSON "
-                 "with an in_fitted_range field.");
+  return wrapped(
+      "Positions come from the refitted ephemeris, fitted to a JPL-based ephemeris from "
+      "1800-01-01 to 2400-01-01 TT, unless --as-written asks for the written tables alone (the C "
+      "functions' bits); every output names the one used.  Refitted, Chiron, Ceres, Pallas, Juno "
+      "and Vesta are fitted over that span (Ceres, Pallas and Vesta to the dates the table's "
+      "footnote gives); as written, only from " +
+      std::string(astrekon::kFittedSpan) +
+      " (0 <= T < 1).  Outside its span a minor body is placed from mean elements and is off "
+      "by degrees to tens of degrees.  The table marks it with *, CSV and JSON with an "
+      "in_fitted_range field.");
 }
 
 std::string_view when_paragraph() {

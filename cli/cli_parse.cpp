@@ -675,8 +675,8 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
     {"--as-written", "", "", kComputing,
      "the written tables alone, bit for bit what the C functions give, instead of\nthe refitted "
-     "ephemeris (the default: within about half an arcminute of a\nJPL-based ephemeris from 1800 "
-     "to 2400); Chiron and the asteroids are then\nfitted over 1900-2000 only",
+     "ephemeris (the default, fitted to a JPL-based ephemeris over\n1800-2400); Chiron and the "
+     "asteroids are then fitted over 1900-2000 only",
      "astrekon --as-written 1950-01-01",
      [](ParseState& s, std::string_view) {
        s.c.options.ephemeris = astrekon::Ephemeris::AsWritten;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
@@ -33,9 +34,9 @@ struct CenturyBounds {
   double moon_distance_km;
 };
 
-// The table of docs/accuracy.md.  Declinations come truncated to hundredths of a degree, so no
-// declination bound is below 0.6'.  Outside 1900-2000 Chiron and the asteroids follow their
-// mean elements alone and are off by degrees.
+// The as-written ephemeris's table of docs/accuracy.md.  Declinations come truncated to hundredths
+// of a degree, so no declination bound is below 0.6'.  Outside 1900-2000 Chiron and the asteroids
+// follow their mean elements alone and are off by degrees.
 constexpr std::array<CenturyBounds, 3> kBounds{{
     {"1800-1900",
      {{{0.0, 0.0},
@@ -112,8 +113,8 @@ struct Reference {
   double moon_distance_km = 0.0;
 };
 
-std::vector<Reference> load_reference() {
-  std::ifstream file(ASTREKON_ACCURACY_REFERENCE);
+std::vector<Reference> load_reference(const char* path) {
+  std::ifstream file(path);
   std::vector<Reference> rows;
   std::string line;
   while (std::getline(file, line)) {
@@ -137,7 +138,13 @@ std::vector<Reference> load_reference() {
 }
 
 const std::vector<Reference>& reference() {
-  static const std::vector<Reference> rows = load_reference();
+  static const std::vector<Reference> rows = load_reference(ASTREKON_ACCURACY_REFERENCE);
+  return rows;
+}
+
+// The refitted ephemeris's reference set: moments from 1800 to 2400 at every time of day.
+const std::vector<Reference>& refitted_reference() {
+  static const std::vector<Reference> rows = load_reference(ASTREKON_ACCURACY_REFITTED_REFERENCE);
   return rows;
 }
 
@@ -249,6 +256,163 @@ TEST(Accuracy, CeresAmendmentInItsSpan) {
   EXPECT_GE(moments, 5);
   EXPECT_LE(with_amendment.error, kAmendedBound) << "at JD " << with_amendment.jd;
   EXPECT_GE(plain.error, 20.0) << "at JD " << plain.jd;
+}
+
+// The refitted ephemeris's bounds of docs/accuracy.md, per century: the largest errors
+// tools/accuracy/accuracy.py measured over its grid of 1800-2400 (every 14935 minutes, at every
+// time of day) plus a small margin.  Declinations come truncated to hundredths of a degree (up
+// to 0.6' of the error).  Ceres, Pallas and Vesta are refitted only to 2352, 2377 and 2328 and
+// are degrees off after that, in the as-written tables' mean elements.
+constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBodySlots>>, 6>
+    kRefittedBounds{{
+        {"1800-1900",
+         {{{0.0, 0.0},
+           {0.20, 0.80},     // Sun
+           {0.40, 2.30},     // Moon
+           {0.90, 1.10},     // Mercury
+           {0.90, 1.00},     // Venus
+           {0.30, 0.80},     // Mars
+           {0.40, 0.90},     // Jupiter
+           {0.30, 0.90},     // Saturn
+           {0.30, 0.80},     // Uranus
+           {0.30, 0.80},     // Neptune
+           {0.30, 0.90},     // Pluto
+           {0.30, 0.90},     // Chiron
+           {0.40, 0.90},     // Ceres
+           {0.40, 0.90},     // Pallas
+           {0.30, 0.90},     // Juno
+           {0.30, 0.90}}}},  // Vesta
+        {"1900-2000",
+         {{{0.0, 0.0},
+           {0.20, 0.80},     // Sun
+           {0.40, 2.00},     // Moon
+           {0.90, 1.00},     // Mercury
+           {0.80, 1.00},     // Venus
+           {0.30, 0.90},     // Mars
+           {0.40, 0.90},     // Jupiter
+           {0.40, 0.90},     // Saturn
+           {0.30, 0.80},     // Uranus
+           {0.30, 0.80},     // Neptune
+           {0.20, 0.90},     // Pluto
+           {0.30, 0.90},     // Chiron
+           {0.30, 0.90},     // Ceres
+           {0.40, 1.00},     // Pallas
+           {0.30, 0.90},     // Juno
+           {0.30, 0.90}}}},  // Vesta
+        {"2000-2100",
+         {{{0.0, 0.0},
+           {0.20, 0.80},     // Sun
+           {0.30, 1.80},     // Moon
+           {0.90, 1.10},     // Mercury
+           {0.70, 1.00},     // Venus
+           {0.40, 0.90},     // Mars
+           {0.40, 0.90},     // Jupiter
+           {0.40, 0.90},     // Saturn
+           {0.30, 0.80},     // Uranus
+           {0.30, 0.80},     // Neptune
+           {0.20, 0.90},     // Pluto
+           {0.30, 0.90},     // Chiron
+           {0.30, 0.90},     // Ceres
+           {0.40, 0.90},     // Pallas
+           {0.40, 0.90},     // Juno
+           {0.30, 0.90}}}},  // Vesta
+        {"2100-2200",
+         {{{0.0, 0.0},
+           {0.20, 0.80},     // Sun
+           {0.40, 1.80},     // Moon
+           {0.80, 1.00},     // Mercury
+           {0.60, 0.90},     // Venus
+           {0.40, 0.90},     // Mars
+           {0.40, 0.80},     // Jupiter
+           {0.30, 0.80},     // Saturn
+           {0.40, 0.80},     // Uranus
+           {0.30, 0.80},     // Neptune
+           {0.20, 0.90},     // Pluto
+           {0.30, 0.90},     // Chiron
+           {0.30, 0.90},     // Ceres
+           {0.40, 0.90},     // Pallas
+           {0.30, 0.90},     // Juno
+           {0.30, 0.90}}}},  // Vesta
+        {"2200-2300",
+         {{{0.0, 0.0},
+           {0.20, 0.80},     // Sun
+           {0.50, 2.00},     // Moon
+           {0.80, 1.00},     // Mercury
+           {0.60, 0.90},     // Venus
+           {0.30, 0.90},     // Mars
+           {0.40, 0.80},     // Jupiter
+           {0.30, 0.80},     // Saturn
+           {0.30, 0.80},     // Uranus
+           {0.30, 0.80},     // Neptune
+           {0.20, 0.90},     // Pluto
+           {0.30, 0.90},     // Chiron
+           {0.30, 0.90},     // Ceres
+           {0.40, 1.00},     // Pallas
+           {0.30, 0.90},     // Juno
+           {0.30, 0.90}}}},  // Vesta
+        {"2300-2400",
+         {{{0.0, 0.0},
+           {0.20, 0.80},      // Sun
+           {0.70, 2.20},      // Moon
+           {0.80, 1.10},      // Mercury
+           {0.60, 0.90},      // Venus
+           {0.40, 0.90},      // Mars
+           {0.30, 0.80},      // Jupiter
+           {0.40, 0.80},      // Saturn
+           {0.40, 0.80},      // Uranus
+           {0.30, 0.80},      // Neptune
+           {0.20, 0.90},      // Pluto
+           {0.40, 0.90},      // Chiron
+           {11287, 5468},     // Ceres
+           {11335, 3892},     // Pallas
+           {0.40, 0.90},      // Juno
+           {11335, 6588}}}},  // Vesta
+    }};
+
+TEST(Accuracy, RefittedReferenceSetCoversEachCentury) {
+  // About 88 moments in each century, 415 days apart, at every time of day.
+  for (const auto& [period, unused] : kRefittedBounds) {
+    std::size_t count = 0;
+    std::size_t off_noon = 0;
+    for (const Reference& r : refitted_reference()) {
+      if (r.period != period) continue;
+      ++count;
+      if (r.jd_tt - std::floor(r.jd_tt) > 1e-6) ++off_noon;  // a Julian day's .0 is noon
+    }
+    EXPECT_GE(count, 85U) << period;
+    EXPECT_EQ(off_noon, count) << period;
+  }
+}
+
+TEST(Accuracy, RefittedEveryBodyWithinItsBound) {
+  astrekon::Options refitted;
+  refitted.ephemeris = astrekon::Ephemeris::Refitted;
+  for (const auto& [period, bounds] : kRefittedBounds) {
+    SCOPED_TRACE(std::string(period));
+    std::array<Worst, astrekon::kBodySlots> longitude{};
+    std::array<Worst, astrekon::kBodySlots> declination{};
+    for (const Reference& r : refitted_reference()) {
+      if (r.period != period) continue;
+      const astrekon::Positions p =
+          astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), refitted);
+      for (int body = astrekon::kFirstBody; body <= astrekon::kLastBody; ++body) {
+        const auto slot = static_cast<std::size_t>(body);
+        const double mine =
+            body == astrekon::index(Body::Moon) ? p.moon.longitude : p.slots[slot].longitude;
+        longitude[slot].add(longitude_error(mine, r.longitude[slot]), r.jd_tt);
+        declination[slot].add(arcminutes(p.slots[slot].declination() - r.declination[slot]),
+                              r.jd_tt);
+      }
+    }
+    for (int body = astrekon::kFirstBody; body <= astrekon::kLastBody; ++body) {
+      const auto slot = static_cast<std::size_t>(body);
+      const std::string_view name = astrekon::name(static_cast<Body>(body));
+      EXPECT_LE(longitude[slot].error, bounds[slot].longitude)
+          << name << " longitude, arcminutes, at JD " << longitude[slot].jd;
+      EXPECT_LE(declination[slot].error, bounds[slot].declination)
+          << name << " declination, arcminutes, at JD " << declination[slot].jd;
+    }
+  }
 }
 
 }  // namespace

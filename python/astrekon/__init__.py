@@ -45,8 +45,9 @@ import numpy as _np
 from . import _astrekon
 
 __all__ = [
-    "aspect_definition", "chart", "chart_aspects", "date_time", "delta_t", "delta_t_at",
+    "aspect_definition", "aspects_among", "body_motions", "PointMotion", "chart", "chart_aspects", "date_time", "delta_t", "delta_t_at",
     "find_aspect_events", "find_events", "find_returns", "find_transits", "julian_day",
+    "longitude_speed",
     "mean_ayanamsa", "mean_obliquity", "moon", "positions", "sidereal_time", "true_ayanamsa",
     "true_obliquity", "Angles", "Aspect", "AspectDefinition", "AspectEvent", "Ayanamsa", "Body",
     "BodyPosition", "Chart", "ChartAspect", "ChartPoint", "ChartStatus", "DateTime", "Event",
@@ -282,7 +283,8 @@ def _threads(threads):
 class PositionArrays(_Mapping):
     """The positions for many moments: a mapping from each body computed (by Body or name in any
     case; iterating gives the names) to a NumPy record array with one record per moment and the
-    fields longitude, motion, declination (degrees), degree_in_sign, sign (0..11, -1 for none),
+    fields longitude, motion, declination, latitude, right_ascension (degrees), distance (AU),
+    degree_in_sign, sign (0..11, -1 for none),
     declination_hundredths, retrograde, computed and in_fitted_range; NaN where a value is
     unavailable.  The Moon's own quantities are in .moon (longitude, latitude, distance, node);
     the moments' in jd_tt, jd_ut and delta_t (NaN for moments given in TT), obliquity (radians),
@@ -370,6 +372,17 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
                                                                _threads(threads), what)
     computed = [i for i in _body_indexes(bodies) if not (minor_only and i in _PLANETS)]
     return PositionArrays(body_rows, moon_rows, moment_rows, computed)
+
+
+def longitude_speed(body, when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0,
+                    minor_only=False, amend_ceres=False, as_written=False):
+    """The speed of a body's apparent longitude (Body or name), degrees a day, negative while it
+    moves retrograde, at one moment (as for positions): the difference the station search
+    uses, so its sign changes where find_events puts a station.  The offset changes it only by
+    the rounding of the single-precision longitudes it is formed from, as in the tool."""
+    _, jd_tt = _one_moment("longitude_speed", when, ut, tt, scale, delta_t)
+    options = _options(offset, None, minor_only, None, False, amend_ceres, as_written)
+    return _astrekon.longitude_speed(_astrekon.body_of(body), jd_tt, options)
 
 
 def moon(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=0.0, true_node=False,
@@ -546,6 +559,51 @@ def chart_aspects(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodi
     return _astrekon.chart_aspects(jd_tt, options, wanted)
 
 
+PointMotion = _collections.namedtuple("PointMotion", ("point", "longitude", "speed"),
+                                     module=__name__)
+PointMotion.__doc__ = """A point of a chart (a ChartPoint) with its longitude (degrees) and its
+speed (degrees a day, negative while retrograde)."""
+
+
+def body_motions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodies=None,
+                 offset=0.0, minor_only=False, amend_ceres=False, as_written=False):
+    """The bodies at one moment (as for positions) as a list of PointMotion, in body order: the
+    longitude and its speed, a central difference six hours either side."""
+    _, jd_tt = _one_moment("body_motions", when, ut, tt, scale, delta_t)
+    options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
+    return [PointMotion(ChartPoint(p), longitude, speed)
+            for p, longitude, speed in _astrekon.body_motions(jd_tt, options)]
+
+
+def _point(value, label):
+    """The value of a chart point given as a ChartPoint, a Body or a name in any case."""
+    if isinstance(value, (ChartPoint, Body)):
+        return int(value)
+    if isinstance(value, str):
+        for member in ChartPoint:
+            if member.name.lower() == value.lower():
+                return int(member)
+        raise KeyError(f"{label}: no chart point named {value!r}; the points are "
+                       f"{', '.join(p.name for p in ChartPoint)}")
+    raise TypeError(f"{label}: a point is an astrekon.ChartPoint, a Body or a name, not "
+                    f"{type(value).__name__}")
+
+
+def aspects_among(points, *, aspects=None, orbs=None, luminary_orbs=None):
+    """The aspects among points of one's own (PointMotion or (point, longitude, speed) triples;
+    the angles of a chart, say, beside body_motions): for every pair the closest aspect within
+    its orb, a list of ChartAspect; pairs of two angles are left out.  aspects, orbs and
+    luminary_orbs as for chart_aspects."""
+    given = []
+    for k, (point, longitude, speed) in enumerate(points):
+        given.append((_point(point, f"points[{k}]"),
+                      _real(f"points[{k}] longitude", longitude, 1e6),
+                      _real(f"points[{k}] speed", speed, 1e6)))
+    wanted = _astrekon.AspectOptions(_aspect_indexes(aspects), _orbs("orbs", orbs),
+                                     _orbs("luminary_orbs", luminary_orbs))
+    return _astrekon.aspects_among(given, wanted)
+
+
 def find_aspect_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0,
                        minor_only=False, amend_ceres=False, as_written=False, aspects=None,
                        threads=None):
@@ -572,17 +630,8 @@ def _natal_points(natal):
     pairs = natal.items() if isinstance(natal, _Mapping) else natal
     points = []
     for point, longitude in pairs:
-        if isinstance(point, str):
-            named = {p.name.lower(): p for p in ChartPoint}.get(point.lower())
-            if named is None:
-                raise KeyError(f"no chart point named {point!r}; the points are "
-                               f"{', '.join(p.name for p in ChartPoint)}")
-            point = named
-        elif not isinstance(point, (ChartPoint, Body)):
-            raise TypeError(f"a natal point is an astrekon.ChartPoint, a Body or a name, not "
-                            f"{type(point).__name__}")
-        points.append((int(point), _real(f"natal[{ChartPoint(int(point)).name}]", longitude,
-                                         _MAX_OFFSET)))
+        point = _point(point, "natal")
+        points.append((point, _real(f"natal[{ChartPoint(point).name}]", longitude, _MAX_OFFSET)))
     return points
 
 

@@ -128,6 +128,12 @@ class BodyPosition:
     @property
     def declination(self) -> Optional[float]: ...
     @property
+    def latitude(self) -> Optional[float]: ...
+    @property
+    def distance(self) -> Optional[float]: ...
+    @property
+    def right_ascension(self) -> Optional[float]: ...
+    @property
     def declination_hundredths(self) -> int: ...
     @property
     def has_declination(self) -> bool: ...
@@ -291,6 +297,10 @@ def positions(when: Moments = ..., *, ut: Optional[npt.ArrayLike] = ...,
               obliquity: Optional[float] = ..., minor_only: bool = ..., true_node: bool = ...,
               bodies: Optional[Sequence[BodyKey]] = ..., amend_ceres: bool = ...,
               as_written: bool = ..., threads: Optional[int] = ...) -> PositionArrays: ...
+def longitude_speed(body: BodyKey, when: Optional[OneMoment] = ..., *, ut: Optional[float] = ...,
+                    tt: Optional[float] = ..., scale: Optional[str] = ...,
+                    delta_t: Optional[float] = ..., offset: float = ..., minor_only: bool = ...,
+                    amend_ceres: bool = ..., as_written: bool = ...) -> float: ...
 def moon(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ..., tt: Optional[float] = ...,
          scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
          true_node: bool = ..., as_written: bool = ...) -> Moon: ...
@@ -370,7 +380,20 @@ class AspectEvent:
 NatalPoints = Union[Positions, Chart, Mapping[Union[ChartPoint, Body, str], float],
                     Sequence[Tuple[Union[ChartPoint, Body, str], float]]]
 
+class PointMotion(NamedTuple):
+    point: ChartPoint
+    longitude: float
+    speed: float
+
 def aspect_definition(aspect: AspectKey) -> AspectDefinition: ...
+def body_motions(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ...,
+                 tt: Optional[float] = ..., scale: Optional[str] = ...,
+                 delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,
+                 offset: float = ..., minor_only: bool = ..., amend_ceres: bool = ...,
+                 as_written: bool = ...) -> list[PointMotion]: ...
+def aspects_among(points: Sequence[Tuple[Union[ChartPoint, Body, str], float, float]], *,
+                  aspects: Aspects = ..., orbs: Optional[Mapping[AspectKey, float]] = ...,
+                  luminary_orbs: Optional[Mapping[AspectKey, float]] = ...) -> list[ChartAspect]: ...
 def chart_aspects(when: Optional[OneMoment] = ..., *, ut: Optional[float] = ...,
                   tt: Optional[float] = ..., scale: Optional[str] = ...,
                   delta_t: Optional[float] = ..., bodies: Optional[Sequence[BodyKey]] = ...,

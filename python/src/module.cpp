@@ -26,6 +26,7 @@
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
 #include "astrekon/moment_text.hpp"
+#include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
 
 namespace py = pybind11;
@@ -270,10 +271,13 @@ py::list computed_bodies(const Result& r) {
 
 // The rows of the arrays that positions() returns for many moments (see the package).
 struct BodyRow {
-  double longitude;       // NaN where not computed
-  double motion;          // NaN where not computed
-  double declination;     // degrees; NaN where not computed
-  double degree_in_sign;  // NaN where not computed
+  double longitude;        // NaN where not computed
+  double motion;           // NaN where not computed
+  double declination;      // degrees; NaN where not computed
+  double degree_in_sign;   // NaN where not computed
+  double latitude;         // degrees; NaN where not computed
+  double distance;         // AU; NaN where not computed
+  double right_ascension;  // degrees; NaN where not computed
   std::int16_t declination_hundredths;
   std::int8_t sign;  // 0 Aries .. 11 Pisces; -1 where not computed or NaN
   bool retrograde;
@@ -353,6 +357,9 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
                                          s.computed ? static_cast<double>(s.motion) : kNaN,
                                          s.computed && s.has_declination ? s.declination() : kNaN,
                                          sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
+                                         s.computed && s.has_declination ? s.latitude : kNaN,
+                                         s.computed && s.has_declination ? s.distance : kNaN,
+                                         s.computed && s.has_declination ? s.right_ascension : kNaN,
                                          s.declination_hundredths,
                                          static_cast<std::int8_t>(sign),
                                          s.retrograde(),
@@ -387,8 +394,9 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
 PYBIND11_MODULE(_astrekon, m) {
   m.doc() = "The C++ API of astrekon for the astrekon package; use the package, not this module.";
 
-  PYBIND11_NUMPY_DTYPE(BodyRow, longitude, motion, declination, degree_in_sign,
-                       declination_hundredths, sign, retrograde, computed, in_fitted_range);
+  PYBIND11_NUMPY_DTYPE(BodyRow, longitude, motion, declination, degree_in_sign, latitude, distance,
+                       right_ascension, declination_hundredths, sign, retrograde, computed,
+                       in_fitted_range);
   PYBIND11_NUMPY_DTYPE(MoonRow, longitude, latitude, distance, node);
   PYBIND11_NUMPY_DTYPE(MomentRow, jd_tt, jd_ut, delta_t, obliquity, nutation_longitude,
                        nutation_obliquity, sun_geometric_longitude, radius);
@@ -486,6 +494,21 @@ PYBIND11_MODULE(_astrekon, m) {
                              [](const astrekon::BodyPosition& b) -> py::object {
                                if (!b.has_declination) return py::none();
                                return py::float_(b.declination());
+                             })
+      .def_property_readonly("latitude",
+                             [](const astrekon::BodyPosition& b) -> py::object {
+                               if (!b.has_declination) return py::none();
+                               return py::float_(b.latitude);
+                             })
+      .def_property_readonly("distance",
+                             [](const astrekon::BodyPosition& b) -> py::object {
+                               if (!b.has_declination) return py::none();
+                               return py::float_(b.distance);
+                             })
+      .def_property_readonly("right_ascension",
+                             [](const astrekon::BodyPosition& b) -> py::object {
+                               if (!b.has_declination) return py::none();
+                               return py::float_(b.right_ascension);
                              })
       .def_readonly("declination_hundredths", &astrekon::BodyPosition::declination_hundredths)
       .def_readonly("has_declination", &astrekon::BodyPosition::has_declination)
@@ -617,6 +640,10 @@ PYBIND11_MODULE(_astrekon, m) {
     return astrekon::compute_body(static_cast<astrekon::Body>(body),
                                   astrekon::Moment::from_julian_day(jd_tt), options);
   });
+  m.def("longitude_speed", [](int body, double jd_tt, const astrekon::Options& options) {
+    py::gil_scoped_release release;
+    return astrekon::longitude_speed(static_cast<astrekon::Body>(body), jd_tt, options);
+  });
   m.def("compute_moon", [](double jd_tt, const astrekon::Options& options) {
     py::gil_scoped_release release;
     return astrekon::compute_moon(astrekon::Moment::from_julian_day(jd_tt), options);
@@ -642,11 +669,11 @@ PYBIND11_MODULE(_astrekon, m) {
                std::string(astrekon::name(e.kind)) + ", jd_tt=" + shortest(e.jd_tt) +
                ", longitude=" + shortest(e.longitude) + ")";
       });
-  m.def("find_events", [](double from_tt, double to_tt, const astrekon::Options& options,
-                          unsigned threads) {
-    py::gil_scoped_release release;
-    return astrekon::find_events(from_tt, to_tt, options, threads);
-  });
+  m.def("find_events",
+        [](double from_tt, double to_tt, const astrekon::Options& options, unsigned threads) {
+          py::gil_scoped_release release;
+          return astrekon::find_events(from_tt, to_tt, options, threads);
+        });
   // The chart: sidereal time, angles, houses, ayanamsas.
   m.def("chart_enums", [] {
     using astrekon::Ayanamsa;
@@ -838,6 +865,33 @@ PYBIND11_MODULE(_astrekon, m) {
       found = astrekon::chart_aspects(astrekon::Moment::from_julian_day(jd_tt), options, aspects);
     }
     return std::vector<astrekon::ChartAspect>(found.begin(), found.end());
+  });
+
+  m.def("body_motions", [](double jd_tt, const astrekon::Options& options) {
+    std::array<astrekon::PointMotion, astrekon::kLastBody> points{};
+    std::size_t n = 0;
+    {
+      py::gil_scoped_release release;
+      n = astrekon::body_motions(astrekon::Moment::from_julian_day(jd_tt), options, points.data(),
+                                 points.size());
+    }
+    py::list out;
+    for (std::size_t k = 0; k < n; ++k) {
+      out.append(
+          py::make_tuple(static_cast<int>(points[k].point), points[k].longitude, points[k].speed));
+    }
+    return out;
+  });
+  m.def("aspects_among", [](const std::vector<std::tuple<int, double, double>>& given,
+                            const astrekon::AspectOptions& options) {
+    std::vector<astrekon::PointMotion> points;
+    for (const auto& [point, longitude, speed] : given) {
+      points.push_back({static_cast<astrekon::ChartPoint>(point), longitude, speed});
+    }
+    std::vector<astrekon::ChartAspect> found(astrekon::kMaxChartAspects);
+    found.resize(
+        astrekon::aspects_among(points.data(), points.size(), options, found.data(), found.size()));
+    return found;
   });
 
   py::class_<astrekon::AspectEvent>(m, "AspectEvent")

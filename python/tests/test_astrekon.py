@@ -306,11 +306,14 @@ class ManyMomentsTest(unittest.TestCase):
                         for body in one:
                             row = many[body.name][k]
                             self.assertEqual((row.longitude, row.motion, row.declination,
+                                              row.latitude, row.distance, row.right_ascension,
                                               row.retrograde, row.sign, row.degree_in_sign,
                                               row.in_fitted_range),
                                              (body.longitude, body.motion, body.declination,
-                                              body.retrograde, int(body.sign),
-                                              body.degree_in_sign, body.in_fitted_range),
+                                              body.latitude, body.distance,
+                                              body.right_ascension, body.retrograde,
+                                              int(body.sign), body.degree_in_sign,
+                                              body.in_fitted_range),
                                              (k, body.name))
 
     def test_sequences_of_moments(self):
@@ -585,6 +588,17 @@ class AgreementWithTheToolTest(unittest.TestCase):
             self.assertEqual(body["declination"], position.declination, body["name"])
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
             self.assertEqual(body["sign"], position.sign.name[:3], body["name"])
+            # The geocentric place and the speed, as the tool prints them (9 significant digits,
+            # the right ascension and the speed to 6 decimals).
+            self.assertAlmostEqual(body["latitude"], position.latitude,
+                                   delta=1e-8 * abs(position.latitude))
+            self.assertAlmostEqual(body["distance_au"], position.distance,
+                                   delta=1e-8 * position.distance)
+            self.assertAlmostEqual(body["right_ascension"], position.right_ascension, delta=6e-7)
+            self.assertAlmostEqual(body["speed"], astrekon.longitude_speed(
+                body["name"], tt=mine.jd_tt, offset=tool["offset"],
+                as_written=tool["ephemeris"] == "as written"),
+                delta=6e-7)
         moon = tool["bodies"]["moon"]
         self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
         self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
@@ -609,6 +623,32 @@ class AgreementWithTheToolTest(unittest.TestCase):
         for arguments, moment in cases:
             with self.subTest(arguments):
                 self.assert_same(self.run_tool(*arguments), astrekon.positions(**moment))
+
+    def test_aspects_as_the_tool_lists_them(self):
+        # The tool's aspects at a place: the bodies' from body_motions, the Ascendant's and the
+        # Midheaven's with their speeds over a minute either side, as the tool forms them.
+        tool = self.run_tool("aspects", "2024-03-20T12:00", "--at", "52.52,13.405",
+                             "--aspects", "all")
+        when, place = "2024-03-20T12:00", dict(latitude=52.52, longitude=13.405)
+        sun_to_pluto = [b for b in astrekon.Body if b <= astrekon.Body.Pluto]
+        points = astrekon.body_motions(when, bodies=sun_to_pluto)
+        minute = 1.0 / 1440.0
+        now, before, after = (astrekon.chart(tt=astrekon.positions(when).jd_tt + d, **place)
+                              for d in (0.0, -minute, minute))
+        for name in ("ascendant", "midheaven"):
+            speed = angle_between(getattr(after.angles, name), getattr(before.angles, name))
+            points.append((name, getattr(now.angles, name), speed / (2.0 * minute)))
+        mine = astrekon.aspects_among(points, aspects="all")
+        self.assertEqual([(a["first"], a["aspect"], a["second"], a["applying"]) for a in tool],
+                         [(a.first.name, astrekon.aspect_definition(a.aspect).name,
+                           a.second.name, a.applying) for a in mine])
+        for expected, aspect in zip(tool, mine):
+            self.assertAlmostEqual(expected["orb"], aspect.orb, delta=6e-6)
+        def rows(found):
+            return [(a.first, a.aspect, a.second, a.separation, a.orb, a.applying) for a in found]
+
+        self.assertEqual(rows(astrekon.chart_aspects(when, bodies=sun_to_pluto, aspects="all")),
+                         rows(a for a in mine if a.second.name not in ("Ascendant", "Midheaven")))
 
     def test_events_as_the_tool_finds_them(self):
         # The tool's events of March 2024 (UT) for the Sun and the Moon: the same moments to the

@@ -56,6 +56,17 @@ PERIODS = [
 ]
 FITTED = "1900-2000"
 
+# The refitted ephemeris is measured over its whole span, 1800-01-01 to 2400-01-01 TT, on a grid
+# whose step of 14935 minutes (10.37 days) moves the time of day by 8h55m from one moment to the
+# next, so that the moments fall at every hour; it starts on 1800-01-01 15:17 TT.  Each century
+# is the grid's moments with T in [its first T, its last T).
+REFIT_FIRST = 2378497.0 + 197.0 / 1440.0
+REFIT_STEP_MINUTES = 14935
+REFIT_END = 2597641.5
+REFIT_COUNT = int((REFIT_END - REFIT_FIRST) / (REFIT_STEP_MINUTES / 1440.0)) + 1
+REFIT_PERIODS = [("%d-%d" % (1800 + 100 * k, 1900 + 100 * k), k - 1.0, k) for k in range(6)]
+REFIT_REFERENCE_STRIDE = 40  # every 40th moment goes into the refitted reference set
+
 # Body, the tool's column prefix and the peer's body letter.  The peer numbers the asteroids
 # by its own indices in its output: Chiron 15, Ceres 17, Pallas 18, Juno 19, Vesta 20.
 BODIES = [
@@ -232,6 +243,38 @@ def peer_positions(first, count):
     return table
 
 
+def peer_grid(first, step, count):
+    """peer_positions for the moments first + step k (days, any fraction), keyed by those
+    moments: the peer prints its Julian days to 1e-5, so its lines are matched in order."""
+    expected = [first + step * k for k in range(count)]
+    body_lines, moon_lines = [], []
+    for k in range(0, count, PEER_BATCH):
+        arguments = ["-bj%.8f" % expected[k], "-n%d" % min(PEER_BATCH, count - k),
+                     "-s%.12f" % step]
+        body_lines += [line for line in run_peer(arguments + peer_flags()).splitlines()
+                       if line.strip()]
+        moon_lines += [line for line in run_peer(arguments + moon_distance_flags()).splitlines()
+                       if line.strip()]
+    by_index = {PEER_INDEX[letter]: body for body, _, letter in BODIES}
+    if len(body_lines) != count * len(BODIES) or len(moon_lines) != count:
+        fail("swetest did not give every body at every moment of the grid from JD %.5f" % first)
+    table = {}
+    for k, jd in enumerate(expected):
+        row = {}
+        for line in body_lines[k * len(BODIES):(k + 1) * len(BODIES)]:
+            fields = [field.strip() for field in line.split(",")]
+            if len(fields) != 6 or abs(float(fields[0]) - jd) > 1e-4:
+                fail("unexpected swetest line for JD %.5f: %s" % (jd, line))
+            longitude, declination, latitude, distance = map(float, fields[2:])
+            row[by_index[int(fields[1])]] = (longitude, latitude, declination, distance)
+        moon_jd, distance = (float(field) for field in moon_lines[k].split(","))
+        if abs(moon_jd - jd) > 1e-4 or len(row) != len(BODIES):
+            fail("unexpected swetest lines for JD %.5f" % jd)
+        row["Moon"] = row["Moon"][:3] + (distance,)
+        table[jd] = row
+    return table
+
+
 def package_version(name):
     result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name], capture_output=True,
                             text=True, check=False)
@@ -257,19 +300,45 @@ def find_tool(path):
     return None
 
 
-def library_positions(tool, first, count, amend_ceres=False):
-    """{jd: {body: (longitude, latitude or None, declination, distance km or None)}}."""
+def library_positions(tool, first, count, amend_ceres=False, refitted=False):
+    """{jd: {body: (longitude, latitude or None, declination, distance km or None)}}, in the
+    as-written ephemeris (or the refitted one)."""
     last = first + STEP_DAYS * (count - 1)
     command = [tool, "--tt", "--from", iso_of(first), "--to", iso_of(last),
                "--step", "%dd" % STEP_DAYS, "--format", "csv"]
+    if not refitted:
+        command.append("--as-written")
     if amend_ceres:
         command.append("--amend-ceres")
+    return read_library(command, [first + STEP_DAYS * k for k in range(count)])
+
+
+def library_grid(tool, first, step_minutes, count, refitted):
+    """library_positions for the moments first + step_minutes k, first on a whole minute."""
+    step = step_minutes / 1440.0
+    half_second = 0.5 / 86400.0  # iso_of truncates to the minute
+    command = [tool, "--tt", "--from", iso_of(first + half_second),
+               "--to", iso_of(first + step * (count - 1) + half_second),
+               "--step", "%dm" % step_minutes, "--format", "csv"]
+    if not refitted:
+        command.append("--as-written")
+    return read_library(command, [first + step * k for k in range(count)])
+
+
+def read_library(command, expected):
+    """The tool's CSV as {jd: {body: ...}}, keyed by the expected Julian days (TT), which its
+    jd_tt column must match within a millisecond."""
     result = subprocess.run(command, capture_output=True, text=True, check=False)
     if result.returncode != 0:
         fail(" ".join(command) + ": " + result.stderr.strip())
     table = {}
-    for row in csv.DictReader(io.StringIO(result.stdout)):
-        jd = float(row["jd_tt"])
+    rows = list(csv.DictReader(io.StringIO(result.stdout)))
+    if len(rows) != len(expected):
+        fail("astrekon gave %d moments, not %d: %s" % (len(rows), len(expected),
+                                                     " ".join(command)))
+    for row, jd in zip(rows, expected):
+        if abs(float(row["jd_tt"]) - jd) > 1e-8:
+            fail("astrekon gave JD %s where %.8f was expected" % (row["jd_tt"], jd))
         values = {}
         for body, prefix, _ in BODIES:
             longitude = float(row[prefix + "_longitude"])
@@ -280,9 +349,6 @@ def library_positions(tool, first, count, amend_ceres=False):
             else:
                 values[body] = (longitude, None, declination, None)
         table[jd] = values
-    expected = [first + STEP_DAYS * k for k in range(count)]
-    if sorted(table) != expected:
-        fail("astrekon did not give every moment from JD %.1f" % first)
     return table
 
 
@@ -345,7 +411,7 @@ def bound(maximum, unit):
 def segment_bounds(series=("Longitude", "Latitude", "Radius")):
     """{body: sorted segment bounds in T} of the minor bodies' series and Pluto's corrections."""
     bounds = {}
-    with open(os.path.join(REPO, "src", "minor", "minor_tables.hpp"), encoding="utf-8") as f:
+    with open(os.path.join(REPO, "src", "engine", "minor", "minor_tables.hpp"), encoding="utf-8") as f:
         text = f.read()
     for body in MINOR:
         values = set()
@@ -354,7 +420,7 @@ def segment_bounds(series=("Longitude", "Latitude", "Radius")):
             for low, high in re.findall(r"\{([-0-9.e]+), ([-0-9.e]+), ", block):
                 values.update((float(low), float(high)))
         bounds[body] = sorted(v for v in values if 0.0 < v < 1.0)
-    with open(os.path.join(REPO, "src", "planets", "pluto_segments.hpp"), encoding="utf-8") as f:
+    with open(os.path.join(REPO, "src", "engine", "planets", "pluto_segments.hpp"), encoding="utf-8") as f:
         text = f.read()
     bounds["Pluto"] = sorted({float(v) for v in re.findall(r"\{(-?[0-9.]+), \d, \{", text)
                               if -1.0 <= float(v) <= 2.0})
@@ -575,6 +641,104 @@ def plot(errors, amended, bounds):
     return names
 
 
+def refitted_tables(refitted, written):
+    """The doc's tables of the refitted ephemeris, each century beside the as-written one on
+    the same moments."""
+    lines = ["", "## The refitted ephemeris, 1800-2400", "",
+             "%d moments from 1800-01-01 15:17 TT every 14935 minutes (10.37 days, so the time of"
+             " day moves by 8h55m from one to the next), each computed in both ephemerides."
+             "  Longitude and declination errors in arcminutes, maximum and RMS; the bound is"
+             " what tests/accuracy_test.cpp holds the refitted ephemeris to." % REFIT_COUNT]
+    for period, low, high in REFIT_PERIODS:
+        count = len(refitted[("Sun", "longitude")].within(low, high).errors)
+        lines += ["", "### %s, refitted (%d moments)" % (period, count), "",
+                  "| Body | Longitude max | RMS | as written: max | RMS | Declination max | RMS"
+                  " | as written: max | RMS | Bounds (lon., decl.) |",
+                  "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+        for body, _, _ in BODIES:
+            cells = []
+            bounds = []
+            for quantity in ("longitude", "declination"):
+                mine = refitted[(body, quantity)].within(low, high)
+                theirs = written[(body, quantity)].within(low, high)
+                cells += [fmt(mine.maximum()[0], "'"), fmt(mine.rms(), "'"),
+                          fmt(theirs.maximum()[0], "'"), fmt(theirs.rms(), "'")]
+                bounds.append(fmt(bound(mine.maximum()[0], "'"), "'"))
+            lines.append("| %s | %s | %s |" % (body, " | ".join(cells), ", ".join(bounds)))
+    return lines
+
+
+def refitted_plot(refitted):
+    """One figure of every body's refitted longitude error over 1800-2400."""
+    import matplotlib  # pylint: disable=import-outside-toplevel
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt  # pylint: disable=import-outside-toplevel
+    matplotlib.rcParams.update({"font.size": 8, "svg.hashsalt": "astrekon"})
+    figure, axes = plt.subplots(5, 3, figsize=(10, 11), constrained_layout=True, sharex=True)
+    for ax, (body, _, _) in zip(axes.flat, BODIES):
+        series = refitted[(body, "longitude")]
+        ax.plot([year_of(jd) for jd in series.jds], series.errors, lw=0.3, color="tab:blue")
+        ax.set_title(body)
+        ax.set_xlim(1800, 2400)
+        low, high = -1.0, 1.0
+        ax.set_ylim(low, high)
+        ax.grid(True, lw=0.3)
+    for ax in axes[:, 0]:
+        ax.set_ylabel("arcminutes")
+    figure.suptitle("Refitted ephemeris: apparent longitude, library minus peer (clipped at 1')")
+    name = "refitted-longitude.png"
+    figure.savefig(os.path.join(REPO, "docs", "accuracy", name), dpi=80,
+                   metadata={"Software": None})
+    plt.close(figure)
+    return name
+
+
+def write_refitted_reference(peer, version):
+    path = os.path.join(REPO, "tests", "data", "accuracy_refitted_reference.txt")
+    columns = ["period", "jd_tt"]
+    for body, prefix, _ in BODIES:
+        columns += [prefix + "_longitude", prefix + "_declination"]
+        if body == "Moon":
+            columns += ["moon_latitude", "moon_distance_km"]
+    header = [
+        "Reference positions of the refitted ephemeris for tests/accuracy_test.cpp, written by"
+        " tools/accuracy/accuracy.py.",
+        "Peer: swetest %s (Debian package swetest %s) with the ephemeris files of Debian's"
+        " swe-basic-data %s in %s." % (version, package_version("swetest"),
+                                      package_version("swe-basic-data"), EPHEMERIS_DIR),
+        "Commands: swetest -bj<first JD> -n<count> -s%.12f %s, and for the Moon's geometric"
+        " distance -p1 -true -fJw." % (REFIT_STEP_MINUTES / 1440.0, " ".join(peer_flags())),
+        "One moment in %d of the grid from 1800-01-01 15:17 TT every %d minutes (times of day"
+        " vary); columns as in accuracy_reference.txt:" % (REFIT_REFERENCE_STRIDE,
+                                                           REFIT_STEP_MINUTES),
+        " ".join(columns),
+    ]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("".join("# " + line + "\n" for line in header))
+        for jd in sorted(peer)[::REFIT_REFERENCE_STRIDE]:
+            t = centuries_since_1900(jd)
+            period = next(name for name, low, high in REFIT_PERIODS if low <= t < high)
+            values = [period, "%.8f" % jd]
+            for body, _, _ in BODIES:
+                longitude, latitude, declination, distance = peer[jd][body]
+                values += ["%.7f" % longitude, "%.7f" % declination]
+                if body == "Moon":
+                    values += ["%.7f" % latitude, "%.3f" % distance]
+            f.write(" ".join(values) + "\n")
+    return path
+
+
+def print_refitted_bounds(refitted):
+    print("\nrefitted bounds for tests/accuracy_test.cpp (arcminutes):")
+    for period, low, high in REFIT_PERIODS:
+        cells = []
+        for body, _, _ in BODIES:
+            cells.append("{%s, %s}" % tuple(
+                fmt(bound(refitted[(body, q)].within(low, high).maximum()[0], "'"), "'")
+                for q in ("longitude", "declination")))
+        print("    {\"%s\", {%s}}," % (period, ", ".join(cells)))
+
+
 def print_bounds(errors, amended):
     """The bounds table of tests/accuracy_test.cpp, to paste there after a change."""
     print("\nbounds for tests/accuracy_test.cpp (arcminutes; the Moon's distance in km):")
@@ -617,15 +781,29 @@ def main():
             amended = compare(library_positions(tool, first, count, amend_ceres=True),
                               peers[period])[("Ceres", "longitude")]
 
+    print("1800-2400, refitted and as written: %d moments from JD %.5f" % (
+        REFIT_COUNT, REFIT_FIRST), flush=True)
+    grid = peer_grid(REFIT_FIRST, REFIT_STEP_MINUTES / 1440.0, REFIT_COUNT)
+    refitted = compare(library_grid(tool, REFIT_FIRST, REFIT_STEP_MINUTES, REFIT_COUNT, True),
+                       grid)
+    written = compare(library_grid(tool, REFIT_FIRST, REFIT_STEP_MINUTES, REFIT_COUNT, False),
+                      grid)
+
     bounds = segment_bounds()
-    lines = tables(errors, amended) + step_lines(errors, bounds)
+    lines = refitted_tables(refitted, written)
+    if not arguments.no_plots:
+        lines += ["", "![refitted longitude errors](accuracy/%s)" % refitted_plot(refitted)]
+    lines += ["", "## The as-written ephemeris", ""]
+    lines += tables(errors, amended) + step_lines(errors, bounds)
     if not arguments.no_plots:
         names = plot(errors, amended, bounds)
         lines += ["", "### Figures", ""] + ["![%s](accuracy/%s)" % (n[:-4], n) for n in names]
     write_doc(lines)
-    print("wrote docs/accuracy.md and " + write_reference(peers, version))
+    print("wrote docs/accuracy.md, " + write_reference(peers, version) + " and "
+          + write_refitted_reference(grid, version))
     print("\n".join(lines))
     print_bounds(errors, amended)
+    print_refitted_bounds(refitted)
 
 
 if __name__ == "__main__":

@@ -60,7 +60,7 @@ PEER = load_accuracy()
 FIRST_JD = 2378496.5  # 1800-01-01 0h TT
 LAST_JD = 2597641.5   # 2400-01-01 0h TT
 STEP_DAYS = 2.0
-BATCH = 4000          # moments per swetest run (its output stops at 36525 lines)
+BATCH = 3000          # moments per swetest run (its output stops at 36525 lines)
 T_FIRST = (FIRST_JD - 2415020.0) / 36525.0
 T_LAST = (LAST_JD - 2415020.0) / 36525.0
 
@@ -76,6 +76,9 @@ BODIES = [
     ("Pluto", 10, "9", 9),
     ("Mars", 5, "4", 4),
     ("Saturn", 7, "6", 6),
+    ("Jupiter", 6, "5", 5),
+    ("Uranus", 8, "7", 7),
+    ("Neptune", 9, "8", 8),
 ]
 TARGET = {"longitude": 0.20, "latitude": 0.20, "radius": 0.10}
 SHORTEST = 0.004
@@ -232,10 +235,11 @@ def quantize(weighted, target, solution, divisor):
 JOIN_WEIGHT = 1000.0  # the weight of the join, against the largest weight of a moment
 
 
-def fit_window(t, y, w, low, high, period_factors, target, join=None):
+def fit_window(t, y, w, low, high, period_factors, target, join=None, terms=12):
     """The best segment over low <= t < high of those whose fundamental period is a factor
     times the window's length; None when the window holds too few moments.  join: (T, value)
-    that the segment must pass through (the value of the segment before at their join)."""
+    that the segment must pass through (the value of the segment before at their join); terms:
+    the coefficients used, from c0 on in the order c0, s1, c1, s2, ... (the rest are 0)."""
     inside = (t >= low) & (t < high)
     if inside.sum() < 40:
         return None
@@ -244,11 +248,12 @@ def fit_window(t, y, w, low, high, period_factors, target, join=None):
     best = None
     for factor in period_factors:
         scale = float(f32(float(single_text(factor * (high - low) / (2.0 * math.pi)))))
-        a = basis(tt, t0, scale)
+        a = basis(tt, t0, scale)[:, :terms]
         weighted, goal = a * ww[:, None], yy * ww
         if join is not None:
             heavy = JOIN_WEIGHT * float(np.max(ww))
-            weighted = np.vstack([weighted, basis(np.array([join[0]]), t0, scale) * heavy])
+            weighted = np.vstack([weighted,
+                                  basis(np.array([join[0]]), t0, scale)[:, :terms] * heavy])
             goal = np.append(goal, join[1] * heavy)
         solution = np.linalg.lstsq(weighted, goal, rcond=None)[0]
         if float(np.max(np.abs((a @ solution - yy) * ww))) > target:
@@ -260,12 +265,17 @@ def fit_window(t, y, w, low, high, period_factors, target, join=None):
         if divisor < 1.0:
             continue
         c = np.round(solution * divisor)
-        error = float(np.max(np.abs((evaluate(tt, t0, scale, divisor, c) - yy) * ww)))
+        full = np.zeros(12)
+        full[:terms] = c
+        error = float(np.max(np.abs((evaluate(tt, t0, scale, divisor, full) - yy) * ww)))
         if error > target or join is not None:
             c = quantize(weighted, goal, solution, divisor)
             if float(np.max(np.abs(c))) > 32767.0:
                 continue
-            error = float(np.max(np.abs((evaluate(tt, t0, scale, divisor, c) - yy) * ww)))
+            full = np.zeros(12)
+            full[:terms] = c
+            error = float(np.max(np.abs((evaluate(tt, t0, scale, divisor, full) - yy) * ww)))
+        c = full
         if best is None or error < best.error:
             best = Segment(t0, scale, divisor, c, error)
     return best
@@ -295,7 +305,7 @@ def polish(t, y, w, low, high, segment, join, target):
     best = cost(c)
     for _ in range(4):
         improved = False
-        for index in range(len(c)):
+        for index in np.nonzero(c)[0]:  # a term left out stays out
             for change in (1.0, -1.0):
                 trial = c.copy()
                 trial[index] += change
@@ -350,16 +360,39 @@ def fit_series(t, y, w, target, angle):
             if fit is not None:
                 chosen = (start + length, margin, fit)
         end, margin, fit = chosen
-        polish(t, shifted, w, window, end + margin, fit, here, target)
-        fit.turns = turns
+        # The fewest terms that still meet the target over the same window, unless they meet
+        # the segment before with a larger step than all the terms do.
+        candidates = []
+        for terms in (3, 5, 7, 9, 11):
+            fewer = fit_window(t, shifted, w, window, min(end + margin, T_LAST + 0.002), factors,
+                               target, here, terms)
+            if fewer is not None and fewer.error <= target:
+                candidates.append(fewer)
+                break
+        candidates.append(fit)
+        best = None
+        for candidate in candidates:
+            polish(t, shifted, w, window, end + margin, candidate, here, target)
+            candidate.turns = turns
+            meet, step = start, 0.0
+            if join is not None:
+                # Both segments hold over the overlap about the join: they meet where they
+                # differ least there (at the join itself they differ by what the 16-bit
+                # rounding left).
+                before = segments[-1][2]
+                grid = np.unique(np.round(np.linspace(window, window + 2.0 * overlap, 801), 6))
+                difference = before.value(grid) + before.turns - candidate.value(grid) - turns
+                difference = np.abs(difference - 360.0 * np.round(difference / 360.0))
+                k = int(np.argmin(difference))
+                meet = float(repr(float(grid[k])))
+                near = np.abs(t - meet) < 0.01
+                step = float(difference[k]) * (float(np.max(w[near])) if near.any() else 0.0)
+            if best is None or step < best[2] - 1e-12:
+                best = (candidate, meet, step)
+            if step <= STEP:
+                break
+        fit, start, _ = best
         if join is not None:
-            # Both segments hold over the overlap about the join: they meet where they differ
-            # least there (at the join itself they differ by what the 16-bit rounding left).
-            before = segments[-1][2]
-            grid = np.unique(np.round(np.linspace(window, window + 2.0 * overlap, 801), 6))
-            difference = before.value(grid) + before.turns - fit.value(grid) - turns
-            difference = np.abs(difference - 360.0 * np.round(difference / 360.0))
-            start = float(repr(float(grid[int(np.argmin(difference))])))
             segments[-1][1] = start
         segments.append([start, None, fit])
         if end + margin >= T_LAST:
@@ -431,13 +464,13 @@ def main():
 
     wanted = arguments.bodies.split(",") if arguments.bodies else [b[0] for b in BODIES]
     lines = [
-        "# Refitted segment tables of Mars, Saturn, Pluto, Chiron, Ceres, Pallas, Juno and Vesta.",
+        "# Refitted segment tables of Mars to Pluto, Chiron, Ceres, Pallas, Juno and Vesta.",
         "# Residual corrections of their heliocentric orbits (longitude and latitude in degrees, radius",
         "# in AU), fitted by tools/fit/fit_ephemeris.py to a JPL-based ephemeris (swetest %s with the" % version,
         "# DE431-based swe-basic-data files, apparent places every 2 days TT) from 1800-01-01 to",
         "# 2400-01-01 TT, or to the end of a body's span where its mean elements drift too far.",
         "# For Pluto, Chiron and the asteroids they replace the written corrections (fitted on the",
-        "# bare mean-element orbit); for Mars and Saturn they are added to the perturbations.",
+        "# bare mean-element orbit); for Mars to Neptune they are added to the perturbations.",
         "# Columns and evaluation as in data/minor-body-segments.tsv (the divisor any whole number).",
     ]
     jobs = []

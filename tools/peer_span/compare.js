@@ -6,7 +6,8 @@
 //   npm install --prefix tools/peer_span astronomy-engine@2.1.19   (once; not committed)
 //   node tools/peer_span/compare.js build/dev/bin/astrekon > docs/epoch-span.tsv
 //
-// Both sides are given the same moments in TT (the tool with --tt, astronomy-engine through
+// Both sides are given the same moments in TT (the tool with --tt and --any-epoch, in its
+// default ephemeris; astronomy-engine through
 // AstroTime.FromTerrestrialTime), so Delta T plays no part.  The engine's longitudes are the
 // apparent geocentric ecliptic longitudes of date, as astronomy-engine gives them with
 // SunPosition, EclipticGeoMoon, and Ecliptic(GeoVector(body, t, true)) (light time and
@@ -31,7 +32,7 @@ const peerName = { sun: 'Sun', moon: 'Moon', mercury: 'Mercury', venus: 'Venus',
   jupiter: 'Jupiter', saturn: 'Saturn', uranus: 'Uranus', neptune: 'Neptune', pluto: 'Pluto' };
 
 const isoYear = (y) => (y < 0 ? '-' : '') + String(Math.abs(y)).padStart(4, '0') + '-01-01';
-const csv = execFileSync(tool, ['--tt', '--from', isoYear(firstYear), '--to',
+const csv = execFileSync(tool, ['--tt', '--any-epoch', '--from', isoYear(firstYear), '--to',
   isoYear(lastYear), '--step', '1000.37d', '--format', 'csv', '--bodies', bodies.join(',')],
 { maxBuffer: 1 << 30 }).toString();
 const lines = csv.trim().split('\n');

@@ -68,8 +68,7 @@ void refitted_routine(WorkArea& work, const RefittedSeries& series, int16_t body
   float longitude = 0.0F;
   float latitude = 0.0F;
   float radius = 0.0F;
-  fitted_series_corrections(t, series.longitude, series.latitude, series.radius, longitude,
-                            latitude, radius);
+  refitted_corrections(t, series, longitude, latitude, radius);
   CorrectionRecord& c = work.correction;
   if (series.replaces) {
     c.longitude = longitude;

@@ -1,12 +1,12 @@
-// The refitted ephemeris: residual corrections of the heliocentric orbits of Chiron, the four
-// asteroids, Pluto, Mars and Saturn, fitted to a JPL-based ephemeris (DE431-based files) from
+// The refitted ephemeris: residual corrections of the heliocentric orbits of Mars to Pluto,
+// Chiron and the four asteroids, fitted to a JPL-based ephemeris (DE431-based files) from
 // 1800-01-01 to 2400-01-01 TT by tools/fit/fit_ephemeris.py.
 //
 // Each body has a longitude, a latitude and a radius series in the form of the minor bodies'
 // fitted series (fitted_series.hpp), evaluated by the same routine; the three cover one span
 // of T together.  For Chiron, the asteroids and Pluto the series take the place of the body's
-// own corrections (they are fitted on top of the bare mean-element orbit); for Mars and
-// Saturn they are added to the corrections of the perturbation routine.  Outside a body's span
+// own corrections (they are fitted on top of the bare mean-element orbit); for Mars to
+// Neptune they are added to the corrections of the perturbation routines.  Outside a body's span
 // the written corrections apply.
 #ifndef ASTREKON_ENGINE_MINOR_REFITTED_HPP
 #define ASTREKON_ENGINE_MINOR_REFITTED_HPP
@@ -38,6 +38,16 @@ RefittedSpan refitted_span(int16_t body);
 
 // True when t lies in the body's refitted span (never for NaN).
 bool inside_refitted_span(int16_t body, double t);
+
+// The corrections of the body's refitted series at t, as fitted_series_corrections gives them
+// (the longitude series negated, FNR of the latitude series, the radius series), each series'
+// segment found by bisection: the series cover their span without gaps or overlaps, so the
+// segment that contains t is the one the linear search would find.
+// Given:   t         Julian centuries since JD 2415020.0, inside the body's refitted span
+//          series    the body's refitted series
+// Returns: longitude degrees, latitude radians, radius AU (single)
+void refitted_corrections(double t, const RefittedSeries& series, float& longitude, float& latitude,
+                          float& radius);
 
 }  // namespace astrekon::detail
 
