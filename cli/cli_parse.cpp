@@ -390,9 +390,10 @@ constexpr CommandSpec kCommands[] = {
     {Command::Positions, "positions", true,
      "[OPTIONS] [WHEN]\n[OPTIONS] --from WHEN --to WHEN [--step STEP]",
      "positions of the bodies at a moment or over a range of moments",
-     "Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde) "
-     "and\ndeclinations of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and "
-     "Vesta;\nthe Moon's latitude, distance and node; the nutation.\n"},
+     "Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde),"
+     "\ndeclinations and speeds (degrees a day) of the Sun, the Moon, Mercury to Pluto, Chiron, "
+     "Ceres,\nPallas, Juno and Vesta, and in CSV and JSON their ecliptic latitudes, distances "
+     "and right\nascensions; the Moon's node; the nutation.\n"},
     {Command::Events, "events", false, "[OPTIONS] --from WHEN --to WHEN",
      "sign ingresses, stations, the Moon's node crossings and phases over a range",
      "events lists the sign ingresses (offset included) of every body, the stations of Mercury "
