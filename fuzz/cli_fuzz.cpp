@@ -84,6 +84,10 @@ void check_arguments(const std::vector<std::string>& tokens) {
     const cli::Config c = cli::parse_arguments(args, 2451545.0);
     FUZZ_CHECK(c.threads >= 1 && c.threads <= 256, "a thread count 1..256");
     if (c.help || c.version) return;
+    if (c.batch) {
+      FUZZ_CHECK(!c.when && !c.from && !c.to, "a batch takes its moments from standard input");
+      return;
+    }
     const bool range = c.from || c.to;
     FUZZ_CHECK(range != c.when.has_value(), "one moment or one range");
     if (c.when) {

@@ -415,7 +415,8 @@ def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0
                 minor_only=False, amend_ceres=False, as_written=False, threads=None):
     """The events from start to end (both included, moments as for positions(when)): every
     body's ingresses, the stations of Mercury to Pluto, Chiron and the asteroids, and the Moon's
-    node crossings and phases, as a list of Event in order of time, each with jd_tt, body, kind
+    node crossings and phases, as a list of Event in order of time, each with jd_tt, jd_ut (from
+    the model's ΔT, as the tool shows it), body, kind
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
     minor_only, amend_ceres and as_written as for positions; threads: the years of the span are
     searched on that many (default: every core), the same events as on one."""

@@ -653,6 +653,7 @@ PYBIND11_MODULE(_astrekon, m) {
   // Events.
   py::class_<astrekon::Event>(m, "Event")
       .def_readonly("jd_tt", &astrekon::Event::jd_tt)
+      .def_property_readonly("jd_ut", [](const astrekon::Event& e) { return ut_of_tt(e.jd_tt); })
       .def_property_readonly(
           "body", [](const astrekon::Event& e) { return enum_member(g_body, index(e.body)); })
       .def_property_readonly("kind",
@@ -896,6 +897,8 @@ PYBIND11_MODULE(_astrekon, m) {
 
   py::class_<astrekon::AspectEvent>(m, "AspectEvent")
       .def_readonly("jd_tt", &astrekon::AspectEvent::jd_tt)
+      .def_property_readonly("jd_ut",
+                             [](const astrekon::AspectEvent& e) { return ut_of_tt(e.jd_tt); })
       .def_property_readonly(
           "body", [](const astrekon::AspectEvent& e) { return enum_member(g_body, index(e.body)); })
       .def_property_readonly("other",

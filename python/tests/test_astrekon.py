@@ -651,15 +651,16 @@ class AgreementWithTheToolTest(unittest.TestCase):
                          rows(a for a in mine if a.second.name not in ("Ascendant", "Midheaven")))
 
     def test_events_as_the_tool_finds_them(self):
-        # The tool's events of March 2024 (UT) for the Sun and the Moon: the same moments to the
-        # microday the tool prints, the same kinds, signs and longitudes.
+        # The tool's events of March 2024 (UT) for the Sun and the Moon: the same moments in TT
+        # and UT to the 1e-8 day the tool prints, the same kinds, signs and longitudes.
         tool = self.run_tool("events", "--from", "2024-03-01", "--to", "2024-03-31",
                              "--bodies", "sun,moon")
         mine = astrekon.find_events("2024-03-01", "2024-03-31", bodies=["Sun", "Moon"])
         self.assertEqual(len(mine), len(tool))
         for event, expected in zip(mine, tool):
             with self.subTest(expected["time"]):
-                self.assertAlmostEqual(event.jd_tt, expected["jd_tt"], delta=6e-7)
+                self.assertAlmostEqual(event.jd_tt, expected["jd_tt"], delta=1e-8)
+                self.assertAlmostEqual(event.jd_ut, expected["jd_ut"], delta=1e-8)
                 self.assertEqual(event.body.name, expected["body"])
                 self.assertEqual(astrekon.EventKind[
                     "".join(w.capitalize() for w in expected["event"].split())], event.kind)
