@@ -954,7 +954,9 @@ Config parse_help(const std::vector<std::string_view>& args) {
   c.command = Command::Help;
   c.help = true;
   if (args.size() > 2) throw UsageError("unexpected argument " + quoted(args[2]));
-  if (args.size() == 2) {
+  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+    c.help_topic = Command::Help;  // astrekon help --help
+  } else if (args.size() == 2) {
     const CommandSpec* topic = find_command(args[1]);
     if (topic == nullptr) unknown_command(args[1]);
     c.help_topic = topic->command;
@@ -1115,8 +1117,14 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   }
   finish(s, now);
   if (s.misplaced != nullptr) {
+    std::string takers;  // the subcommands that do take it
+    for (const CommandSpec& command : kCommands) {
+      if ((s.misplaced->commands & only(command.command)) == 0) continue;
+      takers += (takers.empty() ? "" : ", ") + std::string(command.name);
+    }
     throw UsageError(std::string(s.misplaced->name) + " is not an option of " +
-                     std::string(command_spec(s.c.command).name));
+                     std::string(command_spec(s.c.command).name) + " (it is one of " + takers +
+                     ")");
   }
   return s.c;
 }

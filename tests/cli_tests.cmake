@@ -51,6 +51,7 @@ cli_test(help_of_events ARGS events@@--help STATUS 0
 cli_test(help_subcommand_names_a_topic ARGS help@@graph STATUS 0
   STDOUT "^Usage: astrekon graph \\[OPTIONS\\]@@--modulus DEG @@-o, --output FILE @@only from 1899-12-31 12:00"
   STDOUT_NOT "\n  --step @@\n  --format @@Usage: astrekon .OPTIONS")
+cli_test(help_of_help ARGS help@@--help STATUS 0 STDOUT "^Usage: astrekon help .SUBCOMMAND.\n\nhelp shows ")
 cli_test(help_subcommand_alone_is_the_whole_help ARGS help STATUS 0
   STDOUT "^Usage: astrekon \\[OPTIONS\\] \\[WHEN\\]\n@@astrekon events .OPTIONS@@astrekon graph .OPTIONS@@astrekon help .SUBCOMMAND@@--modulus @@--step ")
 cli_test(positions_by_name ARGS positions@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
@@ -295,7 +296,7 @@ cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': ex
 cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
-cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events")
+cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events \\(it is one of positions\\)")
 cli_error(error_batch_with_a_moment --batch@@2024-01-01 "--batch reads its moments from standard input, not the command line")
 cli_error(error_batch_with_a_range -@@--from@@2024-01-01@@--to@@2024-01-02 "--batch reads its moments from standard input, not a range")
 cli_error(error_keep_going_without_batch --keep-going@@2024-01-01 "--keep-going is for --batch")
