@@ -84,6 +84,13 @@ void check_arguments(const std::vector<std::string>& tokens) {
     const cli::Config c = cli::parse_arguments(args, 2451545.0);
     FUZZ_CHECK(c.threads >= 1 && c.threads <= 256, "a thread count 1..256");
     if (c.help || c.version) return;
+    if (c.delta_t) FUZZ_CHECK(std::fabs(*c.delta_t) <= cli::kMaxDeltaTSeconds, "Delta T bounded");
+    FUZZ_CHECK(std::fabs(static_cast<double>(c.options.offset)) <= cli::kMaxOffsetDegrees,
+               "the offset bounded");
+    for (const std::optional<double>& jd : {c.when, c.from, c.to}) {
+      FUZZ_CHECK(c.any_epoch || !jd || !cli::extrapolated(*jd),
+                 "a moment beyond the trusted years only with --any-epoch");
+    }
     if (c.batch) {
       FUZZ_CHECK(!c.when && !c.from && !c.to, "a batch takes its moments from standard input");
       return;

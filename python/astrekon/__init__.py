@@ -57,15 +57,24 @@ __all__ = [
 
 __version__ = _astrekon.version()
 
-Body = _enum.IntEnum("Body", [(name, i) for i, name in enumerate(_astrekon.body_names(), 1)],
+
+class _Named(_enum.IntEnum):
+    """An IntEnum whose text is its member's name (str(Sign.Leo) is "Leo")."""
+
+    def __str__(self):
+        return self.name
+
+    __format__ = _enum.Enum.__format__
+
+Body = _Named("Body", [(name, i) for i, name in enumerate(_astrekon.body_names(), 1)],
                      module=__name__)
 Body.__doc__ = "A body, numbered by its body index 1..15 as in the C++ API."
 
-Sign = _enum.IntEnum("Sign", [(name, i) for i, name in enumerate(_astrekon.sign_names())],
+Sign = _Named("Sign", [(name, i) for i, name in enumerate(_astrekon.sign_names())],
                      module=__name__)
 Sign.__doc__ = "A sign of the zodiac, 0 Aries .. 11 Pisces: the longitude's 30-degree part."
 
-EventKind = _enum.IntEnum("EventKind", [
+EventKind = _Named("EventKind", [
     ("".join(word.capitalize() for word in name.split()), k)
     for k, name in enumerate(_astrekon.event_kind_names())], module=__name__)
 EventKind.__doc__ = "What happens at an event (EventKind.Ingress, .StationRetrograde, ...)."
@@ -73,11 +82,11 @@ EventKind.__doc__ = "What happens at an event (EventKind.Ingress, .StationRetrog
 _astrekon.set_enums(Body, Sign, EventKind)
 
 _systems, _statuses, _ayanamsas = _astrekon.chart_enums()
-HouseSystem = _enum.IntEnum("HouseSystem", _systems, module=__name__)
+HouseSystem = _Named("HouseSystem", _systems, module=__name__)
 HouseSystem.__doc__ = "A house system (HouseSystem.Placidus, ...); names as in house_system_named."
-ChartStatus = _enum.IntEnum("ChartStatus", _statuses, module=__name__)
+ChartStatus = _Named("ChartStatus", _statuses, module=__name__)
 ChartStatus.__doc__ = "What a chart could be computed: Ok, NoHouses, Pole, InvalidArguments."
-Ayanamsa = _enum.IntEnum("Ayanamsa", _ayanamsas, module=__name__)
+Ayanamsa = _Named("Ayanamsa", _ayanamsas, module=__name__)
 Ayanamsa.__doc__ = "The ayanamsa of a sidereal zodiac (Ayanamsa.Lahiri, ...)."
 _astrekon.set_chart_enums(HouseSystem, ChartStatus)
 
@@ -492,10 +501,10 @@ def chart(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta
 
 
 _definitions = _astrekon.aspect_definitions()
-Aspect = _enum.IntEnum("Aspect", [(row[0].capitalize(), k) for k, row in enumerate(_definitions)],
+Aspect = _Named("Aspect", [(row[0].capitalize(), k) for k, row in enumerate(_definitions)],
                        module=__name__)
 Aspect.__doc__ = "An aspect (Aspect.Conjunction, ...); the first five are the major aspects."
-ChartPoint = _enum.IntEnum("ChartPoint", [(name, k) for k, name in enumerate(
+ChartPoint = _Named("ChartPoint", [(name, k) for k, name in enumerate(
     _astrekon.chart_point_names(), 1)], module=__name__)
 ChartPoint.__doc__ = "A point of a chart: a body (numbered as Body), the Ascendant or the Midheaven."
 _astrekon.set_aspect_enums(Aspect, ChartPoint)

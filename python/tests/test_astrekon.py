@@ -202,6 +202,7 @@ class ObjectsTest(unittest.TestCase):
         # Meeus ex. 25.b: the Sun at 199.907372 degrees, 19.907 degrees into Libra.
         sun = self.p["Sun"]
         self.assertIs(sun.sign, astrekon.Sign.Libra)
+        self.assertEqual((str(sun.sign), f"{sun.body}", int(sun.sign)), ("Libra", "Sun", 6))
         self.assertAlmostEqual(sun.degree_in_sign, 19.907372, delta=0.01)
         self.assertEqual(sun.degree_in_sign, sun.longitude - 180.0)
         for body in self.p:
