@@ -298,7 +298,7 @@ int run_batch(const Config& c) {
         throw astrekon::cli::UsageError(
             "longer than " + std::to_string(astrekon::cli::kMaxBatchLine) + " characters");
       }
-      const std::optional<double> jd = astrekon::cli::parse_batch_line(line);
+      const std::optional<double> jd = astrekon::cli::parse_batch_line(line, &c);
       if (!jd) continue;
       astrekon::cli::check_epoch(c, jd, line, "the moment");
       Row r = make_row(c, *jd);

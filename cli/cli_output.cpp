@@ -498,10 +498,14 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
 void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   const astrekon::BodySet bodies = config_.options.bodies;
   // A body's cells as in the single moment's table, its mark and two spaces.
-  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 9 + 1 + 2;
+  // With a place: the ascendant and MC after the moment, and each body's house in its cells.
+  const bool chart = config_.place.has_value();
+  const std::size_t angle_width = position_columns(style_) + 2;
+  const std::size_t width = 9 + 2 + position_columns(style_) + 3 + 7 + 9 + 1 + 2 + (chart ? 3 : 0);
   if (first) {
     std::string header = pad(config_.tt ? "Date (TT)" : "Date (UT)", 20);
     if (!config_.tt) header += pad(style_.ascii ? "dT s" : "\xCE\x94T s", 8);
+    if (chart) header += pad("ASC", angle_width) + pad("MC", angle_width);
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
       const auto body = static_cast<astrekon::Body>(i);
       if (bodies.contains(body)) header += pad(std::string(astrekon::name(body)), width);
@@ -511,10 +515,23 @@ void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& not
   }
   std::string line = pad(iso_time(r.jd, ' '), 20);
   if (r.delta_t) line += pad(fixed_text(*r.delta_t, 1), 8);
+  if (chart) {
+    const bool angles = r.chart && (r.chart->status == astrekon::ChartStatus::Ok ||
+                                    r.chart->status == astrekon::ChartStatus::NoHouses);
+    for (const double x :
+         {r.chart ? r.chart->angles.ascendant : 0.0, r.chart ? r.chart->angles.midheaven : 0.0}) {
+      line += pad(angles ? pad_left(sign_position(x, style_), position_columns(style_)) : "-",
+                  angle_width);
+    }
+  }
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = r.positions.slots[static_cast<std::size_t>(i)];
     if (!bodies.contains(b.body)) continue;
     std::string cell = b.computed ? body_cells(b, r.speed[static_cast<std::size_t>(i)]) : "-";
+    if (chart && b.computed) {
+      const int house = house_of_body(r, b);
+      cell += house > 0 ? format(" %2d", house) : std::string("  -");
+    }
     const bool missing = note_unavailable(r, b, notes);
     if (marked(b) && !missing) {
       cell += "*";
@@ -595,7 +612,9 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
   if (range_ && !lines_) out += first ? "[\n" : ",\n";
   std::string s =
       "{" + json_schema("positions") + "," + json_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
-  s += ",\"offset\":" + number(config_.options.offset, "null");
+  // The offset the longitudes carry: with --sidereal, the negated ayanamsa of this moment.
+  s += ",\"offset\":" +
+       number(r.ayanamsa ? static_cast<float>(-*r.ayanamsa) : config_.options.offset, "null");
   const double obliquity = static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846;
   s += ",\"obliquity\":" + (std::isfinite(obliquity) ? general_text(obliquity, 9) : "null");
   s += ",\"nutation_longitude\":" + number(p.nutation.longitude, "null");

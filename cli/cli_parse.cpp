@@ -1018,7 +1018,7 @@ std::optional<std::string_view> closest_name(std::string_view typed,
   return std::nullopt;
 }
 
-std::optional<double> parse_batch_line(std::string_view line) {
+std::optional<double> parse_batch_line(std::string_view line, const Config* config) {
   const std::size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
@@ -1030,6 +1030,7 @@ std::optional<double> parse_batch_line(std::string_view line) {
     while (!number.empty() && blank(number.front())) number.remove_prefix(1);
     return checked_julian_day(parse_number(number, "--jd"), number, "--jd");
   }
+  if (config != nullptr && !config->zone.empty()) return moment_of(*config, line, "date-time");
   return checked_julian_day(parse_when(line, "date-time"), line, "date-time");
 }
 

@@ -197,8 +197,9 @@ inline constexpr std::size_t kMaxBatchLine = 256;
 // One line of --batch input: nullopt for a blank line or a comment (from '#' to the line's
 // end; spaces, tabs and a carriage return around the moment are dropped); else the moment as
 // on the command line, a date-time or --jd and a Julian day, as a Julian day (UT, or TT with
-// --tt).  Throws UsageError naming what is wrong.
-std::optional<double> parse_batch_line(std::string_view line);
+// --tt); with the run's zone (config, --tz) a date-time is a local time there.  Throws
+// UsageError naming what is wrong.
+std::optional<double> parse_batch_line(std::string_view line, const Config* config = nullptr);
 
 // An argument echoed in a message: in single quotes, at most 80 of its characters (then
 // "..."), with control characters, the backslash and bytes that are not UTF-8 written as

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
@@ -319,6 +321,38 @@ TEST(Chart, Names) {
     EXPECT_FALSE(house_system_named(bad)) << bad;
     EXPECT_FALSE(ayanamsa_named(bad)) << bad;
   }
+}
+
+// Guards reentrancy: charts of every system computed on many threads at once are those of one
+// thread, bit for bit (no call keeps state between calls; run under the thread sanitizer too).
+TEST(Reentrancy, ChartsOnManyThreadsMatchOneThread) {
+  const auto chart_at = [](int k) {
+    ChartOptions options;
+    options.system = kAll[k % 9];
+    options.fallback = HouseSystem::Porphyry;
+    options.offset = -true_ayanamsa(Ayanamsa::Lahiri, 2451545.0 + 37.1 * k);
+    const double jd = 2378500.0 + 731.3 * k;
+    return compute_chart(jd, jd + 0.0007, {-70.0 + 0.7 * k, -179.0 + 1.79 * k}, options);
+  };
+  constexpr int kCharts = 200;
+  std::vector<Chart> expected;
+  for (int k = 0; k < kCharts; ++k) expected.push_back(chart_at(k));
+  std::vector<int> mismatches(8, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < mismatches.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < kCharts; ++k) {
+        const Chart c = chart_at(k);
+        const Chart& e = expected[static_cast<std::size_t>(k)];
+        if (c.status != e.status || c.armc != e.armc || c.cusps != e.cusps ||
+            c.angles.ascendant != e.angles.ascendant || c.angles.vertex != e.angles.vertex) {
+          ++mismatches[t];
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const int m : mismatches) EXPECT_EQ(m, 0);
 }
 
 }  // namespace

@@ -552,6 +552,11 @@ cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at 
 cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
 cli_error(chart_error_unknown_system --at@@52,13@@--houses@@topocentric "unknown house system 'topocentric' for --houses")
 cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
+# A range's table adds the ascendant and MC after the moment and each body's house.  At
+# 12:00 UT Berlin has the MC in 22° Cap (swetest -bj2460311.0 -ut -house13.405,52.52,P: MC
+# 292.2658594, ascendant 51.9381489) and the Sun (10°32' Cap) just before it, in the ninth house.
+cli_test(chart_range_table ARGS --at@@52.52,13.405@@--from@@2024-01-01@@--to@@2024-01-01T12:00@@--step@@12h@@--bodies@@sun
+  STATUS 0 LINES 4 STDOUT "\nDate \\(UT\\) +ΔT s +ASC +MC +Sun\n@@\n2024-01-01 12:00:00 +69\\.[0-9] +21°56' Tau +22°15' Cap +280\\.54[0-9]+ +10°32' Cap .* 9\n")
 cli_test(chart_json ARGS ${berlin_1987}@@--format@@json@@--bodies@@sun STATUS 0 JSON
   STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9\\}")
 cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LINES 2
@@ -561,6 +566,8 @@ cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LI
 # TT), ours within 0.5" of it; the Sun's sidereal longitude 256.515 (swetest -sid1).
 cli_test(sidereal_lahiri ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@--bodies@@sun STATUS 0
   STDOUT "Sidereal zodiac Lahiri: ayanamsa 23\\.853[0-9]+° \\(23°51'11\\.[1-9]@@\nSun +256\\.51[45]")
+cli_test(sidereal_json_offset ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@--bodies@@sun@@--format@@json
+  STATUS 0 JSON STDOUT ".offset.:-23\\.853[0-9]+,@@.sidereal.:\\{.ayanamsa.:.lahiri.,.degrees.:23\\.853")
 cli_test(sidereal_range_moves_the_offset ARGS --sidereal@@fagan@@--from@@1900-01-01@@--to@@2100-01-03@@--step@@36525d@@--format@@csv@@--bodies@@sun
   STATUS 0 LINES 4 STDOUT ",fagan-bradley,23\\.3[0-9]+\n[^\n]*,fagan-bradley,24\\.7[0-9]+\n[^\n]*,fagan-bradley,26\\.1[0-9]+\n")
 cli_error(sidereal_error_unknown --sidereal@@hipparchos "unknown ayanamsa 'hipparchos' for --sidereal")
@@ -600,6 +607,11 @@ if(ASTREKON_TOOL_HAS_ZONES)
   cli_error(zone_error_with_offset --tz@@Europe/Berlin@@2024-01-01T00:00Z "date-time '2024-01-01T00:00Z' gives its offset from UTC")
   cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
   cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
+  # Each line of --batch is a local time in the zone too, and a skipped one is that line's error.
+  cli_test(zone_batch ARGS --batch@@--keep-going@@--tz@@Europe/Berlin@@--format@@csv@@--bodies@@sun
+    STATUS 2 LINES 3 INPUT "1987-06-14T14:30\\n2024-03-31T02:30\\n1850-06-01T12:00\\n"
+    STDOUT "\n1987-06-14T12:30:00,UT,[^\n]*,Europe/Berlin,1987-06-14T14:30:00,\\+02:00\n1850-06-01T11:06:32,UT,[^\n]*,\\+00:53:28\n"
+    STDERR "^astrekon: line 2: date-time '2024-03-31T02:30' does not exist in Europe/Berlin")
 endif()
 
 # --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own

@@ -17,9 +17,11 @@ ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 1
 1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
 delta_t= seconds.  Many moments: a NumPy array or a sequence of any of these.
 
-Units, as in the C++ API: longitudes, latitudes, declinations, nodes and offsets in degrees;
-the obliquity (given and returned) and the Sun's geometric longitude in radians; the Moon's
-distance in kilometres, the radius in AU; ΔT in seconds; Julian days in days.  The engine holds
+Units, as in the C++ API: longitudes, latitudes, right ascensions, declinations, nodes and
+offsets in degrees; speeds in degrees a day; the obliquity of positions (given and returned) and
+the Sun's geometric longitude in radians, a chart's obliquity and RAMC in degrees and its
+sidereal times in hours; distances in AU (each body's, the radius) but the Moon's own
+(Moon.distance) in kilometres; ΔT in seconds; Julian days in days.  The engine holds
 every longitude but the Moon's (and every latitude and distance) in single precision: a value
 is the double equal to that single, so 280.36810302734375 is the single 280.3681 exactly, and
 repr() shows the digits a single carries.  Declinations are hundredths of a degree truncated
