@@ -492,6 +492,8 @@ cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01
 if(TARGET astrekon_docs)
   find_program(ASTREKON_BASH bash)
   find_program(ASTREKON_GROFF groff)
+  find_program(ASTREKON_ZSH zsh)
+  find_program(ASTREKON_FISH fish)
   if(ASTREKON_BASH)
     add_test(NAME cli_manual_and_completions_name_every_option
       COMMAND ${CMAKE_COMMAND} -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon
@@ -501,6 +503,7 @@ if(TARGET astrekon_docs)
               -DZSH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/zsh/site-functions/_astrekon
               -DFISH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d/astrekon.fish
               -DBASH_SHELL=${ASTREKON_BASH} -DGROFF=${ASTREKON_GROFF}
+              -DZSH_SHELL=${ASTREKON_ZSH} -DFISH_SHELL=${ASTREKON_FISH}
               -P ${CMAKE_CURRENT_SOURCE_DIR}/run_docs.cmake)
     set_tests_properties(cli_manual_and_completions_name_every_option PROPERTIES
       FIXTURES_REQUIRED astrekon_cli)
