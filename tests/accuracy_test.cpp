@@ -261,111 +261,111 @@ TEST(Accuracy, CeresAmendmentInItsSpan) {
 // The refitted ephemeris's bounds of docs/accuracy.md, per century: the largest errors
 // tools/accuracy/accuracy.py measured over its grid of 1800-2400 (every 14935 minutes, at every
 // time of day) plus a small margin.  Declinations come truncated to hundredths of a degree (up
-// to 0.6' of the error).  Ceres, Pallas and Vesta are refitted only to 2352, 2377 and 2328 and
+// to 0.6' of the error).  Ceres and Vesta are refitted only to 2357 and 2336 and
 // are degrees off after that, in the as-written tables' mean elements.
 constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBodySlots>>, 6>
     kRefittedBounds{{
         {"1800-1900",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 2.30},     // Moon
-           {0.90, 1.10},     // Mercury
-           {0.90, 1.00},     // Venus
-           {0.30, 0.80},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.30, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.30, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.40, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.30, 0.90},     // Juno
+           {0.20, 0.80},  // Sun
+           {0.40, 2.30},  // Moon
+           {0.90, 1.10},  // Mercury
+           {0.90, 1.00},  // Venus
+           {0.30, 0.80},  // Mars
+           {0.40, 0.90},  // Jupiter
+           {0.30, 0.90},  // Saturn
+           {0.30, 0.80},  // Uranus
+           {0.30, 0.80},  // Neptune
+           {0.30, 0.90},  // Pluto
+           {0.30, 0.90},  // Chiron
+           {0.40, 0.90},  // Ceres
+           {0.40, 0.90},  // Pallas
+           {0.30, 0.90},  // Juno
            {0.30, 0.90}}}},  // Vesta
         {"1900-2000",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 2.00},     // Moon
-           {0.90, 1.00},     // Mercury
-           {0.80, 1.00},     // Venus
-           {0.30, 0.90},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.40, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 1.00},     // Pallas
-           {0.30, 0.90},     // Juno
+           {0.20, 0.80},  // Sun
+           {0.40, 2.00},  // Moon
+           {0.90, 1.00},  // Mercury
+           {0.80, 1.00},  // Venus
+           {0.30, 0.90},  // Mars
+           {0.40, 0.90},  // Jupiter
+           {0.40, 0.90},  // Saturn
+           {0.30, 0.80},  // Uranus
+           {0.30, 0.80},  // Neptune
+           {0.20, 0.90},  // Pluto
+           {0.30, 0.90},  // Chiron
+           {0.30, 0.90},  // Ceres
+           {0.40, 1.00},  // Pallas
+           {0.30, 0.90},  // Juno
            {0.30, 0.90}}}},  // Vesta
         {"2000-2100",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.30, 1.80},     // Moon
-           {0.90, 1.10},     // Mercury
-           {0.70, 1.00},     // Venus
-           {0.40, 0.90},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.40, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.40, 0.90},     // Juno
+           {0.20, 0.80},  // Sun
+           {0.30, 1.80},  // Moon
+           {0.90, 1.10},  // Mercury
+           {0.70, 1.00},  // Venus
+           {0.40, 0.90},  // Mars
+           {0.40, 0.90},  // Jupiter
+           {0.40, 0.90},  // Saturn
+           {0.30, 0.80},  // Uranus
+           {0.30, 0.80},  // Neptune
+           {0.20, 0.90},  // Pluto
+           {0.30, 0.90},  // Chiron
+           {0.30, 0.90},  // Ceres
+           {0.40, 0.90},  // Pallas
+           {0.40, 0.90},  // Juno
            {0.30, 0.90}}}},  // Vesta
         {"2100-2200",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 1.80},     // Moon
-           {0.80, 1.00},     // Mercury
-           {0.60, 0.90},     // Venus
-           {0.40, 0.90},     // Mars
-           {0.40, 0.80},     // Jupiter
-           {0.30, 0.80},     // Saturn
-           {0.40, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.30, 0.90},     // Juno
+           {0.20, 0.80},  // Sun
+           {0.40, 1.80},  // Moon
+           {0.80, 1.00},  // Mercury
+           {0.60, 0.90},  // Venus
+           {0.40, 0.90},  // Mars
+           {0.40, 0.80},  // Jupiter
+           {0.30, 0.80},  // Saturn
+           {0.40, 0.80},  // Uranus
+           {0.30, 0.80},  // Neptune
+           {0.20, 0.90},  // Pluto
+           {0.30, 0.90},  // Chiron
+           {0.30, 0.90},  // Ceres
+           {0.40, 0.90},  // Pallas
+           {0.30, 0.90},  // Juno
            {0.30, 0.90}}}},  // Vesta
         {"2200-2300",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.50, 2.00},     // Moon
-           {0.80, 1.00},     // Mercury
-           {0.60, 0.90},     // Venus
-           {0.30, 0.90},     // Mars
-           {0.40, 0.80},     // Jupiter
-           {0.30, 0.80},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 1.00},     // Pallas
-           {0.30, 0.90},     // Juno
+           {0.20, 0.80},  // Sun
+           {0.50, 2.00},  // Moon
+           {0.80, 1.00},  // Mercury
+           {0.60, 0.90},  // Venus
+           {0.30, 0.90},  // Mars
+           {0.40, 0.80},  // Jupiter
+           {0.30, 0.80},  // Saturn
+           {0.30, 0.80},  // Uranus
+           {0.30, 0.80},  // Neptune
+           {0.20, 0.90},  // Pluto
+           {0.30, 0.90},  // Chiron
+           {0.30, 0.90},  // Ceres
+           {0.40, 1.00},  // Pallas
+           {0.30, 0.90},  // Juno
            {0.30, 0.90}}}},  // Vesta
         {"2300-2400",
          {{{0.0, 0.0},
-           {0.20, 0.80},      // Sun
-           {0.70, 2.20},      // Moon
-           {0.80, 1.10},      // Mercury
-           {0.60, 0.90},      // Venus
-           {0.40, 0.90},      // Mars
-           {0.30, 0.80},      // Jupiter
-           {0.40, 0.80},      // Saturn
-           {0.40, 0.80},      // Uranus
-           {0.30, 0.80},      // Neptune
-           {0.20, 0.90},      // Pluto
-           {0.40, 0.90},      // Chiron
-           {11287, 5468},     // Ceres
-           {11335, 3892},     // Pallas
-           {0.40, 0.90},      // Juno
+           {0.20, 0.80},  // Sun
+           {0.70, 2.20},  // Moon
+           {0.80, 1.10},  // Mercury
+           {0.60, 0.90},  // Venus
+           {0.40, 0.90},  // Mars
+           {0.30, 0.80},  // Jupiter
+           {0.40, 0.80},  // Saturn
+           {0.40, 0.80},  // Uranus
+           {0.30, 0.80},  // Neptune
+           {0.20, 0.90},  // Pluto
+           {0.40, 0.90},  // Chiron
+           {11287, 5468},  // Ceres
+           {0.80, 1.00},  // Pallas
+           {0.40, 0.90},  // Juno
            {11335, 6588}}}},  // Vesta
     }};
 
