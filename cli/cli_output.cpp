@@ -315,14 +315,15 @@ std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
 }
 
 void add_speeds(Row& r, const Config& c) {
+  astrekon::Speeds speeds{};
+  if (c.speed) astrekon::longitude_speeds(r.jd_tt, c.options, speeds);  // each longitude_speed
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const auto slot = static_cast<std::size_t>(i);
     if (!c.speed) {
       r.speed[slot] = std::numeric_limits<double>::quiet_NaN();  // not asked for: null
-      continue;
+    } else if (r.positions.slots[slot].computed) {
+      r.speed[slot] = speeds[slot];
     }
-    if (!r.positions.slots[slot].computed) continue;
-    r.speed[slot] = astrekon::longitude_speed(static_cast<astrekon::Body>(i), r.jd_tt, c.options);
   }
 }
 

@@ -659,7 +659,7 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
     {"--no-speed", "", "", kPositions,
      "leave out the speeds (each takes four more computations of its body: a\nrange is made "
-     "about seven times faster without them)",
+     "about six times faster without them)",
      "astrekon --no-speed --from 1900-01-01 --to 2000-01-01 --format csv",
      [](ParseState& s, std::string_view) { s.c.speed = false; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
