@@ -658,8 +658,8 @@ constexpr OptionSpec kOptions[] = {
      "astrekon --any-epoch -9000-01-01",
      [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
     {"--no-speed", "", "", kPositions,
-     "leave out the speeds (each takes four more computations of its body: a\nrange is made "
-     "about six times faster without them)",
+     "leave out the speeds (they take eight more computations of the bodies a\nmoment: a range "
+     "is made about six times faster without them)",
      "astrekon --no-speed --from 1900-01-01 --to 2000-01-01 --format csv",
      [](ParseState& s, std::string_view) { s.c.speed = false; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
