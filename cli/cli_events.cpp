@@ -60,6 +60,12 @@ std::string aspect_text(const astrekon::AspectEvent& e) {
 
 }  // namespace
 
+// With --any-epoch, an event's JSON says whether it lies outside the trusted years.
+const char* EventWriter::extrapolated_field(bool far) const {
+  if (!c_.any_epoch) return "";
+  return far ? ",\"extrapolated\":true" : ",\"extrapolated\":false";
+}
+
 EventWriter::EventWriter(const Config& c, std::FILE* out)
     : c_(c), out_(out), style_(text_style(c, c.format)) {}
 
@@ -93,12 +99,13 @@ void EventWriter::event(const astrekon::Event& e) {
     case Format::Json:
       std::fprintf(out_,
                    "%s{%s,%s,\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
-                   "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s}",
+                   "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s%s}",
                    first_ ? "[\n" : ",\n", json_schema("event").c_str(),
                    json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
                    std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
                    decimal(lon, "%.5f").c_str(), json_string(position).c_str(),
-                   e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false");
+                   e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false",
+                   extrapolated_field(far));
       break;
   }
   first_ = false;

@@ -319,10 +319,11 @@ std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
 }
 
 void add_speeds(Row& r, const astrekon::Options& options) {
+  astrekon::Speeds speeds{};
+  astrekon::longitude_speeds(r.jd_tt, options, speeds);  // each body's longitude_speed
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    if (!r.positions.slots[slot].computed) continue;
-    r.speed[slot] = astrekon::longitude_speed(static_cast<astrekon::Body>(i), r.jd_tt, options);
+    if (r.positions.slots[slot].computed) r.speed[slot] = speeds[slot];
   }
 }
 

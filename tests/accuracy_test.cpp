@@ -261,7 +261,7 @@ TEST(Accuracy, CeresAmendmentInItsSpan) {
 // The refitted ephemeris's bounds of docs/accuracy.md, per century: the largest errors
 // tools/accuracy/accuracy.py measured over its grid of 1800-2400 (every 14935 minutes, at every
 // time of day) plus a small margin.  Declinations come truncated to hundredths of a degree (up
-// to 0.6' of the error).  Ceres, Pallas and Vesta are refitted only to 2352, 2377 and 2328 and
+// to 0.6' of the error).  Ceres and Vesta are refitted only to 2357 and 2336 and
 // are degrees off after that, in the as-written tables' mean elements.
 constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBodySlots>>, 6>
     kRefittedBounds{{
@@ -364,7 +364,7 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
            {0.20, 0.90},      // Pluto
            {0.40, 0.90},      // Chiron
            {11287, 5468},     // Ceres
-           {11335, 3892},     // Pallas
+           {0.80, 1.00},      // Pallas
            {0.40, 0.90},      // Juno
            {11335, 6588}}}},  // Vesta
     }};

@@ -20,8 +20,12 @@ static uint64_t bits_of_double(double value) {
 
 #ifdef __cplusplus
 /* The same under one name for C++ callers: bits(x) of a float or a double. */
-static inline uint32_t bits(float value) { return bits_of_float(value); }
-static inline uint64_t bits(double value) { return bits_of_double(value); }
+static inline uint32_t bits(float value) {
+  return bits_of_float(value);
+}
+static inline uint64_t bits(double value) {
+  return bits_of_double(value);
+}
 #endif
 
 #endif

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 TEST(Messages, ArgumentsQuotedSafely) {
   // Each expected text is the argument by hand: printable UTF-8 kept, every other byte \xHH.
   const std::string a200(200, 'a');

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "astrekon/speed.hpp"
 #include "events/events.hpp"
 
 namespace {
@@ -189,12 +191,9 @@ TEST(EventScan, OrdinaryStepsFindWhatAnEighthOfThemFinds) {
     EXPECT_EQ(ordinary[i].kind, fine[i].kind);
     EXPECT_EQ(ordinary[i].sign, fine[i].sign);
     // The same crossing bisected from other brackets lands within the longitudes' rounding
-    // (0.00003 degrees) of itself: seconds, unless the body moves slowly, near a station.
-    const double limit = ordinary[i].kind == EventKind::StationRetrograde ||
-                                 ordinary[i].kind == EventKind::StationDirect
-                             ? 30.0
-                             : 1.0;
-    EXPECT_NEAR(ordinary[i].jd_tt, fine[i].jd_tt, limit / kMinutesPerDay)
+    // (0.00003 degrees) of itself: seconds.  Stations too, with the five-point motion
+    // (measured over this range: 0.07 minutes at most, Saturn's).
+    EXPECT_NEAR(ordinary[i].jd_tt, fine[i].jd_tt, 1.0 / kMinutesPerDay)
         << astrekon::name(fine[i].body) << " " << astrekon::name(fine[i].kind);
   }
 }
@@ -334,6 +333,48 @@ TEST(Events, EmptyOrInvalidRangesGiveNothing) {
   }
   EXPECT_TRUE(astrekon::find_events(kJd2024, kJd2024 + 30.0, only({})).empty());
   EXPECT_TRUE(astrekon::find_events(kJd2024, kJd2024 + 30.0, only({}), 4).empty());
+}
+
+// longitude_speeds gives every body's longitude_speed from a few computations of all bodies;
+// it must be each body's own, bit for bit: at moments spread over the refitted span and beyond,
+// about the edges of Pluto's and the minor bodies' segments (where a body's own three-point
+// difference takes over), in both ephemerides, with an offset, for the minor bodies alone and
+// for a few bodies.
+TEST(Speeds, AllAtOnceAreEachBodysOwnBitForBit) {
+  std::vector<double> moments;
+  for (int k = 0; k < 120; ++k) moments.push_back(2378497.0 + 1777.7 * k);  // 1800 to 2384
+  for (const Body b : {Body::Pluto, Body::Ceres, Body::Chiron}) {
+    const std::vector<double> edges =
+        astrekon::detail::correction_edges(b, astrekon::Ephemeris::AsWritten);
+    for (std::size_t k = 0; k < edges.size(); k += std::max<std::size_t>(1, edges.size() / 6)) {
+      for (const double d : {-3.0, -1.5, -0.3, 0.3, 1.5, 3.0}) moments.push_back(edges[k] + d);
+    }
+  }
+  std::vector<Options> variants(5);
+  variants[1].ephemeris = astrekon::Ephemeris::AsWritten;
+  variants[2].offset = -24.1F;
+  variants[3].minor_only = true;
+  variants[4] = only({Body::Moon, Body::Mars, Body::Vesta});
+  const auto same = [](double x, double y) {
+    return std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y));
+  };
+  for (const Options& o : variants) {
+    for (const double jd : moments) {
+      astrekon::Speeds speeds{};
+      astrekon::longitude_speeds(jd, o, speeds);
+      for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+        const auto body = static_cast<Body>(i);
+        if (!o.bodies.contains(body)) {
+          EXPECT_TRUE(std::isnan(speeds[static_cast<std::size_t>(i)])) << i;
+          continue;
+        }
+        const double own = astrekon::longitude_speed(body, jd, o);
+        EXPECT_TRUE(same(speeds[static_cast<std::size_t>(i)], own))
+            << astrekon::name(body) << " at JD " << jd << ": "
+            << speeds[static_cast<std::size_t>(i)] << " and " << own;
+      }
+    }
+  }
 }
 
 // On many threads the sink receives exactly what one thread gives it, in the same order: every

@@ -180,7 +180,7 @@ class ObjectsTest(unittest.TestCase):
         self.assertEqual([b.name for b in p], [body.name for body in astrekon.Body])
         for key in (astrekon.Body.Mars, "Mars", "mars", "MARS", 5):
             with self.subTest(key):
-                self.assertEqual(p[key], p.bodies and p[astrekon.Body.Mars])
+                self.assertEqual(p[key], p[astrekon.Body.Mars])
                 self.assertIn(key, p)
         self.assertEqual(p.bodies, tuple(astrekon.Body))
 

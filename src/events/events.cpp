@@ -31,6 +31,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -89,6 +90,22 @@ std::vector<double> segment_edges(Body body, Ephemeris ephemeris) {
   return jd;
 }
 
+// The same edges, made once for every body and both ephemerides and then shared: a scan, and
+// every call of longitude_speed, takes them from here without allocating or sorting.
+const std::vector<double>& shared_segment_edges(Body body, Ephemeris ephemeris) {
+  using PerEphemeris = std::array<std::vector<double>, 2>;
+  static const std::array<PerEphemeris, kBodySlots> kEdges = [] {
+    std::array<PerEphemeris, kBodySlots> edges;
+    for (int i = kFirstBody; i <= kLastBody; ++i) {
+      const auto b = static_cast<Body>(i);
+      edges[static_cast<std::size_t>(i)] = {segment_edges(b, Ephemeris::Refitted),
+                                            segment_edges(b, Ephemeris::AsWritten)};
+    }
+    return edges;
+  }();
+  return kEdges[static_cast<std::size_t>(index(body))][ephemeris == Ephemeris::Refitted ? 0 : 1];
+}
+
 // The Moon's quantities that its events follow.
 struct MoonSample {
   double longitude;   // degrees, offset included
@@ -103,7 +120,7 @@ class BodyScan {
       : body_(body),
         options_(options),
         scan_(detail::event_scan(body)),
-        edges_(segment_edges(body, options.ephemeris)),
+        edges_(shared_segment_edges(body, options.ephemeris)),
         out_(out) {
     scan_.step *= step_scale;
   }
@@ -111,8 +128,30 @@ class BodyScan {
   // The motion in longitude at jd, degrees a day (longitude_speed).  The Sun and the Moon,
   // whose scans look for no station, take the difference over half a day and a day.
   double speed(double jd) {
-    if (!(scan_.half_width > 0.0)) scan_.half_width = kSpeedHalfWidth;
+    use_speed_width();
     return motion(jd);
+  }
+
+  // Whether the five points of the motion about jd lie inside the segment that holds it.
+  bool five_points_fit(double jd) const {
+    double lower = 0.0;
+    double upper = 0.0;
+    segment(jd, lower, upper);
+    const double h = scan_.half_width;
+    return jd - 2.0 * h >= lower && jd + 2.0 * h <= upper;
+  }
+
+  // The five-point difference from the longitudes at jd + h, jd - h, jd + 2h and jd - 2h.
+  static double five_point(double plus, double minus, double plus2, double minus2, double h) {
+    return (8.0 * signed_angle(plus - minus) - signed_angle(plus2 - minus2)) / (12.0 * h);
+  }
+
+  // The half-width of the motion's difference, days (the speed's after use_speed_width).
+  double half_width() const { return scan_.half_width; }
+
+  // The Sun and the Moon take the speed's half-width, their scans having none.
+  void use_speed_width() {
+    if (!(scan_.half_width > 0.0)) scan_.half_width = kSpeedHalfWidth;
   }
 
   // Appends the events from `from` to `to` to the output, in order of time.
@@ -184,15 +223,14 @@ class BodyScan {
   // minutes, opposite ways for retrograde and direct.  Near an edge of the segment that holds
   // jd, where the five points do not fit, the three-point difference cut at the edge.
   double motion(double jd) const {
+    const double h = scan_.half_width;
+    if (five_points_fit(jd)) {
+      return five_point(longitude(jd + h), longitude(jd - h), longitude(jd + 2.0 * h),
+                        longitude(jd - 2.0 * h), h);
+    }
     double lower = 0.0;
     double upper = 0.0;
     segment(jd, lower, upper);
-    const double h = scan_.half_width;
-    if (jd - 2.0 * h >= lower && jd + 2.0 * h <= upper) {
-      const double near = signed_angle(longitude(jd + h) - longitude(jd - h));
-      const double far = signed_angle(longitude(jd + 2.0 * h) - longitude(jd - 2.0 * h));
-      return (8.0 * near - far) / (12.0 * h);
-    }
     const double a = std::max(jd - scan_.half_width, lower);
     const double b = std::min(jd + scan_.half_width, upper);
     if (!(b > a)) return 0.0;
@@ -284,7 +322,7 @@ class BodyScan {
   Body body_;
   const Options& options_;
   detail::EventScan scan_;
-  std::vector<double> edges_;
+  const std::vector<double>& edges_;
   std::vector<Event>& out_;
 };
 
@@ -579,6 +617,41 @@ double longitude_speed(Body body, double jd_tt, const Options& options) {
   std::vector<Event> unused;
   BodyScan scan(body, options, 1.0, unused);
   return scan.speed(jd_tt);
+}
+
+void longitude_speeds(double jd_tt, const Options& options, Speeds& out) {
+  // Every half-width is one of these, and twice one of them is the next: the longitudes of
+  // every body at jd +- 0.5, 1, 2 and 4 days, one computation of all bodies each, as needed.
+  static constexpr std::array<double, 4> kSteps = {0.5, 1.0, 2.0, 4.0};
+  std::array<std::optional<Positions>, 2 * kSteps.size()> at;
+  const auto longitude_at = [&](Body body, double offset, double sign) {
+    std::size_t k = 0;
+    while (k + 1 < kSteps.size() && kSteps[k] != offset) ++k;
+    std::optional<Positions>& p = at[2 * k + (sign > 0.0 ? 0 : 1)];
+    if (!p)
+      p = compute(Moment::from_julian_day(sign > 0.0 ? jd_tt + offset : jd_tt - offset), options);
+    return body == Body::Moon ? p->moon.longitude : static_cast<double>((*p)[body].longitude);
+  };
+  std::vector<Event> unused;
+  for (int i = 0; i < kBodySlots; ++i) {
+    const auto body = static_cast<Body>(i);
+    out[static_cast<std::size_t>(i)] = std::nan("");
+    if (i < kFirstBody || !options.bodies.contains(body)) continue;
+    const bool planet = i >= index(Body::Mercury) && i <= index(Body::Pluto);
+    BodyScan scan(body, options, 1.0, unused);
+    scan.use_speed_width();
+    const double h = scan.half_width();
+    const bool listed = std::find(kSteps.begin(), kSteps.end(), h) != kSteps.end() &&
+                        std::find(kSteps.begin(), kSteps.end(), 2.0 * h) != kSteps.end();
+    if ((options.minor_only && planet) || !listed || !scan.five_points_fit(jd_tt)) {
+      // Not among the bodies compute gives, an unusual width, or near a segment's edge.
+      out[static_cast<std::size_t>(i)] = longitude_speed(body, jd_tt, options);
+      continue;
+    }
+    out[static_cast<std::size_t>(i)] = BodyScan::five_point(
+        longitude_at(body, h, 1.0), longitude_at(body, h, -1.0), longitude_at(body, 2.0 * h, 1.0),
+        longitude_at(body, 2.0 * h, -1.0), h);
+  }
 }
 
 std::vector<Event> find_events(double from_jd_tt, double to_jd_tt, const Options& options,

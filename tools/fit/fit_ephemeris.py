@@ -82,9 +82,12 @@ BODIES = [
 ]
 TARGET = {"longitude": 0.20, "latitude": 0.20, "radius": 0.10}
 SHORTEST = 0.004
-# A body's refitted span ends where a segment of any of its series misses this (arcminutes seen
-# from the Earth): there its mean elements have drifted too far for the series to follow.
-HARD = 0.45
+# A body's refitted span ends where a segment of any of its series misses these (arcminutes
+# seen from the Earth), or meets the one before with a step above HARD_STEP: there its mean
+# elements have drifted too far for the series to follow.  The longitude's keeps the position
+# within 1' of the peer, the latitude's the declination within 0.5' beyond its truncation.
+HARD = {"longitude": 0.8, "latitude": 0.45, "radius": 0.3}
+HARD_STEP = 0.04
 STEP = 0.02  # the mismatch at a join aimed at, arcminutes seen from the Earth
 ARCMIN_PER_RADIAN = 60.0 * 180.0 / math.pi
 ABERRATION = 9.9387e-05  # radians, the engine's constant of annual aberration
@@ -482,10 +485,15 @@ def main():
         results = pool.map(fit_one, jobs)
     ends = {}
     for name, series, segments, _ in results:
+        job = next(j for j in jobs if j[0] == name and j[1] == series)
+        previous = None
         for low, _, segment in segments:
-            if segment.error > HARD:
+            step = 0.0 if previous is None else measure(job[2], job[3], job[4], [
+                [previous[0], low, previous[2]], [low, low + 1e-9, segment]])[1]
+            if segment.error > HARD[series] or step > HARD_STEP:
                 ends[name] = min(ends.get(name, T_LAST), low)
                 break
+            previous = (low, None, segment)
     for name, series, segments, _ in results:
         end = ends.get(name, T_LAST)
         kept = [segment for segment in segments if segment[0] < end]
