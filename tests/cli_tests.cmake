@@ -602,6 +602,13 @@ if(ASTREKON_TOOL_HAS_ZONES)
   cli_error(zone_error_with_offset --tz@@Europe/Berlin@@2024-01-01T00:00Z "date-time '2024-01-01T00:00Z' gives its offset from UTC")
   cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
   cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
+  # --tz local takes the zone of the TZ variable (set for these runs).
+  cli_test(zone_local_from_tz ARGS --tz@@local@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT@@\nLocal time 1987-06-14 14:30:00 CEST \\(UTC\\+02:00, Europe/Berlin\\)\n")
+  cli_test(zone_local_from_tz_with_colon ARGS --tz@@local@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT")
+  set_tests_properties(cli_zone_local_from_tz PROPERTIES ENVIRONMENT "TZ=Europe/Berlin")
+  set_tests_properties(cli_zone_local_from_tz_with_colon PROPERTIES ENVIRONMENT "TZ=:Europe/Berlin")
   # Each line of --batch is a local time in the zone too, and a skipped one is that line's error.
   cli_test(zone_batch ARGS --batch@@--keep-going@@--tz@@Europe/Berlin@@--format@@csv@@--bodies@@sun
     STATUS 2 LINES 3 INPUT "1987-06-14T14:30\\n2024-03-31T02:30\\n1850-06-01T12:00\\n"
