@@ -194,6 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.seconds = static_cast<float>(real(0.0, 60.0));
   }
   astrekon::Options o;
+  o.ephemeris = astrekon::Ephemeris::AsWritten;  // the tables whose bits the C interface gives
   o.offset = static_cast<float>(real(-360.0, 360.0));
   if (in.byte() % 2) o.obliquity = static_cast<float>(real(0.38, 0.43));
   const uint8_t flags = in.byte();
