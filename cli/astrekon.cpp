@@ -120,7 +120,7 @@ int run_single(const Config& c) {
   add_chart(c, r);
   check_chart(c, r);
   r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r));
-  astrekon::cli::add_speeds(r, c.options);
+  astrekon::cli::add_speeds(r, c);
   astrekon::cli::Writer w(stdout, c, false);
   w.row(r);
   w.finish();
@@ -224,7 +224,7 @@ class RangeWriter {
       // With --sidereal each moment has its own offset.
       r.positions =
           astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c_, r));
-      astrekon::cli::add_speeds(r, c_.options);
+      astrekon::cli::add_speeds(r, c_);
       w_.text(r, chunk.start + k == 0, text, notes);
     }
   }
@@ -306,7 +306,7 @@ int run_batch(const Config& c) {
       check_chart(c, r);
       r.positions =
           astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r));
-      astrekon::cli::add_speeds(r, c.options);
+      astrekon::cli::add_speeds(r, c);
       w.row(r);
       if (std::fflush(stdout) != 0) break;
     } catch (const astrekon::cli::UsageError& e) {

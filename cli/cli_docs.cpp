@@ -308,7 +308,16 @@ std::string fish_completion() {
   const std::string named = command_names(~0U);
   std::string out =
       "# fish completion for astrekon, written by the build from the tool's tables.\n"
-      "complete -c astrekon -f\n";
+      "complete -c astrekon -f\n"
+      "# The bodies' names after what a comma-separated list already holds.\n"
+      "function __astrekon_bodies\n"
+      "  set -l head (string replace -r '[^,]*$' '' -- (commandline -ct))\n"
+      "  for name in " +
+      body_names() +
+      "\n"
+      "    echo $head$name\n"
+      "  end\n"
+      "end\n";
   for (const CommandSpec& c : command_table()) {
     out += "complete -c astrekon -n " + single_quoted("not __fish_seen_subcommand_from " + named) +
            " -a " + std::string(c.name) + " -d " + single_quoted(c.summary) + "\n";
@@ -329,11 +338,16 @@ std::string fish_completion() {
     out += " -l " + std::string(o.name.substr(2));
     if (!o.short_name.empty()) out += " -s " + std::string(o.short_name.substr(1));
     if (!o.value.empty()) {
-      out += " -r";
+      // A file name: files offered; else the choices only, or nothing for a typed value.
       if (o.choices == "@file") {
-        out += " -F";
-      } else if (!o.choices.empty()) {
-        out += " -a " + single_quoted(choice_words(o));
+        out += " -r -F";
+      } else {
+        out += " -x";
+        if (o.choices == "@bodies") {
+          out += " -a '(__astrekon_bodies)'";
+        } else if (!o.choices.empty()) {
+          out += " -a " + single_quoted(choice_words(o));
+        }
       }
     }
     out += " -d " + single_quoted(joined(o.help)) + "\n";

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -318,12 +319,16 @@ std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
          ": placed by the written tables, off by degrees";
 }
 
-void add_speeds(Row& r, const astrekon::Options& options) {
+void add_speeds(Row& r, const Config& c) {
   astrekon::Speeds speeds{};
-  astrekon::longitude_speeds(r.jd_tt, options, speeds);  // each body's longitude_speed
+  if (c.speed) astrekon::longitude_speeds(r.jd_tt, c.options, speeds);  // each longitude_speed
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    if (r.positions.slots[slot].computed) r.speed[slot] = speeds[slot];
+    if (!c.speed) {
+      r.speed[slot] = std::numeric_limits<double>::quiet_NaN();  // not asked for: null
+    } else if (r.positions.slots[slot].computed) {
+      r.speed[slot] = speeds[slot];
+    }
   }
 }
 
@@ -444,7 +449,7 @@ std::string Writer::body_cells(const astrekon::BodyPosition& b, double speed) co
   }
   return fixed_width(longitude, 4, 9) + "  " + pad_left(sign_position(longitude, style_), columns) +
          (b.retrograde() ? " R " : "   ") + fixed_width(b.declination(), 2, 7) + " " +
-         fixed_width(speed, 4, 8);
+         (std::isfinite(speed) ? fixed_width(speed, 4, 8) : std::string("       -"));
 }
 
 void Writer::table_single(const Row& r, RowNotes& notes) const {

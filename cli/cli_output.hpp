@@ -29,7 +29,8 @@ struct Row {
 };
 
 // The speeds of a row whose positions are set.
-void add_speeds(Row& r, const astrekon::Options& options);
+// With --no-speed, NaN for each: shown as null, an empty field and -.
+void add_speeds(Row& r, const Config& c);
 
 // How positions and degrees are written: the precision of a position within its sign, and
 // ASCII ("d", "deg", "dT") in place of the degree sign and Delta T's letter.

@@ -390,9 +390,10 @@ constexpr CommandSpec kCommands[] = {
     {Command::Positions, "positions", true,
      "[OPTIONS] [WHEN]\n[OPTIONS] --from WHEN --to WHEN [--step STEP]",
      "positions of the bodies at a moment or over a range of moments",
-     "Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde) "
-     "and\ndeclinations of the Sun, the Moon, Mercury to Pluto, Chiron, Ceres, Pallas, Juno and "
-     "Vesta;\nthe Moon's latitude, distance and node; the nutation.\n"},
+     "Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde),"
+     "\ndeclinations and speeds (degrees a day) of the Sun, the Moon, Mercury to Pluto, Chiron, "
+     "Ceres,\nPallas, Juno and Vesta, and in CSV and JSON their ecliptic latitudes, distances "
+     "and right\nascensions; the Moon's node; the nutation.\n"},
     {Command::Events, "events", false, "[OPTIONS] --from WHEN --to WHEN",
      "sign ingresses, stations, the Moon's node crossings and phases over a range",
      "events lists the sign ingresses (offset included) of every body, the stations of Mercury "
@@ -657,6 +658,11 @@ constexpr OptionSpec kOptions[] = {
      "extrapolated",
      "astrekon --any-epoch -9000-01-01",
      [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
+    {"--no-speed", "", "", kPositions,
+     "leave out the speeds (they take eight more computations of the bodies a\nmoment: a range "
+     "is made about six times faster without them)",
+     "astrekon --no-speed --from 1900-01-01 --to 2000-01-01 --format csv",
+     [](ParseState& s, std::string_view) { s.c.speed = false; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
@@ -950,7 +956,9 @@ Config parse_help(const std::vector<std::string_view>& args) {
   c.command = Command::Help;
   c.help = true;
   if (args.size() > 2) throw UsageError("unexpected argument " + quoted(args[2]));
-  if (args.size() == 2) {
+  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+    c.help_topic = Command::Help;  // astrekon help --help
+  } else if (args.size() == 2) {
     const CommandSpec* topic = find_command(args[1]);
     if (topic == nullptr) unknown_command(args[1]);
     c.help_topic = topic->command;
@@ -1112,8 +1120,14 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   }
   finish(s, now);
   if (s.misplaced != nullptr) {
+    std::string takers;  // the subcommands that do take it
+    for (const CommandSpec& command : kCommands) {
+      if ((s.misplaced->commands & only(command.command)) == 0) continue;
+      takers += (takers.empty() ? "" : ", ") + std::string(command.name);
+    }
     throw UsageError(std::string(s.misplaced->name) + " is not an option of " +
-                     std::string(command_spec(s.c.command).name));
+                     std::string(command_spec(s.c.command).name) + " (it is one of " + takers +
+                     ")");
   }
   return s.c;
 }

@@ -138,6 +138,7 @@ struct Config {
   bool force = false;
   bool batch = false;       // --batch or the moment "-": one moment a line from standard input
   bool keep_going = false;  // --keep-going: a bad line of the batch is skipped, not the end
+  bool speed = true;        // the bodies' speeds (--no-speed: left out)
   // --threads; by default the machine's cores
   unsigned threads = machine_threads();
   bool bodies_given = false;  // --bodies was on the command line

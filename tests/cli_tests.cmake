@@ -51,6 +51,7 @@ cli_test(help_of_events ARGS events@@--help STATUS 0
 cli_test(help_subcommand_names_a_topic ARGS help@@graph STATUS 0
   STDOUT "^Usage: astrekon graph \\[OPTIONS\\]@@--modulus DEG @@-o, --output FILE @@only from 1899-12-31 12:00"
   STDOUT_NOT "\n  --step @@\n  --format @@Usage: astrekon .OPTIONS")
+cli_test(help_of_help ARGS help@@--help STATUS 0 STDOUT "^Usage: astrekon help .SUBCOMMAND.\n\nhelp shows ")
 cli_test(help_subcommand_alone_is_the_whole_help ARGS help STATUS 0
   STDOUT "^Usage: astrekon \\[OPTIONS\\] \\[WHEN\\]\n@@astrekon events .OPTIONS@@astrekon graph .OPTIONS@@astrekon help .SUBCOMMAND@@--modulus @@--step ")
 cli_test(positions_by_name ARGS positions@@--bodies@@sun@@2000-01-01T12:00Z STATUS 0
@@ -157,6 +158,13 @@ cli_test(names_in_any_case_and_spaced_lists
   ARGS "--format@@JSON@@--bodies@@Sun,  moon ,MARS@@2024-01-01" STATUS 0 JSON
   STDOUT "\"sun\":{\"name\":\"Sun\"@@\"moon\":{\"name\":\"Moon\"@@\"mars\":{\"name\":\"Mars\""
   STDOUT_NOT "\"venus\"")
+
+# --no-speed leaves the speeds out and says so: null in JSON, - in the table (the Sun's other
+# fields as with them).
+cli_test(no_speed_json ARGS --no-speed@@--format@@json@@--bodies@@sun@@2024-01-01 STATUS 0 JSON
+  STDOUT "\"declination\":-23\\.0[0-9],\"speed\":null,\"latitude\":0,\"distance_au\":0\\.9833")
+cli_test(no_speed_table ARGS --no-speed@@--bodies@@sun@@2024-01-01 STATUS 0
+  STDOUT "\nSun +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9] +-\n")
 
 # --- --batch: one moment a line of standard input, one result a line, in the order read
 set(batch_lines "2000-01-01T12:00Z\\n\\n  # a comment\\n--jd 2451545.0\r\\n2024-01-01 # with a comment\\n")
@@ -290,7 +298,7 @@ cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': ex
 cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
-cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events")
+cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events \\(it is one of positions\\)")
 cli_error(error_batch_with_a_moment --batch@@2024-01-01 "--batch reads its moments from standard input, not the command line")
 cli_error(error_batch_with_a_range -@@--from@@2024-01-01@@--to@@2024-01-02 "--batch reads its moments from standard input, not a range")
 cli_error(error_keep_going_without_batch --keep-going@@2024-01-01 "--keep-going is for --batch")
@@ -486,6 +494,8 @@ cli_error(graph_error_without_output graph@@--from@@2024-01-01@@--to@@2025-01-01
 if(TARGET astrekon_docs)
   find_program(ASTREKON_BASH bash)
   find_program(ASTREKON_GROFF groff)
+  find_program(ASTREKON_ZSH zsh)
+  find_program(ASTREKON_FISH fish)
   if(ASTREKON_BASH)
     add_test(NAME cli_manual_and_completions_name_every_option
       COMMAND ${CMAKE_COMMAND} -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon
@@ -495,6 +505,7 @@ if(TARGET astrekon_docs)
               -DZSH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/zsh/site-functions/_astrekon
               -DFISH=${cli_prefix}/${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d/astrekon.fish
               -DBASH_SHELL=${ASTREKON_BASH} -DGROFF=${ASTREKON_GROFF}
+              -DZSH_SHELL=${ASTREKON_ZSH} -DFISH_SHELL=${ASTREKON_FISH}
               -P ${CMAKE_CURRENT_SOURCE_DIR}/run_docs.cmake)
     set_tests_properties(cli_manual_and_completions_name_every_option PROPERTIES
       FIXTURES_REQUIRED astrekon_cli)

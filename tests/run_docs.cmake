@@ -5,8 +5,11 @@
 #   -DMAN=        the installed astrekon.1
 #   -DBASH=  -DZSH=  -DFISH=   the installed completions
 #   -DBASH_SHELL= bash, to run the bash completion; -DGROFF= groff, to check the page (optional)
+#   -DZSH_SHELL=  zsh, to check the zsh completion's syntax (optional)
+#   -DFISH_SHELL= fish, to check the fish completion's syntax and run it (optional)
 # Every name must appear in `astrekon --help`, in the manual page (with its hyphens as \-), in
-# the three completions; the bash completion must offer what each case of a table expects.
+# the three completions; the bash and the fish completion must offer what each case of a table
+# expects.
 cmake_minimum_required(VERSION 3.25)
 
 function(fail message)
@@ -103,3 +106,34 @@ foreach(case IN LISTS cases)
     fail("bash completion of '${typed}': offered '${offered}', expected '${expected}'")
   endif()
 endforeach()
+
+if(ZSH_SHELL)
+  execute_process(COMMAND ${ZSH_SHELL} -n ${ZSH} RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    fail("zsh finds the completion faulty:\n${err}")
+  endif()
+endif()
+
+# fish: the same cases, each candidate the first field of a line of `complete -C`.
+if(FISH_SHELL)
+  execute_process(COMMAND ${FISH_SHELL} --no-config -n ${FISH} RESULT_VARIABLE status
+    ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    fail("fish finds the completion faulty:\n${err}")
+  endif()
+  foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 typed)
+    list(LENGTH parts n)
+    set(expected "")
+    if(n GREATER 1)
+      list(GET parts 1 expected)
+    endif()
+    execute_process(COMMAND ${FISH_SHELL} --no-config -c
+      "source '${FISH}'; complete -C '${typed}' | string split -f1 \\t | string join ' '; true"
+      OUTPUT_VARIABLE offered OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT offered STREQUAL "${expected}")
+      fail("fish completion of '${typed}': offered '${offered}', expected '${expected}'")
+    endif()
+  endforeach()
+endif()

@@ -1,14 +1,13 @@
-// The names of the zodiac's signs and of the bodies as written on tables, files and charts:
-// the signs' full names, three-letter abbreviations and glyphs, the bodies' glyphs, and the
-// note that goes with a minor body placed outside its fitted range.  Header only, constexpr
-// data: the tool's tables, CSV and JSON, its graphic ephemeris and the chart wheel all read
-// these, so a name is written once.
+// The names of the zodiac's signs as written on tables, files and charts: their full names and
+// three-letter abbreviations, and the note that goes with a minor body placed outside its
+// fitted range.  Header only, constexpr data: the tool's tables, CSV and JSON, its graphic
+// ephemeris, the chart wheel and the Python module all read these, so a name is written once
+// (the bodies' names are astrekon::name; the wheel draws the signs' and bodies' symbols as
+// paths, render/glyphs.cpp).
 #ifndef ASTREKON_ZODIAC_HPP
 #define ASTREKON_ZODIAC_HPP
 
 #include <string_view>
-
-#include "astrekon/astrekon.hpp"
 
 namespace astrekon {
 
@@ -23,18 +22,6 @@ inline constexpr std::string_view kSignNames[kSignCount] = {
 // The three-letter abbreviations of tables, CSV and JSON: "Ari" .. "Pis".
 inline constexpr std::string_view kSignAbbreviations[kSignCount] = {
     "Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-
-// The glyphs, UTF-8, U+2648 ARIES .. U+2653 PISCES.
-inline constexpr std::string_view kSignGlyphs[kSignCount] = {
-    "\u2648", "\u2649", "\u264A", "\u264B", "\u264C", "\u264D",
-    "\u264E", "\u264F", "\u2650", "\u2651", "\u2652", "\u2653"};
-
-// The glyphs of the bodies, UTF-8, indexed like Body (slot 0 unused): the Sun U+2609, the Moon
-// U+263D, Mercury to Pluto U+263F..U+2647 (the Earth's U+2641 skipped), Chiron U+26B7, Ceres,
-// Pallas, Juno and Vesta U+26B3..U+26B6.
-inline constexpr std::string_view kBodyGlyphs[kBodySlots] = {
-    "",       "\u2609", "\u263D", "\u263F", "\u2640", "\u2642", "\u2643", "\u2644",
-    "\u2645", "\u2646", "\u2647", "\u26B7", "\u26B3", "\u26B4", "\u26B5", "\u26B6"};
 
 // The span over which Chiron and the four asteroids are fitted, and the note that marks (with
 // an asterisk) a minor body placed outside it.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "astrekon/astrekon.hpp"
 #include "astrekon/zodiac.hpp"
 #include "render/glyphs.hpp"
 #include "render/svg.hpp"
@@ -30,9 +31,6 @@ constexpr double kGlyphScale = 1.1;  // body symbols: 22 units
 constexpr double kSignScale = 1.0;
 constexpr double kLabelBox = 32.0;  // the room a symbol needs along its ring: its box's diagonal
 
-constexpr const char* kBodyNames[16] = {"",        "Sun",    "Moon",   "Mercury", "Venus", "Mars",
-                                        "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Chiron",
-                                        "Ceres",   "Pallas", "Juno",   "Vesta"};
 // Fire, earth, air, water, in the signs' order.
 constexpr const char* kElementColours[4] = {"#c0392b", "#2e7d32", "#b7950b", "#1f5fbf"};
 
@@ -187,9 +185,11 @@ void ring(std::string& out, const Geometry& g, const std::vector<WheelBody>& bod
     char degree[8], minute[8];
     std::snprintf(degree, sizeof degree, "%ld\xc2\xb0", in_sign / 60);
     std::snprintf(minute, sizeof minute, "%02ld'", in_sign % 60);
-    const char* name = b.body >= 1 && b.body <= 15 ? kBodyNames[b.body] : "";
+    const std::string name(b.body >= kFirstBody && b.body <= kLastBody
+                               ? astrekon::name(static_cast<Body>(b.body))
+                               : std::string_view());
     append(out, "<g class=\"body\" data-body=\"%s\" data-ring=\"%s\" data-longitude=\"%.6f\">\n",
-           name, outer ? "outer" : "inner", lon);
+           name.c_str(), outer ? "outer" : "inner", lon);
     // The true place: a tick on the edge, and a line to the symbol.
     line(out, g, lon, edge - direction * 6.0, edge, "stroke=\"#333\" stroke-width=\"1.2\"");
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
