@@ -15,7 +15,8 @@ Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt");
 datetime64 is read as a naive datetime.  scale="tt" reads datetimes and texts as TT too.  Dates before 1582-10-15 are on the Julian calendar, later
 ones on the Gregorian, as in the tool (so datetime(1066, 10, 14) is the Julian 14 October
 1066).  A moment in UT is turned into TT with ΔT from the library's model (delta_t_at), or with
-delta_t= seconds.  Many moments: a NumPy array or a sequence of any of these.
+delta_t= seconds.  Many moments: a NumPy array (or an array-like such as a pandas column) or a
+sequence of any of these.
 
 Units, as in the C++ API: longitudes, latitudes, right ascensions, declinations, nodes and
 offsets in degrees; speeds in degrees a day; the obliquity of positions (given and returned) and
@@ -239,6 +240,8 @@ def _moment(when, ut, tt, scale, delta_t):
     if len(given) != 1:
         raise TypeError("give one moment: positions(when), positions(ut=JD) or positions(tt=JD)")
     what, value = given[0]
+    if not isinstance(value, (_np.ndarray, _np.generic)) and hasattr(value, "__array__"):
+        value = _np.asarray(value)  # a pandas Series or index, say
     if isinstance(value, _np.ndarray) and value.ndim == 0:
         value = value[()]  # a NumPy scalar
     if scale not in (None, "ut", "tt"):

@@ -334,6 +334,14 @@ class ManyMomentsTest(unittest.TestCase):
         self.assertEqual(astrekon.positions(stamps, bodies=["Sun"]).jd_ut.tolist(),
                          [astrekon.julian_day(d) for d in naive])
         self.assertEqual(astrekon.positions(stamps[0]), astrekon.positions(naive[0]))
+
+        class Column:
+            """An array-like that is no ndarray (as a pandas column is)."""
+            def __array__(self, dtype=None):
+                return stamps
+
+        self.assertEqual(astrekon.positions(Column(), bodies=["Sun"]).jd_ut.tolist(),
+                         [astrekon.julian_day(d) for d in naive])
         tt = astrekon.positions(tt=[2451545.0, 2451546.0])
         self.assertTrue(np.isnan(tt.jd_ut).all())
         self.assertEqual(astrekon.positions(tt=range(2451545, 2451547))["Mars"].longitude.tolist(),
