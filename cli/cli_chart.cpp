@@ -85,9 +85,9 @@ std::string local_text(const ZonedTime& z) {
          utc_offset_text(z.offset_seconds) + ", " + z.zone + ")";
 }
 
-int house_of_body(const Row& r, const astrekon::BodyPosition& b) {
-  if (!has_houses(r) || !b.computed) return 0;
-  return astrekon::house_of(*r.chart, static_cast<double>(b.longitude)).house;
+astrekon::HousePosition house_of_body(const Row& r, const astrekon::BodyPosition& b) {
+  if (!has_houses(r) || !b.computed) return {};
+  return astrekon::house_of(*r.chart, static_cast<double>(b.longitude));
 }
 
 void write_chart_lines(std::FILE* out, const Config& c, const Row& r, TextStyle style) {

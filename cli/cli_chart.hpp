@@ -19,8 +19,9 @@ std::string place_text(const astrekon::Place& p);
 // A local time as "1987-06-14 14:30:00 CEST (UTC+02:00, Europe/Berlin)".
 std::string local_text(const ZonedTime& z);
 
-// The house of a body in the row's chart: 1..12, 0 without one.
-int house_of_body(const Row& r, const astrekon::BodyPosition& b);
+// The house of a body in the row's chart (house 1..12 and the degrees past its cusp; house 0
+// without one).
+astrekon::HousePosition house_of_body(const Row& r, const astrekon::BodyPosition& b);
 
 // The CSV columns of the chart (each with its leading comma; none without a place, zone or
 // sidereal zodiac), and the row's values for them.

@@ -101,6 +101,11 @@ std::string general_number(double x, const char* null_text) {
   return std::isfinite(x) ? general_text(x, 9) : std::string(null_text);
 }
 
+// A body's house and the degrees it lies past the house's cusp, for the single table.
+std::string house_cells(const astrekon::HousePosition& h) {
+  return h.house > 0 ? format("  %5d  %5.2f", h.house, h.degrees) : std::string("      -");
+}
+
 bool marked(const astrekon::BodyPosition& p) {
   return p.computed && !p.in_fitted_range;
 }
@@ -463,7 +468,7 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
   std::fprintf(out_, "%s\n", ephemeris_line(config_.options.ephemeris).c_str());
   std::fprintf(out_, "%-9s %9s  %s %7s %8s%s\n", "Body", "Longitude",
                pad(pad_left("Position", columns), columns + 2).c_str(), "Decl.", "Speed",
-               houses ? "  House" : "");
+               houses ? "  House  Into" : "");
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!b.computed) continue;
@@ -479,7 +484,7 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
     }
     std::fprintf(out_, "%-9s %s%s\n", label.c_str(),
                  body_cells(b, r.speed[static_cast<std::size_t>(i)]).c_str(),
-                 houses ? format("  %5d", house_of_body(r, b)).c_str() : "");
+                 houses ? house_cells(house_of_body(r, b)).c_str() : "");
   }
   if (p[astrekon::Body::Moon].computed) {
     std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
@@ -530,7 +535,7 @@ void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& not
     if (!bodies.contains(b.body)) continue;
     std::string cell = b.computed ? body_cells(b, r.speed[static_cast<std::size_t>(i)]) : "-";
     if (chart && b.computed) {
-      const int house = house_of_body(r, b);
+      const int house = house_of_body(r, b).house;
       cell += house > 0 ? format(" %2d", house) : std::string("  -");
     }
     const bool missing = note_unavailable(r, b, notes);
@@ -566,7 +571,8 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       if (b.body == astrekon::Body::Moon) {
         header += ",moon_distance_km,moon_node,moon_node_kind";
       }
-      if (config_.place) header.append(",").append(n).append("_house");
+      if (config_.place)
+        header.append(",").append(n).append("_house,").append(n).append("_house_degrees");
     }
     if (config_.any_epoch) header += ",extrapolated";
     header += chart_csv_header(config_);
@@ -597,9 +603,11 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
               (p.moon.true_node ? "true" : "mean");
     }
     if (config_.place) {
-      const int house = house_of_body(r, b);
+      const astrekon::HousePosition h = house_of_body(r, b);
       line += ',';
-      if (house > 0) put_int(line, house);
+      if (h.house > 0) put_int(line, h.house);
+      line += ',';
+      if (h.house > 0) line += fixed_text(h.degrees, 4);
     }
   }
   if (config_.any_epoch) line += extrapolated(r.jd) ? ",1" : ",0";
@@ -636,12 +644,13 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
                   std::string(",\"extrapolated\":") + (extrapolated(r.jd) ? "true" : "false"));
     }
     if (config_.place) {
-      const int house = house_of_body(r, b);
+      const astrekon::HousePosition h = house_of_body(r, b);
       std::string field = ",\"house\":";
-      if (house > 0) {
-        put_int(field, house);
+      if (h.house > 0) {
+        put_int(field, h.house);
+        field += ",\"house_degrees\":" + fixed_text(h.degrees, 4);
       } else {
-        field += "null";
+        field += "null,\"house_degrees\":null";
       }
       body.insert(body.size() - 1, field);
     }

@@ -590,7 +590,8 @@ constexpr OptionSpec kOptions[] = {
      kSystemNames},
     {"--tz", "", "ZONE", kComputing,
      "the times given are local times in this zone (an IANA name such as\nEurope/Berlin, with "
-     "its historical rules); the zone may also follow the time",
+     "its historical rules; local: the TZ variable's zone, else\nthe system's); the zone may "
+     "also follow the time",
      "astrekon --tz Europe/Berlin 1987-06-14T14:30",
      [](ParseState& s, std::string_view v) {
        if (v.empty()) throw UsageError("invalid --tz '': an empty zone name");
@@ -775,6 +776,7 @@ void finish_chart(ParseState& s) {
     if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");
     c.zone = std::string(*s.zone_text);
   }
+  if (c.zone == "local") c.zone = local_zone_name();
   if (!c.zone.empty()) {
     if (c.tt) throw UsageError("--tt and a time zone exclude each other");
     if (s.jd_text) throw UsageError("--jd is UT: it takes no time zone");

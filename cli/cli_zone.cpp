@@ -7,6 +7,7 @@
 #include "cli_zone.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,16 @@ ZonedTime resolve_local_time(double local_jd, std::string_view zone, const FoldC
   return zoned(jd_ut, local_jd, chosen, zone);
 }
 
+std::string local_zone_name() {
+  const char* tz = std::getenv("TZ");
+  if (tz != nullptr && *tz != '\0') return std::string(tz[0] == ':' ? tz + 1 : tz);
+  try {
+    return std::string(date::current_zone()->name());
+  } catch (const std::exception&) {
+    throw UsageError("--tz local: neither the TZ variable nor the system names a time zone");
+  }
+}
+
 ZonedTime local_time_at(double jd_ut, std::string_view zone) {
   const date::time_zone* tz = find_zone(zone);
   const date::sys_seconds when{seconds_of(jd_ut)};
@@ -133,6 +144,10 @@ bool zones_available() {
 ZonedTime resolve_local_time(double, std::string_view zone, const FoldChoice&, std::string_view) {
   throw UsageError("this astrekon was built without the time-zone library: give " + quoted(zone) +
                    " as an offset from UTC (+HH:MM) instead");
+}
+
+std::string local_zone_name() {
+  throw UsageError("this astrekon was built without the time-zone library: no local zone");
 }
 
 ZonedTime local_time_at(double, std::string_view zone) {

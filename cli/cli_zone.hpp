@@ -41,6 +41,10 @@ bool zones_available();
 ZonedTime resolve_local_time(double local_jd, std::string_view zone, const FoldChoice& choice,
                              std::string_view what);
 
+// The zone of `--tz local`: the TZ variable's (a leading ':' dropped) when it is set, else the
+// system's own (/etc/localtime).  Throws UsageError when neither names one.
+std::string local_zone_name();
+
 // An offset from UTC as "+02:00" ("+00:53:28" with seconds).
 std::string utc_offset_text(int seconds);
 

@@ -531,12 +531,13 @@ endif()
 # Berlin, 1987-06-14 14:30 CEST = 12:30 UT (German summer time ran from 29 March to 27
 # September 1987).  The angles and cusps are the peer's, rounded as the table shows them:
 # swetest -bj2446961.0208333 -ut -house13.405,52.52,P gives the ascendant 189.1707537, the MC
-# 102.1238223, the second cusp 213.9111086.  The Sun (82.93, 22°55' Gem) lies between the ninth
-# cusp (65.02) and the tenth (the MC).
+# 102.1238223, the second cusp 213.9111086, the ninth 65.0249443.  The Sun (82.93, 22°55' Gem)
+# lies between the ninth cusp and the tenth (the MC), 82.9327 - 65.0249 = 17.91 degrees into the
+# ninth house.
 set(berlin_1987 --at@@52.52N,13.405E@@1987-06-14T12:30Z)
 # (the Sun's speed between its declination and its house: 0.95498 degrees a day by swetest)
 cli_test(chart_table ARGS ${berlin_1987} STATUS 0
-  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +0\\.95[0-9]+ +9\n")
+  STDOUT "Place 52\\.5200N 13\\.4050E: sidereal time @@Houses: Placidus\n@@\nAscendant +189\\.1707 +9°10' Lib\n@@\nMC +102\\.1238 +12°07' Can\n@@\nHouse 2 +213\\.9111 +3°54' Sco\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +23\\.25 +0\\.95[0-9]+ +9 +17\\.91\n")
 cli_test(chart_signed_degrees_are_the_same_place ARGS --at@@52.52,13.405@@1987-06-14T12:30Z
   STATUS 0 COMPARE_ARGS ${berlin_1987} COMPARE_LINE "\nAscendant " COMPARE SAME)
 cli_test(chart_west_and_south ARGS --at@@33.92S,18.42W@@1987-06-14T12:30Z STATUS 0
@@ -563,9 +564,9 @@ cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses 
 cli_test(chart_range_table ARGS --at@@52.52,13.405@@--from@@2024-01-01@@--to@@2024-01-01T12:00@@--step@@12h@@--bodies@@sun
   STATUS 0 LINES 4 STDOUT "\nDate \\(UT\\) +ΔT s +ASC +MC +Sun\n@@\n2024-01-01 12:00:00 +69\\.[0-9] +21°56' Tau +22°15' Cap +280\\.54[0-9]+ +10°32' Cap .* 9\n")
 cli_test(chart_json ARGS ${berlin_1987}@@--format@@json@@--bodies@@sun STATUS 0 JSON
-  STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9\\}")
+  STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9,.house_degrees.:17\\.9[01][0-9]*\\}")
 cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LINES 2
-  STDOUT "^time,[^\n]*,sun_house,latitude,longitude,gmst_hours,[^\n]*,ascendant,[^\n]*,cusp12\n[^\n]*,9,52\\.520000,13\\.405000,")
+  STDOUT "^time,[^\n]*,sun_house,sun_house_degrees,latitude,longitude,gmst_hours,[^\n]*,ascendant,[^\n]*,cusp12\n[^\n]*,9,17\\.9[01][0-9]*,52\\.520000,13\\.405000,")
 
 # The sidereal zodiac: Lahiri's ayanamsa at J2000 is 23°51'11.6" (swetest -bj2451545.0 -ay1,
 # TT), ours within 0.5" of it; the Sun's sidereal longitude 256.515 (swetest -sid1).
@@ -612,6 +613,13 @@ if(ASTREKON_TOOL_HAS_ZONES)
   cli_error(zone_error_with_offset --tz@@Europe/Berlin@@2024-01-01T00:00Z "date-time '2024-01-01T00:00Z' gives its offset from UTC")
   cli_error(zone_error_with_tt --tz@@Europe/Berlin@@--tt@@2024-01-01 "--tt and a time zone exclude each other")
   cli_error(zone_error_fold_without_zone --fold@@after@@2024-01-01 "--fold and --dst need a time zone")
+  # --tz local takes the zone of the TZ variable (set for these runs).
+  cli_test(zone_local_from_tz ARGS --tz@@local@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT@@\nLocal time 1987-06-14 14:30:00 CEST \\(UTC\\+02:00, Europe/Berlin\\)\n")
+  cli_test(zone_local_from_tz_with_colon ARGS --tz@@local@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT")
+  set_tests_properties(cli_zone_local_from_tz PROPERTIES ENVIRONMENT "TZ=Europe/Berlin")
+  set_tests_properties(cli_zone_local_from_tz_with_colon PROPERTIES ENVIRONMENT "TZ=:Europe/Berlin")
   # Each line of --batch is a local time in the zone too, and a skipped one is that line's error.
   cli_test(zone_batch ARGS --batch@@--keep-going@@--tz@@Europe/Berlin@@--format@@csv@@--bodies@@sun
     STATUS 2 LINES 3 INPUT "1987-06-14T14:30\\n2024-03-31T02:30\\n1850-06-01T12:00\\n"
