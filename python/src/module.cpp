@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "astrekon/aspects.hpp"
@@ -260,6 +261,22 @@ bool same(const astrekon::Moon& a, const astrekon::Moon& b) {
          a.true_node == b.true_node;
 }
 
+// Pickling of the plain value types: their bytes, for the same build of the module (a pickle
+// carries results between processes of one installation, as multiprocessing does).
+template <typename T>
+auto bytes_pickle() {
+  static_assert(std::is_trivially_copyable_v<T>, "a value type copied by its bytes");
+  return py::pickle(
+      [](const T& value) { return py::bytes(reinterpret_cast<const char*>(&value), sizeof value); },
+      [](const py::bytes& bytes) {
+        const std::string data = bytes;
+        if (data.size() != sizeof(T)) throw py::value_error("a pickle of another build");
+        T value;
+        std::memcpy(&value, data.data(), sizeof value);
+        return value;
+      });
+}
+
 py::list computed_bodies(const Result& r) {
   py::list out;
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
@@ -478,6 +495,7 @@ PYBIND11_MODULE(_astrekon, m) {
   m.def("nutation", &astrekon::nutation);
 
   py::class_<astrekon::BodyPosition>(m, "BodyPosition")
+      .def(bytes_pickle<astrekon::BodyPosition>())
       .def_property_readonly("body",
                              [](const astrekon::BodyPosition& b) {
                                return enum_member(g_body, astrekon::index(b.body));
@@ -530,6 +548,7 @@ PYBIND11_MODULE(_astrekon, m) {
       });
 
   py::class_<astrekon::Moon>(m, "Moon")
+      .def(bytes_pickle<astrekon::Moon>())
       .def_readonly("longitude", &astrekon::Moon::longitude)
       .def_property_readonly("latitude", [](const astrekon::Moon& x) { return double{x.latitude}; })
       .def_property_readonly("distance", [](const astrekon::Moon& x) { return double{x.distance}; })
@@ -539,6 +558,7 @@ PYBIND11_MODULE(_astrekon, m) {
       .def("__eq__", [](const astrekon::Moon& a, const astrekon::Moon& b) { return same(a, b); });
 
   py::class_<Result>(m, "Positions")
+      .def(bytes_pickle<Result>())
       .def("__len__",
            [](const Result& r) {
              std::size_t n = 0;

@@ -13,6 +13,7 @@ import inspect
 import json
 import math
 import os
+import pickle
 import subprocess
 import threading
 import unittest
@@ -219,6 +220,13 @@ class ObjectsTest(unittest.TestCase):
                     "np.float32(", "").rstrip(")"), repr(body))
                 self.assertEqual(single(body.longitude), body.longitude)
         self.assertIn("Mars=", repr(self.p))
+
+    def test_results_survive_pickling(self):
+        # Results travel between processes (multiprocessing pickles them) bit for bit.
+        p = self.p
+        self.assertEqual(pickle.loads(pickle.dumps(p)), p)
+        self.assertEqual(pickle.loads(pickle.dumps(p["Mars"])), p["Mars"])
+        self.assertEqual(pickle.loads(pickle.dumps(p.moon)), p.moon)
 
     def test_published_positions(self):
         # Apparent positions from J. Meeus, Astronomical Algorithms (2nd ed.): the Sun at

@@ -620,18 +620,18 @@ double longitude_speed(Body body, double jd_tt, const Options& options) {
 }
 
 void longitude_speeds(double jd_tt, const Options& options, Speeds& out) {
-  // Every half-width is one of these, and twice one of them is the next: the longitudes of
-  // every body at jd +- 0.5, 1, 2 and 4 days, one computation of all bodies each, as needed.
+  // Every half-width is one of these, and twice one of them is the next: the longitudes at
+  // jd +- 0.5, 1, 2 and 4 days, each moment computed once for the bodies that need it (all
+  // at once when many do, else body by body; the longitudes are the same either way).
   static constexpr std::array<double, 4> kSteps = {0.5, 1.0, 2.0, 4.0};
-  std::array<std::optional<Positions>, 2 * kSteps.size()> at;
-  const auto longitude_at = [&](Body body, double offset, double sign) {
-    std::size_t k = 0;
-    while (k + 1 < kSteps.size() && kSteps[k] != offset) ++k;
-    std::optional<Positions>& p = at[2 * k + (sign > 0.0 ? 0 : 1)];
-    if (!p)
-      p = compute(Moment::from_julian_day(sign > 0.0 ? jd_tt + offset : jd_tt - offset), options);
-    return body == Body::Moon ? p->moon.longitude : static_cast<double>((*p)[body].longitude);
+  static constexpr int kFewBodies = 4;
+  const auto step_of = [](double days) {
+    const auto found = std::find(kSteps.begin(), kSteps.end(), days);
+    return found == kSteps.end() ? kSteps.size() : static_cast<std::size_t>(found - kSteps.begin());
   };
+  std::array<double, kBodySlots> width{};  // 0: this body's speed is its own longitude_speed
+  std::array<BodySet, kSteps.size()> needed;
+  needed.fill(BodySet::none());
   std::vector<Event> unused;
   for (int i = 0; i < kBodySlots; ++i) {
     const auto body = static_cast<Body>(i);
@@ -641,16 +641,56 @@ void longitude_speeds(double jd_tt, const Options& options, Speeds& out) {
     BodyScan scan(body, options, 1.0, unused);
     scan.use_speed_width();
     const double h = scan.half_width();
-    const bool listed = std::find(kSteps.begin(), kSteps.end(), h) != kSteps.end() &&
-                        std::find(kSteps.begin(), kSteps.end(), 2.0 * h) != kSteps.end();
-    if ((options.minor_only && planet) || !listed || !scan.five_points_fit(jd_tt)) {
+    const std::size_t near = step_of(h);
+    const std::size_t far = step_of(2.0 * h);
+    if ((options.minor_only && planet) || far == kSteps.size() || !scan.five_points_fit(jd_tt)) {
       // Not among the bodies compute gives, an unusual width, or near a segment's edge.
       out[static_cast<std::size_t>(i)] = longitude_speed(body, jd_tt, options);
       continue;
     }
-    out[static_cast<std::size_t>(i)] = BodyScan::five_point(
-        longitude_at(body, h, 1.0), longitude_at(body, h, -1.0), longitude_at(body, 2.0 * h, 1.0),
-        longitude_at(body, 2.0 * h, -1.0), h);
+    width[static_cast<std::size_t>(i)] = h;
+    needed[near] = needed[near].with(body);
+    needed[far] = needed[far].with(body);
+  }
+  // longitude[2k] at jd + kSteps[k], longitude[2k + 1] at jd - kSteps[k], by body index.
+  std::array<std::array<double, kBodySlots>, 2 * kSteps.size()> longitude{};
+  for (std::size_t k = 0; k < kSteps.size(); ++k) {
+    int count = 0;
+    for (int i = kFirstBody; i <= kLastBody; ++i) {
+      count += needed[k].contains(static_cast<Body>(i)) && i != index(Body::Moon) ? 1 : 0;
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+      if (count == 0 && !needed[k].contains(Body::Moon)) continue;
+      const Moment m = Moment::from_julian_day(side == 0 ? jd_tt + kSteps[k] : jd_tt - kSteps[k]);
+      std::array<double, kBodySlots>& lon = longitude[2 * k + side];
+      if (count > kFewBodies) {
+        Options some = options;
+        some.bodies = needed[k];
+        const Positions p = compute(m, some);
+        for (int i = kFirstBody; i <= kLastBody; ++i) {
+          lon[static_cast<std::size_t>(i)] =
+              static_cast<double>(p.slots[static_cast<std::size_t>(i)].longitude);
+        }
+        lon[static_cast<std::size_t>(index(Body::Moon))] = p.moon.longitude;
+      } else {
+        for (int i = kFirstBody; i <= kLastBody; ++i) {
+          const auto body = static_cast<Body>(i);
+          if (!needed[k].contains(body)) continue;
+          lon[static_cast<std::size_t>(i)] =
+              body == Body::Moon ? compute_moon(m, options).longitude
+                                 : static_cast<double>(compute_body(body, m, options).longitude);
+        }
+      }
+    }
+  }
+  for (int i = kFirstBody; i <= kLastBody; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    const double h = width[slot];
+    if (!(h > 0.0)) continue;
+    const std::size_t near = step_of(h);
+    const std::size_t far = step_of(2.0 * h);
+    out[slot] = BodyScan::five_point(longitude[2 * near][slot], longitude[2 * near + 1][slot],
+                                     longitude[2 * far][slot], longitude[2 * far + 1][slot], h);
   }
 }
 
