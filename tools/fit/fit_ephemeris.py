@@ -1,18 +1,18 @@
 #!/usr/bin/python3
 """Fits the refitted ephemeris's segment tables to a JPL-based peer ephemeris.
 
-For Chiron, Ceres, Pallas, Juno, Vesta and Pluto the engine's position is the Keplerian orbit of
-their mean elements plus three corrections of the heliocentric orbit: longitude (degrees),
+The refitted ephemeris places Chiron, Ceres, Pallas, Juno, Vesta and Pluto by the Keplerian orbit
+of their mean elements plus three corrections of the heliocentric orbit: longitude (degrees),
 latitude (degrees) and radius (AU), each a series of segments evaluated by the fitted series
-routine (engine/minor/fitted_series.hpp).  This script fits those segments from 1800-01-01 to
-2400-01-01 (TT):
+routine (engine/minor/fitted_series.hpp); Mars to Neptune get three such series on top of their
+perturbations.  This script fits those segments from 1800-01-01 to 2400-01-01 (TT):
 
 1. The peer: Debian's `swetest` reading the `swe-basic-data` files (the same program, files and
    checks as tools/accuracy/accuracy.py, which refuses its analytical fallback), gives every
    body's apparent geocentric longitude and latitude of date and its distance every 2 days.
 2. The engine's own view (tools/fit/orbit_probe, built with the library) gives for the same
    moments the Earth's heliocentric longitude and the Sun's distance, the nutation in longitude
-   and each body's bare heliocentric orbit.
+   and each body's heliocentric orbit (bare, or with the planets' perturbations).
 3. The peer's apparent place is taken back through the engine's own nutation and annual
    aberration and moved to the Sun with the engine's Earth: what is left against the bare orbit
    is exactly what the three corrections must supply for the engine to give the peer's place
@@ -29,7 +29,13 @@ data/minor-body-segments.tsv), which tools/gen_minor_tables.py turns into
 src/engine/minor/refitted_tables.hpp, and prints each series' segments and largest error.
 Re-running it with the same peer gives the same file byte for byte.
 
-Usage: tools/fit/fit_ephemeris.py [--probe PATH] [--out PATH]
+Usage: tools/fit/fit_ephemeris.py [--probe PATH] [--out PATH] [--bodies NAMES]
+  --probe PATH    the orbit probe (default build/dev/bin/orbit_probe, which
+                  `cmake --workflow --preset test` builds)
+  --out PATH      the data file to write (default data/refitted-segments.tsv)
+  --bodies NAMES  only these bodies, comma-separated (to study a fit; the data file then holds
+                  only them)
+Needs Debian's python3-numpy (hence /usr/bin/python3); about ten minutes on 15 cores.
 """
 
 import argparse
