@@ -24,9 +24,12 @@
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
 #include "file_output.hpp"
+#include "render/svg.hpp"
 
 namespace astrekon::cli {
 namespace {
+
+using render::append;
 
 // The drawing, in SVG user units (pixels).
 constexpr double kWidth = 1400.0;
@@ -59,46 +62,10 @@ constexpr const char* kColours[kBodySlots] = {
     "#000000", "#e6a800", "#999999", "#1b9e77", "#e7298a", "#d62728", "#a6641d", "#4d4d4d",
     "#17becf", "#1f5fbf", "#6a3d9a", "#66a61e", "#a6a600", "#9467bd", "#ff7f0e", "#3f7f9f"};
 
-template <typename... Args>
-void append(std::string& out, const char* form, Args... args) {
-  char buffer[256];
-  const int n = std::snprintf(buffer, sizeof buffer, form, args...);
-  if (n > 0) {
-    out.append(buffer, std::min(static_cast<std::size_t>(n), sizeof buffer - 1));
-  }
-}
-
-// Text for an SVG element's content or attribute: the five characters XML reserves escaped.
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += ch;
-    }
-  }
-  return out;
-}
-
 void text(std::string& out, double x, double y, const char* anchor, std::string_view content,
           const char* extra = "") {
   append(out, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"%s\"%s>", x, y, anchor, extra);
-  out += escaped(content);
+  out += render::xml_escaped(content);
   out += "</text>\n";
 }
 
@@ -530,7 +497,7 @@ void end_labels(std::string& out, const std::vector<Track>& tracks, const Frame&
         std::string(astrekon::name(l.track->body)) + (l.track->outside_fitted_range ? "*" : "");
     append(out, "<text x=\"%.1f\" y=\"%.1f\" fill=\"%s\" font-weight=\"bold\">", kPlotRight + 28.0,
            l.y + 4.0, colour);
-    out += escaped(name);
+    out += render::xml_escaped(name);
     out += "</text>\n";
   }
 }
@@ -596,7 +563,7 @@ std::string svg(const Config& c, const std::vector<Track>& tracks) {
          "font-size=\"12\">\n",
          kWidth, kHeight, kWidth, kHeight);
   const std::string heading = title(c);
-  out += "<title>" + escaped(heading) + "</title>\n";
+  out += "<title>" + render::xml_escaped(heading) + "</title>\n";
   append(out, "<rect width=\"%.0f\" height=\"%.0f\" fill=\"#ffffff\"/>\n", kWidth, kHeight);
   append(out,
          "<defs><clipPath id=\"plot\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
@@ -614,7 +581,7 @@ std::string svg(const Config& c, const std::vector<Track>& tracks) {
       "stroke-linecap=\"round\">\n";
   for (const Track& track : tracks) {
     append(out, "<g class=\"body\" id=\"%s\" stroke=\"%s\">\n",
-           escaped(astrekon::name(track.body)).c_str(), kColours[index(track.body)]);
+           render::xml_escaped(astrekon::name(track.body)).c_str(), kColours[index(track.body)]);
     for (const Stroke& s : strokes_of(track, f)) {
       out += s.retrograde
                  ? "<path class=\"retrograde\" stroke-width=\"3.6\" stroke-dasharray=\"8 4\" d=\""

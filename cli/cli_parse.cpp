@@ -809,11 +809,16 @@ void finish_wheel(ParseState& s, double now) {
   if (!s.output_text) throw UsageError("chart needs -o FILE.svg (- for standard output)");
   if (s.output_text->empty()) throw UsageError("invalid -o '': an empty file name");
   c.output = std::string(*s.output_text);
-  if (s.transits_text) c.transits = moment_of(c, *s.transits_text, "--transits");
+  if (s.transits_text) {
+    c.transits = moment_of(c, *s.transits_text, "--transits");
+    check_epoch(c, c.transits, *s.transits_text, "--transits");
+  }
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
+    check_epoch(c, c.when, *s.jd_text, "--jd");
   } else if (s.when_text) {
     c.when = moment_of(c, *s.when_text, "date-time");
+    check_epoch(c, c.when, *s.when_text, "the moment");
   } else {
     c.when = now;
   }

@@ -129,6 +129,11 @@ void run_chart(const Config& c) {
               " degrees";
   }
   in.title.push_back(zodiac + "; " + ephemeris_line(c.options.ephemeris));
+  if (extrapolated(inner.jd) || (outer && extrapolated(outer->jd))) {
+    in.title.push_back("Extrapolated: outside the years " + std::to_string(kFirstTrustedYear) +
+                       " to " + std::to_string(kLastTrustedYear) +
+                       " the positions are good for (--any-epoch)");
+  }
   if (outer) {
     in.outer = outer->bodies;
     in.title.push_back(moment_line(c, "Outer ring: the bodies at ", outer->jd));

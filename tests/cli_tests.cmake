@@ -668,5 +668,11 @@ chart_test(chart_error_no_output ARGS chart@@2024-03-20 STATUS 2
   STDERR "^astrekon: chart needs -o FILE\\.svg")
 chart_test(chart_error_a_range ARGS chart@@--from@@2024-01-01@@--to@@2024-02-01@@-o@@<OUT>
   STATUS 2 STDERR "^astrekon: chart takes one moment")
+# Year 5000 is beyond the years the positions are good for (docs/epoch-span.md): refused, or
+# drawn and said to be extrapolated with --any-epoch.
+chart_test(chart_error_outside_the_trusted_years ARGS chart@@5000-01-01@@-o@@<OUT> STATUS 2
+  STDERR "^astrekon: the moment '5000-01-01' is outside the years 0 to 3999")
+chart_test(chart_extrapolated ARGS chart@@5000-01-01@@--any-epoch@@-o@@<OUT> STATUS 0
+  SVG_MATCH "Extrapolated: outside the years 0 to 3999")
 chart_test(chart_error_format ARGS chart@@2024-03-20@@--format@@json@@-o@@<OUT> STATUS 2
   STDERR "^astrekon: chart writes SVG")
