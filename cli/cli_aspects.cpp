@@ -214,6 +214,7 @@ void run_aspects(const Config& c, std::FILE* out) {
     return c.format == Format::Table ? degrees_minutes(degrees, style) : decimal(degrees, "%.5f");
   };
   bool marked = false;
+  const bool far = extrapolated(jd);  // only with --any-epoch: the parser refuses it otherwise
   switch (c.format) {
     case Format::Table:
       std::fprintf(out, "%s %s (JD %.6f)%s\n", iso_time(jd, ' ', true).c_str(), c.tt ? "TT" : "UT",
@@ -239,15 +240,15 @@ void run_aspects(const Config& c, std::FILE* out) {
       if (marked) {
         std::fprintf(out, "%s\n", fitted_range_note(c.options.ephemeris).c_str());
       }
+      if (far) std::fprintf(out, "%s\n", extrapolated_note().c_str());
       break;
     case Format::Csv:
-      std::fputs(
-          "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,first,aspect,second,separation,orb,"
-          "applying,"
-          "in_fitted_range\n",
-          out);
+      std::fprintf(out, "%s%s\n",
+                   "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,first,aspect,second,separation,"
+                   "orb,applying,in_fitted_range",
+                   c.any_epoch ? ",extrapolated" : "");
       for (const astrekon::ChartAspect& a : found) {
-        std::fprintf(out, "%s,%s,%s,%s,%s,%s,%d,%d\n",
+        std::fprintf(out, "%s,%s,%s,%s,%s,%s,%d,%d%s\n",
                      csv_moment(c, jd, delta_t, jd_tt, true).c_str(),
                      text(astrekon::name(a.first)).c_str(), text(astrekon::name(a.aspect)).c_str(),
                      text(astrekon::name(a.second)).c_str(), angle_text(a.separation).c_str(),
@@ -255,25 +256,28 @@ void run_aspects(const Config& c, std::FILE* out) {
                      outside_fitted_range(a.first, jd_tt, c.options.ephemeris) ||
                              outside_fitted_range(a.second, jd_tt, c.options.ephemeris)
                          ? 0
-                         : 1);
+                         : 1,
+                     c.any_epoch ? (far ? ",1" : ",0") : "");
       }
       break;
     case Format::Json:
       std::fputs("[", out);
       for (std::size_t i = 0; i < found.size(); ++i) {
         const astrekon::ChartAspect& a = found[i];
-        std::fprintf(out,
-                     "%s\n{%s,%s,\"first\":\"%s\",\"aspect\":\"%s\",\"second\":\"%s\","
-                     "\"separation\":%s,\"orb\":%s,\"applying\":%s,\"in_fitted_range\":%s}",
-                     i > 0 ? "," : "", json_schema("aspect").c_str(),
-                     json_moment(c, jd, delta_t, jd_tt, true).c_str(),
-                     text(astrekon::name(a.first)).c_str(), text(astrekon::name(a.aspect)).c_str(),
-                     text(astrekon::name(a.second)).c_str(), angle_text(a.separation).c_str(),
-                     angle_text(a.orb).c_str(), a.applying ? "true" : "false",
-                     outside_fitted_range(a.first, jd_tt, c.options.ephemeris) ||
-                             outside_fitted_range(a.second, jd_tt, c.options.ephemeris)
-                         ? "false"
-                         : "true");
+        std::fprintf(
+            out,
+            "%s\n{%s,%s,\"first\":\"%s\",\"aspect\":\"%s\",\"second\":\"%s\","
+            "\"separation\":%s,\"orb\":%s,\"applying\":%s,\"in_fitted_range\":%s%s}",
+            i > 0 ? "," : "", json_schema("aspect").c_str(),
+            json_moment(c, jd, delta_t, jd_tt, true).c_str(), text(astrekon::name(a.first)).c_str(),
+            text(astrekon::name(a.aspect)).c_str(), text(astrekon::name(a.second)).c_str(),
+            angle_text(a.separation).c_str(), angle_text(a.orb).c_str(),
+            a.applying ? "true" : "false",
+            outside_fitted_range(a.first, jd_tt, c.options.ephemeris) ||
+                    outside_fitted_range(a.second, jd_tt, c.options.ephemeris)
+                ? "false"
+                : "true",
+            c.any_epoch ? (far ? ",\"extrapolated\":true" : ",\"extrapolated\":false") : "");
       }
       std::fputs(found.empty() ? "]\n" : "\n]\n", out);
       break;

@@ -38,6 +38,7 @@ class EventWriter {
 
  private:
   bool with_aspects() const;
+  const char* extrapolated_column(bool far) const;
   const char* extrapolated_field(bool far) const;
   int event_width() const;
   void header();

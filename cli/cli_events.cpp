@@ -66,6 +66,12 @@ const char* EventWriter::extrapolated_field(bool far) const {
   return far ? ",\"extrapolated\":true" : ",\"extrapolated\":false";
 }
 
+// With --any-epoch, the CSV column that says so.
+const char* EventWriter::extrapolated_column(bool far) const {
+  if (!c_.any_epoch) return "";
+  return far ? ",1" : ",0";
+}
+
 EventWriter::EventWriter(const Config& c, std::FILE* out)
     : c_(c), out_(out), style_(text_style(c, c.format)) {}
 
@@ -90,11 +96,11 @@ void EventWriter::event(const astrekon::Event& e) {
       break;
     case Format::Csv:
       if (first_) header();
-      std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%d,%d%s\n",
-                   csv_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
-                   std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
-                   decimal(lon, "%.5f").c_str(), csv_field(position).c_str(), e.retrograde ? 1 : 0,
-                   e.in_fitted_range ? 1 : 0, with_aspects() ? ",,,," : "");
+      std::fprintf(
+          out_, "%s,%s,%s,%s,%s,%s,%d,%d%s%s\n", csv_moment(c_, jd, delta_t, e.jd_tt, true).c_str(),
+          body.c_str(), std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
+          decimal(lon, "%.5f").c_str(), csv_field(position).c_str(), e.retrograde ? 1 : 0,
+          e.in_fitted_range ? 1 : 0, with_aspects() ? ",,,," : "", extrapolated_column(far));
       break;
     case Format::Json:
       std::fprintf(out_,
@@ -127,12 +133,14 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
   const std::string aspect(astrekon::name(e.aspect));
   const std::string other(astrekon::name(e.other));
   const int sign = static_cast<int>(lon / 30.0) % 12;
+  const bool far = extrapolated(jd);
+  extrapolated_ = extrapolated_ || far;
   switch (c_.format) {
     case Format::Table:
       if (first_) header();
       std::fprintf(out_, "%-18s %-9s %-*s %9.4f  %s", iso_time(jd, ' ', true).c_str(),
-                   (body + (mark ? "*" : "")).c_str(), event_width(), what.c_str(), lon,
-                   pad_left(position, position_columns(style_)).c_str());
+                   (body + (mark ? "*" : "") + (far ? "~" : "")).c_str(), event_width(),
+                   what.c_str(), lon, pad_left(position, position_columns(style_)).c_str());
       if (chart != nullptr) {
         std::fprintf(out_, "  Asc %s  MC %s",
                      sign_position(chart->angles.ascendant, style_).c_str(),
@@ -153,7 +161,7 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
       } else if (is_return && c_.place) {
         std::fputs(",,", out_);
       }
-      std::fputs("\n", out_);
+      std::fprintf(out_, "%s\n", extrapolated_column(far));
       break;
     case Format::Json:
       std::fprintf(out_,
@@ -178,7 +186,7 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
           std::fputs("]", out_);
         }
       }
-      std::fputs("}", out_);
+      std::fprintf(out_, "%s}", extrapolated_field(far));
       break;
   }
   first_ = false;
@@ -211,11 +219,12 @@ void EventWriter::header() {
     std::fprintf(out_, "%-18s %-9s %-*s %9s  %s\n", c_.tt ? "Time (TT)" : "Time (UT)", "Body",
                  event_width(), "Event", "Longitude", "Position");
   } else {
-    std::fprintf(out_, "%s%s%s\n",
+    std::fprintf(out_, "%s%s%s%s\n",
                  "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,body,event,sign,longitude,position,"
                  "retrograde,in_fitted_range",
                  with_aspects() ? ",aspect,other,other_longitude,natal" : "",
-                 c_.command == Command::Return && c_.place ? ",ascendant,midheaven" : "");
+                 c_.command == Command::Return && c_.place ? ",ascendant,midheaven" : "",
+                 c_.any_epoch ? ",extrapolated" : "");
   }
 }
 

@@ -22,7 +22,8 @@ constexpr std::string_view kWhen =
     "WHEN is an ISO 8601 date or date-time in UTC: a date alone means 0h; Z or a numeric offset\n"
     "may follow the time.  Years are astronomical (0 is 1 BC, -0500 is 501 BC); dates before\n"
     "1582-10-15 are Julian.  Without WHEN: now.  Times are UT and turned into TT with Delta T "
-    "(the\nEspenak-Meeus polynomials), shown in the header line.\n"
+    "(observed\nyearly values from 1955 to 2023, the 2016 historical spline before them, a "
+    "forecast after),\nshown in the header line.\n"
     "  astrekon 2024-03-20\n"
     "  astrekon 2024-03-20T03:06:00Z\n"
     "  astrekon 2024-03-20T08:36+05:30\n";

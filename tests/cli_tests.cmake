@@ -268,6 +268,16 @@ cli_test(any_epoch_marks_events ARGS events@@--any-epoch@@--format@@json@@--bodi
   STDOUT "\"time\":\"3999-12-[^}]*\"extrapolated\":false}@@\"time\":\"4000-01-[^}]*\"extrapolated\":true}")
 cli_test(any_epoch_marks_csv ARGS --any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-31@@--to@@4000-01-01 STATUS 0 LINES 3
   STDOUT ",extrapolated\n@@^[^\n]*\n3999-12-31T[^\n]*,0\n4000-01-01T[^\n]*,1\n$")
+# The events' CSV and the aspects, transits and returns say so too (the Sun's ingresses of
+# 3999-12 and 4000-01 fall either side of the last trusted year's end).
+cli_test(any_epoch_marks_events_csv ARGS events@@--any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-01@@--to@@4000-01-31 STATUS 0 LINES 3
+  STDOUT ",extrapolated\n@@\n3999-12-[^\n]*,0\n4000-01-[^\n]*,1\n$")
+cli_test(any_epoch_marks_aspects ARGS aspects@@--any-epoch@@5000-01-01 STATUS 0
+  STDOUT "\n~ extrapolated: outside the years 0 to 3999")
+cli_test(any_epoch_marks_aspects_json ARGS aspects@@--any-epoch@@--format@@json@@5000-01-01 STATUS 0 JSON
+  STDOUT "\"extrapolated\":true}")
+cli_test(any_epoch_marks_returns ARGS return@@--any-epoch@@--natal@@1990-01-01@@--body@@sun@@--from@@4999-06-01@@--to@@5000-06-01 STATUS 0
+  STDOUT " Sun~ +returns@@\n~ extrapolated: outside the years 0 to 3999")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
 cli_test(calendar_last_day ARGS --any-epoch@@999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
