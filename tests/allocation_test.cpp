@@ -223,6 +223,12 @@ TEST(Allocation, NoCallAllocates) {
                           .longitude;
          }
        }},
+      {"compute_longitudes of every body",
+       [](double jd) {
+         astrekon::Longitudes out{};
+         astrekon::compute_longitudes(astrekon::Moment::from_julian_day(jd), {}, out);
+         g_sink_d = out[3] + out[15];
+       }},
       {"compute_moon",
        [](double jd) {
          g_sink_f = astrekon::compute_moon(astrekon::Moment::from_julian_day(jd)).distance;

@@ -171,6 +171,38 @@ TEST(BitIdentity, SingleBodyModeMatchesCalc) {
   }
 }
 
+// compute_longitudes computes the moment's common work once for several bodies; each body's
+// longitude must still be the host's single-body CALC of that body alone (and the Moon's
+// MOONVAL's), bit for bit, whichever bodies are asked with it; the slots of the bodies not
+// asked are left alone.
+TEST(BitIdentity, SeveralLongitudesAreEachBodysOwn) {
+  std::mt19937 pick(19);
+  const double untouched = -1234.5;
+  for (const Case& c : random_cases(1000)) {
+    Options o = c.options;
+    o.bodies = astrekon::BodySet::none();
+    for (int i = 1; i <= 15; ++i) {
+      if (pick() % 2 == 0) o.bodies = o.bodies.with(static_cast<Body>(i));
+    }
+    astrekon::Longitudes out;
+    out.fill(untouched);
+    astrekon::compute_longitudes(c.moment, o, out);
+    for (int i = 1; i <= 15; ++i) {
+      const double got = out[static_cast<std::size_t>(i)];
+      if (!o.bodies.contains(static_cast<Body>(i))) {
+        EXPECT_EQ(bits(got), bits(untouched)) << "body " << i;
+      } else if (i == 2) {
+        EXPECT_EQ(bits(got), bits(host_moon(c).longitude));
+      } else {
+        const HostArrays h = host_calc(c, 1, static_cast<int16_t>(i), 0);
+        EXPECT_EQ(bits(got), bits(static_cast<double>(h.longitudes[static_cast<std::size_t>(i)])))
+            << "body " << i;
+      }
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(BitIdentity, MoonMatchesMoonvalAndTheMoonDeclinationMode) {
   for (const Case& c : random_cases(3000)) {
     const HostMoon h = host_moon(c);

@@ -335,7 +335,7 @@ TEST(Events, EmptyOrInvalidRangesGiveNothing) {
   EXPECT_TRUE(astrekon::find_events(kJd2024, kJd2024 + 30.0, only({}), 4).empty());
 }
 
-// longitude_speeds gives every body's longitude_speed from a few computations of all bodies;
+// longitude_speeds gives every body's longitude_speed from a few moments shared by the bodies;
 // it must be each body's own, bit for bit: at moments spread over the refitted span and beyond,
 // about the edges of Pluto's and the minor bodies' segments (where a body's own three-point
 // difference takes over), in both ephemerides, with an offset, for the minor bodies alone and

@@ -425,5 +425,7 @@ ASTREKON_API double delta_t_at(double jd_ut);
 
 // Aspects, exact aspects over a span of time, transits and returns.
 #include "astrekon/aspects.hpp"  // IWYU pragma: export
+// Several bodies' longitudes at one moment.
+#include "astrekon/longitudes.hpp"  // IWYU pragma: export
 
 #endif

@@ -23,8 +23,9 @@ namespace astrekon {
 // Returns: (result)  degrees a day
 ASTREKON_API double longitude_speed(Body body, double jd_tt, const Options& options);
 
-// longitude_speed of every body at once, bit for bit: the same differences, from at most eight
-// computations of all bodies (at jd +- 0.5, 1, 2 and 4 days) in place of four of each body.
+// longitude_speed of every body at once, bit for bit: the same differences, from the longitudes
+// at no more than eight moments (jd +- 0.5, 1, 2 and 4 days), each of them computed once
+// (compute_longitudes) for the bodies that need it, in place of four moments of each body.
 // Given:   jd_tt     the moment, Julian day (TT)
 //          options   as for compute: the speeds of the bodies of options.bodies
 // Returned: out      degrees a day by body index; NaN for a body not in options.bodies (and in

@@ -230,6 +230,37 @@ BodyPosition compute_body(Body body, const Moment& moment, const Options& option
   return from_slot(a, i, false, moment.t, options.ephemeris);
 }
 
+void compute_longitudes(const Moment& moment, const Options& options, Longitudes& out) {
+  const BodySet bodies = options.bodies;
+  if (bodies.contains(Body::Moon)) {
+    out[static_cast<std::size_t>(kMoonSlot)] = compute_moon(moment, options).longitude;
+  }
+  uint16_t mask = 0;
+  for (int i = index(Body::Mercury); i <= kLastBody; ++i) {
+    if (bodies.contains(static_cast<Body>(i))) mask = static_cast<uint16_t>(mask | (1U << i));
+  }
+  const bool sun = bodies.contains(Body::Sun);
+  if (mask == 0 && !sun) return;
+  Arrays a;
+  detail::CalcInput in = calc_input(moment, options, obliquity_for(options, moment.tj2000()));
+  in.mode = kSingleBodyMode;
+  in.body = static_cast<int16_t>(index(Body::Sun));  // with no other body, the Sun alone
+  in.bodies = mask;
+  detail::WorkArea work;
+  work.amend_ceres = options.amend_ceres;
+  work.refitted = options.ephemeris == Ephemeris::Refitted;
+  float sun_longitude = 0.0F;
+  float radius = 0.0F;
+  detail::CALC(work, in, a.view(), sun_longitude, radius);
+  for (int i = index(Body::Sun); i <= kLastBody; ++i) {
+    const bool wanted = i == index(Body::Sun) ? sun : (mask & (1U << i)) != 0;
+    if (wanted) {
+      const auto slot = static_cast<std::size_t>(i);
+      out[slot] = static_cast<double>(a.longitudes[slot]);
+    }
+  }
+}
+
 void compute_range(const Range& range, const Options& options, std::vector<Positions>& out,
                    unsigned threads) {
   out.resize(range.count());

@@ -621,10 +621,9 @@ double longitude_speed(Body body, double jd_tt, const Options& options) {
 
 void longitude_speeds(double jd_tt, const Options& options, Speeds& out) {
   // Every half-width is one of these, and twice one of them is the next: the longitudes at
-  // jd +- 0.5, 1, 2 and 4 days, each moment computed once for the bodies that need it (all
-  // at once when many do, else body by body; the longitudes are the same either way).
+  // jd +- 0.5, 1, 2 and 4 days, each moment computed once for the bodies that need it and for
+  // them alone (each body's longitude the same as when computed by itself).
   static constexpr std::array<double, 4> kSteps = {0.5, 1.0, 2.0, 4.0};
-  static constexpr int kFewBodies = 4;
   const auto step_of = [](double days) {
     const auto found = std::find(kSteps.begin(), kSteps.end(), days);
     return found == kSteps.end() ? kSteps.size() : static_cast<std::size_t>(found - kSteps.begin());
@@ -653,34 +652,14 @@ void longitude_speeds(double jd_tt, const Options& options, Speeds& out) {
     needed[far] = needed[far].with(body);
   }
   // longitude[2k] at jd + kSteps[k], longitude[2k + 1] at jd - kSteps[k], by body index.
-  std::array<std::array<double, kBodySlots>, 2 * kSteps.size()> longitude{};
+  std::array<Longitudes, 2 * kSteps.size()> longitude{};
   for (std::size_t k = 0; k < kSteps.size(); ++k) {
-    int count = 0;
-    for (int i = kFirstBody; i <= kLastBody; ++i) {
-      count += needed[k].contains(static_cast<Body>(i)) && i != index(Body::Moon) ? 1 : 0;
-    }
+    if (needed[k].empty()) continue;
     for (std::size_t side = 0; side < 2; ++side) {
-      if (count == 0 && !needed[k].contains(Body::Moon)) continue;
       const Moment m = Moment::from_julian_day(side == 0 ? jd_tt + kSteps[k] : jd_tt - kSteps[k]);
-      std::array<double, kBodySlots>& lon = longitude[2 * k + side];
-      if (count > kFewBodies) {
-        Options some = options;
-        some.bodies = needed[k];
-        const Positions p = compute(m, some);
-        for (int i = kFirstBody; i <= kLastBody; ++i) {
-          lon[static_cast<std::size_t>(i)] =
-              static_cast<double>(p.slots[static_cast<std::size_t>(i)].longitude);
-        }
-        lon[static_cast<std::size_t>(index(Body::Moon))] = p.moon.longitude;
-      } else {
-        for (int i = kFirstBody; i <= kLastBody; ++i) {
-          const auto body = static_cast<Body>(i);
-          if (!needed[k].contains(body)) continue;
-          lon[static_cast<std::size_t>(i)] =
-              body == Body::Moon ? compute_moon(m, options).longitude
-                                 : static_cast<double>(compute_body(body, m, options).longitude);
-        }
-      }
+      Options some = options;
+      some.bodies = needed[k];
+      compute_longitudes(m, some, longitude[2 * k + side]);
     }
   }
   for (int i = kFirstBody; i <= kLastBody; ++i) {

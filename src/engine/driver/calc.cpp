@@ -95,7 +95,13 @@ void CALC(WorkArea& work, const CalcInput& in, BodyArrays arrays, float& sun_lon
   // no slot of the arrays is written for it and the radius keeps the host's value.
   bool placed = false;
   float last_radius = 0.0F;
-  if (single_body) {
+  if (single_body && in.bodies != 0) {
+    for (int16_t b = kFirstBody; b <= kLastBody; ++b) {
+      if ((in.bodies & (1U << static_cast<unsigned>(b))) == 0) continue;
+      last_radius = body_position(work, moment, b, arrays, false);
+      placed = true;
+    }
+  } else if (single_body) {
     if (in.body >= kFirstBody && in.body <= kLastBody) {
       last_radius = body_position(work, moment, in.body, arrays, false);
       placed = true;

@@ -18,6 +18,10 @@ struct CalcInput {
   int16_t body = 0;        // single-body mode: the body; otherwise 2: Moon-declination mode
   float obliquity = 0.0F;  // radians
   int16_t minor_only = 0;  // 1: the all-bodies mode computes bodies 11..15 only
+  // Single-body mode: when not 0, the bodies 3..15 whose bits (1 << body) are set are each
+  // computed in turn, exactly as when asked for alone, from the moment's one set of elements,
+  // the Sun and the nutation (and `body` is not read).
+  uint16_t bodies = 0;
 };
 
 // The host's three 16-slot per-body arrays, indexed by body index.
