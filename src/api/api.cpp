@@ -85,6 +85,22 @@ BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t,
   return p;
 }
 
+// CALC's single-body mode for `body` (1 or 3..15), or with `bodies` not 0 for each body of
+// that mask (bit 1 << body) in turn; the results in a.
+void single_body_mode(const Moment& moment, const Options& options, int16_t body, uint16_t bodies,
+                      Arrays& a) {
+  detail::CalcInput in = calc_input(moment, options, obliquity_for(options, moment.tj2000()));
+  in.mode = kSingleBodyMode;
+  in.body = body;
+  in.bodies = bodies;
+  detail::WorkArea work;
+  work.amend_ceres = options.amend_ceres;
+  work.refitted = options.ephemeris == Ephemeris::Refitted;
+  float sun_longitude = 0.0F;
+  float radius = 0.0F;
+  detail::CALC(work, in, a.view(), sun_longitude, radius);
+}
+
 // The Moon with its declination, the way a host obtains it: MOONVAL, then CALC in the
 // Moon-declination mode with the longitude and the latitude in hundredths in slot 2.
 BodyPosition moon_position(const Moment& moment, const Options& options, float obliquity,
@@ -218,15 +234,7 @@ BodyPosition compute_body(Body body, const Moment& moment, const Options& option
     return none;
   }
   Arrays a;
-  detail::CalcInput in = calc_input(moment, options, obliquity_for(options, moment.tj2000()));
-  in.mode = kSingleBodyMode;
-  in.body = static_cast<int16_t>(i);  // the Sun (1) computes the Sun alone
-  detail::WorkArea work;
-  work.amend_ceres = options.amend_ceres;
-  work.refitted = options.ephemeris == Ephemeris::Refitted;
-  float sun_longitude = 0.0F;
-  float radius = 0.0F;
-  detail::CALC(work, in, a.view(), sun_longitude, radius);
+  single_body_mode(moment, options, static_cast<int16_t>(i), 0, a);  // the Sun (1): it alone
   return from_slot(a, i, false, moment.t, options.ephemeris);
 }
 
@@ -242,16 +250,7 @@ void compute_longitudes(const Moment& moment, const Options& options, Longitudes
   const bool sun = bodies.contains(Body::Sun);
   if (mask == 0 && !sun) return;
   Arrays a;
-  detail::CalcInput in = calc_input(moment, options, obliquity_for(options, moment.tj2000()));
-  in.mode = kSingleBodyMode;
-  in.body = static_cast<int16_t>(index(Body::Sun));  // with no other body, the Sun alone
-  in.bodies = mask;
-  detail::WorkArea work;
-  work.amend_ceres = options.amend_ceres;
-  work.refitted = options.ephemeris == Ephemeris::Refitted;
-  float sun_longitude = 0.0F;
-  float radius = 0.0F;
-  detail::CALC(work, in, a.view(), sun_longitude, radius);
+  single_body_mode(moment, options, static_cast<int16_t>(index(Body::Sun)), mask, a);
   for (int i = index(Body::Sun); i <= kLastBody; ++i) {
     const bool wanted = i == index(Body::Sun) ? sun : (mask & (1U << i)) != 0;
     if (wanted) {
