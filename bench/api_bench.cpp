@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "astrekon/speed.hpp"
 
 namespace {
 
@@ -44,6 +45,36 @@ void BM_Api_Compute_Ephemeris(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "as written" : "refitted");
 }
 BENCHMARK(BM_Api_Compute_Ephemeris)->Arg(0)->Arg(1);
+
+// Every body's speed at one moment, as a row of the tool's tables carries it (the five-point
+// difference of longitudes at up to eight moments about it); to set beside BM_Api_Compute.
+void BM_Api_Speeds(benchmark::State& state) {
+  double jd = 2415020.5;
+  astrekon::Speeds speeds{};
+  for (auto _ : state) {
+    astrekon::longitude_speeds(jd, astrekon::Options{}, speeds);
+    benchmark::DoNotOptimize(speeds);
+    jd += 2283.0;
+    if (jd > 2451544.5) jd -= 36525.0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Api_Speeds);
+
+// Every body's longitude at one moment through compute_longitudes (the moment's common work
+// once, each body as when computed alone), to set beside BM_Api_Compute.
+void BM_Api_Longitudes(benchmark::State& state) {
+  double jd = 2415020.5;
+  astrekon::Longitudes out{};
+  for (auto _ : state) {
+    astrekon::compute_longitudes(astrekon::Moment::from_julian_day(jd), astrekon::Options{}, out);
+    benchmark::DoNotOptimize(out);
+    jd += 2283.0;
+    if (jd > 2451544.5) jd -= 36525.0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Api_Longitudes);
 
 // Range 0: one thread; otherwise that many threads.
 void BM_Api_Century(benchmark::State& state) {
