@@ -1,4 +1,5 @@
-# Checks shared by the scripts that run the astrekon tool (run_cli.cmake, run_graph.cmake).
+# Checks shared by the scripts that run the astrekon tool (run_cli.cmake, run_graph.cmake,
+# run_chart.cmake).
 # Each script defines fail(message) before it includes this file; out and err are the run's
 # standard and error output.
 
@@ -34,4 +35,21 @@ function(expect_one_line_failure)
   if(NOT n EQUAL 1 OR NOT err MATCHES "\n$")
     fail("the error message is not exactly one line")
   endif()
+endfunction()
+
+# A run that wrote an SVG file: `left` (the files in the run's folder) is that file alone, and
+# the file is a whole SVG document (the XML declaration and the opening tag, `head` matched
+# after them, to the closing tag).  Sets `svg` to its text in the caller's scope.
+function(read_written_svg target left head)
+  if(NOT "${left}" STREQUAL "out.svg")
+    fail("the directory holds '${left}' after the run, expected only out.svg")
+  endif()
+  file(READ "${target}" text)
+  if(NOT text MATCHES "^<\\?xml version=\"1\\.0\" encoding=\"UTF-8\"\\?>\n<svg xmlns=\"http://www\\.w3\\.org/2000/svg\"${head}")
+    fail("the file does not start as the SVG document expected")
+  endif()
+  if(NOT text MATCHES "</svg>\n$")
+    fail("the SVG does not end with its closing tag")
+  endif()
+  set(svg "${text}" PARENT_SCOPE)
 endfunction()
