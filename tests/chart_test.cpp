@@ -202,6 +202,34 @@ TEST(Houses, OrderRangeAndStatusAtEveryLatitude) {
             ChartStatus::InvalidArguments);
 }
 
+// Guards an RAMC of many turns: the arcs each cusp adds to it were lost in its rounding, and
+// Regiomontanus and Campanus cusps then fell on two degrees only (found by the chart fuzzer:
+// RAMC -DBL_MAX just off the equator).  An RAMC of whole turns more or less gives the cusps of
+// the same RAMC within one turn (fmod is exact: -DBL_MAX is -128 degrees past a whole turn).
+TEST(Houses, AnRamcOfManyTurnsIsTheSameMeridian) {
+  const double eps = 24.4588;
+  struct Case {
+    double armc;
+    double latitude;
+  };
+  const Case cases[] = {{-1.7976931348623157e308, 9.246e-15},
+                        {-1.0e300, 10.0},
+                        {3.6e17 + 40.0, 51.5},
+                        {-719.0, -33.0}};
+  for (const Case& k : cases) {
+    double within = std::fmod(k.armc, 360.0);
+    if (within < 0.0) within += 360.0;
+    for (HouseSystem s : kAll) {
+      Angles a, b;
+      Cusps c, d;
+      ASSERT_EQ(houses_from_armc(k.armc, k.latitude, eps, s, a, c), ChartStatus::Ok) << name(s);
+      ASSERT_EQ(houses_from_armc(within, k.latitude, eps, s, b, d), ChartStatus::Ok) << name(s);
+      for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(c[i], d[i]) << name(s) << " " << i;
+      EXPECT_EQ(a.ascendant, b.ascendant) << name(s);
+    }
+  }
+}
+
 // Guards compute_chart: the fallback is used only where the system has no answer and is named;
 // the offset moves every angle and cusp (Whole Sign houses start at the signs of the offset
 // zodiac); a place out of range is refused; the local sidereal time is the Greenwich one plus

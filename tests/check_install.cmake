@@ -5,6 +5,7 @@
 #   -DBUILD_DIR=  -DSOURCE_DIR=  -DWORK_DIR=  -DCONFIG=  -DGENERATOR=
 #   -DC_COMPILER=  -DCXX_COMPILER=  -DHAVE_TOOL=ON|OFF  -DBINDIR=  -DLIBDIR=  -DINCLUDEDIR=
 #   -DPYTHON=  (empty: the Python package is not tried)  -DPYTHON_DIR= (its folder in the prefix)
+#   -DPKG_CONFIG=  pkg-config (empty: the examples are built through the CMake package only)
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -75,21 +76,25 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${WORK_DIR}/cmake -G ${GENERAT
     -DCMAKE_CXX_STANDARD=14 -DCMAKE_CXX_EXTENSIONS=OFF)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake)
 
-# The same programs through pkg-config.
-set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
-set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${LIBDIR}/pkgconfig)
-run(pkg-config --cflags astrekon)
-string(STRIP "${run_output}" cflags)
-separate_arguments(cflags UNIX_COMMAND "${cflags}")
-run(pkg-config --libs astrekon)
-string(STRIP "${run_output}" libs)
-separate_arguments(libs UNIX_COMMAND "${libs}")
-separate_arguments(strict_list UNIX_COMMAND "${strict}")
-file(MAKE_DIRECTORY ${WORK_DIR}/pkgconfig)
-run(${C_COMPILER} -std=c99 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.c ${libs} -lm
-    -o ${WORK_DIR}/pkgconfig/example_c)
-run(${CXX_COMPILER} -std=c++17 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.cpp ${libs}
-    -o ${WORK_DIR}/pkgconfig/example_cpp)
+# The same programs through pkg-config, where it is installed (-DPKG_CONFIG= its path).
+set(pkg_config_programs "")
+if(PKG_CONFIG)
+  set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+  set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${LIBDIR}/pkgconfig)
+  run(${PKG_CONFIG} --cflags astrekon)
+  string(STRIP "${run_output}" cflags)
+  separate_arguments(cflags UNIX_COMMAND "${cflags}")
+  run(${PKG_CONFIG} --libs astrekon)
+  string(STRIP "${run_output}" libs)
+  separate_arguments(libs UNIX_COMMAND "${libs}")
+  separate_arguments(strict_list UNIX_COMMAND "${strict}")
+  file(MAKE_DIRECTORY ${WORK_DIR}/pkgconfig)
+  run(${C_COMPILER} -std=c99 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.c ${libs} -lm
+      -o ${WORK_DIR}/pkgconfig/example_c)
+  run(${CXX_COMPILER} -std=c++17 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.cpp ${libs}
+      -o ${WORK_DIR}/pkgconfig/example_cpp)
+  set(pkg_config_programs pkgconfig/example_c pkgconfig/example_cpp)
+endif()
 
 # The installed Python package is imported from the prefix, and its example prints the same
 # table.
@@ -116,8 +121,8 @@ endif()
 # installed library.
 set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
 set(outputs "")
-foreach(program cmake/example_c cmake/example_c_static pkgconfig/example_c
-        cmake/example_cpp cmake/example_cpp_static pkgconfig/example_cpp)
+foreach(program cmake/example_c cmake/example_c_static cmake/example_cpp cmake/example_cpp_static
+        ${pkg_config_programs})
   run(${WORK_DIR}/${program})
   if(run_output STREQUAL "")
     message(FATAL_ERROR "${program} printed nothing")

@@ -486,8 +486,11 @@ graph_test(graph_error_bad_modulus ARGS ${graph_2024}@@--modulus@@60 STATUS 2 PR
 graph_test(graph_error_missing_directory
   ARGS graph@@--from@@2024-01-01@@--to@@2025-01-01@@-o@@<OUT>/graph.svg STATUS 2
   STDERR "^astrekon: cannot write -o '.*': No such file or directory")
-graph_test(graph_error_output_is_a_directory ARGS ${graph_2024} STATUS 2 PREPARE DIR
-  STDERR "^astrekon: cannot write -o '.*/out\\.svg': a directory")
+# A relative path (the test runs in its own folder): an absolute one longer than the 80
+# characters a message echoes would be cut short.
+graph_test(graph_error_output_is_a_directory
+  ARGS graph@@--from@@2024-01-01@@--to@@2025-01-01@@-o@@out.svg STATUS 2 PREPARE DIR
+  STDERR "^astrekon: cannot write -o 'out\\.svg': a directory")
 graph_test(graph_error_to_before_from ARGS graph@@--from@@2025-01-01@@--to@@2024-01-01@@-o@@<OUT>
   STATUS 2 STDERR "^astrekon: --to 2024-01-01 is before --from 2025-01-01")
 graph_test(graph_error_empty_range ARGS graph@@--from@@2024-01-01@@--to@@2024-01-01@@-o@@<OUT>

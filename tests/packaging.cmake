@@ -7,6 +7,12 @@ if(TARGET astrekon)
 else()
   set(have_tool OFF)
 endif()
+# pkg-config (Debian's pkgconf) builds the examples a second way where it is installed.
+find_program(ASTREKON_PKG_CONFIG pkg-config)
+if(NOT ASTREKON_PKG_CONFIG)
+  message(STATUS "astrekon: no pkg-config; install_consumers builds the examples through CMake only")
+  set(ASTREKON_PKG_CONFIG "")
+endif()
 add_test(NAME install_consumers
   COMMAND ${CMAKE_COMMAND}
           -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
@@ -14,6 +20,7 @@ add_test(NAME install_consumers
           -DGENERATOR=${CMAKE_GENERATOR}
           -DC_COMPILER=${CMAKE_C_COMPILER} -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
           -DHAVE_TOOL=${have_tool} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+          -DPKG_CONFIG=${ASTREKON_PKG_CONFIG}
           -DPYTHON=$<$<TARGET_EXISTS:astrekon_python>:${Python3_EXECUTABLE}>
           -DPYTHON_DIR=${ASTREKON_PYTHON_INSTALL_DIR}
           -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}

@@ -153,9 +153,13 @@ ChartStatus angles_from_armc(double armc, double latitude, double eps, Angles& a
   return ChartStatus::Ok;
 }
 
-ChartStatus houses_with_offset(double armc, double latitude, double eps, HouseSystem system,
+ChartStatus houses_with_offset(double armc_given, double latitude, double eps, HouseSystem system,
                                double offset, Angles& angles, Cusps& cusps) {
   cusps.fill(0.0);
+  // The cusps add arcs to the RAMC: taken within one turn first (exactly, by fmod), so that an
+  // RAMC of many turns does not swallow them.  An RAMC within 0..360 is left as it is.
+  double armc = std::isfinite(armc_given) ? std::fmod(armc_given, 360.0) : armc_given;
+  if (armc < 0.0) armc += 360.0;
   const ChartStatus status = angles_from_armc(armc, latitude, eps, angles);
   if (status != ChartStatus::Ok) return status;
   const Angles& a = angles;
