@@ -69,7 +69,7 @@ std::string joined(std::string_view text) {
 // The names of the subcommands of a set, separated by spaces.
 std::string command_names(Commands commands) {
   std::string out;
-  for (const CommandSpec& c : command_table()) {
+  for (const CommandRow& c : command_table()) {
     if ((commands & only(c.command)) == 0) continue;
     if (!out.empty()) out += ' ';
     out += std::string(c.name);
@@ -98,7 +98,7 @@ std::string alternatives(std::string words) {
 }
 
 // The words completion offers for an option's value.
-std::string choice_words(const OptionSpec& o) {
+std::string choice_words(const OptionRow& o) {
   if (o.choices == "@bodies") return body_names();
   if (o.choices == "@file") return std::string();
   return std::string(o.choices);
@@ -120,7 +120,7 @@ std::string single_quoted(std::string_view text) {
 // The options a subcommand takes, as one word list.
 std::string option_words(Command command) {
   std::string out;
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionRow& o : option_table()) {
     if ((o.commands & only(command)) == 0) continue;
     if (!o.short_name.empty()) out += std::string(o.short_name) + " ";
     out += std::string(o.name) + " ";
@@ -140,7 +140,7 @@ std::string manual_page() {
       ".SH NAME\nastrekon \\- positions, events and graphic ephemeris of the Sun, the Moon, "
       "the planets, Chiron and four asteroids\n";
   out += ".SH SYNOPSIS\n.nf\n";
-  for (const CommandSpec& c : command_table()) {
+  for (const CommandRow& c : command_table()) {
     for (const std::string_view usage : lines_of(c.usage)) {
       out += "\\fBastrekon\\fR ";
       if (!c.implicit) out += "\\fB" + roff(c.name) + "\\fR ";
@@ -148,16 +148,16 @@ std::string manual_page() {
     }
   }
   out += ".fi\n.SH DESCRIPTION\n";
-  out += roff_paragraph(command_spec(Command::Positions).description);
+  out += roff_paragraph(command_row(Command::Positions).description);
   out += ".PP\n" + roff_paragraph(when_paragraph());
   out += ".SH SUBCOMMANDS\n";
-  for (const CommandSpec& c : command_table()) {
+  for (const CommandRow& c : command_table()) {
     out += ".TP\n\\fB" + roff(c.name) + "\\fR" + (c.implicit ? " (also without a name)" : "") +
            "\n" + roff(c.summary) + ".\n";
     if (!c.implicit) out += ".IP\n" + roff_paragraph(c.description);
   }
   out += ".SH OPTIONS\n";
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionRow& o : option_table()) {
     out += ".TP\n";
     if (!o.short_name.empty()) out += "\\fB" + roff(o.short_name) + "\\fR, ";
     out += "\\fB" + roff(o.name) + "\\fR";
@@ -184,7 +184,7 @@ std::string bash_completion() {
   out += "    " + alternatives(command_names(~0U)) +
          ") command=${COMP_WORDS[1]} ;;\n  esac\n  case $prev in\n";
   std::string typed;  // the options whose values are typed, not chosen
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionRow& o : option_table()) {
     if (o.value.empty()) continue;
     if (o.choices.empty()) {
       typed += (typed.empty() ? "" : "|") + std::string(o.name);
@@ -217,7 +217,7 @@ std::string bash_completion() {
       "  fi\n"
       "  local options\n"
       "  case $command in\n";
-  for (const CommandSpec& c : command_table()) {
+  for (const CommandRow& c : command_table()) {
     if (c.command == Command::Help) {
       out += "    help) [[ $COMP_CWORD -eq 2 ]] && COMPREPLY=($(compgen -W " +
              single_quoted(command_names(~0U)) + " -- \"$cur\")); return ;;\n";
@@ -241,7 +241,7 @@ std::string zsh_completion() {
       "_astrekon() {\n"
       "  local -a subcommands\n"
       "  subcommands=(\n";
-  for (const CommandSpec& c : command_table()) {
+  for (const CommandRow& c : command_table()) {
     out += "    " + single_quoted(std::string(c.name) + ":" + std::string(c.summary)) + "\n";
   }
   out +=
@@ -257,13 +257,13 @@ std::string zsh_completion() {
       ") command=${words[2]}; shift words; (( CURRENT-- )) ;;\n"
       "  esac\n"
       "  case $command in\n";
-  for (const CommandSpec& c : command_table()) {
+  for (const CommandRow& c : command_table()) {
     if (c.command == Command::Help) {
       out += "    help) _describe subcommand subcommands ;;\n";
       continue;
     }
     out += "    " + std::string(c.name) + ")\n      _arguments -s \\\n";
-    for (const OptionSpec& o : option_table()) {
+    for (const OptionRow& o : option_table()) {
       if ((o.commands & only(c.command)) == 0) continue;
       std::string help = joined(o.help);
       std::string escaped;
@@ -280,18 +280,18 @@ std::string zsh_completion() {
           value += "(" + choice_words(o) + ")";
         }
       }
-      std::string spec = "[";
-      spec.append(escaped).append("]").append(value);
+      std::string argument = "[";
+      argument.append(escaped).append("]").append(value);
       out += "        ";
       if (o.short_name.empty()) {
-        out += single_quoted(std::string(o.name).append(spec));
+        out += single_quoted(std::string(o.name).append(argument));
       } else {
         // -o and --output exclude each other.
         std::string names = "(";
         names.append(o.short_name).append(" ").append(o.name).append(")");
         out += single_quoted(names);
         out.append("{").append(o.short_name).append(",").append(o.name).append("}");
-        out += single_quoted(spec);
+        out += single_quoted(argument);
       }
       out += " \\\n";
     }
@@ -318,13 +318,13 @@ std::string fish_completion() {
       "    echo $head$name\n"
       "  end\n"
       "end\n";
-  for (const CommandSpec& c : command_table()) {
+  for (const CommandRow& c : command_table()) {
     out += "complete -c astrekon -n " + single_quoted("not __fish_seen_subcommand_from " + named) +
            " -a " + std::string(c.name) + " -d " + single_quoted(c.summary) + "\n";
   }
   out += "complete -c astrekon -n " + single_quoted("__fish_seen_subcommand_from help") + " -a " +
          single_quoted(command_names(~0U)) + "\n";
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionRow& o : option_table()) {
     // Offered where the subcommand seen takes it; without a subcommand the run is positions.
     std::string condition;
     if ((o.commands & only(Command::Positions)) != 0) {
@@ -357,8 +357,8 @@ std::string fish_completion() {
 
 std::string name_list() {
   std::string out;
-  for (const CommandSpec& c : command_table()) out += std::string(c.name) + "\n";
-  for (const OptionSpec& o : option_table()) {
+  for (const CommandRow& c : command_table()) out += std::string(c.name) + "\n";
+  for (const OptionRow& o : option_table()) {
     out += std::string(o.name) + "\n";
     if (!o.short_name.empty()) out += std::string(o.short_name) + "\n";
   }

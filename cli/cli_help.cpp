@@ -53,7 +53,7 @@ std::string wrapped(std::string_view text) {
   return out + line + "\n";
 }
 
-std::string usage_lines(const CommandSpec& command, bool first) {
+std::string usage_lines(const CommandRow& command, bool first) {
   std::string out;
   std::string_view usage = command.usage;
   while (!usage.empty()) {
@@ -68,14 +68,14 @@ std::string usage_lines(const CommandSpec& command, bool first) {
 }
 
 // The option's column: "-o, --output FILE".
-std::string option_column(const OptionSpec& o) {
+std::string option_column(const OptionRow& o) {
   std::string s = o.short_name.empty() ? std::string() : std::string(o.short_name) + ", ";
   s += std::string(o.name);
   if (!o.value.empty()) s += " " + std::string(o.value);
   return s;
 }
 
-std::string option_lines(const OptionSpec& o) {
+std::string option_lines(const OptionRow& o) {
   std::string line = "  " + option_column(o);
   std::string out;
   std::string_view help = o.help;
@@ -127,25 +127,25 @@ std::string_view exit_status_paragraph() {
 std::string help_text(std::optional<Command> topic) {
   std::string out;
   bool first = true;
-  for (const CommandSpec& command : command_table()) {
+  for (const CommandRow& command : command_table()) {
     if (topic && command.command != *topic) continue;
     out += usage_lines(command, first);
     first = false;
   }
   out += "\n";
   if (topic) {
-    out += std::string(command_spec(*topic).description) + "\n";
+    out += std::string(command_row(*topic).description) + "\n";
     if (*topic != Command::Help) out += std::string(kWhen) + "\n";
   } else {
-    out += std::string(command_spec(Command::Positions).description) + "\n";
+    out += std::string(command_row(Command::Positions).description) + "\n";
     out += std::string(kWhen) + "\n";
-    for (const CommandSpec& command : command_table()) {
+    for (const CommandRow& command : command_table()) {
       if (!command.implicit) out += std::string(command.description);
     }
     out += "\n";
   }
   std::string options;
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionRow& o : option_table()) {
     if (!topic || (o.commands & only(*topic)) != 0) options += option_lines(o);
   }
   if (!options.empty()) out += "Options:\n" + options + "\n";

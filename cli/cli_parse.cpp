@@ -378,7 +378,7 @@ struct ParseState {
   std::optional<std::string_view> output_text;
   bool format_given = false;
   bool houses_given = false;
-  const OptionSpec* misplaced = nullptr;  // an option the subcommand does not take
+  const OptionRow* misplaced = nullptr;  // an option the subcommand does not take
   std::optional<std::string_view> natal_text;
   std::optional<std::string_view> transits_text;
 };
@@ -386,7 +386,7 @@ struct ParseState {
 namespace {
 
 // The subcommands, the implicit one first.  The usage and the description are the help's.
-constexpr CommandSpec kCommands[] = {
+constexpr CommandRow kCommands[] = {
     {Command::Positions, "positions", true,
      "[OPTIONS] [WHEN]\n[OPTIONS] --from WHEN --to WHEN [--step STEP]",
      "positions of the bodies at a moment or over a range of moments",
@@ -558,7 +558,7 @@ constexpr Commands kAspectCommands =
 // Config, and optionally the values shell completion offers.  Checks across options go into
 // finish() below.  The walk in parse_arguments, --help, "did you mean", the manual page and
 // the bash, zsh and fish completions (cli_docs.cpp, written at build time) all read this table.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--jd", "", "JD", kPositions, "the moment as a Julian day (UT)", "astrekon --jd 2451545.0",
      [](ParseState& s, std::string_view v) { s.jd_text = v; }},
     {"--tt", "", "", kComputing, "the times given are TT, not UT", "astrekon --tt 2000-01-01T12:00",
@@ -737,7 +737,7 @@ constexpr OptionSpec kOptions[] = {
 // than the command's cap.
 void check_span(Config& c, bool moment_given, std::string_view from_text,
                 std::string_view to_text) {
-  const std::string command(command_spec(c.command).name);
+  const std::string command(command_row(c.command).name);
   if (moment_given) throw UsageError(command + " takes --from and --to, not a single moment");
   if (c.step_days) throw UsageError(command + " takes no --step");
   if (!c.from || !c.to) throw UsageError(command + " needs --from and --to");
@@ -839,7 +839,7 @@ void finish(ParseState& s, double now) {
   if (s.natal_text) check_epoch(c, c.natal, *s.natal_text, "--natal");
   if (c.command == Command::Transits || c.command == Command::Return) {
     if (!c.natal)
-      throw UsageError(std::string(command_spec(c.command).name) + " needs --natal WHEN");
+      throw UsageError(std::string(command_row(c.command).name) + " needs --natal WHEN");
     if (c.command == Command::Return && !c.body) throw UsageError("return needs --body BODY");
   }
   if (c.command == Command::Chart) {
@@ -908,15 +908,15 @@ void finish(ParseState& s, double now) {
   }
 }
 
-const OptionSpec* find_option(std::string_view name) {
-  for (const OptionSpec& o : kOptions) {
+const OptionRow* find_option(std::string_view name) {
+  for (const OptionRow& o : kOptions) {
     if (name == o.name || (!o.short_name.empty() && name == o.short_name)) return &o;
   }
   return nullptr;
 }
 
-const CommandSpec* find_command(std::string_view name) {
-  for (const CommandSpec& command : kCommands) {
+const CommandRow* find_command(std::string_view name) {
+  for (const CommandRow& command : kCommands) {
     if (name == command.name) return &command;
   }
   return nullptr;
@@ -924,7 +924,7 @@ const CommandSpec* find_command(std::string_view name) {
 
 std::vector<std::string_view> command_names() {
   std::vector<std::string_view> names;
-  for (const CommandSpec& command : kCommands) names.push_back(command.name);
+  for (const CommandRow& command : kCommands) names.push_back(command.name);
   return names;
 }
 
@@ -964,7 +964,7 @@ Config parse_help(const std::vector<std::string_view>& args) {
   if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
     c.help_topic = Command::Help;  // astrekon help --help
   } else if (args.size() == 2) {
-    const CommandSpec* topic = find_command(args[1]);
+    const CommandRow* topic = find_command(args[1]);
     if (topic == nullptr) unknown_command(args[1]);
     c.help_topic = topic->command;
   }
@@ -1041,17 +1041,17 @@ std::optional<double> parse_batch_line(std::string_view line, const Config* conf
   return checked_julian_day(parse_when(line, "date-time"), line, "date-time");
 }
 
-Table<CommandSpec> command_table() {
+Table<CommandRow> command_table() {
   return {kCommands, sizeof kCommands / sizeof kCommands[0]};
 }
 
-Table<OptionSpec> option_table() {
+Table<OptionRow> option_table() {
   return {kOptions, sizeof kOptions / sizeof kOptions[0]};
 }
 
-const CommandSpec& command_spec(Command command) {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.command == command) return spec;
+const CommandRow& command_row(Command command) {
+  for (const CommandRow& row : kCommands) {
+    if (row.command == command) return row;
   }
   return kCommands[0];
 }
@@ -1060,7 +1060,7 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   ParseState s;
   std::size_t first = 0;
   if (!args.empty() && !looks_like_option(args[0])) {
-    if (const CommandSpec* command = find_command(args[0])) {
+    if (const CommandRow* command = find_command(args[0])) {
       if (command->command == Command::Help) return parse_help(args);
       s.c.command = command->command;
       first = 1;
@@ -1095,10 +1095,10 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const OptionSpec* option = find_option(name);
+    const OptionRow* option = find_option(name);
     if (option == nullptr) {
       std::vector<std::string_view> names;
-      for (const OptionSpec& o : kOptions) names.push_back(o.name);
+      for (const OptionRow& o : kOptions) names.push_back(o.name);
       const std::optional<std::string_view> hint = closest_name(name, names);
       throw UsageError("unknown option " + quoted(arg) +
                        (hint ? "; did you mean " + std::string(*hint) + "?" : std::string()));
@@ -1126,13 +1126,12 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   finish(s, now);
   if (s.misplaced != nullptr) {
     std::string takers;  // the subcommands that do take it
-    for (const CommandSpec& command : kCommands) {
+    for (const CommandRow& command : kCommands) {
       if ((s.misplaced->commands & only(command.command)) == 0) continue;
       takers += (takers.empty() ? "" : ", ") + std::string(command.name);
     }
     throw UsageError(std::string(s.misplaced->name) + " is not an option of " +
-                     std::string(command_spec(s.c.command).name) + " (it is one of " + takers +
-                     ")");
+                     std::string(command_row(s.c.command).name) + " (it is one of " + takers + ")");
   }
   return s.c;
 }

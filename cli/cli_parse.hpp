@@ -47,7 +47,7 @@ inline constexpr Commands kComputing = ~only(Command::Help);
 
 // A subcommand: its name, how it is called, and what it does, for the parser, --help, the
 // manual and the completions.
-struct CommandSpec {
+struct CommandRow {
   Command command;
   std::string_view name;         // as typed: "events"
   bool implicit;                 // the run without a subcommand's name
@@ -59,7 +59,7 @@ struct CommandSpec {
 struct ParseState;  // the parser's working state (cli_parse.cpp)
 
 // An option of the command line.
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;        // "--bodies"
   std::string_view short_name;  // "-o", or empty
   std::string_view value;       // the value's placeholder in the help ("LIST"), empty for a flag
@@ -82,9 +82,9 @@ struct Table {
 };
 
 // The subcommands and the options, in the order of the help.
-Table<CommandSpec> command_table();
-Table<OptionSpec> option_table();
-const CommandSpec& command_spec(Command command);
+Table<CommandRow> command_table();
+Table<OptionRow> option_table();
+const CommandRow& command_row(Command command);
 
 // The name among `names` closest to a mistyped `typed` (a few letters wrong, swapped, missing
 // or extra, or `typed` the start of exactly one name); nullopt when none is close.

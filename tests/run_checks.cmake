@@ -53,3 +53,20 @@ function(read_written_svg target left head)
   endif()
   set(svg "${text}" PARENT_SCOPE)
 endfunction()
+
+# Runs EXE with ARGS (separated by @@, <OUT> standing for `target`) in the folder WORK, and checks
+# its exit status against STATUS and its error output against STDERR (when given).  A macro: it
+# sets out, err and left (the files then in WORK) in the caller's scope.
+macro(run_writing_file)
+  string(REPLACE "<OUT>" "${target}" args "${ARGS}")
+  string(REPLACE "@@" ";" args "${args}")
+  execute_process(COMMAND ${EXE} ${args} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status STREQUAL "${STATUS}")
+    fail("exit status ${status}, expected ${STATUS}")
+  endif()
+  if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
+    fail("error output does not match: ${STDERR}")
+  endif()
+  file(GLOB left RELATIVE "${WORK}" "${WORK}/*" "${WORK}/.*")
+endmacro()

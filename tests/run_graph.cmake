@@ -32,17 +32,7 @@ elseif("${PREPARE}" STREQUAL "DIR")
   file(MAKE_DIRECTORY "${target}")
 endif()
 
-string(REPLACE "<OUT>" "${target}" args "${ARGS}")
-string(REPLACE "@@" ";" args "${args}")
-execute_process(COMMAND ${EXE} ${args} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status
-  OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status STREQUAL "${STATUS}")
-  fail("exit status ${status}, expected ${STATUS}")
-endif()
-if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
-  fail("error output does not match: ${STDERR}")
-endif()
-file(GLOB left RELATIVE "${WORK}" "${WORK}/*" "${WORK}/.*")
+run_writing_file()
 
 if(NOT STATUS EQUAL 0)
   expect_one_line_failure()

@@ -332,12 +332,12 @@ class Search {
       const double end = std::min(std::max(start + kWindow, std::nextafter(start, HUGE_VAL)), to);
       sample(start, end);
       share(lines_.size(), threads_, [&](std::size_t i) {
-        const Spec& spec = lines_[i];
+        const LineOfPair& wanted = lines_[i];
         found[i].clear();
-        const Mover* b = spec.b >= 0 ? &movers_[static_cast<std::size_t>(spec.b)] : nullptr;
-        Line line(movers_[spec.a], b, spec.targets, found[i]);
-        line.run(times_, samples_[spec.a],
-                 spec.b >= 0 ? &samples_[static_cast<std::size_t>(spec.b)] : nullptr);
+        const Mover* b = wanted.b >= 0 ? &movers_[static_cast<std::size_t>(wanted.b)] : nullptr;
+        Line line(movers_[wanted.a], b, wanted.targets, found[i]);
+        line.run(times_, samples_[wanted.a],
+                 wanted.b >= 0 ? &samples_[static_cast<std::size_t>(wanted.b)] : nullptr);
       });
       window.clear();
       for (const std::vector<AspectEvent>& f : found)
@@ -349,7 +349,7 @@ class Search {
   }
 
  private:
-  struct Spec {
+  struct LineOfPair {
     std::size_t a;
     long b;
     std::vector<Target> targets;
@@ -372,7 +372,7 @@ class Search {
   unsigned threads_;
   double step_ = HUGE_VAL;
   std::vector<Mover> movers_;
-  std::vector<Spec> lines_;
+  std::vector<LineOfPair> lines_;
   std::vector<double> times_;
   std::vector<std::vector<Sample>> samples_;
 };

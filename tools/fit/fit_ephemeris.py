@@ -54,10 +54,10 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 
 def load_accuracy():
     """The accuracy tool's peer handling: its program, files and output checks."""
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "accuracy", os.path.join(REPO, "tools", "accuracy", "accuracy.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
