@@ -96,6 +96,41 @@ TEST(RefittedEphemeris, MovesOnlyTheBodiesItMends) {
   }
 }
 
+// The index of a series finds the segment that contains t (from <= t < to), the segment the
+// bisection it replaced found: at each segment's first double, the double before it (in the
+// segment before), its middle and its last double, where the start of a cell can round to
+// either side of a join.  The expected segment is the one whose bounds hold t by construction.
+TEST(RefittedEphemeris, IndexFindsTheSegmentThatHoldsT) {
+  namespace d = astrekon::detail;
+  const double down = -std::numeric_limits<double>::infinity();
+  for (int i = astrekon::index(Body::Mercury); i <= astrekon::kLastBody; ++i) {
+    const auto* series = d::refitted_series(static_cast<int16_t>(i));
+    if (series == nullptr) continue;
+    const struct {
+      const char* name;
+      const d::SegmentList& list;
+      const d::SegmentCells& cells;
+    } lists[] = {{"longitude", series->longitude, series->longitude_cells},
+                 {"latitude", series->latitude, series->latitude_cells},
+                 {"radius", series->radius, series->radius_cells}};
+    for (const auto& s : lists) {
+      for (std::size_t n = 0; n < s.list.count; ++n) {
+        const d::SeriesSegment& row = s.list.segments[n];
+        const std::string where = std::string(astrekon::name(static_cast<Body>(i))) + " " + s.name +
+                                  " segment " + std::to_string(n);
+        EXPECT_EQ(d::segment_at(s.list, s.cells, row.from), n) << where << ", its start";
+        EXPECT_EQ(d::segment_at(s.list, s.cells, 0.5 * (row.from + row.to)), n) << where;
+        EXPECT_EQ(d::segment_at(s.list, s.cells, std::nextafter(row.to, down)), n)
+            << where << ", its last double";
+        if (n > 0) {
+          EXPECT_EQ(d::segment_at(s.list, s.cells, std::nextafter(row.from, down)), n - 1)
+              << where << ", the double before it";
+        }
+      }
+    }
+  }
+}
+
 // Where two segments of a series meet, the apparent longitude steps by no more than 0.05'
 // (the bound the fit aims at): the body is computed at each join and at the double just
 // before it, in the segment before, over a time too short for the body to move.
