@@ -69,6 +69,7 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
           << c.what << " " << i;
       EXPECT_EQ(a.slots[slot].in_fitted_range, b.slots[slot].in_fitted_range) << c.what << " " << i;
     }
+    EXPECT_EQ(bits(a.moon.latitude), bits(b.moon.latitude)) << c.what;
   }
   for (const Body body : {Body::Ceres, Body::Pallas, Body::Vesta}) {
     const double end = astrekon::fitted_span(body, Ephemeris::Refitted).to;
@@ -79,7 +80,8 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
   }
 }
 
-// Inside the spans it moves the bodies it mends and leaves every other body's bits alone.
+// Inside the spans it moves the bodies it mends and leaves every other body's bits alone; of
+// the Moon it mends the latitude (and so the declination), not the longitude.
 TEST(RefittedEphemeris, MovesOnlyTheBodiesItMends) {
   for (const double t : {-0.5, 0.5, 1.24, 3.0}) {
     const astrekon::Positions a = astrekon::compute(at(t), in(Ephemeris::AsWritten));
@@ -90,6 +92,7 @@ TEST(RefittedEphemeris, MovesOnlyTheBodiesItMends) {
       EXPECT_EQ(bits(a.slots[slot].longitude) != bits(b.slots[slot].longitude), refitted(body))
           << "T " << t << " " << astrekon::name(body);
     }
+    EXPECT_NE(bits(a.moon.latitude), bits(b.moon.latitude)) << "T " << t;
   }
 }
 

@@ -667,6 +667,13 @@ def refitted_tables(refitted, written):
                           fmt(theirs.maximum()[0], "'"), fmt(theirs.rms(), "'")]
                 bounds.append(fmt(bound(mine.maximum()[0], "'"), "'"))
             lines.append("| %s | %s | %s |" % (body, " | ".join(cells), ", ".join(bounds)))
+        mine = refitted[("Moon", "latitude")].within(low, high)
+        theirs = written[("Moon", "latitude")].within(low, high)
+        lines += ["", "The Moon's latitude: max %s', RMS %s'; as written max %s', RMS %s'." % (
+            fmt(mine.maximum()[0], "'"), fmt(mine.rms(), "'"), fmt(theirs.maximum()[0], "'"),
+            fmt(theirs.rms(), "'"))]
+    lines += ["", "The Moon's refitted latitude over 1800-2400: bound %s'." % fmt(
+        bound(refitted[("Moon", "latitude")].maximum()[0], "'"), "'")]
     return lines
 
 
@@ -817,6 +824,8 @@ def print_refitted_bounds(refitted):
                 fmt(bound(refitted[(body, q)].within(low, high).maximum()[0], "'"), "'")
                 for q in ("longitude", "declination")))
         print("    {\"%s\", {%s}}," % (period, ", ".join(cells)))
+    print("the Moon's latitude over 1800-2400: %s" % fmt(
+        bound(refitted[("Moon", "latitude")].maximum()[0], "'"), "'"))
 
 
 def print_bounds(errors, amended):
