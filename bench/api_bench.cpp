@@ -27,17 +27,30 @@ void BM_Api_Compute(benchmark::State& state) {
 }
 BENCHMARK(BM_Api_Compute);
 
-// One all-bodies computation in each ephemeris at the same moment, the two alternating (each
-// iteration swaps which goes first) and each timed alone, at moments spread over 1900-2000,
-// where the written fits of Chiron and the asteroids apply too (outside them the written series
-// are all zero and skip their sines and cosines).  A load on the machine slows both alike, so
-// the ratio holds where the times do not.  The counters: the mean time of each (microseconds)
-// and the ratio of the refitted one to the as-written one, meant to be at most 1.15.
+// The bodies of CALC's all-bodies mode: the Sun and Mercury to Vesta, without the Moon.
+astrekon::BodySet all_but_the_moon() {
+  astrekon::BodySet bodies = astrekon::BodySet::none();
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    if (i != astrekon::index(astrekon::Body::Moon))
+      bodies = bodies.with(static_cast<astrekon::Body>(i));
+  }
+  return bodies;
+}
+
+// One computation in each ephemeris at the same moment, the two alternating (each iteration
+// swaps which goes first) and each timed alone, at moments spread over 1900-2000, where the
+// written fits of Chiron and the asteroids apply too (outside them the written series are all
+// zero and skip their sines and cosines).  Range 0: the bodies of CALC's all-bodies mode (the
+// Sun and Mercury to Vesta); 1: every body, the Moon (MOONVAL and its declination) included.
+// A load on the machine slows both alike, so the ratio holds where the times do not.  The
+// counters: the mean time of each (microseconds) and the ratio of the refitted one to the
+// as-written one, meant to be at most 1.15 for the all-bodies CALC.
 void BM_Api_Compute_Ephemeris(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   astrekon::Options options[2];
   options[0].ephemeris = astrekon::Ephemeris::AsWritten;
   options[1].ephemeris = astrekon::Ephemeris::Refitted;
+  if (state.range(0) == 0) options[0].bodies = options[1].bodies = all_but_the_moon();
   Clock::duration spent[2] = {};
   std::size_t first = 0;
   double jd = 2415020.5;
@@ -61,8 +74,9 @@ void BM_Api_Compute_Ephemeris(benchmark::State& state) {
   state.counters["refitted_us"] = microseconds(1);
   state.counters["ratio"] = microseconds(1) / microseconds(0);
   state.SetItemsProcessed(state.iterations());
+  state.SetLabel(state.range(0) == 0 ? "all-bodies CALC" : "with the Moon");
 }
-BENCHMARK(BM_Api_Compute_Ephemeris);
+BENCHMARK(BM_Api_Compute_Ephemeris)->Arg(0)->Arg(1);
 
 // Every body's speed at one moment, as a row of the tool's tables carries it (the five-point
 // difference of longitudes at up to eight moments about it); to set beside BM_Api_Compute.

@@ -52,7 +52,10 @@ LAST_JD = 2597641.5   # 2400-01-01 0h TT: its end (excluded)
 GRID_FIRST = FIRST_JD + 451.0 / 1440.0  # 1800-01-01 07:31 TT
 STEP_MINUTES = 1051
 BATCH = 30000  # moments per swetest run (its output stops at 36525 lines)
-TARGET = 0.45  # arcminutes: the latitude's largest error aimed at
+# The latitude's largest error aimed at, arcminutes: as for the other bodies' latitude series
+# (tools/fit/fit_ephemeris.py), it keeps the declination within 0.5' of the peer beyond the 0.6'
+# of its truncation to hundredths.
+TARGET = 0.45
 MULTIPLIERS = {"d": range(-4, 5), "m": range(-2, 3), "mp": range(-4, 5), "f": (-3, -1, 1, 3)}
 J2000 = 2451545.0
 J1900 = 2415020.0

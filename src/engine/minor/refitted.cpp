@@ -47,8 +47,14 @@ constexpr SegmentCells cells_of() {
 // A body's refitted series from its three tables, with their indexes.
 template <const auto& Longitude, const auto& Latitude, const auto& Radius>
 constexpr RefittedSeries series_of(bool replaces) {
-  return {Longitude,          Latitude, Radius, cells_of<Longitude>(), cells_of<Latitude>(),
-          cells_of<Radius>(), replaces};
+  return {Longitude,
+          Latitude,
+          Radius,
+          cells_of<Longitude>(),
+          cells_of<Latitude>(),
+          cells_of<Radius>(),
+          {Longitude[0].from, Longitude[std::size(Longitude) - 1].to},
+          replaces};
 }
 
 constexpr RefittedSeries kPluto =
@@ -90,7 +96,7 @@ constexpr RefittedSpan span_of(const SegmentList& list) {
 // shared segment number never decides.
 constexpr bool covers_alike(const RefittedSeries& s) {
   const SegmentList lists[] = {s.longitude, s.latitude, s.radius};
-  const RefittedSpan span = span_of(s.longitude);
+  const RefittedSpan span = s.span;
   for (const SegmentList& list : lists) {
     if (span_of(list).from != span.from || span_of(list).to != span.to) return false;
     for (std::size_t n = 0; n < list.count; ++n) {
@@ -178,7 +184,7 @@ const RefittedSeries* refitted_series(int16_t body) {
 
 RefittedSpan refitted_span(int16_t body) {
   const RefittedSeries* s = refitted_series(body);
-  return s == nullptr ? RefittedSpan{0.0, 0.0} : span_of(s->longitude);
+  return s == nullptr ? RefittedSpan{0.0, 0.0} : s->span;
 }
 
 bool inside_refitted_span(int16_t body, double t) {

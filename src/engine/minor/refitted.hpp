@@ -18,6 +18,13 @@
 
 namespace astrekon::detail {
 
+// The first T (included) and the end (excluded) of the span a body's refitted series cover,
+// Julian centuries since JD 2415020.0; an empty span (0, 0) for a body without them.
+struct RefittedSpan {
+  double from;
+  double to;
+};
+
 // A direct index into one series' segments: its span cut into cells of equal width, each cell
 // naming the segment that contains the cell's start (two cells to a segment on average).
 struct SegmentCells {
@@ -35,18 +42,13 @@ struct RefittedSeries {
   SegmentCells longitude_cells;
   SegmentCells latitude_cells;
   SegmentCells radius_cells;
-  bool replaces;  // true: in place of the body's own corrections; false: added to them
+  RefittedSpan span;  // the span the three cover together
+  bool replaces;      // true: in place of the body's own corrections; false: added to them
 };
 
 // The refitted series of a body index, or nullptr when it has none.
 const RefittedSeries* refitted_series(int16_t body);
 
-// The first T (included) and the end (excluded) of the span a body's refitted series cover,
-// Julian centuries since JD 2415020.0; an empty span (0, 0) for a body without them.
-struct RefittedSpan {
-  double from;
-  double to;
-};
 RefittedSpan refitted_span(int16_t body);
 
 // True when t lies in the body's refitted span (never for NaN).
