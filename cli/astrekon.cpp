@@ -53,6 +53,7 @@ bool locale_is_utf8() {
 // Moments computed together in a range: enough to keep the threads busy, small enough that the
 // memory used does not grow with the range.
 constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kSliceRows = 64;
 // A range of at least this many rows shows its progress on a terminal.
 constexpr std::size_t kProgressRows = 20000;
 
@@ -160,11 +161,16 @@ class RangeWriter {
  public:
   RangeWriter(const Config& c, const astrekon::Range& range, astrekon::cli::Writer& w)
       : c_(c), range_(range), w_(w), threads_(std::max(1U, c.threads)) {
-    // Four slices a thread, taken in turn, so that a thread held up by others on the machine
-    // does not hold up the chunk.
+    // Slices of about kSliceRows rows (at least four a thread), taken in turn, so that a thread
+    // held up by others on the machine does not hold up the chunk; one thread takes the chunk
+    // whole.  A slice's rows share the moments of their speeds, so a slice is not made shorter.
+    const std::size_t slices = threads_ == 1 ? 1 : std::max(4 * threads_, kChunk / kSliceRows);
     for (Chunk& chunk : chunks_) {
-      chunk.texts.resize(4 * threads_);
-      chunk.notes.resize(4 * threads_);
+      chunk.texts.resize(slices);
+      chunk.notes.resize(slices);
+      chunk.rows.resize(slices);
+      chunk.positions.resize(slices);
+      chunk.speeds.resize(slices);
     }
   }
 
@@ -209,6 +215,10 @@ class RangeWriter {
     std::atomic<std::size_t> next{0};  // the next slice to make
     std::vector<std::string> texts;
     std::vector<astrekon::cli::RowNotes> notes;
+    // Each slice's rows, their positions and their speeds, kept for the next chunk's slices.
+    std::vector<std::vector<Row>> rows;
+    std::vector<std::vector<astrekon::Positions>> positions;
+    std::vector<std::vector<astrekon::Speeds>> speeds;
   };
 
   // Slice s of a chunk: the text and notes of its rows.
@@ -217,15 +227,34 @@ class RangeWriter {
     astrekon::cli::RowNotes& notes = chunk.notes[s];
     text.clear();
     notes = {};
-    for (std::size_t k = chunk.n * s / chunk.slices; k < chunk.n * (s + 1) / chunk.slices; ++k) {
+    const std::size_t first = chunk.n * s / chunk.slices;
+    const std::size_t last = chunk.n * (s + 1) / chunk.slices;
+    std::vector<Row>& rows = chunk.rows[s];
+    std::vector<astrekon::Positions>& positions = chunk.positions[s];
+    std::vector<astrekon::Speeds>& speeds = chunk.speeds[s];
+    rows.clear();
+    positions.clear();
+    speeds.resize(last - first);
+    for (std::size_t k = first; k < last; ++k) {
       Row r = make_row(c_, range_.at(chunk.start + k).julian_day);
       add_chart(c_, r);
       if (chunk.start + k == 0) check_chart(c_, r);  // later rows show no houses instead
       // With --sidereal each moment has its own offset.
       r.positions =
           astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c_, r));
-      astrekon::cli::add_speeds(r, c_);
-      w_.text(r, chunk.start + k == 0, text, notes);
+      positions.push_back(r.positions);
+      rows.push_back(std::move(r));
+    }
+    if (c_.speed) {
+      // The slice's rows share the moments of their differences, and lend them their own
+      // longitudes where they were computed with the speeds' options (not with --sidereal).
+      astrekon::range_speeds(range_, chunk.start + first, last - first, !c_.tt,
+                             c_.delta_t ? *c_.delta_t : std::nan(""), c_.options, speeds.data(),
+                             c_.sidereal ? nullptr : positions.data());
+    }
+    for (std::size_t k = first; k < last; ++k) {
+      astrekon::cli::add_speeds(rows[k - first], c_, &speeds[k - first]);
+      w_.text(rows[k - first], chunk.start + k == 0, text, notes);
     }
   }
 
