@@ -2,6 +2,7 @@
 // and on every core (moments per second; the scaling is the ratio of the two rates).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,23 +29,54 @@ void BM_Api_Compute(benchmark::State& state) {
 }
 BENCHMARK(BM_Api_Compute);
 
-// One all-bodies computation in each ephemeris (range 0: as written; 1: refitted), at moments
-// spread over 1900-2000, where the written fits of Chiron and the asteroids apply too (outside
-// them the written series are all zero and skip their sines and cosines).  The refitted one is
-// meant to cost at most 1.15 times the as-written one.
+// The bodies of CALC's all-bodies mode: the Sun and Mercury to Vesta, without the Moon.
+astrekon::BodySet all_but_the_moon() {
+  astrekon::BodySet bodies = astrekon::BodySet::none();
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    if (i != astrekon::index(astrekon::Body::Moon))
+      bodies = bodies.with(static_cast<astrekon::Body>(i));
+  }
+  return bodies;
+}
+
+// One computation in each ephemeris at the same moment, the two alternating (each iteration
+// swaps which goes first) and each timed alone, at moments spread over 1900-2000, where the
+// written fits of Chiron and the asteroids apply too (outside them the written series are all
+// zero and skip their sines and cosines).  Range 0: the bodies of CALC's all-bodies mode (the
+// Sun and Mercury to Vesta); 1: every body, the Moon (MOONVAL and its declination) included.
+// A load on the machine slows both alike, so the ratio holds where the times do not.  The
+// counters: the mean time of each (microseconds) and the ratio of the refitted one to the
+// as-written one, meant to be at most 1.15 for the all-bodies CALC.
 void BM_Api_Compute_Ephemeris(benchmark::State& state) {
-  astrekon::Options options;
-  options.ephemeris =
-      state.range(0) == 0 ? astrekon::Ephemeris::AsWritten : astrekon::Ephemeris::Refitted;
+  using Clock = std::chrono::steady_clock;
+  astrekon::Options options[2];
+  options[0].ephemeris = astrekon::Ephemeris::AsWritten;
+  options[1].ephemeris = astrekon::Ephemeris::Refitted;
+  if (state.range(0) == 0) options[0].bodies = options[1].bodies = all_but_the_moon();
+  Clock::duration spent[2] = {};
+  std::size_t first = 0;
   double jd = 2415020.5;
   for (auto _ : state) {
-    const astrekon::Positions p = astrekon::compute(astrekon::Moment::from_julian_day(jd), options);
-    benchmark::DoNotOptimize(p);
+    const astrekon::Moment moment = astrekon::Moment::from_julian_day(jd);
+    for (const std::size_t mode : {first, 1 - first}) {
+      const Clock::time_point start = Clock::now();
+      const astrekon::Positions p = astrekon::compute(moment, options[mode]);
+      benchmark::DoNotOptimize(p);
+      spent[mode] += Clock::now() - start;
+    }
+    first = 1 - first;
     jd += 2283.37;
     if (jd > 2451544.5) jd -= 36524.0;
   }
+  const auto microseconds = [&](std::size_t mode) {
+    return std::chrono::duration<double, std::micro>(spent[mode]).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["as_written_us"] = microseconds(0);
+  state.counters["refitted_us"] = microseconds(1);
+  state.counters["ratio"] = microseconds(1) / microseconds(0);
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(state.range(0) == 0 ? "as written" : "refitted");
+  state.SetLabel(state.range(0) == 0 ? "all-bodies CALC" : "with the Moon");
 }
 BENCHMARK(BM_Api_Compute_Ephemeris)->Arg(0)->Arg(1);
 

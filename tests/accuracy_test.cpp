@@ -268,7 +268,7 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
         {"1800-1900",
          {{{0.0, 0.0},
            {0.20, 0.80},     // Sun
-           {0.40, 2.30},     // Moon
+           {0.40, 1.00},     // Moon
            {0.90, 1.10},     // Mercury
            {0.90, 1.00},     // Venus
            {0.30, 0.80},     // Mars
@@ -285,7 +285,7 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
         {"1900-2000",
          {{{0.0, 0.0},
            {0.20, 0.80},     // Sun
-           {0.40, 2.00},     // Moon
+           {0.40, 0.90},     // Moon
            {0.90, 1.00},     // Mercury
            {0.80, 1.00},     // Venus
            {0.30, 0.90},     // Mars
@@ -302,7 +302,7 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
         {"2000-2100",
          {{{0.0, 0.0},
            {0.20, 0.80},     // Sun
-           {0.30, 1.80},     // Moon
+           {0.30, 1.00},     // Moon
            {0.90, 1.10},     // Mercury
            {0.70, 1.00},     // Venus
            {0.40, 0.90},     // Mars
@@ -319,7 +319,7 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
         {"2100-2200",
          {{{0.0, 0.0},
            {0.20, 0.80},     // Sun
-           {0.40, 1.80},     // Moon
+           {0.40, 1.00},     // Moon
            {0.80, 1.00},     // Mercury
            {0.60, 0.90},     // Venus
            {0.40, 0.90},     // Mars
@@ -336,7 +336,7 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
         {"2200-2300",
          {{{0.0, 0.0},
            {0.20, 0.80},     // Sun
-           {0.50, 2.00},     // Moon
+           {0.50, 0.90},     // Moon
            {0.80, 1.00},     // Mercury
            {0.60, 0.90},     // Venus
            {0.30, 0.90},     // Mars
@@ -353,7 +353,7 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
         {"2300-2400",
          {{{0.0, 0.0},
            {0.20, 0.80},      // Sun
-           {0.70, 2.20},      // Moon
+           {0.70, 1.00},      // Moon
            {0.80, 1.10},      // Mercury
            {0.60, 0.90},      // Venus
            {0.40, 0.90},      // Mars
@@ -368,6 +368,12 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
            {0.40, 0.90},      // Juno
            {11335, 6588}}}},  // Vesta
     }};
+
+// The Moon's latitude in the refitted ephemeris over 1800-2400, arcminutes: the largest error
+// tools/accuracy/accuracy.py measured over the same grid (0.41', docs/accuracy.md) plus a small
+// margin.  The refitted rows of the latitude bring it there from 1.6' as written; its
+// declination follows from it.
+constexpr double kRefittedMoonLatitudeBound = 0.60;
 
 TEST(Accuracy, RefittedReferenceSetCoversEachCentury) {
   // About 88 moments in each century, 415 days apart, at every time of day.
@@ -391,10 +397,12 @@ TEST(Accuracy, RefittedEveryBodyWithinItsBound) {
     SCOPED_TRACE(std::string(period));
     std::array<Worst, astrekon::kBodySlots> longitude{};
     std::array<Worst, astrekon::kBodySlots> declination{};
+    Worst moon_latitude;
     for (const Reference& r : refitted_reference()) {
       if (r.period != period) continue;
       const astrekon::Positions p =
           astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), refitted);
+      moon_latitude.add(arcminutes(p.moon.latitude - r.moon_latitude), r.jd_tt);
       for (int body = astrekon::kFirstBody; body <= astrekon::kLastBody; ++body) {
         const auto slot = static_cast<std::size_t>(body);
         const double mine =
@@ -412,6 +420,8 @@ TEST(Accuracy, RefittedEveryBodyWithinItsBound) {
       EXPECT_LE(declination[slot].error, bounds[slot].declination)
           << name << " declination, arcminutes, at JD " << declination[slot].jd;
     }
+    EXPECT_LE(moon_latitude.error, kRefittedMoonLatitudeBound)
+        << "Moon latitude, arcminutes, at JD " << moon_latitude.jd;
   }
 }
 

@@ -69,6 +69,7 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
           << c.what << " " << i;
       EXPECT_EQ(a.slots[slot].in_fitted_range, b.slots[slot].in_fitted_range) << c.what << " " << i;
     }
+    EXPECT_EQ(bits(a.moon.latitude), bits(b.moon.latitude)) << c.what;
   }
   for (const Body body : {Body::Ceres, Body::Pallas, Body::Vesta}) {
     const double end = astrekon::fitted_span(body, Ephemeris::Refitted).to;
@@ -79,7 +80,8 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
   }
 }
 
-// Inside the spans it moves the bodies it mends and leaves every other body's bits alone.
+// Inside the spans it moves the bodies it mends and leaves every other body's bits alone; of
+// the Moon it mends the latitude (and so the declination), not the longitude.
 TEST(RefittedEphemeris, MovesOnlyTheBodiesItMends) {
   for (const double t : {-0.5, 0.5, 1.24, 3.0}) {
     const astrekon::Positions a = astrekon::compute(at(t), in(Ephemeris::AsWritten));
@@ -89,6 +91,42 @@ TEST(RefittedEphemeris, MovesOnlyTheBodiesItMends) {
       const auto slot = static_cast<std::size_t>(i);
       EXPECT_EQ(bits(a.slots[slot].longitude) != bits(b.slots[slot].longitude), refitted(body))
           << "T " << t << " " << astrekon::name(body);
+    }
+    EXPECT_NE(bits(a.moon.latitude), bits(b.moon.latitude)) << "T " << t;
+  }
+}
+
+// The index of a series finds the segment that contains t (from <= t < to), the segment the
+// bisection it replaced found: at each segment's first double, the double before it (in the
+// segment before), its middle and its last double, where the start of a cell can round to
+// either side of a join.  The expected segment is the one whose bounds hold t by construction.
+TEST(RefittedEphemeris, IndexFindsTheSegmentThatHoldsT) {
+  namespace d = astrekon::detail;
+  const double down = -std::numeric_limits<double>::infinity();
+  for (int i = astrekon::index(Body::Mercury); i <= astrekon::kLastBody; ++i) {
+    const auto* series = d::refitted_series(static_cast<int16_t>(i));
+    if (series == nullptr) continue;
+    const struct {
+      const char* name;
+      const d::SegmentList& list;
+      const d::SegmentCells& cells;
+    } lists[] = {{"longitude", series->longitude, series->longitude_cells},
+                 {"latitude", series->latitude, series->latitude_cells},
+                 {"radius", series->radius, series->radius_cells}};
+    for (const auto& s : lists) {
+      for (std::size_t n = 0; n < s.list.count; ++n) {
+        const d::SeriesSegment& row = s.list.segments[n];
+        const std::string where = std::string(astrekon::name(static_cast<Body>(i))) + " " + s.name +
+                                  " segment " + std::to_string(n);
+        EXPECT_EQ(d::segment_at(s.list, s.cells, row.from), n) << where << ", its start";
+        EXPECT_EQ(d::segment_at(s.list, s.cells, 0.5 * (row.from + row.to)), n) << where;
+        EXPECT_EQ(d::segment_at(s.list, s.cells, std::nextafter(row.to, down)), n)
+            << where << ", its last double";
+        if (n > 0) {
+          EXPECT_EQ(d::segment_at(s.list, s.cells, std::nextafter(row.from, down)), n - 1)
+              << where << ", the double before it";
+        }
+      }
     }
   }
 }

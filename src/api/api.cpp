@@ -18,6 +18,7 @@
 #include "engine/core/work_area.hpp"
 #include "engine/driver/calc.hpp"
 #include "engine/driver/declination_store.hpp"
+#include "engine/moon/lunar_series.hpp"
 #include "engine/moon/moonval.hpp"
 
 namespace astrekon {
@@ -101,8 +102,16 @@ void single_body_mode(const Moment& moment, const Options& options, int16_t body
   detail::CALC(work, in, a.view(), sun_longitude, radius);
 }
 
+// True when the moment takes the refitted ephemeris's rows of the Moon's latitude: that
+// ephemeris chosen and the moment inside their span.
+bool refitted_moon(const Moment& moment, const Options& options) {
+  return options.ephemeris == Ephemeris::Refitted && detail::inside_refitted_lunar_span(moment.t);
+}
+
 // The Moon with its declination, the way a host obtains it: MOONVAL, then CALC in the
-// Moon-declination mode with the longitude and the latitude in hundredths in slot 2.
+// Moon-declination mode with the longitude and the latitude in hundredths in slot 2.  Where
+// the refitted rows apply the declination is formed from the whole latitude instead, whose
+// truncation to hundredths alone would cost up to 0.6' of it.
 BodyPosition moon_position(const Moment& moment, const Options& options, float obliquity,
                            Moon& moon) {
   moon = compute_moon(moment, options);
@@ -111,6 +120,8 @@ BodyPosition moon_position(const Moment& moment, const Options& options, float o
   a.declinations[kMoonSlot] = detail::truncate_to_int16(static_cast<double>(moon.latitude) * 100.0);
   detail::CalcInput in = calc_input(moment, options, obliquity);
   in.body = kMoonSlot;
+  in.moon_latitude_given = refitted_moon(moment, options);
+  in.moon_latitude = moon.latitude;
   detail::WorkArea work;
   float unused_sun_longitude = 0.0F;
   float unused_radius = 0.0F;
@@ -183,7 +194,8 @@ Moon compute_moon(const Moment& moment, const Options& options) {
   Moon moon;
   moon.true_node = options.true_node;
   const int16_t node_mode = options.true_node ? kTrueNodeMode : int16_t{0};
-  const detail::MoonRecord m = detail::MOONVAL(options.offset, node_mode, moment.tj2000());
+  const detail::MoonRecord m =
+      detail::MOONVAL(options.offset, node_mode, moment.tj2000(), refitted_moon(moment, options));
   moon.longitude = m.longitude;
   moon.node = m.node;
   moon.latitude = m.latitude;

@@ -9,7 +9,9 @@ latitude and distance.  Then it writes
 
   docs/accuracy.md              the tables between its "generated" markers (the prose around
                                 them is kept as it is)
-  docs/accuracy/*.png           the longitude error of each body against time
+  docs/accuracy/*.png           the longitude error of each body against time, as written;
+                                refitted-*.png its longitude and declination errors over
+                                1800-2400 in the refitted ephemeris beside the as-written ones
   tests/data/accuracy_reference.txt
                                 every 41st moment of each century with the peer's values, for
                                 tests/accuracy_test.cpp
@@ -665,32 +667,117 @@ def refitted_tables(refitted, written):
                           fmt(theirs.maximum()[0], "'"), fmt(theirs.rms(), "'")]
                 bounds.append(fmt(bound(mine.maximum()[0], "'"), "'"))
             lines.append("| %s | %s | %s |" % (body, " | ".join(cells), ", ".join(bounds)))
+        mine = refitted[("Moon", "latitude")].within(low, high)
+        theirs = written[("Moon", "latitude")].within(low, high)
+        lines += ["", "The Moon's latitude: max %s', RMS %s'; as written max %s', RMS %s'." % (
+            fmt(mine.maximum()[0], "'"), fmt(mine.rms(), "'"), fmt(theirs.maximum()[0], "'"),
+            fmt(theirs.rms(), "'"))]
+    lines += ["", "The Moon's refitted latitude over 1800-2400: bound %s'." % fmt(
+        bound(refitted[("Moon", "latitude")].maximum()[0], "'"), "'")]
     return lines
 
 
-def refitted_plot(refitted):
-    """One figure of every body's refitted longitude error over 1800-2400."""
+# The refitted figures: each quantity's panel spans at least its target (1' in longitude, the
+# truncation's 0.6' plus 0.5' in declination); the as-written errors are drawn on the same
+# panel, behind the refitted ones, where their largest is within WRITTEN_FITS times that span
+# (so that the refitted ones stay readable), else on a panel of their own.
+REFIT_TARGETS = {"longitude": 1.0, "declination": 1.1}
+WRITTEN_FITS = 2.0
+
+
+def save_small(figure, path):
+    """Writes the figure as a PNG of few colours (a fraction of the full-colour file's size),
+    the same bytes for the same figure."""
+    # Debian's python3-pil, which python3-matplotlib depends on.
+    from PIL import Image  # pylint: disable=import-outside-toplevel
+    buffer = io.BytesIO()
+    figure.savefig(buffer, format="png", dpi=80, metadata={"Software": None})
+    buffer.seek(0)
+    with Image.open(buffer) as image:
+        small = image.convert("RGB").quantize(colors=32, method=Image.Quantize.MEDIANCUT,
+                                              dither=Image.Dither.NONE)
+        small.save(path, optimize=True)
+
+
+def refitted_span_ends():
+    """{body: the end of its refitted span in T}, from the last segment of each longitude
+    series in data/refitted-segments.tsv."""
+    ends, body = {}, None
+    with open(os.path.join(REPO, "data", "refitted-segments.tsv"), encoding="utf-8") as f:
+        for line in f:
+            heading = re.match(r"\[(\w+) longitude\]", line)
+            if heading or line.startswith("["):
+                body = heading.group(1) if heading else None
+            elif body and line[:1].isdigit():
+                ends[body] = float(line.split("\t")[2])
+    return ends
+
+
+def refitted_plots(refitted, written):
+    """One figure per body of its refitted longitude and declination errors over 1800-2400,
+    with the as-written ones on the same moments; returns the files' names."""
     import matplotlib  # pylint: disable=import-outside-toplevel
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt  # pylint: disable=import-outside-toplevel
     matplotlib.rcParams.update({"font.size": 8, "svg.hashsalt": "astrekon"})
-    figure, axes = plt.subplots(5, 3, figsize=(10, 11), constrained_layout=True, sharex=True)
-    for ax, (body, _, _) in zip(axes.flat, BODIES):
-        series = refitted[(body, "longitude")]
-        ax.plot([year_of(jd) for jd in series.jds], series.errors, lw=0.3, color="tab:blue")
-        ax.set_title(body)
-        ax.set_xlim(1800, 2400)
-        low, high = -1.0, 1.0
-        ax.set_ylim(low, high)
-        ax.grid(True, lw=0.3)
-    for ax in axes[:, 0]:
-        ax.set_ylabel("arcminutes")
-    figure.suptitle("Refitted ephemeris: apparent longitude, library minus peer (clipped at 1')")
-    name = "refitted-longitude.png"
-    figure.savefig(os.path.join(REPO, "docs", "accuracy", name), dpi=80,
-                   metadata={"Software": None})
-    plt.close(figure)
-    return name
+
+    def extent(series):
+        return max(abs(e) for e in series.errors)
+
+    ends = refitted_span_ends()
+    last = centuries_since_1900(REFIT_END)
+    names = []
+    for body, prefix, _ in BODIES:
+        # Beyond the end of a body's refitted span its errors are those of the written tables
+        # (the mean elements alone for the minor bodies): shaded, and left out of the scale.
+        end = min(ends.get(body, last), last)
+        quantities = [(q, refitted[(body, q)], written[(body, q)]) for q in REFIT_TARGETS]
+        same = all(mine.errors == theirs.errors for _, mine, theirs in quantities)
+        span = {q: max(REFIT_TARGETS[q], 1.1 * extent(mine.within(-1.0, end)))
+                for q, mine, _ in quantities}
+        apart = {q: extent(theirs) > WRITTEN_FITS * span[q] for q, _, theirs in quantities}
+        columns = 2 if any(apart.values()) else 1
+        figure, axes = plt.subplots(2, columns, figsize=(4.6 * columns + 1.4, 4.6),
+                                    constrained_layout=True, squeeze=False)
+        for row, (quantity, mine, theirs) in enumerate(quantities):
+            inside = mine.within(-1.0, end)
+            ax = axes[row][0]
+            ax.plot([year_of(jd) for jd in inside.jds], inside.errors, lw=0.3, color="tab:blue",
+                    label="refitted = as written" if same else "refitted", zorder=3)
+            limit = span[quantity]
+            if not same and not apart[quantity]:
+                ax.plot([year_of(jd) for jd in theirs.jds], theirs.errors, lw=0.3,
+                        color="tab:orange", alpha=0.6, label="as written", zorder=2)
+                limit = max(limit, 1.05 * extent(theirs))
+            if end < last:
+                ax.axvspan(1900.0 + 100.0 * end, 2400, color="grey", alpha=0.15,
+                           label="beyond the refit")
+            ax.set_ylim(-limit, limit)
+            ax.set_title("%s: %s, library minus peer" % (body, quantity))
+            ax.set_ylabel("arcminutes")
+            for line in ax.legend(loc="upper left", fontsize=7).get_lines():
+                line.set_linewidth(1.5)
+            if columns == 2:
+                other = axes[row][1]
+                if apart[quantity]:
+                    degrees = extent(theirs) > 120.0
+                    scale, unit = (1.0 / 60.0, "degrees") if degrees else (1.0, "arcminutes")
+                    other.plot([year_of(jd) for jd in theirs.jds],
+                               [e * scale for e in theirs.errors], lw=0.3, color="tab:orange")
+                    other.set_title("%s: %s as written" % (body, quantity))
+                    other.set_ylabel(unit)
+                else:
+                    other.axis("off")
+        for ax in axes.flat:
+            ax.set_xlim(1800, 2400)
+            ax.grid(True, lw=0.3)
+        for ax in axes[-1]:
+            ax.set_xlabel("year (TT)")
+        name = "refitted-%s.png" % prefix
+        save_small(figure, os.path.join(REPO, "docs", "accuracy", name))
+        plt.close(figure)
+        names.append(name)
+    return names
 
 
 def write_refitted_reference(peer, version):
@@ -737,6 +824,8 @@ def print_refitted_bounds(refitted):
                 fmt(bound(refitted[(body, q)].within(low, high).maximum()[0], "'"), "'")
                 for q in ("longitude", "declination")))
         print("    {\"%s\", {%s}}," % (period, ", ".join(cells)))
+    print("the Moon's latitude over 1800-2400: %s" % fmt(
+        bound(refitted[("Moon", "latitude")].maximum()[0], "'"), "'"))
 
 
 def print_bounds(errors, amended):
@@ -792,7 +881,8 @@ def main():
     bounds = segment_bounds()
     lines = refitted_tables(refitted, written)
     if not arguments.no_plots:
-        lines += ["", "![refitted longitude errors](accuracy/%s)" % refitted_plot(refitted)]
+        lines += ["", "### Figures, refitted", ""] + [
+            "![%s](accuracy/%s)" % (n[:-4], n) for n in refitted_plots(refitted, written)]
     lines += ["", "## The as-written ephemeris", ""]
     lines += tables(errors, amended) + step_lines(errors, bounds)
     if not arguments.no_plots:

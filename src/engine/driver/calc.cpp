@@ -24,10 +24,13 @@ double widen(float x) {
 }
 
 // The Moon-declination mode: the host's latitude in slot 2 of the declinations (hundredths of
-// a degree) becomes the declination of the Moon's longitude in slot 2 of the longitudes.
+// a degree), or the latitude the input gives whole, becomes the declination of the Moon's
+// longitude in slot 2 of the longitudes.
 void moon_declination(const CalcInput& in, BodyArrays arrays, double cos_obliquity,
                       double sin_obliquity) {
-  const float latitude = FNR(to_single(arrays.declinations[2] * 0.009999999776482582));
+  const float latitude = in.moon_latitude_given
+                             ? FNR(in.moon_latitude)
+                             : FNR(to_single(arrays.declinations[2] * 0.009999999776482582));
   const double longitude = FNR(to_single(widen(arrays.longitudes[2]) - widen(in.offset)));
   float declination = 0.0F;
   DECLIN(cos_obliquity, sin_obliquity, latitude, longitude, declination);

@@ -22,6 +22,11 @@ struct CalcInput {
   // computed in turn, exactly as when asked for alone, from the moment's one set of elements,
   // the Sun and the nutation (and `body` is not read).
   uint16_t bodies = 0;
+  // Moon-declination mode: when true, moon_latitude (degrees) is the latitude the declination
+  // and right ascension are formed from, in place of the hundredths in slot 2 of the
+  // declinations (the refitted ephemeris, which keeps the latitude whole).
+  bool moon_latitude_given = false;
+  float moon_latitude = 0.0F;
 };
 
 // The host's three 16-slot per-body arrays, indexed by body index.

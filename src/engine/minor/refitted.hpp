@@ -11,22 +11,12 @@
 #ifndef ASTREKON_ENGINE_MINOR_REFITTED_HPP
 #define ASTREKON_ENGINE_MINOR_REFITTED_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/minor/fitted_series.hpp"
 
 namespace astrekon::detail {
-
-// A body's three refitted series and how they apply.
-struct RefittedSeries {
-  SegmentList longitude;
-  SegmentList latitude;
-  SegmentList radius;
-  bool replaces;  // true: in place of the body's own corrections; false: added to them
-};
-
-// The refitted series of a body index, or nullptr when it has none.
-const RefittedSeries* refitted_series(int16_t body);
 
 // The first T (included) and the end (excluded) of the span a body's refitted series cover,
 // Julian centuries since JD 2415020.0; an empty span (0, 0) for a body without them.
@@ -34,15 +24,49 @@ struct RefittedSpan {
   double from;
   double to;
 };
+
+// A direct index into one series' segments: its span cut into cells of equal width, each cell
+// naming the segment that contains the cell's start (two cells to a segment on average).
+struct SegmentCells {
+  const std::uint16_t* first;  // per cell: the index of the segment at the cell's start
+  std::size_t count;           // the number of cells
+  double origin;               // the start of the series' span, Julian centuries
+  double per_century;          // cells per Julian century
+};
+
+// A body's three refitted series, their indexes and how they apply.
+struct RefittedSeries {
+  SegmentList longitude;
+  SegmentList latitude;
+  SegmentList radius;
+  SegmentCells longitude_cells;
+  SegmentCells latitude_cells;
+  SegmentCells radius_cells;
+  RefittedSpan span;  // the span the three cover together
+  bool replaces;      // true: in place of the body's own corrections; false: added to them
+};
+
+// The refitted series of a body index, or nullptr when it has none.
+const RefittedSeries* refitted_series(int16_t body);
+
 RefittedSpan refitted_span(int16_t body);
 
 // True when t lies in the body's refitted span (never for NaN).
 bool inside_refitted_span(int16_t body, double t);
 
+// The segment of a series that contains t (from <= t < to), through its index: the cell of t
+// gives a segment near it, and a step or two over the segments' starts finds the one whose
+// start is the last at or before t, the segment a search over the whole series would find.
+// Given:   list   a series whose segments cover its span without gaps or overlaps
+//          cells  its index
+//          t      Julian centuries since JD 2415020.0, inside the series' span
+// Returns: the index of the segment in list
+std::size_t segment_at(const SegmentList& list, const SegmentCells& cells, double t);
+
 // The corrections of the body's refitted series at t, as fitted_series_corrections gives them
 // (the longitude series negated, FNR of the latitude series, the radius series), each series'
-// segment found by bisection: the series cover their span without gaps or overlaps, so the
-// segment that contains t is the one the linear search would find.
+// segment found through its index (segment_at): the series cover their span without gaps or
+// overlaps, so the segment that contains t is the one the linear search would find.
 // Given:   t         Julian centuries since JD 2415020.0, inside the body's refitted span
 //          series    the body's refitted series
 // Returns: longitude degrees, latitude radians, radius AU (single)

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/angles.hpp"
+#include "engine/moon/lunar_refit_tables.hpp"
 #include "engine/moon/lunar_tables.hpp"
 
 namespace astrekon::detail {
@@ -41,9 +42,10 @@ constexpr bool distance_order_valid() {
   return true;
 }
 static_assert(numbered_in_order(kLongitudeDistanceTerms) && numbered_in_order(kLatitudeTerms) &&
-              numbered_in_order(kNodeTerms));
+              numbered_in_order(kNodeTerms) && numbered_in_order(kRefittedLatitudeTerms));
 static_assert(sun_multipliers_within_two(kLongitudeDistanceTerms) &&
-              sun_multipliers_within_two(kLatitudeTerms));
+              sun_multipliers_within_two(kLatitudeTerms) &&
+              sun_multipliers_within_two(kRefittedLatitudeTerms));
 static_assert(groups_consecutive(kLongitudeDistanceTerms) && groups_consecutive(kNodeTerms));
 static_assert(distance_order_valid());
 
@@ -144,6 +146,16 @@ double lunar_latitude_sum(const LunarArguments& a) {
   double sum = 0.0;
   for (const LatitudeRow& row : kLatitudeTerms) sum += sine_term(row, row.latitude, a);
   return sum;
+}
+
+double refitted_latitude_sum(const LunarArguments& a) {
+  double sum = 0.0;
+  for (const LatitudeRow& row : kRefittedLatitudeTerms) sum += sine_term(row, row.latitude, a);
+  return sum;
+}
+
+bool inside_refitted_lunar_span(double t) {
+  return kRefittedLunarFrom <= t && t < kRefittedLunarTo;
 }
 
 double lunar_distance_sum(const LunarArguments& a) {

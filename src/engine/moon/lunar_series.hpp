@@ -44,6 +44,15 @@ float lunar_longitude_sum(const LunarArguments& a);
 // Given: a.  Returns: the sum of the 15 latitude terms in table order, degrees.
 double lunar_latitude_sum(const LunarArguments& a);
 
+// Given: a.  Returns: the sum of the refitted ephemeris's latitude rows (lunar_refit_tables.hpp)
+// in table order, degrees: added to the sum of the 15, it gives the latitude sum of that
+// ephemeris.
+double refitted_latitude_sum(const LunarArguments& a);
+
+// True when t, Julian centuries since JD 2415020.0, lies in the span the refitted latitude rows
+// were fitted over, 1800-01-01 0h TT (included) to 2400-01-01 0h TT (excluded); never for NaN.
+bool inside_refitted_lunar_span(double t);
+
 // Given: a.  Returns: the sum of the 46 distance terms in their summation order, kilometres.
 double lunar_distance_sum(const LunarArguments& a);
 

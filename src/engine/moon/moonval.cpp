@@ -16,7 +16,7 @@ float reduce_node(double x) {
   return node;
 }
 
-MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000) {
+MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000, bool refitted) {
   float nutation_longitude = 0.0F;
   float nutation_obliquity = 0.0F;
 
@@ -32,7 +32,8 @@ MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000) {
   const double moon_longitude = FNUDOUBLE(static_cast<double>(offset) + FNDDOUBLE(s));
 
   // Latitude: the periodic sum scaled by a factor that depends on the mean node.
-  const double sum_b = lunar_latitude_sum(a);
+  double sum_b = lunar_latitude_sum(a);
+  if (refitted) sum_b = sum_b + refitted_latitude_sum(a);
   const double w1 = 0.0004664 * std::cos(a.omega);
   const double w2 = 0.0000754;
   const double factor = (1.0 - w2) - w1;

@@ -17,9 +17,12 @@ struct MoonRecord {
 // Given:   offset     degrees added to the longitude and the node
 //          node_mode  -1: the true node; any other value: the mean node
 //          tj2000     Julian centuries since JD 2451545.0
+//          refitted   true: the latitude sum takes the refitted ephemeris's rows as well
+//                     (lunar_series.hpp); the caller sets it only inside their span.  The
+//                     exported function keeps it false.
 // Returns: the Moon's longitude, node, latitude and distance (see MoonRecord)
 // Keeps no state: calls from several threads do not interfere.
-MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000);
+MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000, bool refitted = false);
 
 // The node's reduction into 0..360.
 // Given:   x  the node plus the offset, degrees (double)
