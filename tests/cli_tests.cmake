@@ -101,12 +101,14 @@ cli_test(direct_has_no_marker ARGS 2024-05-10 STATUS 0
   STDOUT "Mercury +[0-9.]+ +[0-9]+°[0-9][0-9]' Ari   ")
 cli_test(fitted_range_marked_in_the_table ARGS --as-written@@2024-01-01 STATUS 0
   STDOUT "Ephemeris: as written\nBody@@Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
-# The refitted ephemeris covers 2024; in 2390 Ceres and Vesta are past their refitted spans
-# (Juno's runs to 2400) and the note names where each span ends.
+# The refitted ephemeris covers 2024 and 2390 (where the mean orbits of Ceres and Vesta run
+# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans.
 cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
-cli_test(refitted_marked_past_its_span ARGS 2390-01-01 STATUS 0
-  STDOUT "Ceres\\* @@Vesta\\* @@Juno +[0-9]@@\\* outside its refitted span, 1800-01-01 to 2400-01-01 TT; Ceres to 23[0-9][0-9]-")
+cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
+  STDOUT_NOT "\\*")
+cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
+  STDOUT "Chiron\\* @@Ceres\\* @@Vesta\\* @@\\* outside its refitted span, 1800-01-01 to 2400-01-01 TT: placed")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
 # JSON: a schema and its version first; the bodies keyed by their names in lower case.  The
