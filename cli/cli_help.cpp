@@ -108,8 +108,7 @@ std::string fitted_range_paragraph() {
       "Positions come from the refitted ephemeris, fitted to a JPL-based ephemeris from "
       "1800-01-01 to 2400-01-01 TT, unless --as-written asks for the written tables alone (the C "
       "functions' bits); every output names the one used.  Refitted, Chiron, Ceres, Pallas, Juno "
-      "and Vesta are fitted over that span (Ceres, Pallas and Vesta to the dates the table's "
-      "footnote gives); as written, only from " +
+      "and Vesta are fitted over that span; as written, only from " +
       std::string(astrekon::kFittedSpan) +
       " (0 <= T < 1).  Outside its span a minor body is placed from mean elements and is off "
       "by degrees to tens of degrees.  The table marks it with *, CSV and JSON with an "

@@ -261,8 +261,7 @@ TEST(Accuracy, CeresAmendmentInItsSpan) {
 // The refitted ephemeris's bounds of docs/accuracy.md, per century: the largest errors
 // tools/accuracy/accuracy.py measured over its grid of 1800-2400 (every 14935 minutes, at every
 // time of day) plus a small margin.  Declinations come truncated to hundredths of a degree (up
-// to 0.6' of the error).  Ceres and Vesta are refitted only to 2357 and 2336 and
-// are degrees off after that, in the as-written tables' mean elements.
+// to 0.6' of the error).
 constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBodySlots>>, 6>
     kRefittedBounds{{
         {"1800-1900",
@@ -352,21 +351,21 @@ constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBo
            {0.30, 0.90}}}},  // Vesta
         {"2300-2400",
          {{{0.0, 0.0},
-           {0.20, 0.80},      // Sun
-           {0.70, 1.00},      // Moon
-           {0.80, 1.10},      // Mercury
-           {0.60, 0.90},      // Venus
-           {0.40, 0.90},      // Mars
-           {0.30, 0.80},      // Jupiter
-           {0.40, 0.80},      // Saturn
-           {0.40, 0.80},      // Uranus
-           {0.30, 0.80},      // Neptune
-           {0.20, 0.90},      // Pluto
-           {0.40, 0.90},      // Chiron
-           {11287, 5468},     // Ceres
-           {0.80, 1.00},      // Pallas
-           {0.40, 0.90},      // Juno
-           {11335, 6588}}}},  // Vesta
+           {0.20, 0.80},     // Sun
+           {0.70, 1.00},     // Moon
+           {0.80, 1.10},     // Mercury
+           {0.60, 0.90},     // Venus
+           {0.40, 0.90},     // Mars
+           {0.30, 0.80},     // Jupiter
+           {0.40, 0.80},     // Saturn
+           {0.40, 0.80},     // Uranus
+           {0.30, 0.80},     // Neptune
+           {0.20, 0.90},     // Pluto
+           {0.40, 0.90},     // Chiron
+           {0.50, 1.00},     // Ceres
+           {0.80, 1.00},     // Pallas
+           {0.40, 0.90},     // Juno
+           {0.40, 1.00}}}},  // Vesta
     }};
 
 // The Moon's latitude in the refitted ephemeris over 1800-2400, arcminutes: the largest error

@@ -377,7 +377,7 @@ TEST(FittedRange, MinorBodiesSayWhetherTheMomentIsInsideTheirFits) {
 }
 
 // In the refitted ephemeris Chiron and the asteroids are inside their fits over their refitted
-// spans, which start on 1800-01-01 0h TT (JD 2378496.5) and end by 2400-01-01 0h TT
+// spans, which start on 1800-01-01 0h TT (JD 2378496.5) and end on 2400-01-01 0h TT
 // (JD 2597641.5), and wherever the written fits apply.
 TEST(FittedRange, RefittedSpansRunFrom1800) {
   const double first = (2378496.5 - 2415020.0) / 36525.0;
@@ -386,7 +386,7 @@ TEST(FittedRange, RefittedSpansRunFrom1800) {
     const auto body = static_cast<Body>(i);
     const astrekon::FittedSpan span = astrekon::fitted_span(body, astrekon::Ephemeris::Refitted);
     EXPECT_EQ(span.from, first) << astrekon::name(body);
-    EXPECT_TRUE(span.to > 4.0 && span.to <= last) << astrekon::name(body) << " " << span.to;
+    EXPECT_EQ(span.to, last) << astrekon::name(body);
     const struct {
       double t;
       bool inside;

@@ -43,8 +43,8 @@ bool refitted(Body body) {
 }
 
 // Outside every refitted span, and for NaN and infinities, the refitted ephemeris gives the
-// written tables' bits; Ceres, Pallas and Vesta, whose spans end before 2400, likewise after
-// their ends.
+// written tables' bits; so it does at the end of the spans of Ceres, Pallas and Vesta, which
+// the span excludes.
 TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

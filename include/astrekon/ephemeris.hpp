@@ -16,10 +16,8 @@ enum class Ephemeris : std::uint8_t {
   // (DE431-based files) from 1800-01-01 to 2400-01-01 TT: there the apparent longitudes of those
   // bodies are within about 0.3 arcminutes of that ephemeris, and every body's within one
   // (docs/accuracy.md); and further terms of the Moon's latitude series fitted over the same
-  // span, from whose latitude its declination is formed whole (within 0.82 arcminutes).  The
-  // fits of Ceres, Pallas and Vesta end some decades before 2400, where their mean elements
-  // have drifted too far to be mended (fitted_span gives each span); outside a body's span the
-  // written tables apply.
+  // span, from whose latitude its declination is formed whole (within 0.82 arcminutes).
+  // fitted_span gives each body's span; outside it the written tables apply.
   Refitted,
   // The written tables alone, bit for bit what the C functions give (Ceres's amendment stays
   // available as a variant of them).  Chiron and the asteroids are fitted over 1900-2000 only.

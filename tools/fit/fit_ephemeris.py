@@ -9,7 +9,11 @@ perturbations.  This script fits those segments from 1800-01-01 to 2400-01-01 (T
 
 1. The peer: Debian's `swetest` reading the `swe-basic-data` files (the same program, files and
    checks as tools/accuracy/accuracy.py, which refuses its analytical fallback), gives every
-   body's apparent geocentric longitude and latitude of date and its distance every 2 days.
+   body's apparent geocentric longitude and latitude of date and its distance every 2 days, and
+   more often where the body's mean orbit runs within 30 degrees of the ecliptic pole (Ceres
+   and Vesta after about 2315, whose mean inclinations pass 60 and then 90 degrees): there the
+   mean orbit's heliocentric longitude swings by up to half a turn within a day, and the
+   corrections must follow it.
 2. The engine's own view (tools/fit/orbit_probe, built with the library) gives for the same
    moments the Earth's heliocentric longitude and the Sun's distance, the nutation in longitude
    and each body's heliocentric orbit (bare, or with the planets' perturbations).
@@ -19,10 +23,12 @@ perturbations.  This script fits those segments from 1800-01-01 to 2400-01-01 (T
    (the light time included, which the engine does not otherwise apply).
 4. Each residual is cut into segments, greedily from 1800 on, each as long as a fit of a
    constant and the six harmonics of the series routine, evaluated with its roundings and with
-   its coefficients rounded to 16 bits under a power-of-ten divisor, stays within the target;
-   the error is weighed as it is seen from the Earth (arcminutes).  Two neighbouring segments
-   are fitted over an overlap, and they meet where their values differ least, so that the
-   position steps by a few thousandths of an arcminute at a join.
+   its coefficients rounded to 16 bits under the largest whole divisor that keeps them within
+   16 bits, stays within the target; the error is weighed as it is seen from the Earth
+   (arcminutes).  Where no length of 0.004 centuries or more meets it and the moments are
+   dense, a brief segment (down to a quarter of a day) does.  Two neighbouring segments are
+   fitted over an overlap, and they meet where their values differ least, so that the position
+   steps by a few hundredths of an arcminute at most at a join.
 
 It writes data/refitted-segments.tsv (tables named "<body> <series>", the columns of
 data/minor-body-segments.tsv), which tools/gen_minor_tables.py turns into
@@ -40,6 +46,7 @@ Needs Debian's python3-numpy (hence /usr/bin/python3); about ten minutes on 15 c
 
 import argparse
 import importlib.util
+import itertools
 import math
 import multiprocessing
 import os
@@ -88,6 +95,12 @@ BODIES = [
 ]
 TARGET = {"longitude": 0.20, "latitude": 0.20, "radius": 0.10}
 SHORTEST = 0.004
+# Where a body's mean orbit comes within 60 degrees of latitude of the ecliptic pole (cosine
+# POLAR), the peer is sampled up to 2**FINEST times every 2 days, and a segment that no length
+# from SHORTEST on fits may be shorter, down to BRIEFEST (centuries, a quarter of a day).
+POLAR = 0.5
+FINEST = 7
+BRIEFEST = 0.25 / 36525.0
 # A body's refitted span ends where a segment of any of its series misses these (arcminutes
 # seen from the Earth), or meets the one before with a step above HARD_STEP: there its mean
 # elements have drifted too far for the series to follow.  The longitude's keeps the position
@@ -147,18 +160,67 @@ def peer_places(jds):
     return out
 
 
-def engine_orbits(probe, jds):
-    """{engine index: array of (E, R, nutation, L, b, r)} from the orbit probe."""
-    indices = [str(b[1]) for b in BODIES]
-    result = subprocess.run([probe] + indices, input="".join("%.1f\n" % jd for jd in jds),
+def engine_orbits(probe, jds, bodies=None):
+    """{engine index: array of (E, R, nutation, L, b, r)} from the orbit probe, for the bodies'
+    engine indices (default: all of BODIES)."""
+    bodies = [b[1] for b in BODIES] if bodies is None else bodies
+    result = subprocess.run([probe] + [str(i) for i in bodies],
+                            input="".join("%.7f\n" % jd for jd in jds),
                             capture_output=True, text=True, check=False)
     if result.returncode != 0:
         fail("%s failed: %s" % (probe, result.stderr.strip()))
-    rows = {b[1]: [] for b in BODIES}
+    rows = {i: [] for i in bodies}
     for line in result.stdout.splitlines():
         fields = line.split()
         rows[int(fields[1])].append([float(x) for x in fields[2:]])
     return {k: np.array(v) for k, v in rows.items()}
+
+
+def dense_runs(jds, orbit):
+    """The extra moments where the body's mean orbit runs near the ecliptic pole, as runs
+    (first JD, step in days, count).  There the orbit's heliocentric longitude swings fast (by
+    half a turn within about a day at 0.25 degrees from the pole) and the corrections with it, so
+    each 2-day step whose neighbourhood comes within POLAR of the pole is cut into 2**k parts,
+    2**k about POLAR over the least cosine of the latitude there (k at most FINEST)."""
+    cosine = np.cos(orbit[:, 4])
+    runs = []
+    for k in range(len(jds) - 1):
+        least = float(np.min(cosine[max(k - 1, 0):k + 3]))
+        if least >= POLAR:
+            continue
+        level = min(FINEST, int(math.ceil(math.log2(POLAR / max(least, 1e-9)))) + 1)
+        step = STEP_DAYS / 2 ** level
+        first = jds[k] + step
+        if runs and runs[-1][1] == step and runs[-1][0] + step * runs[-1][2] == jds[k]:
+            runs[-1][2] += 2 ** level  # continues the run before, through jds[k]
+            continue
+        runs.append([first, step, 2 ** level - 1])
+    # A run that went on through base moments holds them too: they are dropped when merged.
+    return [tuple(r) for r in runs]
+
+
+def dense_places(letter, index, runs):
+    """(JDs, array of (longitude, latitude, distance)) of one body from the peer at the runs'
+    moments (every step a power of two of a day, so that every moment is exact)."""
+    jds, rows = [], []
+    for first, step, count in runs:
+        for k in range(0, count, 30000):
+            n = min(30000, count - k)
+            start = first + step * k
+            text = PEER.run_peer(["-bj%.7f" % start, "-n%d" % n, "-s%.7f" % step,
+                                  "-edir" + PEER.EPHEMERIS_DIR, "-p" + letter, "-fJplbR", "-g,",
+                                  "-head"])
+            lines = [line for line in text.splitlines() if line.strip()]
+            if len(lines) != n:
+                fail("the peer gave %d of %d moments of body %d" % (len(lines), n, index))
+            for j, line in enumerate(lines):
+                fields = [f.strip() for f in line.split(",")]
+                jd = start + step * j
+                if int(fields[1]) != index or abs(float(fields[0]) - jd) > 1e-4:
+                    fail("the peer's moment %s is not JD %.7f" % (fields[0], jd))
+                jds.append(jd)
+                rows.append(tuple(map(float, fields[2:5])))
+    return jds, np.array(rows).reshape(-1, 3)
 
 
 def residuals(place, orbit):
@@ -244,11 +306,12 @@ def quantize(weighted, target, solution, divisor):
 JOIN_WEIGHT = 1000.0  # the weight of the join, against the largest weight of a moment
 
 
-def fit_window(t, y, w, low, high, period_factors, target, join=None, terms=12):
+def fit_window(t, y, w, low, high, period_factors, target, join=None, terms=12, shrink=1.0):
     """The best segment over low <= t < high of those whose fundamental period is a factor
     times the window's length; None when the window holds too few moments.  join: (T, value)
     that the segment must pass through (the value of the segment before at their join); terms:
-    the coefficients used, from c0 on in the order c0, s1, c1, s2, ... (the rest are 0)."""
+    the coefficients used, from c0 on in the order c0, s1, c1, s2, ... (the rest are 0);
+    shrink: the divisor taken that much smaller (another grid of coefficients to round to)."""
     inside = (t >= low) & (t < high)
     if inside.sum() < 40:
         return None
@@ -270,7 +333,7 @@ def fit_window(t, y, w, low, high, period_factors, target, join=None, terms=12):
         # The divisor: the largest whole number (a power of ten from 1e7 down when it fits)
         # that keeps every coefficient within 16 bits.
         largest = float(np.max(np.abs(solution)))
-        divisor = float(min(1e7, math.floor(32000.0 / largest)))
+        divisor = float(min(1e7, math.floor(32000.0 * shrink / largest)))
         if divisor < 1.0:
             continue
         c = np.round(solution * divisor)
@@ -290,10 +353,12 @@ def fit_window(t, y, w, low, high, period_factors, target, join=None, terms=12):
     return best
 
 
-def polish(t, y, w, low, high, segment, join, target):
+def polish(t, y, w, low, high, segment, join, target, pairs=False):
     """Moves single coefficients of a fitted segment by one unit while that lowers the larger of
     its largest error seen from the Earth against the target and its mismatch at the join
-    against STEP, never letting the error grow past the larger of the target and what it was."""
+    against STEP, never letting the error grow past the larger of the target and what it was.
+    pairs: two coefficients may move at once (finer steps of the value at the join, which a
+    brief segment's coarse coefficients need)."""
     inside = (t >= low) & (t < high)
     tt, yy, ww = t[inside], y[inside], w[inside]
     weight = float(np.max(ww))
@@ -312,7 +377,7 @@ def polish(t, y, w, low, high, segment, join, target):
 
     c = segment.coefficients.copy()
     best = cost(c)
-    for _ in range(4):
+    for _ in range(12 if pairs else 4):
         improved = False
         for index in np.nonzero(c)[0]:  # a term left out stays out
             for change in (1.0, -1.0):
@@ -323,10 +388,55 @@ def polish(t, y, w, low, high, segment, join, target):
                 value = cost(trial)
                 if value < best:
                     c, best, improved = trial, value, True
+        if pairs:
+            for first, second in itertools.combinations(np.nonzero(c)[0], 2):
+                for change in ((1.0, 1.0), (1.0, -1.0), (-1.0, 1.0), (-1.0, -1.0)):
+                    trial = c.copy()
+                    trial[first] += change[0]
+                    trial[second] += change[1]
+                    if max(abs(trial[first]), abs(trial[second])) > 32767.0:
+                        continue
+                    value = cost(trial)
+                    if value < best:
+                        c, best, improved = trial, value, True
         if not improved:
             break
     segment.coefficients = c
     segment.error = float(np.max(np.abs((segment.value(tt) - yy) * ww)))
+
+
+def dense_at(t, start):
+    """Whether the moments just after start are closer together than the ordinary step."""
+    near = t[(t >= start) & (t < start + SHORTEST)]
+    return near.size > 1 and float(np.min(np.diff(near))) < 0.75 * STEP_DAYS / 36525.0
+
+
+def brief_segment(t, y, w, window, start, factors, target, join, longest=SHORTEST / 1.15):
+    """A segment shorter than SHORTEST from start, where no ordinary length meets the target and
+    the moments are dense: the longest length from longest on (each 1.15 times shorter, its
+    margin in proportion) that meets it, else the longest whose error is within a quarter of the
+    least.
+    Returns ((end, margin, fit), the start of its fit), or (None, window) when even the first
+    length holds too few moments."""
+    tried = []
+    length = longest
+    while length >= BRIEFEST:
+        margin = 0.1 * length
+        low = max(window, start - margin)
+        high = min(start + length + margin, T_LAST + 0.002)
+        if int(np.count_nonzero((t >= low) & (t < high))) < 40:
+            break
+        fit = fit_window(t, y, w, low, high, factors, target, join)
+        if fit is None or fit.error > target:
+            fit = fit_window(t, y, w, low, high, factors, 1e9, join)
+        if fit.error <= target:
+            return (start + length, margin, fit), low
+        tried.append(((start + length, margin, fit), low))
+        length /= 1.15
+    if not tried:
+        return None, window
+    least = min(c[0][2].error for c in tried)
+    return next(c for c in tried if c[0][2].error <= 1.25 * least)
 
 
 def fit_series(t, y, w, target, angle):
@@ -360,6 +470,9 @@ def fit_series(t, y, w, target, angle):
                 chosen, low = (end, margin, fit), mid + 1
             else:
                 high = mid - 1
+        fit_low = window  # where the segment's fit begins
+        if chosen is None and dense_at(t, start):
+            chosen, fit_low = brief_segment(t, shifted, w, window, start, factors, target, here)
         for length in lengths:
             if chosen is not None:
                 break
@@ -368,39 +481,81 @@ def fit_series(t, y, w, target, angle):
             fit = fit_window(t, shifted, w, window, start + length + margin, factors, 1e9, here)
             if fit is not None:
                 chosen = (start + length, margin, fit)
-        end, margin, fit = chosen
-        # The fewest terms that still meet the target over the same window, unless they meet
-        # the segment before with a larger step than all the terms do.
-        candidates = []
-        for terms in (3, 5, 7, 9, 11):
-            fewer = fit_window(t, shifted, w, window, min(end + margin, T_LAST + 0.002), factors,
-                               target, here, terms)
-            if fewer is not None and fewer.error <= target:
-                candidates.append(fewer)
+
+        def settle(chosen, fit_low, shifted=shifted, here=here, turns=turns, start=start):
+            """The segment chosen, of its candidates the one that meets the one before with the
+            least step: (segment, where they meet, step, end, margin, start of its fit)."""
+            end, margin, fit = chosen
+            # A brief segment, or one after a brief one: coarse coefficients against its values
+            # or a short overlap with the one before to meet it in.
+            brief = margin < 0.002 or (join is not None and overlap < 0.002)
+            # The fewest terms that still meet the target over the same window, unless they meet
+            # the segment before with a larger step than all the terms do.
+            candidates = []
+            for terms in (3, 5, 7, 9, 11):
+                fewer = fit_window(t, shifted, w, fit_low, min(end + margin, T_LAST + 0.002),
+                                   factors, target, here, terms)
+                if fewer is not None and fewer.error <= target:
+                    candidates.append(fewer)
+                    break
+            candidates.append(fit)
+
+            def others(fit=fit, end=end, margin=margin, fit_low=fit_low):
+                """Other periods and divisors give other grids to round a brief segment's
+                coefficients to, one of which may meet the segment before closer."""
+                if not brief:
+                    return
+                for k in range(31):
+                    for factor in factors:
+                        other = fit_window(t, shifted, w, fit_low,
+                                           min(end + margin, T_LAST + 0.002), (factor,), 1e9,
+                                           here, shrink=1.0 - 0.01 * k)
+                        if other is not None and other.error <= max(target, fit.error):
+                            yield other
+
+            best = None
+            for candidate in itertools.chain(candidates, others()):
+                polish(t, shifted, w, fit_low, end + margin, candidate, here, target, brief)
+                candidate.turns = turns
+                meet, step = start, 0.0
+                if join is not None:
+                    # Both segments hold over the overlap about the join: they meet where they
+                    # differ least there (at the join itself they differ by what the 16-bit
+                    # rounding left).
+                    before = segments[-1][2]
+                    low_meet, high_meet = window, window + 2.0 * overlap
+                    if fit_low != window:  # a brief segment's fit begins nearer its start
+                        low_meet, high_meet = fit_low, start + (start - fit_low)
+                    # To a millionth of a century (53 minutes), a thousandth of that about a
+                    # brief segment.
+                    digits = 6 if overlap >= 0.002 and fit_low == window else 9
+                    grid = np.unique(np.round(np.linspace(low_meet, high_meet, 801), digits))
+                    difference = before.value(grid) + before.turns - candidate.value(grid) - turns
+                    difference = np.abs(difference - 360.0 * np.round(difference / 360.0))
+                    k = int(np.argmin(difference))
+                    meet = float(repr(float(grid[k])))
+                    near = np.abs(t - meet) < 0.01
+                    step = float(difference[k]) * (float(np.max(w[near])) if near.any() else 0.0)
+                if best is None or step < best[2] - 1e-12:
+                    best = (candidate, meet, step)
+                if step <= STEP:
+                    break
+            return best + (end, margin, fit_low, brief)
+
+        best = settle(chosen, fit_low)
+        tries = 0
+        while best[2] > 0.75 * HARD_STEP and best[6] and tries < 12:
+            # A brief segment that meets the one before with too large a step: a shorter one.
+            tries += 1
+            again, low_again = brief_segment(t, shifted, w, window, start, factors, target, here,
+                                             (best[3] - start) / 1.15)
+            if again is None:
                 break
-        candidates.append(fit)
-        best = None
-        for candidate in candidates:
-            polish(t, shifted, w, window, end + margin, candidate, here, target)
-            candidate.turns = turns
-            meet, step = start, 0.0
-            if join is not None:
-                # Both segments hold over the overlap about the join: they meet where they
-                # differ least there (at the join itself they differ by what the 16-bit
-                # rounding left).
-                before = segments[-1][2]
-                grid = np.unique(np.round(np.linspace(window, window + 2.0 * overlap, 801), 6))
-                difference = before.value(grid) + before.turns - candidate.value(grid) - turns
-                difference = np.abs(difference - 360.0 * np.round(difference / 360.0))
-                k = int(np.argmin(difference))
-                meet = float(repr(float(grid[k])))
-                near = np.abs(t - meet) < 0.01
-                step = float(difference[k]) * (float(np.max(w[near])) if near.any() else 0.0)
-            if best is None or step < best[2] - 1e-12:
-                best = (candidate, meet, step)
-            if step <= STEP:
-                break
-        fit, start, _ = best
+            trial = settle(again, low_again)
+            if trial[2] < best[2]:
+                best = trial
+        fit, meet, _, end, margin, fit_low, _ = best
+        start = meet
         if join is not None:
             segments[-1][1] = start
         segments.append([start, None, fit])
@@ -409,7 +564,7 @@ def fit_series(t, y, w, target, angle):
             return segments
         # The next segment begins at this one's end, passing through this one's value there;
         # its fit begins the margin before.
-        end = float(repr(round(end, 6)))
+        end = float(repr(round(end, 6 if margin >= 0.002 else 9)))
         segments[-1][1] = end
         join = (end, float(fit.value(np.array([end]))[0]) + turns)
         window = end - margin
@@ -476,17 +631,32 @@ def main():
         "# Refitted segment tables of Mars to Pluto, Chiron, Ceres, Pallas, Juno and Vesta.",
         "# Residual corrections of their heliocentric orbits (longitude and latitude in degrees, radius",
         "# in AU), fitted by tools/fit/fit_ephemeris.py to a JPL-based ephemeris (swetest %s with the" % version,
-        "# DE431-based swe-basic-data files, apparent places every 2 days TT) from 1800-01-01 to",
-        "# 2400-01-01 TT, or to the end of a body's span where its mean elements drift too far.",
+        "# DE431-based swe-basic-data files, apparent places every 2 days TT, down to every 22.5",
+        "# minutes where a body's mean orbit runs within 30 degrees of the ecliptic pole) from",
+        "# 1800-01-01 to 2400-01-01 TT, or to the end of a body's span where its mean elements",
+        "# drift too far.",
         "# For Pluto, Chiron and the asteroids they replace the written corrections (fitted on the",
         "# bare mean-element orbit); for Mars to Neptune they are added to the perturbations.",
         "# Columns and evaluation as in data/minor-body-segments.tsv (the divisor any whole number).",
     ]
     jobs = []
-    for name, index, _, _ in BODIES:
-        if name in wanted:
-            for series, (y, w) in residuals(places[index], orbits[index]).items():
-                jobs.append((name, series, t, y, w))
+    for name, index, letter, peer_index in BODIES:
+        if name not in wanted:
+            continue
+        place, orbit, times = places[index], orbits[index], t
+        runs = dense_runs(jds, orbit)
+        if runs:
+            extra, extra_place = dense_places(letter, peer_index, runs)
+            keep = ~np.isin(np.array(extra), np.array(jds))
+            extra_orbit = engine_orbits(arguments.probe, extra, [index])[index]
+            order = np.argsort(np.concatenate([jds, np.array(extra)[keep]]), kind="stable")
+            place = np.concatenate([place, extra_place[keep]])[order]
+            orbit = np.concatenate([orbit, extra_orbit[keep]])[order]
+            times = np.concatenate([t, (np.array(extra)[keep] - 2415020.0) / 36525.0])[order]
+            print("%s: %d more moments near the pole of its mean orbit" % (name, keep.sum()),
+                  flush=True)
+        for series, (y, w) in residuals(place, orbit).items():
+            jobs.append((name, series, times, y, w))
     with multiprocessing.Pool(min(len(jobs), os.cpu_count() or 1)) as pool:
         results = pool.map(fit_one, jobs)
     ends = {}

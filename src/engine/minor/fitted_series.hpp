@@ -25,7 +25,7 @@ struct SeriesSegment {
   double to;      // end of the segment (exclusive)
   float t0;       // origin of the argument, Julian centuries
   float scale;    // time scale, Julian centuries per radian
-  float divisor;  // divisor of the sum, a power of ten
+  float divisor;  // divisor of the sum: a power of ten as written, any whole number refitted
   SeriesCoefficients coefficients;
 };
 
