@@ -56,8 +56,8 @@ bool locale_is_utf8() {
 // A range's rows are made in slices of kSliceRows rows on many threads (kChunk on one), at
 // most kSlots slices held at once.
 constexpr std::size_t kChunk = 4096;
-constexpr std::size_t kSliceRows = 64;
-constexpr std::size_t kSlots = 128;
+constexpr std::size_t kSliceRows = 128;
+constexpr std::size_t kSlots = 64;
 // A range of at least this many rows shows its progress on a terminal.
 constexpr std::size_t kProgressRows = 20000;
 
