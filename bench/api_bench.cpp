@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -92,6 +94,36 @@ void BM_Api_Speeds(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Api_Speeds);
+
+// A daily table's rows as the tool makes them, 64 at a time: each row's positions (compute)
+// and, with Arg(1), the rows' speeds, which share the moments of their differences and take the
+// rows' own positions for them (range_speeds); items are rows, so the two runs' ratio is what
+// the speeds add to a row.
+void BM_Api_DailyRows(benchmark::State& state) {
+  constexpr std::size_t kRows = 64;
+  std::vector<astrekon::Positions> rows(kRows);
+  std::vector<astrekon::Speeds> speeds(kRows);
+  double start = 2415020.5;
+  for (auto _ : state) {
+    const astrekon::Range range{start, start + static_cast<double>(kRows - 1), 1.0};
+    for (std::size_t k = 0; k < kRows; ++k) {
+      const double jd = range.at(k).julian_day;
+      rows[k] = astrekon::compute(
+          astrekon::Moment::from_julian_day(jd + astrekon::delta_t_at(jd) / 86400.0));
+    }
+    if (state.range(0) == 1) {
+      astrekon::range_speeds(range, 0, kRows, true, std::nan(""), astrekon::Options{},
+                             speeds.data(), rows.data());
+    }
+    benchmark::DoNotOptimize(rows.data());
+    benchmark::DoNotOptimize(speeds.data());
+    start += 2283.0;
+    if (start > 2451544.5) start -= 36525.0;
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+  state.SetLabel(state.range(0) == 0 ? "positions" : "positions and speeds");
+}
+BENCHMARK(BM_Api_DailyRows)->Arg(0)->Arg(1);
 
 // Every body's longitude at one moment through compute_longitudes (the moment's common work
 // once, each body as when computed alone), to set beside BM_Api_Compute.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -52,7 +53,11 @@ bool locale_is_utf8() {
 
 // Moments computed together in a range: enough to keep the threads busy, small enough that the
 // memory used does not grow with the range.
+// A range's rows are made in slices of kSliceRows rows on many threads (kChunk on one), at
+// most kSlots slices held at once.
 constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kSliceRows = 128;
+constexpr std::size_t kSlots = 64;
 // A range of at least this many rows shows its progress on a terminal.
 constexpr std::size_t kProgressRows = 20000;
 
@@ -150,112 +155,174 @@ class Progress {
   std::chrono::steady_clock::time_point last_{};
 };
 
-// A range in chunks: each chunk's rows computed and turned into text on up to `threads`
-// threads, each a contiguous slice of the rows (compute for each moment, as compute_each does),
-// and written in order by the calling thread while the next chunk is being made, so the
-// output is the same on any number of threads and the memory does not grow with the range.
-// Should a thread fail to start, the threads started (the calling thread among them) take
-// every slice.
+// A range in slices of rows: each slice's rows computed and turned into text by one of up to
+// `threads` threads (compute for each moment, as compute_each does; the rows of a slice share
+// the moments of their speeds), and the slices written in order by the calling thread as each
+// is done, so the output is the same on any number of threads and no more than kSlots slices
+// are held at once, whatever the range.  A thread takes the next slice as soon as it is done
+// with one (no thread waits for the others at any point but the end, or for the writer when
+// it is kSlots slices behind).  Should no thread start, the calling thread makes every slice.
 class RangeWriter {
  public:
   RangeWriter(const Config& c, const astrekon::Range& range, astrekon::cli::Writer& w)
-      : c_(c), range_(range), w_(w), threads_(std::max(1U, c.threads)) {
-    // Four slices a thread, taken in turn, so that a thread held up by others on the machine
-    // does not hold up the chunk.
-    for (Chunk& chunk : chunks_) {
-      chunk.texts.resize(4 * threads_);
-      chunk.notes.resize(4 * threads_);
-    }
-  }
+      : c_(c),
+        range_(range),
+        w_(w),
+        threads_(std::max(1U, c.threads)),
+        slice_rows_(threads_ == 1 ? kChunk : kSliceRows),
+        slots_(threads_ == 1 ? 1 : kSlots) {}
 
   void run() {
-    const std::size_t total = range_.count();
-    Progress progress(total);
-    Chunk* made = nullptr;  // the chunk made and not yet written
-    for (std::size_t start = 0, i = 0; start < total; start += kChunk, ++i) {
-      Chunk& chunk = chunks_[i % 2];
-      chunk.start = start;
-      chunk.n = std::min(kChunk, total - start);
-      chunk.slices = std::min(chunk.texts.size(), chunk.n);
-      chunk.next = 0;
-      std::vector<std::thread> helpers;
-      for (std::size_t t = 1; t < std::min(threads_, chunk.slices); ++t) {
-        try {
-          helpers.emplace_back([this, &chunk] { make_or_note(chunk); });
-        } catch (const std::system_error&) {
-          break;  // the threads started, the calling thread among them, take every slice
-        }
-      }
+    total_ = range_.count();
+    slices_ = (total_ + slice_rows_ - 1) / slice_rows_;
+    Progress progress(total_);
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; threads_ > 1 && t < std::min(threads_, slices_); ++t) {
       try {
-        if (made != nullptr) write(*made, progress);
-        make_slices(chunk);
-      } catch (...) {
-        for (std::thread& t : helpers) t.join();
-        throw;
+        workers.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;  // the threads started take every slice
       }
-      for (std::thread& t : helpers) t.join();
-      if (failure_) std::rethrow_exception(failure_);
-      made = &chunk;
     }
-    if (made != nullptr) write(*made, progress);
+    if (workers.empty()) {
+      for (std::size_t s = 0; s < slices_; ++s) {
+        make(slots_[0], s);
+        write(slots_[0], s, progress);
+      }
+      progress.finish();
+      return;
+    }
+    try {
+      for (std::size_t s = 0; s < slices_; ++s) {
+        Slot& slot = slots_[s % slots_.size()];
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          done_.wait(lock, [&] { return stop_ || (slot.done && slot.slice == s); });
+          if (!(slot.done && slot.slice == s)) break;  // a thread failed
+        }
+        write(slot, s, progress);
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          slot.done = false;
+          ++written_;
+        }
+        free_.notify_all();
+      }
+    } catch (...) {
+      halt(workers);
+      throw;
+    }
+    halt(workers);
+    if (failure_) std::rethrow_exception(failure_);
     progress.finish();
   }
 
  private:
-  struct Chunk {
-    std::size_t start = 0;  // the first row
-    std::size_t n = 0;      // rows
-    std::size_t slices = 0;
-    std::atomic<std::size_t> next{0};  // the next slice to make
-    std::vector<std::string> texts;
-    std::vector<astrekon::cli::RowNotes> notes;
+  // A slice of rows being made or written, and what its making keeps from one slice to the next.
+  struct Slot {
+    std::size_t slice = 0;  // the slice it holds
+    bool done = false;      // made, and not yet written
+    std::string text;
+    astrekon::cli::RowNotes notes;
+    std::vector<Row> rows;
+    std::vector<astrekon::Positions> positions;
+    std::vector<astrekon::Speeds> speeds;
   };
 
-  // Slice s of a chunk: the text and notes of its rows.
-  void make(Chunk& chunk, std::size_t s) const {
-    std::string& text = chunk.texts[s];
-    astrekon::cli::RowNotes& notes = chunk.notes[s];
-    text.clear();
-    notes = {};
-    for (std::size_t k = chunk.n * s / chunk.slices; k < chunk.n * (s + 1) / chunk.slices; ++k) {
-      Row r = make_row(c_, range_.at(chunk.start + k).julian_day);
+  // Slice s: the text and notes of its rows.
+  void make(Slot& slot, std::size_t s) const {
+    slot.text.clear();
+    slot.notes = {};
+    const std::size_t first = s * slice_rows_;
+    const std::size_t last = std::min(total_, first + slice_rows_);
+    slot.rows.clear();
+    slot.positions.clear();
+    slot.speeds.resize(last - first);
+    for (std::size_t k = first; k < last; ++k) {
+      Row r = make_row(c_, range_.at(k).julian_day);
       add_chart(c_, r);
-      if (chunk.start + k == 0) check_chart(c_, r);  // later rows show no houses instead
+      if (k == 0) check_chart(c_, r);  // later rows show no houses instead
       // With --sidereal each moment has its own offset.
       r.positions =
           astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt), options_for(c_, r));
-      astrekon::cli::add_speeds(r, c_);
-      w_.text(r, chunk.start + k == 0, text, notes);
+      slot.positions.push_back(r.positions);
+      slot.rows.push_back(std::move(r));
+    }
+    if (c_.speed) {
+      // The slice's rows share the moments of their differences, and lend them their own
+      // longitudes where they were computed with the speeds' options (not with --sidereal).
+      astrekon::range_speeds(range_, first, last - first, !c_.tt,
+                             c_.delta_t ? *c_.delta_t : std::nan(""), c_.options,
+                             slot.speeds.data(), c_.sidereal ? nullptr : slot.positions.data());
+    }
+    for (std::size_t k = first; k < last; ++k) {
+      astrekon::cli::add_speeds(slot.rows[k - first], c_, &slot.speeds[k - first]);
+      w_.text(slot.rows[k - first], k == 0, slot.text, slot.notes);
     }
   }
 
-  // Makes the slices of a chunk that no other thread has taken.
-  void make_slices(Chunk& chunk) const {
-    for (std::size_t s = chunk.next++; s < chunk.slices; s = chunk.next++) make(chunk, s);
-  }
-
-  // make_slices on a helper thread: a failure is kept for the calling thread to raise.
-  void make_or_note(Chunk& chunk) {
+  // A thread's work: the next slice not taken, once the writer has freed its slot, until none
+  // is left or the run stops.  A failure is kept for the calling thread to raise.
+  void work() {
     try {
-      make_slices(chunk);
+      for (;;) {
+        const std::size_t s = next_++;
+        if (s >= slices_) return;
+        Slot& slot = slots_[s % slots_.size()];
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          free_.wait(lock, [&] { return stop_ || written_ + slots_.size() > s; });
+          if (stop_) return;
+        }
+        make(slot, s);
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          slot.slice = s;
+          slot.done = true;
+        }
+        done_.notify_all();
+      }
     } catch (...) {
-      const std::lock_guard<std::mutex> lock(failure_mutex_);
-      if (!failure_) failure_ = std::current_exception();
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        stop_ = true;
+      }
+      done_.notify_all();
+      free_.notify_all();
     }
   }
 
-  void write(const Chunk& chunk, Progress& progress) {
-    for (std::size_t s = 0; s < chunk.slices; ++s) w_.write(chunk.texts[s], chunk.notes[s]);
+  // Stops the threads (those making a slice finish it) and waits for them.
+  void halt(std::vector<std::thread>& workers) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    free_.notify_all();
+    for (std::thread& t : workers) t.join();
+  }
+
+  void write(const Slot& slot, std::size_t s, Progress& progress) {
+    w_.write(slot.text, slot.notes);
     astrekon::cli::check_written(stdout);
-    progress.update(chunk.start + chunk.n);
+    progress.update(std::min(total_, (s + 1) * slice_rows_));
   }
 
   const Config& c_;
   const astrekon::Range& range_;
   astrekon::cli::Writer& w_;
   std::size_t threads_;
-  std::array<Chunk, 2> chunks_;
-  std::mutex failure_mutex_;
+  std::size_t slice_rows_;
+  std::vector<Slot> slots_;
+  std::size_t total_ = 0;
+  std::size_t slices_ = 0;
+  std::atomic<std::size_t> next_{0};  // the next slice to take
+  std::mutex mutex_;                  // guards the slots' done and slice, written_, stop_
+  std::condition_variable done_;      // a slice is made (or the run stops)
+  std::condition_variable free_;      // a slot is written (or the run stops)
+  std::size_t written_ = 0;           // slices written
+  bool stop_ = false;
   std::exception_ptr failure_;
 };
 

@@ -90,15 +90,38 @@ void put_int(std::string& out, long long n, int digits = 1) {
 }
 
 // Numbers for CSV and JSON: every bit of a single-precision value, JSON's null for a non-finite.
-std::string number(float x, const char* null_text) {
-  return std::isfinite(x) ? general_text(static_cast<double>(x), 9) : std::string(null_text);
+// The put_ forms append to a row as it is made; the others return the text alone.
+void put_number(std::string& out, float x, const char* null_text) {
+  if (std::isfinite(x)) {
+    put_general(out, static_cast<double>(x), 9);
+  } else {
+    out += null_text;
+  }
 }
-std::string number(double x, int decimals, const char* null_text) {
-  return std::isfinite(x) ? fixed_text(x, decimals) : std::string(null_text);
+void put_number(std::string& out, double x, int decimals, const char* null_text) {
+  if (std::isfinite(x)) {
+    put_fixed(out, x, decimals);
+  } else {
+    out += null_text;
+  }
 }
 // A double to nine significant digits, as a single's number is written.
-std::string general_number(double x, const char* null_text) {
-  return std::isfinite(x) ? general_text(x, 9) : std::string(null_text);
+void put_general_number(std::string& out, double x, const char* null_text) {
+  if (std::isfinite(x)) {
+    put_general(out, x, 9);
+  } else {
+    out += null_text;
+  }
+}
+std::string number(float x, const char* null_text) {
+  std::string s;
+  put_number(s, x, null_text);
+  return s;
+}
+std::string number(double x, int decimals, const char* null_text) {
+  std::string s;
+  put_number(s, x, decimals, null_text);
+  return s;
 }
 
 // A body's house and the degrees it lies past the house's cusp, for the single table.
@@ -129,7 +152,61 @@ std::string fixed_width(double x, int decimals, std::size_t width) {
 
 }  // namespace
 
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                   1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+constexpr unsigned long long kWholePowersOfTen[] = {
+    1ULL,           10ULL,           100ULL,          1000ULL,      10000ULL,
+    100000ULL,      1000000ULL,      10000000ULL,     100000000ULL, 1000000000ULL,
+    10000000000ULL, 100000000000ULL, 1000000000000ULL};
+
+// |x| 10^decimals rounded to the nearest whole number as printf rounds it: from the exact binary
+// value, an exact half to even.  The product is exactly p + e (e from a fused multiply-add, the
+// product's rounding error); p's fraction differs from one half by a multiple of p's last place,
+// which e cannot outweigh, so e decides only an exact half.  False where |x| 10^decimals is not
+// below 2^52 (or not a number), which the caller leaves to the general conversion.
+bool rounded_scaled(double x, int decimals, unsigned long long& n) {
+  if (decimals < 0 || decimals > 12) return false;
+  const double scale = kPowersOfTen[decimals];
+  const double ax = std::fabs(x);
+  const double p = ax * scale;
+  if (!(p < 4503599627370496.0)) return false;
+  const double e = std::fma(ax, scale, -p);
+  const double whole = std::floor(p);
+  const double fraction = p - whole;
+  n = static_cast<unsigned long long>(whole);
+  if (fraction > 0.5 || (fraction == 0.5 && (e > 0.0 || (e == 0.0 && (n & 1U) != 0U)))) ++n;
+  return true;
+}
+
+// Appends n / 10^decimals with `decimals` digits after the point.
+void put_scaled(std::string& out, bool negative, unsigned long long n, int decimals) {
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* first = end;
+  for (int k = 0; k < decimals; ++k) {
+    *--first = static_cast<char>('0' + n % 10U);
+    n /= 10U;
+  }
+  if (decimals > 0) *--first = '.';
+  do {
+    *--first = static_cast<char>('0' + n % 10U);
+    n /= 10U;
+  } while (n != 0U);
+  if (negative) *--first = '-';
+  out.append(first, end);
+}
+
+}  // namespace
+
 void put_fixed(std::string& out, double x, int decimals) {
+  unsigned long long n = 0;
+  if (rounded_scaled(x, decimals, n)) {
+    put_scaled(out, std::signbit(x), n, decimals);  // printf writes -0.00 for -0.001 too
+    return;
+  }
   char buffer[400];  // the widest double, 1.8e308, has 309 digits before the point
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
@@ -146,11 +223,48 @@ std::string fixed_text(double x, int decimals) {
   return out;
 }
 
-std::string general_text(double x, int digits) {
+void put_general(std::string& out, double x, int digits) {
+  // printf's %g: with X the exponent of x rounded to `digits` significant digits, fixed notation
+  // with digits - 1 - X decimals where -4 <= X < digits, its trailing zeros (and a bare point)
+  // taken off.  Here for 1e-4 <= |x| < 1e9 with up to nine digits; else the general conversion.
+  const double ax = std::fabs(x);
+  if (digits >= 1 && digits <= 9 && ax >= 1e-4 && ax < 1e9) {
+    int exponent = static_cast<int>(std::floor(std::log10(ax)));  // may be one off: checked
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int decimals = digits - 1 - exponent;
+      unsigned long long n = 0;
+      if (decimals < 0 || !rounded_scaled(x, decimals, n)) break;
+      if (n >= kWholePowersOfTen[digits]) {
+        ++exponent;  // rounds up to the next power of ten, or the guess was low
+      } else if (n < kWholePowersOfTen[digits - 1] && exponent > -4) {
+        --exponent;  // the guess was high
+      } else if (n >= kWholePowersOfTen[digits - 1]) {
+        int shown = decimals;
+        while (shown > 0 && n % 10U == 0U) {
+          n /= 10U;
+          --shown;
+        }
+        put_scaled(out, std::signbit(x), n, shown);
+        return;
+      } else {
+        break;
+      }
+    }
+  }
   char buffer[64];
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, digits);
-  return r.ec == std::errc() ? std::string(buffer, r.ptr) : format("%.*g", digits, x);
+  if (r.ec == std::errc()) {
+    out.append(buffer, r.ptr);
+  } else {
+    out += format("%.*g", digits, x);
+  }
+}
+
+std::string general_text(double x, int digits) {
+  std::string out;
+  put_general(out, x, digits);
+  return out;
 }
 
 std::string extrapolated_note() {
@@ -204,42 +318,53 @@ TextStyle text_style(const Config& c, Format format) {
   return {c.precision, c.ascii || (format == Format::Table && !c.locale_utf8)};
 }
 
-std::string sign_position(double longitude, TextStyle style) {
-  if (!std::isfinite(longitude)) return "-";  // unavailable, never a place in Aries
+void put_sign_position(std::string& s, double longitude, TextStyle style) {
+  if (!std::isfinite(longitude)) {
+    s += '-';  // unavailable, never a place in Aries
+    return;
+  }
   const char* degree = style.ascii ? "d" : "\xC2\xB0";
   switch (style.precision) {
     case Precision::Seconds: {
       const long long total = units(longitude, 3600);
       const auto sign = static_cast<int>(total / 108000);
       const auto within = static_cast<int>(total % 108000);
-      std::string s;  // %d%s%02d'%02d" %s
+      // %d%s%02d'%02d" %s
       put_int(s, within / 3600);
       s += degree;
       put_int(s, within / 60 % 60, 2);
       s += '\'';
       put_int(s, within % 60, 2);
       s += "\" ";
-      return s.append(astrekon::kSignAbbreviations[sign]);
+      s.append(astrekon::kSignAbbreviations[sign]);
+      return;
     }
     case Precision::Decimal: {
       const long long total = units(longitude, 10000);
       const auto sign = static_cast<int>(total / 300000);
-      std::string s;  // %.4f%s %s
+      // %.4f%s %s
       put_fixed(s, static_cast<double>(total % 300000) / 10000.0, 4);
       s += degree;
       s += ' ';
-      return s.append(astrekon::kSignAbbreviations[sign]);
+      s.append(astrekon::kSignAbbreviations[sign]);
+      return;
     }
     case Precision::Minutes:
       break;
   }
   const SignPosition p = split(longitude);
-  std::string s;  // %d%s%02d' %s
+  // %d%s%02d' %s
   put_int(s, p.degrees);
   s += degree;
   put_int(s, p.minutes, 2);
   s += "' ";
-  return s.append(astrekon::kSignAbbreviations[p.sign]);
+  s.append(astrekon::kSignAbbreviations[p.sign]);
+}
+
+std::string sign_position(double longitude, TextStyle style) {
+  std::string s;
+  put_sign_position(s, longitude, style);
+  return s;
 }
 
 std::size_t position_columns(TextStyle style) {
@@ -258,23 +383,38 @@ const char* degree_unit(TextStyle style) {
   return style.ascii ? " deg" : "\xC2\xB0";
 }
 
-std::string json_string(std::string_view s) {
-  std::string out = "\"";
+void put_json_string(std::string& out, std::string_view s) {
+  out += '"';
   for (const char ch : s) {
     if (ch == '"' || ch == '\\') out += '\\';
     out += ch;
   }
-  return out + "\"";
+  out += '"';
 }
 
-std::string csv_field(std::string_view s) {
-  if (s.find_first_of("\",\n") == std::string_view::npos) return std::string(s);
-  std::string out = "\"";
+std::string json_string(std::string_view s) {
+  std::string out;
+  put_json_string(out, s);
+  return out;
+}
+
+void put_csv_field(std::string& out, std::string_view s) {
+  if (s.find_first_of("\",\n") == std::string_view::npos) {
+    out += s;
+    return;
+  }
+  out += '"';
   for (const char ch : s) {
     if (ch == '"') out += '"';
     out += ch;
   }
-  return out + "\"";
+  out += '"';
+}
+
+std::string csv_field(std::string_view s) {
+  std::string out;
+  put_csv_field(out, s);
+  return out;
 }
 
 std::string json_schema(const char* kind) {
@@ -319,9 +459,15 @@ std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
          ": placed by the written tables, off by degrees";
 }
 
-void add_speeds(Row& r, const Config& c) {
+void add_speeds(Row& r, const Config& c, const astrekon::Speeds* given) {
   astrekon::Speeds speeds{};
-  if (c.speed) astrekon::longitude_speeds(r.jd_tt, c.options, speeds);  // each longitude_speed
+  if (c.speed && given != nullptr) {
+    speeds = *given;
+  } else if (c.speed && c.tt) {
+    astrekon::longitude_speeds(r.jd_tt, c.options, speeds);  // each longitude_speed
+  } else if (c.speed) {
+    astrekon::longitude_speeds_ut(r.jd, c.delta_t ? *c.delta_t : std::nan(""), c.options, speeds);
+  }
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const auto slot = static_cast<std::size_t>(i);
     if (!c.speed) {
@@ -332,28 +478,35 @@ void add_speeds(Row& r, const Config& c) {
   }
 }
 
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
-                      TextStyle style) {
+namespace {
+
+// A body's JSON object without its closing brace, appended to s (json_body).
+void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::Body body,
+                        double speed, TextStyle style) {
   const astrekon::BodyPosition& b = p[body];
   const auto longitude = static_cast<double>(b.longitude);
-  const SignPosition sp = split(longitude);
+  s += "{\"name\":";
+  put_json_string(s, astrekon::name(b.body));
   if (!std::isfinite(longitude)) {
     // Unavailable: nothing of a place, no sign.
-    return "{\"name\":" + json_string(astrekon::name(b.body)) +
-           ",\"longitude\":null,\"position\":null,\"sign\":null,\"sign_degrees\":null,"
-           "\"sign_minutes\":null,\"sign_seconds\":null,\"retrograde\":null,"
-           "\"declination\":null,\"speed\":null,\"latitude\":null,\"distance_au\":null,"
-           "\"right_ascension\":null,\"in_fitted_range\":null" +
-           (b.body == astrekon::Body::Moon
-                ? std::string(",\"distance_km\":null,\"node\":null,\"node_kind\":null")
-                : std::string()) +
-           "}";
+    s += ",\"longitude\":null,\"position\":null,\"sign\":null,\"sign_degrees\":null,"
+         "\"sign_minutes\":null,\"sign_seconds\":null,\"retrograde\":null,"
+         "\"declination\":null,\"speed\":null,\"latitude\":null,\"distance_au\":null,"
+         "\"right_ascension\":null,\"in_fitted_range\":null";
+    if (b.body == astrekon::Body::Moon)
+      s += ",\"distance_km\":null,\"node\":null,\"node_kind\":null";
+    return;
   }
-  std::string s = "{\"name\":" + json_string(astrekon::name(b.body)) +
-                  ",\"longitude\":" + number(b.longitude, "null") +
-                  ",\"position\":" + json_string(sign_position(longitude, style)) +
-                  ",\"sign\":" + json_string(astrekon::kSignAbbreviations[sp.sign]) +
-                  ",\"sign_degrees\":";
+  const SignPosition sp = split(longitude);
+  s += ",\"longitude\":";
+  put_number(s, b.longitude, "null");
+  s += ",\"position\":";
+  std::string position;  // within the short-string buffer: no allocation
+  put_sign_position(position, longitude, style);
+  put_json_string(s, position);
+  s += ",\"sign\":";
+  put_json_string(s, astrekon::kSignAbbreviations[sp.sign]);
+  s += ",\"sign_degrees\":";
   put_int(s, sp.degrees);
   s += ",\"sign_minutes\":";
   put_int(s, sp.minutes);
@@ -363,17 +516,32 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, double 
   s += b.retrograde() ? "true" : "false";
   s += ",\"declination\":";
   put_fixed(s, b.declination(), 2);
-  s += ",\"speed\":" + number(speed, 6, "null");
-  s += ",\"latitude\":" + general_number(b.latitude, "null");
-  s += ",\"distance_au\":" + general_number(b.distance, "null");
-  s += ",\"right_ascension\":" + number(b.right_ascension, 6, "null");
+  s += ",\"speed\":";
+  put_number(s, speed, 6, "null");
+  s += ",\"latitude\":";
+  put_general_number(s, b.latitude, "null");
+  s += ",\"distance_au\":";
+  put_general_number(s, b.distance, "null");
+  s += ",\"right_ascension\":";
+  put_number(s, b.right_ascension, 6, "null");
   s += ",\"in_fitted_range\":";
   s += astrekon::has_fitted_range(b.body) ? (b.in_fitted_range ? "true" : "false") : "null";
   if (b.body == astrekon::Body::Moon) {
-    s += ",\"distance_km\":" + number(p.moon.distance, "null") +
-         ",\"node\":" + number(p.moon.node, "null") +
-         ",\"node_kind\":" + json_string(p.moon.true_node ? "true" : "mean");
+    s += ",\"distance_km\":";
+    put_number(s, p.moon.distance, "null");
+    s += ",\"node\":";
+    put_number(s, p.moon.node, "null");
+    s += ",\"node_kind\":";
+    s += p.moon.true_node ? "\"true\"" : "\"mean\"";
   }
+}
+
+}  // namespace
+
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
+                      TextStyle style) {
+  std::string s;
+  put_json_body_open(s, p, body, speed, style);
   return s + "}";
 }
 
@@ -578,20 +746,31 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
     header += chart_csv_header(config_);
     out += header + "\n";
   }
-  std::string line = csv_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
+  std::string& line = out;  // the row is appended as it is made
+  line += csv_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
+  std::string position;
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(i)];
     if (!config_.options.bodies.contains(b.body)) continue;
     // Empty fields for a body not computed, or whose position is unavailable.
     const bool missing = note_unavailable(r, b, notes);
     if (b.computed && !missing) {
-      line += "," + number(b.longitude, "") + "," +
-              csv_field(sign_position(static_cast<double>(b.longitude), style_)) + "," +
-              (b.retrograde() ? "1" : "0") + ",";
+      line += ',';
+      put_number(line, b.longitude, "");
+      line += ',';
+      position.clear();
+      put_sign_position(position, static_cast<double>(b.longitude), style_);
+      put_csv_field(line, position);
+      line += b.retrograde() ? ",1," : ",0,";
       put_fixed(line, b.declination(), 2);
-      line += "," + number(r.speed[static_cast<std::size_t>(i)], 6, "") + "," +
-              general_number(b.latitude, "") + "," + general_number(b.distance, "") + "," +
-              number(b.right_ascension, 6, "");
+      line += ',';
+      put_number(line, r.speed[static_cast<std::size_t>(i)], 6, "");
+      line += ',';
+      put_general_number(line, b.latitude, "");
+      line += ',';
+      put_general_number(line, b.distance, "");
+      line += ',';
+      put_number(line, b.right_ascension, 6, "");
     } else {
       line += ",,,,,,,,";
     }
@@ -599,8 +778,11 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       line += b.computed && !missing ? (b.in_fitted_range ? ",1" : ",0") : ",";
     }
     if (b.body == astrekon::Body::Moon) {
-      line += "," + number(p.moon.distance, "") + "," + number(p.moon.node, "") + "," +
-              (p.moon.true_node ? "true" : "mean");
+      line += ',';
+      put_number(line, p.moon.distance, "");
+      line += ',';
+      put_number(line, p.moon.node, "");
+      line += p.moon.true_node ? ",true" : ",mean";
     }
     if (config_.place) {
       const astrekon::HousePosition h = house_of_body(r, b);
@@ -612,15 +794,14 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
   }
   if (config_.any_epoch) line += extrapolated(r.jd) ? ",1" : ",0";
   line += chart_csv_fields(config_, r);
-  out += line;
-  out += '\n';
+  line += '\n';
 }
 
 void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {
   const astrekon::Positions& p = r.positions;
   if (range_ && !lines_) out += first ? "[\n" : ",\n";
-  std::string s =
-      "{" + json_schema("positions") + "," + json_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
+  std::string& s = out;  // the row is appended as it is made
+  s += "{" + json_schema("positions") + "," + json_moment(config_, r.jd, r.delta_t, r.jd_tt, false);
   // The offset the longitudes carry: with --sidereal, the negated ayanamsa of this moment.
   s += ",\"offset\":" +
        number(r.ayanamsa ? static_cast<float>(-*r.ayanamsa) : config_.options.offset, "null");
@@ -638,26 +819,27 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
     if (!lines_) s += "\n  ";
     first_body = false;
     note_unavailable(r, b, notes);
-    std::string body = json_body(p, b.body, r.speed[static_cast<std::size_t>(i)], style_);
+    put_json_string(s, lower(astrekon::name(b.body)));
+    s += ':';
+    put_json_body_open(s, p, b.body, r.speed[static_cast<std::size_t>(i)], style_);
     if (config_.any_epoch) {
-      body.insert(body.size() - 1,
-                  std::string(",\"extrapolated\":") + (extrapolated(r.jd) ? "true" : "false"));
+      s += ",\"extrapolated\":";
+      s += extrapolated(r.jd) ? "true" : "false";
     }
     if (config_.place) {
       const astrekon::HousePosition h = house_of_body(r, b);
-      std::string field = ",\"house\":";
+      s += ",\"house\":";
       if (h.house > 0) {
-        put_int(field, h.house);
-        field += ",\"house_degrees\":" + fixed_text(h.degrees, 4);
+        put_int(s, h.house);
+        s += ",\"house_degrees\":";
+        put_fixed(s, h.degrees, 4);
       } else {
-        field += "null,\"house_degrees\":null";
+        s += "null,\"house_degrees\":null";
       }
-      body.insert(body.size() - 1, field);
     }
-    s += json_string(lower(astrekon::name(b.body))) + ":" + body;
+    s += '}';
   }
   s += "}}";
-  out += s;
   if (!range_ || lines_) out += '\n';
 }
 

@@ -659,8 +659,8 @@ constexpr OptionRow kOptions[] = {
      "astrekon --any-epoch -9000-01-01",
      [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
     {"--no-speed", "", "", kPositions,
-     "leave out the speeds (they take eight more computations of the bodies a\nmoment: a range "
-     "is made about six times faster without them)",
+     "leave out the speeds (a moment alone takes about three more computations of\nthe bodies "
+     "for them, a daily range a third of one a row)",
      "astrekon --no-speed --from 1900-01-01 --to 2000-01-01 --format csv",
      [](ParseState& s, std::string_view) { s.c.speed = false; }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",

@@ -113,13 +113,24 @@ TEST(UnavailablePositions, OrdinaryPositionsNameNothing) {
 // printf's, byte for byte (the C locale), so that the output did not change when printf left
 // the hot path.  printf itself is the reference: every precision the tool uses, over values of
 // every size it prints (longitudes, Julian days, Delta T, declinations, tiny and huge numbers),
-// exact halves that printf rounds to even, negative zero and small negatives that round to it.
+// exact halves that printf rounds to even, negative zero and small negatives that round to it,
+// and the values about each power of ten where %g's notation and number of decimals change.
 TEST(Numbers, TheSameTextAsPrintf) {
   std::mt19937_64 rng(19);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<double> values = {0.0,       -0.0,  0.5,    1.5,     2.5,    -2.5,
                                 0.125,     0.375, -0.125, 1e-9,    -1e-9,  -0.004,
                                 359.99995, 1e15,  -1e300, 1.7e308, 5e-324, 2451545.0};
+  // About each power of ten, where %g changes its number of decimals, and where rounding to
+  // nine digits carries into the next power.
+  for (int k = -6; k <= 10; ++k) {
+    const double p = std::pow(10.0, k);
+    for (const double near :
+         {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), p * (1.0 - 5e-10),
+          p * (1.0 - 4.9e-10), p * (1.0 - 5.1e-10), p * (1.0 + 5e-9), -p * (1.0 - 5e-10)}) {
+      values.push_back(near);
+    }
+  }
   for (int k = 0; k < 20000; ++k) {
     values.push_back(360.0 * unit(rng));                         // longitudes
     values.push_back(-1.0e8 + 5.0e8 * unit(rng));                // Julian days

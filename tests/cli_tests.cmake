@@ -6,6 +6,16 @@ if(NOT TARGET astrekon)
   return()
 endif()
 
+# The tool of the build tree itself (no install), for the ThreadSanitizer build, which builds
+# only it and the multithreaded tests: a daily range of three chunks' worth of rows on one thread
+# and on nine, byte for byte the same (the slices' threads, their shared speeds and the ordered
+# writer).
+add_test(NAME tool_range_on_nine_threads_as_on_one
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:astrekon>
+          "-DARGS=--from@@1990-01-01@@--to@@2023-12-31@@--format@@csv@@--threads@@1" -DSTATUS=0
+          "-DCOMPARE_ARGS=--from@@1990-01-01@@--to@@2023-12-31@@--format@@csv@@--threads@@9"
+          -DCOMPARE=WHOLE -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
+
 set(cli_prefix ${CMAKE_CURRENT_BINARY_DIR}/cli_prefix)
 add_test(NAME cli_install
   COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${cli_prefix}
@@ -197,6 +207,27 @@ foreach(format table csv json)
     ARGS --from@@1999-10-01@@--to@@2000-04-01@@--step@@1h@@--format@@${format}@@--threads@@1
     STATUS 0
     COMPARE_ARGS --from@@1999-10-01@@--to@@2000-04-01@@--step@@1h@@--format@@${format}@@--threads@@9
+    COMPARE WHOLE)
+endforeach()
+# A daily range's rows share the moments of their speeds' differences; each row must still be
+# what its moment gives alone (--batch computes each line by itself): 60 days across the end
+# of the written minor-body fits on 2000-01-01 (where the differences turn one-sided), as
+# written and refitted with a fixed Delta T (tool_range_on_nine_threads_as_on_one above compares
+# a daily range on one thread and on nine, whose slices share among themselves only).
+set(daily_lines "")
+foreach(day RANGE 0 59)
+  math(EXPR jd "2451514 + ${day}")  # JD 2451514.5 is 1999-12-02 0h
+  string(APPEND daily_lines "--jd ${jd}.5\\n")
+endforeach()
+foreach(variant as-written delta-t)
+  if(variant STREQUAL "as-written")
+    set(options "--as-written")
+  else()
+    set(options "--delta-t@@30")
+  endif()
+  cli_test(range_speeds_as_each_moment_alone_${variant}
+    ARGS --batch@@--format@@csv@@${options} INPUT "${daily_lines}" STATUS 0
+    COMPARE_ARGS --from@@1999-12-02@@--to@@2000-01-30@@--format@@csv@@${options}@@--threads@@1
     COMPARE WHOLE)
 endforeach()
 cli_test(events_same_on_one_and_nine_threads

@@ -413,6 +413,96 @@ TEST(Speeds, AllAtOnceAreEachBodysOwnBitForBit) {
   }
 }
 
+// range_speeds shares the longitudes of the moments a table's speeds have in common (and takes
+// the rows' own positions for them); each moment's speeds must still be what that moment gives
+// alone, bit for bit: longitude_speeds_ut in UT (with the model's Delta T and with a fixed one),
+// longitude_speeds in TT.  Daily, half-daily and 3-day steps share moments, an hourly step
+// shares none; the spans cross edges of Pluto's and the minor bodies' segments (where a body's
+// own three-point difference takes over), in both ephemerides and for a few bodies.
+TEST(Speeds, ATablesSharedMomentsGiveEachMomentsOwnBitForBit) {
+  struct Case {
+    double start;  // Julian day
+    double step;   // days
+    std::size_t count;
+  };
+  std::vector<Case> cases = {{2451180.5, 1.0, 400},
+                             {2460310.5, 0.5, 90},
+                             {2378496.5, 3.0, 60},
+                             {2460310.5, 1.0 / 24.0, 60}};
+  for (const Body b : {Body::Pluto, Body::Ceres}) {
+    for (const astrekon::Ephemeris e :
+         {astrekon::Ephemeris::Refitted, astrekon::Ephemeris::AsWritten}) {
+      const std::vector<double> edges = astrekon::detail::correction_edges(b, e);
+      if (!edges.empty()) cases.push_back({std::floor(edges[edges.size() / 2]) - 11.5, 1.0, 24});
+    }
+  }
+  std::vector<Options> variants(3);
+  variants[1].ephemeris = astrekon::Ephemeris::AsWritten;
+  variants[2] = only({Body::Moon, Body::Jupiter, Body::Vesta});
+  const auto same = [](double x, double y) {
+    return std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y));
+  };
+  for (const Case& c : cases) {
+    const astrekon::Range range{c.start, c.start + c.step * static_cast<double>(c.count - 1),
+                                c.step};
+    for (const Options& o : variants) {
+      for (const double delta_t : {std::nan(""), 69.2}) {
+        for (const bool ut : {true, false}) {
+          // The rows' positions at each moment's TT, as the tool computes them.
+          std::vector<astrekon::Positions> rows(c.count);
+          for (std::size_t k = 0; k < c.count; ++k) {
+            const double jd = range.at(k).julian_day;
+            const double tt =
+                ut ? jd + (std::isnan(delta_t) ? astrekon::delta_t_at(jd) : delta_t) / 86400.0 : jd;
+            rows[k] = astrekon::compute(astrekon::Moment::from_julian_day(tt), o);
+          }
+          std::vector<astrekon::Speeds> shared(c.count);
+          std::vector<astrekon::Speeds> lent(c.count);
+          astrekon::range_speeds(range, 0, c.count, ut, delta_t, o, shared.data());
+          astrekon::range_speeds(range, 0, c.count, ut, delta_t, o, lent.data(), rows.data());
+          for (std::size_t k = 0; k < c.count; ++k) {
+            const double jd = range.at(k).julian_day;
+            astrekon::Speeds own{};
+            if (ut) {
+              astrekon::longitude_speeds_ut(jd, delta_t, o, own);
+            } else {
+              astrekon::longitude_speeds(jd, o, own);
+            }
+            for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+              const auto slot = static_cast<std::size_t>(i);
+              ASSERT_TRUE(same(shared[k][slot], own[slot]) && same(lent[k][slot], own[slot]))
+                  << astrekon::name(static_cast<Body>(i)) << " at JD " << jd << " step " << c.step
+                  << (ut ? " UT " : " TT ") << delta_t << ": " << shared[k][slot] << ", "
+                  << lent[k][slot] << " and " << own[slot];
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Taken over moments spaced in UT, the speeds differ from those over moments spaced in TT only
+// by what the single-precision longitudes leave: the bound is the largest difference over
+// 1800-2400 (6.1e-5 degrees a day, against speeds of up to 15 degrees a day, the Moon's;
+// regression value recorded from the library at these moments) with a margin.
+TEST(Speeds, InUtAsInTtBeyondTheLongitudesRounding) {
+  double largest = 0.0;
+  for (int k = 0; k < 3600; ++k) {
+    const double jd_ut = 2378497.0 + 61.3 * k;
+    const double jd_tt = jd_ut + astrekon::delta_t_at(jd_ut) / 86400.0;
+    astrekon::Speeds ut{};
+    astrekon::Speeds tt{};
+    astrekon::longitude_speeds_ut(jd_ut, std::nan(""), Options{}, ut);
+    astrekon::longitude_speeds(jd_tt, Options{}, tt);
+    for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+      const auto slot = static_cast<std::size_t>(i);
+      largest = std::max(largest, std::fabs(ut[slot] - tt[slot]));
+    }
+  }
+  EXPECT_LT(largest, 1.0e-4);
+}
+
 // On many threads the sink receives exactly what one thread gives it, in the same order: every
 // field of every event, bit for bit.  The ranges: several years (windows shared out, some
 // threads two windows ahead), a few days (fewer windows than threads), and a range that ends

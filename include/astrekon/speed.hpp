@@ -3,6 +3,7 @@
 #define ASTREKON_SPEED_HPP
 
 #include <array>
+#include <cstddef>
 
 #include "astrekon/astrekon.hpp"
 
@@ -32,6 +33,32 @@ ASTREKON_API double longitude_speed(Body body, double jd_tt, const Options& opti
 //                    slot 0, which holds no body)
 using Speeds = std::array<double, kBodySlots>;
 ASTREKON_API void longitude_speeds(double jd_tt, const Options& options, Speeds& out);
+
+// longitude_speeds at a moment given in UT, as the tool and the Python module give the speeds
+// of a moment in UT: the same differences over moments spaced in UT, jd_ut +- h and +- 2h,
+// each taken to TT with its own Delta T (so that moments of a table a day apart share them),
+// and divided by their span in TT; a body whose five points would cross a segment's edge takes
+// its longitude_speed at jd_ut + delta_t.  The speeds differ from longitude_speeds at the
+// moment's TT only by what the single-precision longitudes leave (a few 1e-5 degrees a day).
+// Given:   jd_ut     the moment, Julian day (UT)
+//          delta_t   TT - UT, seconds; NaN: delta_t_at of each moment taken
+//          options   as for longitude_speeds
+// Returned: out      as for longitude_speeds
+ASTREKON_API void longitude_speeds_ut(double jd_ut, double delta_t, const Options& options,
+                                      Speeds& out);
+
+// The speeds at the moments first .. first + count - 1 of a range (Range::at's Julian days, in
+// UT when `ut`, with delta_t as for longitude_speeds_ut, else in TT), into out[0 .. count - 1]:
+// bit for bit longitude_speeds_ut (or longitude_speeds) of each moment.  Moments a whole number
+// of half days apart share the longitudes their differences have in common, so that a daily
+// table takes about two computations of the bodies a moment for its speeds, not eight.
+// `known`, when given, holds compute of each of the count moments with the same options (in TT,
+// the moment's own TT as the speeds take it): their longitudes then stand for those moments'
+// own, the same bits, and a daily table's speeds take about a third of a computation a moment.
+// Reentrant, allocation-free.
+ASTREKON_API void range_speeds(const Range& range, std::size_t first, std::size_t count, bool ut,
+                               double delta_t, const Options& options, Speeds* out,
+                               const Positions* known = nullptr);
 
 }  // namespace astrekon
 

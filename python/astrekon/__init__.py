@@ -392,10 +392,17 @@ def longitude_speed(body, when=None, *, ut=None, tt=None, scale=None, delta_t=No
                     minor_only=False, amend_ceres=False, as_written=False):
     """The speed of a body's apparent longitude (Body or name), degrees a day, negative while it
     moves retrograde, at one moment (as for positions): the difference the station search
-    uses, so its sign changes where find_events puts a station.  The offset changes it only by
-    the rounding of the single-precision longitudes it is formed from, as in the tool."""
-    _, jd_tt = _one_moment("longitude_speed", when, ut, tt, scale, delta_t)
+    uses, so its sign changes where find_events puts a station.  A moment given in UT takes
+    the difference over moments spaced in UT, as the tool does (its speeds differ from those
+    over moments spaced in TT by a few 1e-5 degrees a day at most).  The offset changes it only
+    by the rounding of the single-precision longitudes it is formed from, as in the tool."""
+    what, value, in_ut, dt = _moment(when, ut, tt, scale, delta_t)
+    if not isinstance(value, float):
+        raise TypeError("longitude_speed() takes one moment")
+    jd_tt, _ = _astrekon.to_tt(value, in_ut, dt, what)
     options = _options(offset, None, minor_only, None, False, amend_ceres, as_written)
+    if in_ut:
+        return _astrekon.longitude_speed_ut(_astrekon.body_of(body), value, dt, options)
     return _astrekon.longitude_speed(_astrekon.body_of(body), jd_tt, options)
 
 

@@ -664,6 +664,15 @@ PYBIND11_MODULE(_astrekon, m) {
     py::gil_scoped_release release;
     return astrekon::longitude_speed(static_cast<astrekon::Body>(body), jd_tt, options);
   });
+  m.def("longitude_speed_ut",
+        [](int body, double jd_ut, double delta_t, astrekon::Options options) {
+          py::gil_scoped_release release;
+          const auto b = static_cast<astrekon::Body>(body);
+          options.bodies = astrekon::BodySet::none().with(b);  // each body's speed is its own
+          astrekon::Speeds speeds{};
+          astrekon::longitude_speeds_ut(jd_ut, delta_t, options, speeds);
+          return speeds[static_cast<std::size_t>(astrekon::index(b))];
+        });
   m.def("compute_moon", [](double jd_tt, const astrekon::Options& options) {
     py::gil_scoped_release release;
     return astrekon::compute_moon(astrekon::Moment::from_julian_day(jd_tt), options);

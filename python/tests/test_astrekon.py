@@ -596,7 +596,7 @@ class AgreementWithTheToolTest(unittest.TestCase):
                              capture_output=True, text=True).stdout
         return json.loads(out)
 
-    def assert_same(self, tool, mine):
+    def assert_same(self, tool, mine, moment):
         self.assertEqual(tool["jd_tt"], round(mine.jd_tt, 8))
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
         for body in tool["bodies"].values():
@@ -612,10 +612,11 @@ class AgreementWithTheToolTest(unittest.TestCase):
             self.assertAlmostEqual(body["distance_au"], position.distance,
                                    delta=1e-8 * position.distance)
             self.assertAlmostEqual(body["right_ascension"], position.right_ascension, delta=6e-7)
-            self.assertAlmostEqual(body["speed"], astrekon.longitude_speed(
-                body["name"], tt=mine.jd_tt, offset=tool["offset"],
-                as_written=tool["ephemeris"] == "as written"),
-                delta=6e-7)
+            # The speed of the same moment, as given (in UT, over moments spaced in UT).
+            given = {k: v for k, v in moment.items()
+                     if k in ("when", "ut", "tt", "scale", "delta_t", "offset", "as_written")}
+            self.assertAlmostEqual(body["speed"], astrekon.longitude_speed(body["name"], **given),
+                                   delta=6e-7)
         moon = tool["bodies"]["moon"]
         self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
         self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
@@ -639,7 +640,7 @@ class AgreementWithTheToolTest(unittest.TestCase):
         ]
         for arguments, moment in cases:
             with self.subTest(arguments):
-                self.assert_same(self.run_tool(*arguments), astrekon.positions(**moment))
+                self.assert_same(self.run_tool(*arguments), astrekon.positions(**moment), moment)
 
     def test_aspects_as_the_tool_lists_them(self):
         # The tool's aspects at a place: the bodies' from body_motions, the Ascendant's and the
