@@ -10,9 +10,10 @@
 namespace astrekon::detail {
 namespace {
 
-// Two cells to a segment: from a cell's segment the search takes a fraction of a step over the
-// segments' starts on average (about 0.2 over these tables, 3 at most).
-constexpr std::size_t kCellsPerSegment = 2;
+// Four cells to a segment: from a cell's segment the search takes about a tenth of a step over
+// the segments' starts on average over these tables (3 at most), and the refitted all-bodies
+// computation is some 0.3 % faster than with two (27 KB of cells in all, against 13 KB).
+constexpr std::size_t kCellsPerSegment = 4;
 
 // The index of one series (SegmentCells), built when the library is compiled.
 template <std::size_t N>

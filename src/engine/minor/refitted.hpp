@@ -26,7 +26,7 @@ struct RefittedSpan {
 };
 
 // A direct index into one series' segments: its span cut into cells of equal width, each cell
-// naming the segment that contains the cell's start (two cells to a segment on average).
+// naming the segment that contains the cell's start (four cells to a segment).
 struct SegmentCells {
   const std::uint16_t* first;  // per cell: the index of the segment at the cell's start
   std::size_t count;           // the number of cells
