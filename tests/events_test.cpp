@@ -102,23 +102,23 @@ bool in_reference(const Event& e) {
 }
 
 // How far each kind of event may lie from the reference, minutes: about one and a half times
-// the worst measured over 1800-2200 (tools/events_accuracy.py on the whole span, given in
-// docs/events-accuracy.md).  They come from the accuracy of the positions, turned into time by
-// the rate of the quantity that crosses:
+// the worst measured over 1800-2200 in the refitted ephemeris, the default
+// (tools/events_accuracy.py on the whole span, given in docs/events-accuracy.md).  They come from
+// the accuracy of the positions, turned into time by the rate of the quantity that crosses:
 //   the Sun's longitude is good to a few arcseconds and moves 2.5" a minute (worst 0.50);
 //   the Moon's longitude is good to about 10" and the elongation moves 30" a minute (0.45);
-//   the Moon's latitude is good to about 1.5' and changes by about 0.05' a minute at a node
-//   (28.2);
+//   the Moon's latitude is good to about 0.3' and changes by about 0.05' a minute at a node
+//   (8.0);
 //   at a station the motion is zero and changes slowly: an error of 1" a day in the motion
 //   moves Mercury's station by 10 minutes and Saturn's by hours (Mercury 8.6, Venus 12.9,
-//   Mars 84, Jupiter 31, Saturn 154; the search's own five-point difference adds under a
+//   Mars 17.9, Jupiter 19.8, Saturn 28.5; the search's own five-point difference adds under a
 //   minute for Mercury and four for Saturn, measured on the peer's longitudes).
 double tolerance_minutes(const Reference& r) {
   if (r.kind == "ingress") return 0.75;
-  if (r.kind.find("node") != std::string::npos) return 40.0;
+  if (r.kind.find("node") != std::string::npos) return 12.0;
   if (r.kind.find("station") == std::string::npos) return 0.75;  // the phases
   const std::map<std::string, double> station = {
-      {"Mercury", 12.0}, {"Venus", 18.0}, {"Mars", 120.0}, {"Jupiter", 45.0}, {"Saturn", 220.0}};
+      {"Mercury", 12.0}, {"Venus", 18.0}, {"Mars", 27.0}, {"Jupiter", 30.0}, {"Saturn", 43.0}};
   return station.at(r.body);
 }
 
@@ -163,6 +163,42 @@ TEST(EventsAgainstPeer, EveryEventOfTwentyEightYearsFrom1800To2200BothWays) {
   }
   for (const auto& [kind, minutes] : worst) {
     std::printf("worst %-28s %.2f min\n", kind.c_str(), minutes);  // shown with the test
+  }
+}
+
+// Stations within two days of a join of the refitted segments of Mars, Jupiter and Saturn.  The
+// motion there once came from a difference cut at the join, centred up to a day off the moment,
+// and put these stations 5 to 14 hours off (the Saturn one beyond half a day: a station missed
+// and one invented).  Each must now lie within its tolerance of the peer's moment and be the
+// only station of the body for a month either side.  The peer's moments: tools/peer_events.py
+// --from 1800 --to 2200 (the library of swetest 2.10.03-deb1 with the swe-basic-data files).
+TEST(EventsAgainstPeer, StationsNextToARefittedSegmentJoin) {
+  struct Case {
+    Body body;
+    double peer_jd_tt;  // the station direct, TT
+    double join_t;  // the join, Julian centuries since JD 2415020.0 (data/refitted-segments.tsv)
+  };
+  const Case cases[] = {
+      {Body::Saturn, 2393336.9492318, -0.593688},   // 1840-08-19, at a join of its radius series
+      {Body::Jupiter, 2406454.7922201, -0.234508},  // 1876-07-19, of its longitude series
+      {Body::Mars, 2495051.2434761, 2.191142},      // 2119-02-12, of its radius series
+  };
+  for (const Case& c : cases) {
+    // The join lies within the reach of the motion's difference (twice its half-width).
+    ASSERT_LT(std::fabs(2415020.0 + c.join_t * 36525.0 - c.peer_jd_tt), 2.0) << "too far a join";
+    const std::vector<Event> found =
+        astrekon::find_events(c.peer_jd_tt - 30.0, c.peer_jd_tt + 30.0, only({c.body}));
+    std::vector<double> stations;
+    for (const Event& e : found) {
+      if (e.kind == EventKind::StationDirect || e.kind == EventKind::StationRetrograde) {
+        EXPECT_EQ(e.kind, EventKind::StationDirect) << astrekon::name(c.body) << " at " << e.jd_tt;
+        stations.push_back(e.jd_tt);
+      }
+    }
+    ASSERT_EQ(stations.size(), 1U) << astrekon::name(c.body) << " near JD " << c.peer_jd_tt;
+    const Reference r{"station direct", std::string(astrekon::name(c.body)), "-", c.peer_jd_tt};
+    EXPECT_LE(std::fabs(stations[0] - c.peer_jd_tt) * kMinutesPerDay, tolerance_minutes(r))
+        << astrekon::name(c.body) << " at JD " << stations[0];
   }
 }
 
@@ -337,9 +373,9 @@ TEST(Events, EmptyOrInvalidRangesGiveNothing) {
 
 // longitude_speeds gives every body's longitude_speed from a few moments shared by the bodies;
 // it must be each body's own, bit for bit: at moments spread over the refitted span and beyond,
-// about the edges of Pluto's and the minor bodies' segments (where a body's own three-point
-// difference takes over), in both ephemerides, with an offset, for the minor bodies alone and
-// for a few bodies.
+// about the edges of Pluto's and the minor bodies' segments (where a body's own difference takes
+// the longitudes beyond an edge less its step), in both ephemerides, with an offset, for the minor
+// bodies alone and for a few bodies.
 TEST(Speeds, AllAtOnceAreEachBodysOwnBitForBit) {
   std::vector<double> moments;
   for (int k = 0; k < 120; ++k) moments.push_back(2378497.0 + 1777.7 * k);  // 1800 to 2384

@@ -18,9 +18,10 @@
 // The corrections of Pluto and of the minor bodies are polynomials and fitted series cut into
 // time segments, and the longitude may step by a fraction of a degree where one segment gives
 // way to the next (and by degrees at the ends of the minor bodies' fitted span).  The motion is
-// never taken across such an edge: near one, the difference is taken on its own side only, so
-// a step is not mistaken for a station.  A longitude that a step carries over a sign's edge
-// enters the sign at that moment.
+// never taken across such an edge as it stands: near one, the longitudes beyond it are taken
+// less the edge's step, so that the difference follows the segment that holds the moment, is
+// still centred on it, and a step is not mistaken for a station.  A longitude that a step
+// carries over a sign's edge enters the sign at that moment.
 #include "events/events.hpp"
 
 #include <algorithm>
@@ -223,26 +224,63 @@ class BodyScan {
     if (next != edges_.begin()) lower = *(next - 1) + kSegmentMargin;
   }
 
+  // The step of the longitude at an edge of the segments: the longitude just after it less the
+  // longitude just before it, degrees (each a margin from the edge, on its own side).
+  double step_at(double edge) const {
+    return signed_angle(longitude(edge + kSegmentMargin) - longitude(edge - kSegmentMargin));
+  }
+
+  // The longitude at x as the segment of the corrections that holds jd continues it, degrees:
+  // the longitude at x less the steps of the edges between jd and x.  Given jd and x (TT), x
+  // within a few days of jd.  A point within the margin of an edge is taken at the margin on
+  // its own side (a shift of a tenth of a second at most), so that it falls in a known segment.
+  double continued_longitude(double jd, double x) const {
+    double offset = 0.0;
+    if (x > jd) {
+      // The edges after jd up to x, each followed by the segment it opens.
+      for (auto e = std::upper_bound(edges_.begin(), edges_.end(), jd);
+           e != edges_.end() && *e <= x + kSegmentMargin; ++e) {
+        if (x < *e) {
+          x = *e - kSegmentMargin;
+          break;
+        }
+        offset -= step_at(*e);
+        x = std::max(x, *e + kSegmentMargin);
+      }
+    } else {
+      // The edges at or before jd down to x, each preceded by the segment it closes.
+      for (auto e = std::upper_bound(edges_.begin(), edges_.end(), jd);
+           e != edges_.begin() && *(e - 1) > x - kSegmentMargin; --e) {
+        const double edge = *(e - 1);
+        if (x >= edge) {
+          x = edge + kSegmentMargin;
+          break;
+        }
+        offset += step_at(edge);
+        x = std::min(x, edge - kSegmentMargin);
+      }
+    }
+    return longitude(x) + offset;
+  }
+
   // The motion in longitude, degrees a day.  Given jd (TT), it returns the five-point central
   // difference over h and 2h either side, h the scan's half-width:
   //   (8 (L(jd + h) - L(jd - h)) - (L(jd + 2h) - L(jd - 2h))) / 12h,
   // exact for a longitude of degree four, where the three-point difference (L(jd + h) -
   // L(jd - h)) / 2h errs by h^2 / 6 times the third derivative and so moves a station by
   // minutes, opposite ways for retrograde and direct.  Near an edge of the segment that holds
-  // jd, where the five points do not fit, the three-point difference cut at the edge.
+  // jd, where the five points do not fit, the same difference of the longitudes continued from
+  // that segment (continued_longitude): a difference cut at the edge would be centred off jd,
+  // by up to h, and move a station by hours.
   double motion(double jd) const {
     const double h = scan_.half_width;
     if (five_points_fit(jd)) {
       return five_point(longitude(jd + h), longitude(jd - h), longitude(jd + 2.0 * h),
                         longitude(jd - 2.0 * h), h);
     }
-    double lower = 0.0;
-    double upper = 0.0;
-    segment(jd, lower, upper);
-    const double a = std::max(jd - scan_.half_width, lower);
-    const double b = std::min(jd + scan_.half_width, upper);
-    if (!(b > a)) return 0.0;
-    return signed_angle(longitude(b) - longitude(a)) / (b - a);
+    return five_point(continued_longitude(jd, jd + h), continued_longitude(jd, jd - h),
+                      continued_longitude(jd, jd + 2.0 * h), continued_longitude(jd, jd - 2.0 * h),
+                      h);
   }
 
   // Bisects [a, b] to the moment where `past` turns true; past(a) is false, past(b) true.  It

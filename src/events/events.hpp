@@ -50,7 +50,7 @@ inline constexpr ScanStepRow kScanSteps[] = {
 EventScan event_scan(Body body);
 
 // The edges of the segments of a body's corrections in the ephemeris, as Julian days (TT),
-// ascending: no motion may be taken across one.
+// ascending: no motion may be taken across one without taking off its step.
 std::vector<double> correction_edges(Body body, Ephemeris ephemeris);
 
 // find_events with every body's scan step multiplied by step_scale (1 for the ordinary steps;
