@@ -11,8 +11,9 @@ namespace astrekon::detail {
 namespace {
 
 // Four cells to a segment: from a cell's segment the search takes about a tenth of a step over
-// the segments' starts on average over these tables (3 at most), and the refitted all-bodies
-// computation is some 0.3 % faster than with two (27 KB of cells in all, against 13 KB).
+// the segments' starts on average over these tables (10 at most, among the day-long segments
+// of Ceres and Vesta where their mean orbits pass near the ecliptic pole), and the refitted
+// all-bodies computation is some 0.3 % faster than with two (27 KB of cells in all, against 13 KB).
 constexpr std::size_t kCellsPerSegment = 4;
 
 // The index of one series (SegmentCells), built when the library is compiled.
