@@ -112,13 +112,18 @@ bool in_reference(const Event& e) {
 //   at a station the motion is zero and changes slowly: an error of 1" a day in the motion
 //   moves Mercury's station by 10 minutes and Saturn's by hours (Mercury 8.6, Venus 12.9,
 //   Mars 17.9, Jupiter 19.8, Saturn 28.5; the search's own five-point difference adds under a
-//   minute for Mercury and four for Saturn, measured on the peer's longitudes).
+//   minute for Mercury and four for Saturn, measured on the peer's longitudes); the slower
+//   bodies, whose stations tests/data/peer_events.tsv does not hold (tools/peer_events.py
+//   --all-bodies over 1800-2200): Uranus 46.2, Neptune 74.1, Pluto 99.8, Chiron 42.4, Ceres
+//   19.1, Pallas 22.8, Juno 18.8, Vesta 15.7.
 double tolerance_minutes(const Reference& r) {
   if (r.kind == "ingress") return 0.75;
   if (r.kind.find("node") != std::string::npos) return 12.0;
   if (r.kind.find("station") == std::string::npos) return 0.75;  // the phases
   const std::map<std::string, double> station = {
-      {"Mercury", 12.0}, {"Venus", 18.0}, {"Mars", 27.0}, {"Jupiter", 30.0}, {"Saturn", 43.0}};
+      {"Mercury", 12.0}, {"Venus", 18.0},    {"Mars", 27.0},   {"Jupiter", 30.0}, {"Saturn", 43.0},
+      {"Uranus", 70.0},  {"Neptune", 110.0}, {"Pluto", 150.0}, {"Chiron", 64.0},  {"Ceres", 29.0},
+      {"Pallas", 34.0},  {"Juno", 28.0},     {"Vesta", 24.0}};
   return station.at(r.body);
 }
 
@@ -166,39 +171,47 @@ TEST(EventsAgainstPeer, EveryEventOfTwentyEightYearsFrom1800To2200BothWays) {
   }
 }
 
-// Stations within two days of a join of the refitted segments of Mars, Jupiter and Saturn.  The
-// motion there once came from a difference cut at the join, centred up to a day off the moment,
-// and put these stations 5 to 14 hours off (the Saturn one beyond half a day: a station missed
-// and one invented).  Each must now lie within its tolerance of the peer's moment and be the
-// only station of the body for a month either side.  The peer's moments: tools/peer_events.py
-// --from 1800 --to 2200 (the library of swetest 2.10.03-deb1 with the swe-basic-data files).
+// Stations within two days of a join of a body's refitted segments.  The motion there once came
+// from a difference cut at the join, centred up to a day off the moment, and put these stations
+// 5 to 18 hours off (the Saturn, Neptune and Chiron ones beyond half a day: a station missed and
+// one invented).  Each must now lie within its tolerance of the peer's moment and be the only
+// station of the body for a month either side.  The peer's moments: tools/peer_events.py
+// --all-bodies --from 1800 --to 2200 (the library of swetest 2.10.03-deb1 with the
+// swe-basic-data files); the joins: data/refitted-segments.tsv.
 TEST(EventsAgainstPeer, StationsNextToARefittedSegmentJoin) {
   struct Case {
     Body body;
-    double peer_jd_tt;  // the station direct, TT
-    double join_t;  // the join, Julian centuries since JD 2415020.0 (data/refitted-segments.tsv)
+    EventKind kind;
+    double peer_jd_tt;  // TT
+    double join_t;      // the join, Julian centuries since JD 2415020.0
   };
+  constexpr EventKind kDirect = EventKind::StationDirect;
+  constexpr EventKind kRetrograde = EventKind::StationRetrograde;
   const Case cases[] = {
-      {Body::Saturn, 2393336.9492318, -0.593688},   // 1840-08-19, at a join of its radius series
-      {Body::Jupiter, 2406454.7922201, -0.234508},  // 1876-07-19, of its longitude series
-      {Body::Mars, 2495051.2434761, 2.191142},      // 2119-02-12, of its radius series
+      {Body::Saturn, kDirect, 2393336.9492318, -0.593688},      // 1840-08-19, radius series
+      {Body::Jupiter, kDirect, 2406454.7922201, -0.234508},     // 1876-07-19, longitude series
+      {Body::Mars, kDirect, 2495051.2434761, 2.191142},         // 2119-02-12, radius series
+      {Body::Neptune, kRetrograde, 2482545.2156772, 1.848706},  // 2084-11-15, latitude series
+      {Body::Chiron, kDirect, 2454021.3831950, 1.067816},       // 2006-10-12, latitude series
+      {Body::Ceres, kDirect, 2460071.3115847, 1.233417},        // 2023-05-06, latitude series
+      {Body::Pallas, kRetrograde, 2505107.1687945, 2.466439},   // 2146-08-25, longitude series
+      {Body::Juno, kRetrograde, 2436140.6741793, 0.578238},     // 1957-10-29, latitude series
+      {Body::Vesta, kRetrograde, 2478422.8346848, 1.735861},    // 2073-08-03, radius series
   };
   for (const Case& c : cases) {
+    const std::string body(astrekon::name(c.body));
     // The join lies within the reach of the motion's difference (twice its half-width).
-    ASSERT_LT(std::fabs(2415020.0 + c.join_t * 36525.0 - c.peer_jd_tt), 2.0) << "too far a join";
-    const std::vector<Event> found =
-        astrekon::find_events(c.peer_jd_tt - 30.0, c.peer_jd_tt + 30.0, only({c.body}));
-    std::vector<double> stations;
-    for (const Event& e : found) {
-      if (e.kind == EventKind::StationDirect || e.kind == EventKind::StationRetrograde) {
-        EXPECT_EQ(e.kind, EventKind::StationDirect) << astrekon::name(c.body) << " at " << e.jd_tt;
-        stations.push_back(e.jd_tt);
-      }
+    EXPECT_LT(std::fabs(2415020.0 + c.join_t * 36525.0 - c.peer_jd_tt), 2.0) << body;
+    std::vector<Event> stations;
+    for (const Event& e :
+         astrekon::find_events(c.peer_jd_tt - 30.0, c.peer_jd_tt + 30.0, only({c.body}))) {
+      if (e.kind == kDirect || e.kind == kRetrograde) stations.push_back(e);
     }
-    ASSERT_EQ(stations.size(), 1U) << astrekon::name(c.body) << " near JD " << c.peer_jd_tt;
-    const Reference r{"station direct", std::string(astrekon::name(c.body)), "-", c.peer_jd_tt};
-    EXPECT_LE(std::fabs(stations[0] - c.peer_jd_tt) * kMinutesPerDay, tolerance_minutes(r))
-        << astrekon::name(c.body) << " at JD " << stations[0];
+    ASSERT_EQ(stations.size(), 1U) << body << " near JD " << c.peer_jd_tt;
+    EXPECT_EQ(stations[0].kind, c.kind) << body;
+    const Reference r{std::string(astrekon::name(c.kind)), body, "-", c.peer_jd_tt};
+    EXPECT_LE(std::fabs(stations[0].jd_tt - c.peer_jd_tt) * kMinutesPerDay, tolerance_minutes(r))
+        << body << " at JD " << stations[0].jd_tt;
   }
 }
 

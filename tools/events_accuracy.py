@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The events of `astrekon events` against a reference set of tools/peer_events.py.
 
-Runs the tool (times in TT, CSV) over every span of the reference file for the Sun, the Moon
-and Mercury to Saturn, pairs each reference event with the nearest event of the same body,
-kind and sign, and prints per kind the count, the median, p99 and worst difference in minutes,
-and the events either side has that the other lacks (no partner within half a day).
+Runs the tool (times in TT, CSV) over every span of the reference file for the bodies it
+holds (the Sun, the Moon and Mercury to Saturn, or to Vesta with peer_events.py --all-bodies),
+pairs each reference event with the nearest event of the same body, kind and sign, and prints
+per kind the count, the median, p99 and worst difference in minutes, and the events either side
+has that the other lacks (no partner within half a day).
 
     tools/events_accuracy.py [--astrekon build/dev/bin/astrekon] [--as-written] [REFERENCE]
 
@@ -14,6 +15,8 @@ The accuracy over 1800-2200 in docs/events-accuracy.md:
 
     tools/peer_events.py --from 1800 --to 2200 -o /tmp/peer_1800_2200.tsv
     tools/events_accuracy.py /tmp/peer_1800_2200.tsv
+    tools/peer_events.py --all-bodies --from 1800 --to 2200 -o /tmp/peer_all_1800_2200.tsv
+    tools/events_accuracy.py /tmp/peer_all_1800_2200.tsv
 """
 
 import argparse
@@ -31,7 +34,6 @@ ROOT = os.path.normpath(os.path.join(HERE, ".."))
 SIGNS = ["Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra", "Scorpio",
          "Sagittarius", "Capricorn", "Aquarius", "Pisces"]
 ABBREVIATIONS = ["Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"]
-BODIES = "sun,moon,mercury,venus,mars,jupiter,saturn"
 UNPAIRED = 0.5  # days
 
 
@@ -61,8 +63,8 @@ def iso(jd):
     return (base + datetime.timedelta(days=jd - 2451545.0)).strftime("%Y-%m-%dT%H:%M:%S")
 
 
-def found_events(exe, start, end, as_written=False):
-    out = subprocess.run([exe, "events", "--tt", "--format", "csv", "--bodies", BODIES,
+def found_events(exe, start, end, bodies, as_written=False):
+    out = subprocess.run([exe, "events", "--tt", "--format", "csv", "--bodies", bodies,
                           "--from", iso(start), "--to", iso(end)]
                          + (["--as-written"] if as_written else []), check=True,
                          capture_output=True, text=True).stdout
@@ -89,9 +91,10 @@ def main():
                     default=os.path.join(ROOT, "tests", "data", "peer_events.tsv"))
     args = ap.parse_args()
     spans, reference = read_reference(args.reference)
+    bodies = ",".join(sorted({body.lower() for _, body, _, _ in reference}))
     ours = []
     for start, end in spans:
-        ours += [e for e in found_events(args.astrekon, start, end, args.as_written) if start <= e[3] < end]
+        ours += [e for e in found_events(args.astrekon, start, end, bodies, args.as_written) if start <= e[3] < end]
 
     def by_key(rows):
         d = collections.defaultdict(list)

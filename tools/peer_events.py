@@ -8,7 +8,8 @@ swe-basic-data, which cover 1800 to 2400) through ctypes, and finds, over each s
   * the lunar phases (the Moon's apparent longitude minus the Sun's crossing 0, 90, 180 and
     270 degrees) and the Moon's node crossings (its latitude crossing 0);
   * the stations of Mercury, Venus, Mars, Jupiter and Saturn (the speed in longitude changing
-    sign).
+    sign), and with --all-bodies those of Uranus, Neptune, Pluto, Chiron, Ceres, Pallas, Juno
+    and Vesta too.
 
 Apparent geocentric ecliptic longitudes and latitudes of date and their speeds, the library's
 defaults.  Each moment is bracketed from samples at a fixed step (the Sun and the stations a
@@ -19,7 +20,7 @@ The spans: by default the years of tests/data/peer_events.tsv (1990, 2024 to 202
 drawn at random, with a fixed seed, from 1800 to 2199), written there; with --from/--to one
 span of years, written to -o (for the accuracy over 1800-2200 in docs/events-accuracy.md).
 
-    tools/peer_events.py [--ephe DIR] [--from YEAR --to YEAR -o FILE]
+    tools/peer_events.py [--ephe DIR] [--from YEAR --to YEAR -o FILE] [--all-bodies]
 """
 
 import argparse
@@ -34,6 +35,9 @@ RESOLUTION = 1e-7  # days
 FLAGS = 2 | 256  # the library's own ephemeris files, with speeds
 SUN, MOON = 0, 1
 PLANETS = {"Mercury": 2, "Venus": 3, "Mars": 4, "Jupiter": 5, "Saturn": 6}
+# The library's numbers of the other bodies whose stations --all-bodies adds.
+OTHER_BODIES = {"Uranus": 7, "Neptune": 8, "Pluto": 9, "Chiron": 15, "Ceres": 17, "Pallas": 18,
+                "Juno": 19, "Vesta": 20}
 SIGNS = ["Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra", "Scorpio",
          "Sagittarius", "Capricorn", "Aquarius", "Pisces"]
 PHASES = ["new moon", "first quarter", "full moon", "last quarter"]
@@ -117,8 +121,9 @@ def sign_changes(value, start, end, step):
     return out
 
 
-def events(peer, start, end):
-    """The reference events from start to end (Julian days, TT), as (kind, body, sign, jd)."""
+def events(peer, start, end, stations=PLANETS):
+    """The reference events from start to end (Julian days, TT), as (kind, body, sign, jd), with
+    the stations of the bodies named in `stations` (name: the library's number)."""
     rows = []
     for t, sign in grid_crossings(lambda x: peer.calc(x, SUN)[0], start, end, 1.0, 30.0):
         rows.append(("ingress", "Sun", SIGNS[sign], t))
@@ -129,7 +134,7 @@ def events(peer, start, end):
         rows.append((PHASES[quarter], "Moon", "", t))
     for t, south in sign_changes(lambda x: peer.calc(x, MOON)[1], start, end, 0.25):
         rows.append(("descending node" if south else "ascending node", "Moon", "", t))
-    for name, body in PLANETS.items():
+    for name, body in stations.items():
         for t, back in sign_changes(lambda x, b=body: peer.calc(x, b)[2], start, end, 1.0):
             rows.append(("station retrograde" if back else "station direct", name, "", t))
     return [r for r in rows if start <= r[3] < end]
@@ -151,6 +156,8 @@ def main():
     ap.add_argument("--from", dest="first", type=int, help="first year of one span")
     ap.add_argument("--to", type=int, help="the year after the span")
     ap.add_argument("-o", default=DEFAULT_OUT)
+    ap.add_argument("--all-bodies", action="store_true",
+                    help="the stations of Uranus to Pluto, Chiron and the asteroids as well")
     args = ap.parse_args()
     peer = Peer(args.ephe)
     if args.first is not None:
@@ -165,16 +172,18 @@ def main():
         spans = [(y, y + 1) for y in sorted(set(FIXED_YEARS) | drawn)]
     # The data files begin at 1800 January 1, and the light time reaches a little before.
     spans = [(max(jd_of(first), jd_of(1800) + 1.0), jd_of(last), first, last) for first, last in spans]
+    stations = {**PLANETS, **OTHER_BODIES} if args.all_bodies else PLANETS
     rows = []
     for start, end, _, _ in spans:
-        rows += events(peer, start, end)
+        rows += events(peer, start, end, stations)
     rows.sort(key=lambda r: r[3])
     with open(args.o, "w", encoding="utf-8") as out:
         out.write("# Reference moments of events, Julian days (TT), from an independent ephemeris:\n")
         out.write(f"# the library of swetest {peer.version()} (Debian's libswe) with the data files\n")
         out.write(f"# in {args.ephe}: apparent geocentric ecliptic longitudes, latitudes and speeds\n")
-        out.write("# of date; every Sun ingress, lunar phase, node crossing and station of Mercury to\n")
-        out.write("# Saturn in each span below, bracketed at a fixed step and bisected to 1e-7 day,\n")
+        bodies = "Mercury to\n# Vesta" if args.all_bodies else "Mercury to\n# Saturn"
+        out.write(f"# of date; every Sun ingress, lunar phase, node crossing and station of {bodies}")
+        out.write(" in each span below, bracketed at a fixed step and bisected to 1e-7 day,\n")
         out.write(f"# by tools/peer_events.py on {datetime.date.today().isoformat()}.\n")
         for start, end, first, last in spans:
             out.write(f"# span\t{start:.1f}\t{end:.1f}\t{first}..{last - 1}\n")
