@@ -107,7 +107,7 @@ bool in_reference(const Event& e) {
 // the accuracy of the positions, turned into time by the rate of the quantity that crosses:
 //   the Sun's longitude is good to a few arcseconds and moves 2.5" a minute (worst 0.50);
 //   the Moon's longitude is good to about 10" and the elongation moves 30" a minute (0.45);
-//   the Moon's latitude is good to about 0.3' and changes by about 0.05' a minute at a node
+//   the Moon's latitude is good to about 0.45' and changes by about 0.05' a minute at a node
 //   (8.0);
 //   at a station the motion is zero and changes slowly: an error of 1" a day in the motion
 //   moves Mercury's station by 10 minutes and Saturn's by hours (Mercury 8.6, Venus 12.9,

@@ -6,7 +6,9 @@ and Mercury to Saturn, pairs each reference event with the nearest event of the 
 kind and sign, and prints per kind the count, the median, p99 and worst difference in minutes,
 and the events either side has that the other lacks (no partner within half a day).
 
-    tools/events_accuracy.py [--astrekon build/dev/bin/astrekon] [REFERENCE]
+    tools/events_accuracy.py [--astrekon build/dev/bin/astrekon] [--as-written] [REFERENCE]
+
+The tool's default ephemeris, the refitted one, or with --as-written the written tables.
 
 The accuracy over 1800-2200 in docs/events-accuracy.md:
 
@@ -59,9 +61,10 @@ def iso(jd):
     return (base + datetime.timedelta(days=jd - 2451545.0)).strftime("%Y-%m-%dT%H:%M:%S")
 
 
-def found_events(exe, start, end):
+def found_events(exe, start, end, as_written=False):
     out = subprocess.run([exe, "events", "--tt", "--format", "csv", "--bodies", BODIES,
-                          "--from", iso(start), "--to", iso(end)], check=True,
+                          "--from", iso(start), "--to", iso(end)]
+                         + (["--as-written"] if as_written else []), check=True,
                          capture_output=True, text=True).stdout
     rows = []
     for r in csv.DictReader(io.StringIO(out)):
@@ -80,13 +83,15 @@ def nearest(times, t):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--astrekon", default=os.path.join(ROOT, "build", "dev", "bin", "astrekon"))
+    ap.add_argument("--as-written", action="store_true",
+                    help="the written tables in place of the refitted ephemeris")
     ap.add_argument("reference", nargs="?",
                     default=os.path.join(ROOT, "tests", "data", "peer_events.tsv"))
     args = ap.parse_args()
     spans, reference = read_reference(args.reference)
     ours = []
     for start, end in spans:
-        ours += [e for e in found_events(args.astrekon, start, end) if start <= e[3] < end]
+        ours += [e for e in found_events(args.astrekon, start, end, args.as_written) if start <= e[3] < end]
 
     def by_key(rows):
         d = collections.defaultdict(list)
