@@ -25,7 +25,7 @@ namespace astrekon::fuzz {
   } while (0)
 
 // Values that numerical code meets at its edges.
-inline constexpr double kSpecials[] = {
+inline constexpr double kEdgeValues[] = {
     std::numeric_limits<double>::quiet_NaN(),
     -std::numeric_limits<double>::quiet_NaN(),
     std::numeric_limits<double>::infinity(),
@@ -80,7 +80,7 @@ class Input {
     return lo | (static_cast<uint64_t>(u32()) << 32);
   }
 
-  // A double: by the selector byte either raw bits, one of the special values, or a value
+  // A double: by the selector byte either raw bits, one of the edge values, or a value
   // spread evenly over lo..hi (the ordinary range of the argument).
   double real(double lo, double hi) {
     const uint8_t kind = byte();
@@ -92,10 +92,10 @@ class Input {
         return v;
       }
       case 1:
-        return kSpecials[byte() % (sizeof kSpecials / sizeof kSpecials[0])];
+        return kEdgeValues[byte() % (sizeof kEdgeValues / sizeof kEdgeValues[0])];
       case 3: {
-        // A special value nudged by a few units in the last place.
-        const double base = kSpecials[byte() % (sizeof kSpecials / sizeof kSpecials[0])];
+        // An edge value nudged by a few units in the last place.
+        const double base = kEdgeValues[byte() % (sizeof kEdgeValues / sizeof kEdgeValues[0])];
         const int steps = static_cast<int8_t>(byte());
         double v = base;
         for (int i = 0; i < std::abs(steps) % 8; ++i)

@@ -811,6 +811,13 @@ class SpeedNodes {
 void speeds_at(double jd, const SpeedClock& clock, const Options& options, SpeedNodes& nodes,
                const std::array<BodySet, kSpeedSteps.size()>& likely, Speeds& out) {
   const double jd_tt = clock.tt(jd);
+  // The TT of jd + kSpeedSteps[k] (side 0) and jd - kSpeedSteps[k] (side 1), each taken once.
+  std::array<std::array<double, 2>, kSpeedSteps.size()> node_tt{};
+  if (clock.ut) {
+    for (std::size_t k = 0; k < kSpeedSteps.size(); ++k) {
+      node_tt[k] = {clock.tt(jd + kSpeedSteps[k]), clock.tt(jd - kSpeedSteps[k])};
+    }
+  }
   std::array<double, kBodySlots> width{};  // 0: this body's speed is its own longitude_speed
   std::array<BodySet, kSpeedSteps.size()> needed;
   needed.fill(BodySet::none());
@@ -825,9 +832,9 @@ void speeds_at(double jd, const SpeedClock& clock, const Options& options, Speed
     const double h = scan.half_width();
     const std::size_t near = speed_step_of(h);
     const std::size_t far = speed_step_of(2.0 * h);
-    const bool fits = clock.ut ? scan.fits(clock.tt(jd - 2.0 * h), clock.tt(jd + 2.0 * h), jd_tt)
-                               : scan.five_points_fit(jd_tt);
-    if ((options.minor_only && planet) || far == kSpeedSteps.size() || !fits) {
+    if ((options.minor_only && planet) || near == kSpeedSteps.size() || far == kSpeedSteps.size() ||
+        !(clock.ut ? scan.fits(node_tt[far][1], node_tt[far][0], jd_tt)
+                   : scan.five_points_fit(jd_tt))) {
       // Not among the bodies compute gives, an unusual width, or near a segment's edge.
       out[static_cast<std::size_t>(i)] = longitude_speed(body, jd_tt, options);
       continue;
@@ -849,7 +856,7 @@ void speeds_at(double jd, const SpeedClock& clock, const Options& options, Speed
     if (!(h > 0.0)) continue;
     const std::size_t near = speed_step_of(h);
     const std::size_t far = speed_step_of(2.0 * h);
-    const double span = clock.ut ? (clock.tt(jd + h) - clock.tt(jd - h)) / 2.0 : h;
+    const double span = clock.ut ? (node_tt[near][0] - node_tt[near][1]) / 2.0 : h;
     out[slot] =
         BodyScan::five_point((*longitude[2 * near])[slot], (*longitude[2 * near + 1])[slot],
                              (*longitude[2 * far])[slot], (*longitude[2 * far + 1])[slot], span);

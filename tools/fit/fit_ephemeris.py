@@ -45,7 +45,6 @@ Needs Debian's python3-numpy (hence /usr/bin/python3); about ten minutes on 15 c
 """
 
 import argparse
-import importlib.util
 import itertools
 import math
 import multiprocessing
@@ -59,16 +58,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 
 
-def load_accuracy():
-    """The accuracy tool's peer handling: its program, files and output checks."""
-    found = importlib.util.spec_from_file_location(
-        "accuracy", os.path.join(REPO, "tools", "accuracy", "accuracy.py"))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-PEER = load_accuracy()
+# The accuracy tool's peer handling: its program, files and output checks.
+sys.path.insert(0, os.path.join(REPO, "tools", "accuracy"))
+import accuracy as PEER  # noqa: E402
 
 FIRST_JD = 2378496.5  # 1800-01-01 0h TT
 LAST_JD = 2597641.5   # 2400-01-01 0h TT
