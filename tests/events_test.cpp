@@ -215,6 +215,40 @@ TEST(EventsAgainstPeer, StationsNextToARefittedSegmentJoin) {
   }
 }
 
+// The longitudes the motion is taken from near a segment edge: on a longitude that moves 0.5
+// degrees a day and steps by 0.3 degrees at each of two edges, the longitude continued from the
+// segment that holds jd is the straight line of that segment, on either side and across both
+// edges, and the longitude itself where no edge lies between (hand values: the line's; a step
+// measured a margin of 1e-6 day either side of its edge takes in 1e-6 degrees of the motion, far
+// below the longitudes' single-precision rounding, so 2e-6 for two edges).
+TEST(EventScan, LongitudesContinuedAcrossSegmentEdges) {
+  const std::vector<double> edges = {100.0, 101.5};
+  const auto longitude = [&](double t) {
+    double steps = 0.0;
+    for (const double e : edges) steps += t >= e ? 0.3 : 0.0;
+    return 359.0 + 0.5 * (t - 99.0) + steps;  // passes 360 on the way, as a longitude may
+  };
+  struct Case {
+    double jd;
+    double x;
+    double expected;  // the line of jd's segment at x, degrees (not reduced to 0..360)
+  };
+  const Case cases[] = {
+      {99.5, 99.0, 359.0},          // no edge between: the longitude itself
+      {99.5, 101.0, 360.0},         // one edge ahead: the first segment's line
+      {99.5, 102.0, 360.5},         // both edges ahead
+      {102.0, 99.0, 359.6},         // both behind: the last segment's line
+      {100.0, 99.5, 359.55},        // jd on an edge lies in the segment it opens
+      {99.5, 100.0 - 1e-7, 359.5},  // a point within the margin before an edge stays before it
+      {99.5, 100.0 + 1e-7, 359.5},  // and one just after is taken after it, less the step
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(astrekon::detail::continued_longitude(edges, c.jd, c.x, longitude), c.expected,
+                2.5e-6)
+        << "jd " << c.jd << " x " << c.x;
+  }
+}
+
 // At an eighth of every step the search must find exactly the same events: a step that let two
 // events slip between samples would show here as events only the finer scan finds.
 TEST(EventScan, OrdinaryStepsFindWhatAnEighthOfThemFinds) {

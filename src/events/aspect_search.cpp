@@ -44,8 +44,6 @@ constexpr double kSecond = 1.0 / 86400.0;
 // events are sorted and passed on before the next: few windows, so that the threads meet
 // seldom, and the memory a window takes (its samples and events) stays small.
 constexpr double kWindow = 3660.0;
-// Samples stay this far inside a segment of Pluto's or a minor body's corrections.
-constexpr double kSegmentMargin = 1.0e-6;
 // The least half-width of a motion's central difference, days.
 constexpr double kLeastHalfWidth = 0.25;
 // What the single-precision rounding of the longitudes can add to one body's motion, degrees
@@ -105,17 +103,15 @@ class Mover {
   }
 
   // The motion in longitude, degrees a day: the central difference over the half-width either
-  // side, cut at the edges of the segment that holds jd.
+  // side, of the longitudes continued from the segment that holds jd (detail::continued_longitude:
+  // a difference cut at an edge would be centred off jd and put a turn up to half a day off).
   double motion(double jd) const {
-    double lower = -HUGE_VAL;
-    double upper = HUGE_VAL;
-    const auto next = std::upper_bound(edges_.begin(), edges_.end(), jd);
-    if (next != edges_.end()) upper = *next - kSegmentMargin;
-    if (next != edges_.begin()) lower = *(next - 1) + kSegmentMargin;
-    const double a = std::max(jd - half_width_, lower);
-    const double b = std::min(jd + half_width_, upper);
-    if (!(b > a)) return 0.0;
-    return signed_angle(longitude(b) - longitude(a)) / (b - a);
+    const auto at = [this](double t) { return longitude(t); };
+    const double a = jd - half_width_;
+    const double b = jd + half_width_;
+    return signed_angle(detail::continued_longitude(edges_, jd, b, at) -
+                        detail::continued_longitude(edges_, jd, a, at)) /
+           (b - a);
   }
 
   Sample sample(double jd) const { return {longitude(jd), motion(jd)}; }

@@ -52,8 +52,7 @@ using detail::kJulianDay1900;
 constexpr double kSecond = 1.0 / 86400.0;
 // The bisection stops when the bracket is this narrow; the event is its middle.
 constexpr double kResolution = kSecond;
-// Samples stay this far inside a segment of Pluto's or a minor body's corrections.
-constexpr double kSegmentMargin = 1.0e-6;
+using detail::kSegmentMargin;
 // The range is searched a window of this many days at a time, each window on its own from its
 // start (so windows may be searched on many threads), and each window's events are sorted and
 // passed on before the next.
@@ -224,43 +223,10 @@ class BodyScan {
     if (next != edges_.begin()) lower = *(next - 1) + kSegmentMargin;
   }
 
-  // The step of the longitude at an edge of the segments: the longitude just after it less the
-  // longitude just before it, degrees (each a margin from the edge, on its own side).
-  double step_at(double edge) const {
-    return signed_angle(longitude(edge + kSegmentMargin) - longitude(edge - kSegmentMargin));
-  }
-
-  // The longitude at x as the segment of the corrections that holds jd continues it, degrees:
-  // the longitude at x less the steps of the edges between jd and x.  Given jd and x (TT), x
-  // within a few days of jd.  A point within the margin of an edge is taken at the margin on
-  // its own side (a shift of a tenth of a second at most), so that it falls in a known segment.
+  // The longitude at x as the segment of the corrections that holds jd continues it, degrees
+  // (detail::continued_longitude).
   double continued_longitude(double jd, double x) const {
-    double offset = 0.0;
-    if (x > jd) {
-      // The edges after jd up to x, each followed by the segment it opens.
-      for (auto e = std::upper_bound(edges_.begin(), edges_.end(), jd);
-           e != edges_.end() && *e <= x + kSegmentMargin; ++e) {
-        if (x < *e) {
-          x = *e - kSegmentMargin;
-          break;
-        }
-        offset -= step_at(*e);
-        x = std::max(x, *e + kSegmentMargin);
-      }
-    } else {
-      // The edges at or before jd down to x, each preceded by the segment it closes.
-      for (auto e = std::upper_bound(edges_.begin(), edges_.end(), jd);
-           e != edges_.begin() && *(e - 1) > x - kSegmentMargin; --e) {
-        const double edge = *(e - 1);
-        if (x >= edge) {
-          x = edge + kSegmentMargin;
-          break;
-        }
-        offset += step_at(edge);
-        x = std::min(x, edge - kSegmentMargin);
-      }
-    }
-    return longitude(x) + offset;
+    return detail::continued_longitude(edges_, jd, x, [this](double t) { return longitude(t); });
   }
 
   // The motion in longitude, degrees a day.  Given jd (TT), it returns the five-point central

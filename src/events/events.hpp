@@ -3,8 +3,10 @@
 #ifndef ASTREKON_EVENTS_EVENTS_HPP
 #define ASTREKON_EVENTS_EVENTS_HPP
 
+#include <algorithm>
 #include <vector>
 
+#include "astrekon/angles.hpp"
 #include "astrekon/astrekon.hpp"
 
 namespace astrekon::detail {
@@ -52,6 +54,52 @@ EventScan event_scan(Body body);
 // The edges of the segments of a body's corrections in the ephemeris, as Julian days (TT),
 // ascending: no motion may be taken across one without taking off its step.
 std::vector<double> correction_edges(Body body, Ephemeris ephemeris);
+
+// Samples stay this far from an edge of a body's segments, days: on its side, in a known segment.
+inline constexpr double kSegmentMargin = 1.0e-6;
+
+// The longitude at x as the segment of a body's corrections that holds jd continues it: the
+// longitude at x less the steps of the edges between jd and x, each step the longitude a margin
+// after its edge less the one a margin before it.  So a difference of such longitudes about jd
+// follows one segment, centred on jd, however near an edge.  A point within the margin of an
+// edge is taken at the margin on its own side (a shift of a tenth of a second at most).
+// Given:   edges      the body's edges (correction_edges), Julian days (TT), ascending
+//          jd, x      Julian days (TT), x within a few days of jd
+//          longitude  the body's longitude at a Julian day (TT), degrees
+// Returns: degrees, the longitude at x itself where no edge lies between jd and x
+template <typename Longitude>
+double continued_longitude(const std::vector<double>& edges, double jd, double x,
+                           const Longitude& longitude) {
+  const auto step_at = [&longitude](double edge) {
+    return signed_angle(longitude(edge + kSegmentMargin) - longitude(edge - kSegmentMargin));
+  };
+  double offset = 0.0;
+  if (x > jd) {
+    // The edges after jd up to x, each followed by the segment it opens.
+    for (auto e = std::upper_bound(edges.begin(), edges.end(), jd);
+         e != edges.end() && *e <= x + kSegmentMargin; ++e) {
+      if (x < *e) {
+        x = *e - kSegmentMargin;
+        break;
+      }
+      offset -= step_at(*e);
+      x = std::max(x, *e + kSegmentMargin);
+    }
+  } else {
+    // The edges at or before jd down to x, each preceded by the segment it closes.
+    for (auto e = std::upper_bound(edges.begin(), edges.end(), jd);
+         e != edges.begin() && *(e - 1) > x - kSegmentMargin; --e) {
+      const double edge = *(e - 1);
+      if (x >= edge) {
+        x = edge + kSegmentMargin;
+        break;
+      }
+      offset += step_at(edge);
+      x = std::min(x, edge - kSegmentMargin);
+    }
+  }
+  return longitude(x) + offset;
+}
 
 // find_events with every body's scan step multiplied by step_scale (1 for the ordinary steps;
 // a value below 1 samples more finely), on up to `threads` threads.
