@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "astrekon/astrekon.h"
 #include "astrekon/astrekon.hpp"
+#include "astrekon/speed.hpp"
 #include "host_call.hpp"
 
 namespace {
@@ -143,6 +145,7 @@ TEST(Allocation, NoCallAllocates) {
   const astrekon::Range century{2415020.5, 2451544.5, 365.25};
   std::vector<astrekon::Positions> batch;
   batch.reserve(century.count());
+  std::vector<astrekon::Positions> rows(8);  // a daily table's positions, for range_speeds
   std::vector<astrekon::Moment> moments(century.count());
   for (std::size_t k = 0; k < moments.size(); ++k) moments[k] = century.at(k);
   std::vector<astrekon::Positions> each;
@@ -228,6 +231,19 @@ TEST(Allocation, NoCallAllocates) {
          astrekon::Longitudes out{};
          astrekon::compute_longitudes(astrekon::Moment::from_julian_day(jd), {}, out);
          g_sink_d = out[3] + out[15];
+       }},
+      // The speeds: the segment edges they keep to are made at the first call (the warm-up).
+      {"longitude_speeds, longitude_speeds_ut and range_speeds of a daily table",
+       [&rows](double jd) {
+         astrekon::Speeds one{};
+         astrekon::longitude_speeds(jd, {}, one);
+         astrekon::longitude_speeds_ut(jd, std::nan(""), {}, one);
+         const astrekon::Range days{jd, jd + static_cast<double>(rows.size() - 1), 1.0};
+         std::array<astrekon::Speeds, 8> table{};
+         astrekon::range_speeds(days, 0, table.size(), true, 69.0, {}, table.data());
+         for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = astrekon::compute(days.at(k));
+         astrekon::range_speeds(days, 0, rows.size(), false, 0.0, {}, table.data(), rows.data());
+         g_sink_d = one[2] + table[7][5];
        }},
       {"compute_moon",
        [](double jd) {
