@@ -91,24 +91,20 @@ void put_int(std::string& out, long long n, int digits = 1) {
 
 // Numbers for CSV and JSON: every bit of a single-precision value, JSON's null for a non-finite.
 // The put_ forms append to a row as it is made; the others return the text alone.
-void put_number(std::string& out, float x, const char* null_text) {
-  if (std::isfinite(x)) {
-    put_general(out, static_cast<double>(x), 9);
-  } else {
-    out += null_text;
-  }
-}
-void put_number(std::string& out, double x, int decimals, const char* null_text) {
-  if (std::isfinite(x)) {
-    put_fixed(out, x, decimals);
-  } else {
-    out += null_text;
-  }
-}
 // A double to nine significant digits, as a single's number is written.
 void put_general_number(std::string& out, double x, const char* null_text) {
   if (std::isfinite(x)) {
     put_general(out, x, 9);
+  } else {
+    out += null_text;
+  }
+}
+void put_number(std::string& out, float x, const char* null_text) {
+  put_general_number(out, static_cast<double>(x), null_text);
+}
+void put_number(std::string& out, double x, int decimals, const char* null_text) {
+  if (std::isfinite(x)) {
+    put_fixed(out, x, decimals);
   } else {
     out += null_text;
   }

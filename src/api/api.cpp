@@ -253,7 +253,10 @@ BodyPosition compute_body(Body body, const Moment& moment, const Options& option
 void compute_longitudes(const Moment& moment, const Options& options, Longitudes& out) {
   const BodySet bodies = options.bodies;
   if (bodies.contains(Body::Moon)) {
-    out[static_cast<std::size_t>(kMoonSlot)] = compute_moon(moment, options).longitude;
+    // compute_moon's longitude, which neither the node mode nor the refitted rows of the
+    // latitude touch, so MOONVAL is asked without those rows.
+    out[static_cast<std::size_t>(kMoonSlot)] =
+        detail::MOONVAL(options.offset, 0, moment.tj2000()).longitude;
   }
   uint16_t mask = 0;
   for (int i = index(Body::Mercury); i <= kLastBody; ++i) {
