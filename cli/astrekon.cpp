@@ -73,7 +73,7 @@ Row make_row(const Config& c, double jd) {
     r.jd_ut = jd - astrekon::delta_t_at(jd) / 86400.0;
   } else {
     r.delta_t = delta_t_for(c, jd);
-    r.jd_tt = jd + *r.delta_t / 86400.0;
+    r.jd_tt = astrekon::tt_of_ut(jd, *r.delta_t);
     r.jd_ut = jd;
   }
   if (c.sidereal) r.ayanamsa = astrekon::true_ayanamsa(*c.sidereal, r.jd_tt);

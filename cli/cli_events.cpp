@@ -1,5 +1,6 @@
 // `astrekon events`: the ingresses, stations, node crossings and phases of a range, as they
 // are found, one line each.
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -229,16 +230,11 @@ void EventWriter::header() {
 }
 
 double to_tt(const Config& c, double jd) {
-  if (c.tt) return jd;
-  return jd + (c.delta_t ? *c.delta_t : astrekon::delta_t_at(jd)) / kSecondsPerDay;
+  return c.tt ? jd : astrekon::tt_of_ut(jd, c.delta_t ? *c.delta_t : std::nan(""));
 }
 
 double from_tt(const Config& c, double jd_tt) {
-  if (c.tt) return jd_tt;
-  if (c.delta_t) return jd_tt - *c.delta_t / kSecondsPerDay;
-  // Delta T is taken at the UT moment, which one correction finds well within a millisecond.
-  const double first_guess = jd_tt - astrekon::delta_t_at(jd_tt) / kSecondsPerDay;
-  return jd_tt - astrekon::delta_t_at(first_guess) / kSecondsPerDay;
+  return c.tt ? jd_tt : astrekon::ut_of_tt(jd_tt, c.delta_t ? *c.delta_t : std::nan(""));
 }
 
 void run_events(const Config& c, std::FILE* out) {

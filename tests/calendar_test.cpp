@@ -230,6 +230,20 @@ TEST(DeltaT, NoStepsAnywhere) {
   EXPECT_EQ(astrekon::delta_t_at(std::nan("")), 0.0);  // no calendar date
 }
 
+// ut_of_tt undoes tt_of_ut: exactly enough with a fixed Delta T, and with the model's, whose
+// Delta T is taken at the UT moment, within 1e-9 day (86 us), where taking it at the TT moment
+// instead would be off by Delta T's rate over Delta T itself (9.4e-8 day in -500, measured).
+TEST(TimeScales, UtOfTtUndoesTtOfUt) {
+  for (const double jd_ut : {2378496.5, 2415020.5, 2451545.0, 2460676.5, 1538432.5, 2597641.5}) {
+    for (const double delta_t : {std::nan(""), 69.2, -3000.0}) {
+      const double jd_tt = astrekon::tt_of_ut(jd_ut, delta_t);
+      const double seconds = std::isnan(delta_t) ? astrekon::delta_t_at(jd_ut) : delta_t;
+      EXPECT_NEAR((jd_tt - jd_ut) * 86400.0, seconds, 1e-4) << jd_ut;
+      EXPECT_NEAR(astrekon::ut_of_tt(jd_tt, delta_t), jd_ut, 1e-9) << jd_ut << " " << delta_t;
+    }
+  }
+}
+
 TEST(Bodies, NamesAndIndices) {
   EXPECT_EQ(astrekon::index(astrekon::Body::Sun), 1);
   EXPECT_EQ(astrekon::index(astrekon::Body::Vesta), 15);

@@ -421,6 +421,16 @@ ASTREKON_API double delta_t(double decimal_year);
 // calendar date (see date_time).
 ASTREKON_API double delta_t_at(double jd_ut);
 
+// The Julian day in TT of a Julian day in UT: jd_ut + Delta T / 86400, Delta T being delta_t
+// seconds or, when NaN, delta_t_at(jd_ut).  The tool, the Python module and the speeds of a
+// moment in UT all take a UT moment to TT by it.
+ASTREKON_API double tt_of_ut(double jd_ut, double delta_t);
+
+// The Julian day in UT of a Julian day in TT: jd_tt - delta_t / 86400 for a given Delta T;
+// when delta_t is NaN, Delta T is taken at the UT moment, which one correction of the first
+// guess (delta_t_at(jd_tt)) finds well within a millisecond.
+ASTREKON_API double ut_of_tt(double jd_tt, double delta_t);
+
 }  // namespace astrekon
 
 // Aspects, exact aspects over a span of time, transits and returns.

@@ -34,7 +34,6 @@ namespace py = pybind11;
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The Python enums (astrekon.Body, astrekon.Sign, astrekon.EventKind), made at import.  They
@@ -117,14 +116,12 @@ TimeScale to_tt(double jd, bool ut, double delta_t, const char* what) {
   }
   if (!ut) return {jd, kNaN};
   const double dt = std::isnan(delta_t) ? astrekon::delta_t_at(jd) : delta_t;
-  return {jd + dt / kSecondsPerDay, dt};
+  return {astrekon::tt_of_ut(jd, dt), dt};
 }
 
-// The UT moment of a Julian day in TT: ΔT is taken at the UT moment, which one correction of
-// the first guess finds well within a millisecond (as the tool's events do).
+// The UT moment of a Julian day in TT, ΔT taken at the UT moment (as the tool's events do).
 double ut_of_tt(double jd_tt) {
-  const double first_guess = jd_tt - astrekon::delta_t_at(jd_tt) / kSecondsPerDay;
-  return jd_tt - astrekon::delta_t_at(first_guess) / kSecondsPerDay;
+  return astrekon::ut_of_tt(jd_tt, kNaN);
 }
 
 // The calendar date of a day count since 1970-01-01 on the proleptic Gregorian calendar, NumPy's

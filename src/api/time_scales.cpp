@@ -28,6 +28,7 @@ constexpr double kArcsecondsPerDegree = 3600.0;
 
 constexpr double kJulianDayYear2000 = 2451544.5;  // 2000 January 1, 0h: the year 2000.0
 constexpr double kDaysPerYear = 365.2425;         // the mean Gregorian year
+constexpr double kSecondsPerDay = 86400.0;
 
 // The long-term trend of Delta T, seconds, for a decimal year: the parabola
 // -320 + 32.5 ((y - 1825) / 100)^2 of F. R. Stephenson, L. V. Morrison and C. Y. Hohenkerk,
@@ -124,6 +125,16 @@ double delta_t(double decimal_year) {
 double delta_t_at(double jd_ut) {
   if (!date_time(jd_ut)) return 0.0;
   return delta_t(2000.0 + (jd_ut - kJulianDayYear2000) / kDaysPerYear);
+}
+
+double tt_of_ut(double jd_ut, double delta_t) {
+  return jd_ut + (std::isnan(delta_t) ? delta_t_at(jd_ut) : delta_t) / kSecondsPerDay;
+}
+
+double ut_of_tt(double jd_tt, double delta_t) {
+  if (!std::isnan(delta_t)) return jd_tt - delta_t / kSecondsPerDay;
+  const double first_guess = jd_tt - delta_t_at(jd_tt) / kSecondsPerDay;
+  return jd_tt - delta_t_at(first_guess) / kSecondsPerDay;
 }
 
 }  // namespace astrekon

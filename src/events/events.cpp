@@ -649,10 +649,7 @@ struct SpeedClock {
   bool ut = false;
   double delta_t = 0.0;  // seconds
 
-  double tt(double jd) const {
-    if (!ut) return jd;
-    return jd + (std::isnan(delta_t) ? delta_t_at(jd) : delta_t) / 86400.0;
-  }
+  double tt(double jd) const { return ut ? tt_of_ut(jd, delta_t) : jd; }
 };
 
 // The longitudes at the moments the differences take, kept so that moments that share some
