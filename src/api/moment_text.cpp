@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "astrekon/astrekon.hpp"
+#include "engine/core/elementary.hpp"
 
 namespace astrekon {
 namespace {
@@ -111,8 +112,8 @@ MomentText read_moment(std::string_view text) {
         const std::size_t start = s.at;
         const std::optional<long long> fraction = s.digits(1, true);
         if (!fraction) return failed(kWhenForm);
-        second +=
-            static_cast<double>(*fraction) / std::pow(10.0, static_cast<double>(s.at - start));
+        second += static_cast<double>(*fraction) /
+                  detail::elem::pow(10.0, static_cast<double>(s.at - start));
       }
     }
     if (*hour > 23) return failed("hour " + std::to_string(*hour) + " is not in 00..23");
