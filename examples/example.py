@@ -7,5 +7,6 @@ import astrekon
 p = astrekon.positions(tt=2451545.0, as_written=True)
 for body in p:
     print("%-8s %10.5f deg  declination %7.2f deg%s"
-          % (body.name, body.longitude, body.declination, "  retrograde" if body.retrograde else ""))
+          % (body.name, body.longitude, body.declination,
+             "  retrograde" if body.retrograde else ""))
 print("Moon distance %.1f km, mean node %.5f deg" % (p.moon.distance, p.moon.node))

@@ -18,7 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "astrekon/astrekon.hpp"
+#include "astrekon/astrekon.h"
+#include "astrekon/bodies.hpp"
+#include "astrekon/member_set.hpp"
+#include "astrekon/moment.hpp"
+#include "astrekon/positions.hpp"
 
 namespace astrekon {
 
@@ -71,24 +75,9 @@ ASTREKON_API std::string_view name(Aspect aspect);
 ASTREKON_API std::optional<Aspect> aspect_named(std::string_view name);
 
 // A set of aspects.  The default set is the five major aspects.
-class AspectSet {
+class AspectSet : public MemberSet<AspectSet, Aspect, 0x7FF, 0x1F> {
  public:
-  constexpr AspectSet() = default;
-  static constexpr AspectSet major() { return AspectSet(0x1F); }
-  static constexpr AspectSet all() { return AspectSet(0x7FF); }
-  static constexpr AspectSet none() { return AspectSet(0); }
-  constexpr AspectSet with(Aspect aspect) const { return AspectSet(bits_ | bit(aspect)); }
-  constexpr bool contains(Aspect aspect) const { return (bits_ & bit(aspect)) != 0; }
-  constexpr bool empty() const { return bits_ == 0; }
-  constexpr bool operator==(AspectSet other) const { return bits_ == other.bits_; }
-  constexpr bool operator!=(AspectSet other) const { return bits_ != other.bits_; }
-
- private:
-  constexpr explicit AspectSet(std::uint16_t bits) : bits_(bits) {}
-  static constexpr std::uint16_t bit(Aspect aspect) {
-    return static_cast<std::uint16_t>(1U << static_cast<unsigned>(index(aspect)));
-  }
-  std::uint16_t bits_ = 0x1F;  // the major aspects
+  static constexpr AspectSet major() { return of_bits(0x1F); }
 };
 
 // An orb that takes the default of the aspect's definition.

@@ -4,7 +4,10 @@
 
 #include <array>
 
-#include "astrekon/astrekon.hpp"
+#include "astrekon/astrekon.h"
+#include "astrekon/bodies.hpp"
+#include "astrekon/moment.hpp"
+#include "astrekon/positions.hpp"
 
 namespace astrekon {
 

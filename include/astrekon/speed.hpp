@@ -5,7 +5,10 @@
 #include <array>
 #include <cstddef>
 
-#include "astrekon/astrekon.hpp"
+#include "astrekon/astrekon.h"
+#include "astrekon/bodies.hpp"
+#include "astrekon/positions.hpp"
+#include "astrekon/range.hpp"
 
 namespace astrekon {
 

@@ -333,7 +333,8 @@ class ManyMomentsTest(unittest.TestCase):
         self.assertNotIn("Mars", many)
         for k, when in enumerate(days):
             with self.subTest(when):
-                self.assertEqual(many["sun"].longitude[k], astrekon.positions(when)["Sun"].longitude)
+                self.assertEqual(many["sun"].longitude[k],
+                                 astrekon.positions(when)["Sun"].longitude)
         # NumPy's datetime64 is read as a naive datetime: UT, Julian before 1582-10-15.
         stamps = np.array(["1066-10-14T09:00", "1987-06-01", "2024-03-20T06:30:15.25"],
                           dtype="datetime64[ms]")
@@ -662,6 +663,7 @@ class AgreementWithTheToolTest(unittest.TestCase):
                            a.second.name, a.applying) for a in mine])
         for expected, aspect in zip(tool, mine):
             self.assertAlmostEqual(expected["orb"], aspect.orb, delta=6e-6)
+
         def rows(found):
             return [(a.first, a.aspect, a.second, a.separation, a.orb, a.applying) for a in found]
 

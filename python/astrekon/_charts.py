@@ -1,0 +1,50 @@
+"""Charts of a moment at a place: sidereal time, angles, house cusps, and the ayanamsas of a
+sidereal zodiac."""
+
+from . import _astrekon
+from ._checks import _MAX_OFFSET, _member, _real
+from ._enums import Ayanamsa, HouseSystem
+from ._moments import _one_moment
+
+
+def _ayanamsa(value):
+    return _member("ayanamsa", value, Ayanamsa, _astrekon.ayanamsa_named)
+
+
+def mean_ayanamsa(ayanamsa, jd_tt):
+    """The mean ayanamsa (an Ayanamsa or a name such as "lahiri"), degrees, for a Julian day in
+    TT: its value at the reference epoch plus the general precession since."""
+    return _astrekon.mean_ayanamsa(_ayanamsa(ayanamsa), jd_tt)
+
+
+def true_ayanamsa(ayanamsa, jd_tt):
+    """The true ayanamsa, degrees: the mean one plus the nutation in longitude.  A sidereal
+    longitude is the apparent longitude minus this (positions(..., offset=-true_ayanamsa(...)))."""
+    return _astrekon.true_ayanamsa(_ayanamsa(ayanamsa), jd_tt)
+
+
+def sidereal_time(when=None, *, ut=None, tt=None, scale=None, delta_t=None):
+    """Greenwich mean and apparent sidereal time, hours 0..24, for one moment (as for
+    positions), as a SiderealTime (mean, apparent, equation_of_the_equinoxes)."""
+    jd_ut, jd_tt = _one_moment("sidereal_time", when, ut, tt, scale, delta_t)
+    return _astrekon.sidereal_time(jd_ut, jd_tt)
+
+
+def chart(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta_t=None,
+          system=HouseSystem.Placidus, fallback=None, offset=0.0):
+    """The chart for one moment (as for positions) at a place: geodetic latitude (degrees north,
+    -90..90) and longitude (degrees east, -180..180).  system and fallback: a HouseSystem or its
+    name ("placidus", "koch", "whole-sign", or a one-letter code); the fallback is used where
+    the system has no answer.  offset: degrees added to the angles and cusps, as to the bodies
+    (-true_ayanamsa(...) for a sidereal zodiac).  Returns a Chart: status (a ChartStatus),
+    system, sidereal time (hours), armc and obliquity (degrees, as the chart's C++ API has
+    them), angles (None at a pole), cusps (12 longitudes, None unless status is Ok) and
+    house_of(longitude) giving a HousePosition."""
+    jd_ut, jd_tt = _one_moment("chart", when, ut, tt, scale, delta_t)
+    latitude = _real("latitude", latitude, 90.0)
+    longitude = _real("longitude", longitude, 180.0)
+    system = _member("house system", system, HouseSystem, _astrekon.house_system_named)
+    if fallback is not None:
+        fallback = _member("house system", fallback, HouseSystem, _astrekon.house_system_named)
+    return _astrekon.compute_chart(jd_ut, jd_tt, latitude, longitude, system, fallback,
+                                   _real("offset", offset, _MAX_OFFSET))
