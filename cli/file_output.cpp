@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -134,9 +134,11 @@ class SignalGuard {
 };
 
 // Removes the new files of earlier runs for the same name that were killed before they could
-// remove their own: of the pattern, regular, the user's, older than this run, and of a process
-// that no longer exists.
-void remove_stale(const std::string& folder, const std::string& name, std::time_t run_start) {
+// remove their own: of the pattern, regular, the user's, of a process that no longer exists,
+// and not locked (a writer holds a lock on its new file until it is renamed, so that a writer
+// of another PID namespace sharing the folder keeps its file).  Their time does not matter: a
+// run killed a moment ago left a file as stale as one of last year.
+void remove_stale(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   const std::string prefix = "." + name + std::string(kTag);
@@ -156,11 +158,16 @@ void remove_stale(const std::string& folder, const std::string& name, std::time_
       pid = pid * 10 + (ch - '0');
     }
     if (!digits) continue;
-    struct stat st {};
-    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_mtime >= run_start) continue;
     if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    unlinkat(dirfd(dir), entry->d_name, 0);
+    const int fd =
+        openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    close(fd);
   }
   closedir(dir);
 }
@@ -192,8 +199,7 @@ void replace(const std::string& path, const std::string& folder, const std::stri
       cannot_write(path, "not writable");
     }
   }
-  const std::time_t run_start = std::time(nullptr);
-  remove_stale(folder, name, run_start);
+  remove_stale(folder, name);
 
   std::random_device entropy;
   std::string temporary;
@@ -209,6 +215,8 @@ void replace(const std::string& path, const std::string& folder, const std::stri
     if (fd < 0 && errno != EEXIST) cannot_write(path, error_text(errno));
   }
   if (fd < 0) cannot_write(path, "cannot create a new file beside it");
+  // Held until the file is closed: the sign, beside the live PID, that it is being written.
+  flock(fd, LOCK_EX | LOCK_NB);
 
   SignalGuard guard(temporary);
   guard.arm();

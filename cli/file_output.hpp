@@ -30,8 +30,8 @@ class OutputError : public std::runtime_error {
 // following links (".NAME.astrekon-PID-RANDOM.tmp"), synced, renamed over the target, and the
 // folder synced.  SIGINT, SIGTERM and SIGHUP during the write remove the new file before the
 // tool ends with the signal.  Files of that pattern for the same NAME left by a run that is
-// no longer alive (killed outright), owned by the user and older than this run, are removed
-// first.
+// no longer alive (killed outright), owned by the user and not locked by a writer, are
+// removed first, whatever their time.
 void write_file(const std::string& path, std::string_view content);
 
 }  // namespace astrekon::cli

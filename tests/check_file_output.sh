@@ -76,7 +76,7 @@ case $case_name in
     ;;
   stale_after_kill)
     # SIGKILL leaves the new file; the next run into the same path removes it (its process is
-    # gone and it is older than the run) and leaves another user's name alone.
+    # gone) and leaves another user's name alone.
     echo old >out.svg
     echo other >.out.svg.other.tmp
     env LD_PRELOAD="$shim" ASTREKON_FAULT=slow "$tool" "${args[@]}" out.svg 2>/dev/null &
@@ -89,7 +89,12 @@ case $case_name in
     wait "$pid"
     compgen -G '.out.svg.astrekon-*.tmp' >/dev/null || fail "SIGKILL left no file to clean"
     expect_old
-    sleep 1.1
+    # At once, and whatever the files' time: one of a dead process dated an hour ahead too.
+    sleep 0 &
+    dead=$!
+    wait "$dead"
+    echo partial >".out.svg.astrekon-$dead-0badf00d.tmp"
+    touch -d '+1 hour' ".out.svg.astrekon-$dead-0badf00d.tmp"
     "$tool" "${args[@]}" out.svg || fail "the next run failed"
     svg_ok out.svg
     expect_names .out.svg.other.tmp out.svg

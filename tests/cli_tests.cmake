@@ -263,6 +263,7 @@ cli_error(error_day_beyond_the_month 2023-02-30 "invalid date-time '2023-02-30':
 cli_error(error_hour_25 2024-01-01T25:00 "invalid date-time '2024-01-01T25:00': hour 25 ")
 cli_error(error_time_without_date 25:00 "invalid date-time '25:00': expected YYYY-MM-DD")
 cli_error(error_minute_60 2024-01-01T12:60 "invalid date-time '2024-01-01T12:60': minute 60 ")
+cli_error(error_no_leap_second 2024-01-01T23:59:60 "invalid date-time '2024-01-01T23:59:60': second 60: 2024-01-01 \\(UTC\\) ended with no leap second")
 cli_error(error_empty_date <empty> "invalid date-time '': empty")
 cli_error(error_date_dropped_by_the_reform 1582-10-10 "invalid date-time '1582-10-10': the days 1582-10-05 to 1582-10-14 do not exist")
 cli_error(error_month_13 2024-13-01 "invalid date-time '2024-13-01': month 13 ")

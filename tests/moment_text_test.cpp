@@ -26,7 +26,10 @@ TEST(MomentText, PublishedJulianDays) {
       {"2000-01-01T13:00+01:00", 2451545.0, "an offset east of UTC is taken away"},
       {"2000-01-01t06:30-0530", 2451545.0, "west, without the colon"},
       {"2000-01-01 12:00:00Z", 2451545.0, "a space and Z"},
-      {"2016-12-31T23:59:60", 2457754.5, "the leap second ends the day"},
+      {"2016-12-31T23:59:60", 2457754.5, "the leap second ends the day (IERS Bulletin C 52)"},
+      {"1972-06-30T23:59:60.5Z", 2441499.5 + 0.5 / 86400, "the first leap second (IERS)"},
+      {"2017-01-01T00:59:60+01:00", 2457754.5, "the same leap second at +01:00"},
+      {"2016-12-31T18:59:60-05:00", 2457754.5, "and at -05:00"},
   };
   for (const Read& c : cases) {
     const astrekon::MomentText read = astrekon::read_moment(c.text);
@@ -45,6 +48,15 @@ TEST(MomentText, RefusalsNameTheField) {
       {"2024-03-20T24:00", "hour 24"},
       {"2024-03-20T12:60", "minute 60"},
       {"2024-03-20T12:00:60", "second 60"},
+      {"2016-12-31T23:59:61", "second 61"},
+      // The IERS list: no leap second ended 2024-01-01, 1990-01-01 or 2023-12-31 (the one of
+      // 1989 closed 1989-12-31), nor 2017-12-31.
+      {"2024-01-01T23:59:60", "2024-01-01 (UTC) ended with no leap second"},
+      {"1990-01-01T23:59:60", "1990-01-01 (UTC) ended with no leap second"},
+      {"2023-12-31T23:59:60Z", "2023-12-31 (UTC) ended with no leap second"},
+      {"2017-12-31T23:59:60", "2017-12-31 (UTC) ended with no leap second"},
+      {"2016-12-31T23:59:60+01:00", "a leap second is 23:59:60 UTC"},
+      {"2017-01-01T00:59:60-01:00", "a leap second is 23:59:60 UTC"},
       {"2024-03-20T12:00+24:00", "offset from UTC"},
       {"1000001-01-01", "year 1000001 is outside"},
       {"20 March 2024", "expected YYYY-MM-DD"},

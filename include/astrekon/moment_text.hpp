@@ -20,7 +20,8 @@ struct MomentText {
 // HH:MM:SS or HH:MM:SS.fff (',' also), and then Z or an offset from UTC +HH, +HH:MM or +HHMM
 // (or -), the offset being taken away.  Years have at least four digits and may be signed
 // (-0500 is 501 BC); dates are on the calendar of julian_day (Julian before 1582-10-15), years
-// kMinYear..kMaxYear; a second of 60 is taken only in the day's last minute (a leap second).
+// kMinYear..kMaxYear; a second of 60 is taken only in a leap second: 23:59:60 UTC (or the
+// same moment at the text's offset) on a day that the IERS list says ended with one.
 // Given:   text
 // Returns: the Julian day, or an error naming the field that is wrong.
 ASTREKON_API MomentText read_moment(std::string_view text);

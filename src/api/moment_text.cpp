@@ -2,15 +2,18 @@
 // package's texts.
 #include "astrekon/moment_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "astrekon/astrekon.hpp"
+#include "leap_second_table.hpp"
 
 namespace astrekon {
 namespace {
@@ -56,6 +59,49 @@ std::string month_name(int month) {
 
 MomentText failed(std::string why) {
   return {std::nullopt, std::move(why)};
+}
+
+// The day delta (-1, 0 or 1) days after year-month-day, as YYYYMMDD.
+int32_t shifted_day(int32_t year, int month, int day, int delta) {
+  day += delta;
+  if (day < 1) {
+    if (--month < 1) {
+      month = 12;
+      --year;
+    }
+    day = days_in_month(year, month);
+  } else if (day > days_in_month(year, month)) {
+    day = 1;
+    if (++month > 12) {
+      month = 1;
+      ++year;
+    }
+  }
+  return year * 10000 + month * 100 + day;
+}
+
+std::string day_text(int32_t yyyymmdd) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(yyyymmdd / 10000),
+                static_cast<int>(yyyymmdd / 100 % 100), static_cast<int>(yyyymmdd % 100));
+  return text;
+}
+
+// Why a time of second 60 is not a leap second, or "" when it is one.  Given: when, the local
+// date and time as written (60 <= second < 61); offset_minutes, local time less UTC.  A leap
+// second is 23:59:60 UTC (00:59:60 at +01:00, say) on a day of the IERS list.
+std::string leap_second_refusal(const DateTime& when, double offset_minutes) {
+  const int local = when.hour * 60 + when.minute - static_cast<int>(offset_minutes);
+  const int day_shift = local < 0 ? -1 : (local >= 1440 ? 1 : 0);
+  if (local - 1440 * day_shift != 23 * 60 + 59) {
+    return "second 60 is not in 00..59: a leap second is 23:59:60 UTC";
+  }
+  const int32_t day = shifted_day(when.year, when.month, when.day, day_shift);
+  const auto& days = detail::kLeapSecondDays;
+  if (std::binary_search(days.begin(), days.end(), day)) return {};
+  return "second 60: " + day_text(day) + " (UTC) ended with no leap second (the IERS list has " +
+         std::to_string(days.size()) + ", " + day_text(days.front()) + " to " +
+         day_text(days.back()) + ")";
 }
 
 }  // namespace
@@ -119,10 +165,9 @@ MomentText read_moment(std::string_view text) {
     if (*minute > 59) {
       return failed("minute " + std::to_string(*minute) + " is not in 00..59");
     }
-    const bool last_minute = *hour == 23 && *minute == 59;
-    if (second >= (last_minute ? 61.0 : 60.0)) {
+    if (second >= 61.0) {
       return failed("second " + std::to_string(static_cast<int>(second)) +
-                    " is not in 00..59 (60 only as the day's leap second)");
+                    " is not in 00..59 (60 only in a leap second)");
     }
     dt.hour = static_cast<int>(*hour);
     dt.minute = static_cast<int>(*minute);
@@ -146,7 +191,21 @@ MomentText read_moment(std::string_view text) {
     }
   }
   if (!s.done()) return failed(kWhenForm);
-  const std::optional<double> jd = julian_day(dt);
+  std::optional<double> jd;
+  if (dt.second >= 60.0) {
+    const std::string why = leap_second_refusal(dt, offset_minutes);
+    if (!why.empty()) return failed(why);
+    if (dt.hour == 23 && dt.minute == 59) {
+      jd = julian_day(dt);
+    } else {  // the leap second in another zone's time: the second before it, and one more
+      DateTime before = dt;
+      before.second -= 1.0;
+      jd = julian_day(before);
+      if (jd) *jd += 1.0 / 86400.0;
+    }
+  } else {
+    jd = julian_day(dt);
+  }
   if (!jd) return failed(kWhenForm);  // every field was checked above
   // Local time = UTC + offset.
   return {*jd - offset_minutes / 1440.0, {}};
