@@ -602,6 +602,10 @@ class AgreementWithTheToolTest(unittest.TestCase):
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
         for body in tool["bodies"].values():
             position = mine[body["name"]]
+            if body["longitude"] is None:
+                # No position (a minor body outside the span of its ephemeris): none in either.
+                self.assertTrue(math.isnan(position.longitude), body["name"])
+                continue
             self.assertEqual(single(body["longitude"]), position.longitude, body["name"])
             self.assertEqual(body["declination"], position.declination, body["name"])
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
