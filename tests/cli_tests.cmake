@@ -603,7 +603,7 @@ cli_error(chart_error_longitude_beyond_180 --at@@10,181E@@2024-01-01 "invalid --
 cli_error(chart_error_place_form --at@@52.5X,13@@2024-01-01 "invalid --at '52.5X,13': expected LATITUDE,LONGITUDE")
 cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at '-52.5S,13': a sign and a hemisphere letter")
 cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
-cli_error(chart_error_unknown_system --at@@52,13@@--houses@@topocentric "unknown house system 'topocentric' for --houses")
+cli_error(chart_error_unknown_system --at@@52,13@@--houses@@sunshine "unknown house system 'sunshine' for --houses")
 cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
 # A range's table adds the ascendant and MC after the moment and each body's house.  At
 # 12:00 UT Berlin has the MC in 22° Cap (swetest -bj2460311.0 -ut -house13.405,52.52,P: MC
