@@ -20,6 +20,8 @@
 
 #if !defined(_WIN32)
 #include <langinfo.h>
+
+#include <csignal>
 #endif
 
 #include "astrekon/astrekon.hpp"
@@ -149,6 +151,11 @@ int flushed(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(_WIN32)
+  // A reader that goes away (| head) makes the next write fail with EPIPE, reported as any
+  // failed write is (a message, exit status 1), rather than ending the tool by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   std::vector<std::string_view> args(argv + 1, argv + argc);
   Config config;
   try {
