@@ -439,6 +439,12 @@ void Writer::text(const Row& r, bool first, std::string& out, RowNotes& notes) c
       json_row(r, first, out, notes);
       break;
   }
+  ++notes.rows;
+  if (r.chart && r.chart->status != astrekon::ChartStatus::Ok) {
+    if (notes.houseless++ == 0) {
+      notes.first_houseless = iso_time(r.jd, ' ') + (config_.tt ? " TT" : " UT");
+    }
+  }
 }
 
 void Writer::write(const std::string& text, const RowNotes& notes) {
@@ -447,6 +453,9 @@ void Writer::write(const std::string& text, const RowNotes& notes) {
   extrapolated_ = extrapolated_ || notes.extrapolated;
   if (unavailable_.empty()) unavailable_ = notes.unavailable;
   if (outside_span_.empty()) outside_span_ = notes.outside_span;
+  rows_ += notes.rows;
+  if (houseless_ == 0) first_houseless_ = notes.first_houseless;
+  houseless_ += notes.houseless;
   first_ = false;
 }
 

@@ -104,6 +104,9 @@ struct RowNotes {
   // The first minor body shown without a position outside the span of its ephemeris (not a
   // failure): "Chiron at 1799-06-01 00:00:00 UT"; empty when none was.
   std::string outside_span;
+  std::size_t rows = 0;
+  std::size_t houseless = 0;    // rows of a place whose houses have no answer there and then
+  std::string first_houseless;  // the first such row's moment: "2024-01-01 07:00:00 UT"
 };
 
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
@@ -130,6 +133,10 @@ class Writer {
   // The first minor body and moment shown without a position outside the span of its
   // ephemeris (RowNotes::outside_span); empty when none was.
   const std::string& outside_span() const { return outside_span_; }
+  // The rows written, and those among them of a place but without houses (the first's moment).
+  std::size_t rows() const { return rows_; }
+  std::size_t houseless() const { return houseless_; }
+  const std::string& first_houseless() const { return first_houseless_; }
 
  private:
   void table_single(const Row& r, RowNotes& notes) const;
@@ -152,6 +159,9 @@ class Writer {
   bool extrapolated_ = false;  // a moment outside the trusted years was shown
   std::string unavailable_;
   std::string outside_span_;
+  std::size_t rows_ = 0;
+  std::size_t houseless_ = 0;
+  std::string first_houseless_;
 };
 
 }  // namespace astrekon::cli
