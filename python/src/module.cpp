@@ -47,9 +47,18 @@ py::object enum_member(PyObject* type, int value) {
 }
 
 // The shortest decimal text that reads back as the same value: for a single, the digits a
-// single carries (280.3681, not 280.36810302734375).
+// single carries (280.3681, not 280.36810302734375).  A double that holds a single exactly (the
+// as-written ephemeris's values) is written as that single, as the tool writes it.
 template <typename T>
 std::string shortest(T value) {
+  char buffer[64];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("?");
+}
+template <>
+std::string shortest(double value) {
+  const auto single = static_cast<float>(value);
+  if (static_cast<double>(single) == value) return shortest(single);
   char buffer[64];
   const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
   return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("?");
@@ -228,7 +237,7 @@ std::string body_repr(const astrekon::BodyPosition& b) {
   std::string s = "BodyPosition(" + std::string(astrekon::name(b.body));
   if (!b.computed) return s + ", not computed)";
   s += ", longitude=" + shortest(b.longitude);
-  if (b.has_declination) s += ", declination=" + shortest(b.declination());
+  if (b.has_declination) s += ", declination=" + shortest(b.declination);
   if (b.retrograde()) s += ", retrograde";
   if (!b.in_fitted_range) s += ", outside its fitted range";
   return s + ")";
@@ -369,7 +378,7 @@ py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array:
       const int sign = sign_of(longitude);
       b[k * astrekon::kBodySlots + i] = {longitude,
                                          s.computed ? static_cast<double>(s.motion) : kNaN,
-                                         s.computed && s.has_declination ? s.declination() : kNaN,
+                                         s.computed && s.has_declination ? s.declination : kNaN,
                                          sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
                                          s.computed && s.has_declination ? s.latitude : kNaN,
                                          s.computed && s.has_declination ? s.distance : kNaN,
@@ -508,7 +517,7 @@ PYBIND11_MODULE(_astrekon, m) {
       .def_property_readonly("declination",
                              [](const astrekon::BodyPosition& b) -> py::object {
                                if (!b.has_declination) return py::none();
-                               return py::float_(b.declination());
+                               return py::float_(b.declination);
                              })
       .def_property_readonly("latitude",
                              [](const astrekon::BodyPosition& b) -> py::object {

@@ -211,11 +211,16 @@ class ObjectsTest(unittest.TestCase):
                 self.assertEqual(body.sign * 30.0 + body.degree_in_sign, body.longitude % 360.0)
                 self.assertTrue(0.0 <= body.degree_in_sign < 30.0)
 
-    def test_repr_shows_the_digits_a_single_carries(self):
-        # The longitude is a single held in a double; repr gives the shortest digits that read
-        # back as that single (NumPy's shortest float32 repr is the independent check).
+    def test_repr_shows_the_digits_a_value_carries(self):
+        # The default ephemeris gives doubles; repr gives the shortest digits that read back as
+        # the value (Python's own repr of the float is the independent check).  As written the
+        # longitude is a single held in a double, and repr gives the digits a single carries
+        # (NumPy's shortest float32 repr is the check).
         for body in self.p:
             with self.subTest(body.name):
+                self.assertIn(f"longitude={body.longitude!r}", repr(body))
+        for body in astrekon.positions(tt=2448908.5, as_written=True):
+            with self.subTest("as written " + body.name):
                 self.assertIn(f"longitude={np.float32(body.longitude)!r}".replace(
                     "np.float32(", "").rstrip(")"), repr(body))
                 self.assertEqual(single(body.longitude), body.longitude)
@@ -280,7 +285,7 @@ class ObjectsTest(unittest.TestCase):
         expected = math.degrees(math.asin(math.sin(beta) * math.cos(epsilon)
                                           + math.cos(beta) * math.sin(epsilon) * math.sin(lam)))
         self.assertAlmostEqual(p["Moon"].declination, expected, delta=0.03)
-        self.assertEqual(p["Moon"].longitude, single(p.moon.longitude))
+        self.assertEqual(p["Moon"].longitude, p.moon.longitude)
 
     def test_offset_shifts_every_longitude(self):
         plain = astrekon.positions(tt=2451545.0)
@@ -584,7 +589,7 @@ class StubsTest(unittest.TestCase):
 
 class AgreementWithTheToolTest(unittest.TestCase):
     """The package and the tool read the same inputs as the same moment and give the same bits
-    (the tool's JSON numbers carry every bit of a single)."""
+    (the tool's JSON numbers carry every bit of a double, or of a single as written)."""
 
     @classmethod
     def setUpClass(cls):
@@ -597,13 +602,18 @@ class AgreementWithTheToolTest(unittest.TestCase):
                              capture_output=True, text=True).stdout
         return json.loads(out)
 
+    def assert_bits(self, printed, value, what=None):
+        """The tool writes a double of the default ephemeris in the digits that read back as it,
+        and a single-precision value of the written one in nine digits."""
+        self.assertIn(value, (printed, single(printed)), what)
+
     def assert_same(self, tool, mine, moment):
         self.assertEqual(tool["jd_tt"], round(mine.jd_tt, 8))
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
         for body in tool["bodies"].values():
             position = mine[body["name"]]
-            self.assertEqual(single(body["longitude"]), position.longitude, body["name"])
-            self.assertEqual(body["declination"], position.declination, body["name"])
+            self.assert_bits(body["longitude"], position.longitude, body["name"])
+            self.assert_bits(body["declination"], position.declination, body["name"])
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
             self.assertEqual(body["sign"], position.sign.name[:3], body["name"])
             # The geocentric place and the speed, as the tool prints them (9 significant digits,
@@ -619,9 +629,9 @@ class AgreementWithTheToolTest(unittest.TestCase):
             self.assertAlmostEqual(body["speed"], astrekon.longitude_speed(body["name"], **given),
                                    delta=6e-7)
         moon = tool["bodies"]["moon"]
-        self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
-        self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
-        self.assertEqual(single(moon["node"]), mine.moon.node)
+        self.assert_bits(moon["latitude"], mine.moon.latitude)
+        self.assert_bits(moon["distance_km"], mine.moon.distance)
+        self.assert_bits(moon["node"], mine.moon.node)
 
     def test_same_moments_same_bits(self):
         cases = [
