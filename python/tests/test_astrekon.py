@@ -642,18 +642,23 @@ class AgreementWithTheToolTest(unittest.TestCase):
                              capture_output=True, text=True).stdout
         return json.loads(out)
 
-    def assert_bits(self, printed, value, what=None):
+    def assert_bits(self, printed, value, what=None, as_written=False):
         """The tool writes a double of the default ephemeris in the digits that read back as it,
-        and a single-precision value of the written one in nine digits."""
-        self.assertIn(value, (printed, single(printed)), what)
+        and a single-precision value of the written one in nine digits (the Moon's longitude
+        the single of its double)."""
+        if as_written:
+            self.assertEqual(single(printed), single(value), what)
+        else:
+            self.assertEqual(printed, value, what)
 
     def assert_same(self, tool, mine, moment):
         self.assertEqual(tool["jd_tt"], round(mine.jd_tt, 8))
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
         for body in tool["bodies"].values():
             position = mine[body["name"]]
-            self.assert_bits(body["longitude"], position.longitude, body["name"])
-            self.assert_bits(body["declination"], position.declination, body["name"])
+            written = bool(moment.get("as_written"))
+            self.assert_bits(body["longitude"], position.longitude, body["name"], written)
+            self.assert_bits(body["declination"], position.declination, body["name"], written)
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
             self.assertEqual(body["sign"], position.sign.name[:3], body["name"])
             # The geocentric place and the speed, as the tool prints them (9 significant digits,
@@ -670,9 +675,10 @@ class AgreementWithTheToolTest(unittest.TestCase):
             self.assertAlmostEqual(body["speed"], astrekon.longitude_speed(body["name"], **given),
                                    delta=6e-7)
         moon = tool["bodies"]["moon"]
-        self.assert_bits(moon["latitude"], mine.moon.latitude)
-        self.assert_bits(moon["distance_km"], mine.moon.distance)
-        self.assert_bits(moon["node"], mine.moon.node)
+        written = bool(moment.get("as_written"))
+        self.assert_bits(moon["latitude"], mine.moon.latitude, "Moon", written)
+        self.assert_bits(moon["distance_km"], mine.moon.distance, "Moon", written)
+        self.assert_bits(moon["node"], mine.moon.node, "Moon", written)
 
     def test_same_moments_same_bits(self):
         cases = [
