@@ -41,8 +41,10 @@ bool refitted(Body body) {
 // corrections inside their spans.  Outside every span it is the written tables in double: each
 // longitude within 2.1e-4 degrees of the as-written one (ten single-precision roundings of a
 // longitude near 360, as default_ephemeris_test bounds them), the declination within its
-// truncation to hundredths (the Moon's within twice that); NaN and infinities give NaN in both.  So
-// it is at the end of the spans of Ceres, Pallas and Vesta, which the span excludes.
+// truncation to hundredths (the Moon's within twice that); NaN and infinities give NaN in both.
+// Chiron and the asteroids it gives no position there (every value NaN: the written tables
+// would place them degrees off); so at the end of the spans of Ceres, Pallas and Vesta, which
+// the span excludes.
 TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -63,6 +65,13 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
       const auto slot = static_cast<std::size_t>(i);
       const astrekon::BodyPosition& w = a.slots[slot];
       const astrekon::BodyPosition& d = b.slots[slot];
+      if (astrekon::has_fitted_range(static_cast<Body>(i))) {
+        EXPECT_TRUE(std::isnan(d.longitude)) << c.what << " " << i;
+        EXPECT_TRUE(std::isnan(d.latitude)) << c.what << " " << i;
+        EXPECT_TRUE(std::isnan(d.longitude_speed)) << c.what << " " << i;
+        EXPECT_FALSE(d.in_fitted_range) << c.what << " " << i;
+        continue;
+      }
       if (!std::isfinite(c.t)) {
         EXPECT_TRUE(std::isnan(d.longitude)) << c.what << " " << i;
         continue;
@@ -80,11 +89,8 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
   for (const Body body : {Body::Ceres, Body::Pallas, Body::Vesta}) {
     const double end = astrekon::fitted_span(body, Ephemeris::Refitted).to;
     const Moment m = at(end);
-    EXPECT_LT(std::fabs(std::remainder(
-                  astrekon::compute_body(body, m, in(Ephemeris::AsWritten)).longitude -
-                      astrekon::compute_body(body, m, in(Ephemeris::Refitted)).longitude,
-                  360.0)),
-              2.1e-4)
+    EXPECT_FALSE(std::isnan(astrekon::compute_body(body, m, in(Ephemeris::AsWritten)).longitude));
+    EXPECT_TRUE(std::isnan(astrekon::compute_body(body, m, in(Ephemeris::Refitted)).longitude))
         << astrekon::name(body);
   }
 }

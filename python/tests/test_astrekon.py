@@ -656,6 +656,10 @@ class AgreementWithTheToolTest(unittest.TestCase):
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
         for body in tool["bodies"].values():
             position = mine[body["name"]]
+            if body["longitude"] is None:
+                # No position (a minor body outside the span of its ephemeris): none in either.
+                self.assertTrue(math.isnan(position.longitude), body["name"])
+                continue
             written = bool(moment.get("as_written"))
             self.assert_bits(body["longitude"], position.longitude, body["name"], written)
             self.assert_bits(body["declination"], position.declination, body["name"], written)

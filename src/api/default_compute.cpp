@@ -1,5 +1,6 @@
 #include "api/default_compute.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -63,6 +64,14 @@ BodyPosition from_place(const DefaultPlace& d, int i, double t, bool speeds) {
   p.distance_speed = d.distance_speed;
   p.declination_speed = d.declination_speed;
   p.right_ascension_speed = d.right_ascension_speed;
+  if (!has_position(p.body, t, Ephemeris::Refitted)) {
+    // A minor body outside its fits has no position (bodies.hpp): every value NaN.
+    const double nan = std::nan("");
+    p.longitude = p.motion = p.declination = p.latitude = p.distance = p.right_ascension = nan;
+    p.longitude_speed = p.latitude_speed = p.distance_speed = nan;
+    p.declination_speed = p.right_ascension_speed = nan;
+    p.declination_hundredths = 0;
+  }
   return p;
 }
 
@@ -124,7 +133,10 @@ void default_compute_longitudes(const Moment& moment, const Options& options, Lo
   default_positions(input_of(moment, options, mask, false), d);
   for (int i = kFirstBody; i <= kLastBody; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    if ((mask & bit(i)) != 0) out[slot] = d.places[slot].longitude;
+    if ((mask & bit(i)) == 0) continue;
+    out[slot] = has_position(static_cast<Body>(i), moment.t, Ephemeris::Refitted)
+                    ? d.places[slot].longitude
+                    : std::nan("");
   }
 }
 

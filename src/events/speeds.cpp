@@ -47,6 +47,7 @@ bool carries_speeds(const Positions& p, const Options& options) {
 }  // namespace
 
 double longitude_speed(Body body, double jd_tt, const Options& options) {
+  if (!has_position(body, centuries_since_1900(jd_tt), options.ephemeris)) return std::nan("");
   if (options.ephemeris == Ephemeris::Refitted) {
     Options one = analytic(options);
     one.bodies = BodySet::none().with(body);
