@@ -274,8 +274,9 @@ constexpr OptionRow kOptions[] = {
      "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
      [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
     {"--batch", "", "", kPositions,
-     "one moment a line from standard input (a date-time or --jd JD; blank\nlines and # "
-     "comments skipped), one result a line; also the moment -",
+     "one moment a line from standard input, as the command line takes it (a\ndate-time, "
+     "perhaps with its zone after it, or --jd JD; blank lines and #\ncomments skipped), one "
+     "result a line, in the order read; also the moment -",
      "astrekon --batch --format json < moments.txt",
      [](ParseState& s, std::string_view) { s.c.batch = true; }},
     {"--keep-going", "", "", kPositions,

@@ -61,17 +61,27 @@ void check_span(Config& c, bool moment_given, std::string_view from_text,
 }
 
 // A moment as the user gave it: UT (or TT), with an offset from UTC, or a local time in the
-// run's zone.
-double moment_of(const Config& c, std::string_view text, std::string_view what) {
-  if (c.zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
+// zone (the run's, or one given with the moment).
+double moment_in(const Config& c, std::string_view zone, std::string_view text,
+                 std::string_view what) {
+  if (zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
   bool zoned = false;
   const double local = parse_when(text, what, &zoned);
   if (zoned) {
     throw UsageError(std::string(what) + " " + quoted(text) + " gives its offset from UTC: it " +
-                     "takes no time zone " + quoted(c.zone));
+                     "takes no time zone " + quoted(zone));
   }
   const std::string named = std::string(what) + " " + quoted(text);
-  return checked_julian_day(resolve_local_time(local, c.zone, c.fold, named).jd_ut, text, what);
+  return checked_julian_day(resolve_local_time(local, zone, c.fold, named).jd_ut, text, what);
+}
+
+double moment_of(const Config& c, std::string_view text, std::string_view what) {
+  return moment_in(c, c.zone, text, what);
+}
+
+// A zone's name after a moment: any word not taken for a number or an offset.
+bool is_zone_word(std::string_view arg) {
+  return !arg.empty() && !is_digit(arg[0]) && arg[0] != '+' && arg[0] != '-';
 }
 
 // The zone, the place, the houses and the zodiac, checked together.
@@ -337,13 +347,38 @@ std::optional<double> parse_batch_line(std::string_view line, const Config* conf
   while (!line.empty() && blank(line.front())) line.remove_prefix(1);
   while (!line.empty() && blank(line.back())) line.remove_suffix(1);
   if (line.empty()) return std::nullopt;
-  if (line.substr(0, 4) == "--jd" && line.size() > 4 && blank(line[4])) {
-    std::string_view number = line.substr(5);
-    while (!number.empty() && blank(number.front())) number.remove_prefix(1);
+  // The words of the line: the moment, and perhaps a zone's name after it.
+  std::string_view words[3];
+  std::size_t count = 0;
+  for (std::string_view rest = line; !rest.empty() && count < 3;) {
+    std::size_t end = 0;
+    while (end < rest.size() && !blank(rest[end])) ++end;
+    words[count++] = rest.substr(0, end);
+    rest.remove_prefix(end);
+    while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+  }
+  if (words[0] == "--jd" || words[0].substr(0, 5) == "--jd=") {
+    const std::string_view number = words[0] == "--jd" ? words[1] : words[0].substr(5);
+    if (words[0] == "--jd" ? count > 2 : count > 1) {
+      throw UsageError("unexpected text after the Julian day: one moment a line");
+    }
+    if (number.empty()) throw UsageError("option --jd needs a value");
     return checked_julian_day(parse_number(number, "--jd"), number, "--jd");
   }
-  if (config != nullptr && !config->zone.empty()) return moment_of(*config, line, "date-time");
-  return checked_julian_day(parse_when(line, "date-time"), line, "date-time");
+  if (count > 2 || (count == 2 && !is_zone_word(words[1]))) {
+    throw UsageError("unexpected text after the moment " + quoted(words[0]) +
+                     ": one moment a line, and perhaps its time zone");
+  }
+  const Config defaults;
+  const Config& c = config != nullptr ? *config : defaults;
+  if (count == 2) {
+    if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");
+    if (c.tt) throw UsageError("--tt and a time zone exclude each other");
+    const std::string zone = words[1] == "local" ? local_zone_name() : std::string(words[1]);
+    if (zone.size() > 64) throw UsageError("invalid time zone: an IANA name such as Europe/Berlin");
+    return moment_in(c, zone, words[0], "date-time");
+  }
+  return moment_of(c, words[0], "date-time");
 }
 
 Config parse_arguments(const std::vector<std::string_view>& args, double now) {
@@ -363,8 +398,7 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
     const std::string_view arg = args[i];
     if (options_done || !looks_like_option(arg)) {
       // A zone's name may follow the moment: "1987-06-14T14:30 Europe/Berlin".
-      if (s.when_text && !s.zone_text && !arg.empty() && !is_digit(arg[0]) && arg[0] != '+' &&
-          arg[0] != '-') {
+      if (s.when_text && !s.zone_text && is_zone_word(arg)) {
         s.zone_text = arg;
         continue;
       }

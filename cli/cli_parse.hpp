@@ -170,9 +170,10 @@ void check_epoch(const Config& c, std::optional<double> jd, std::string_view tex
 inline constexpr std::size_t kMaxBatchLine = 256;
 
 // One line of --batch input: nullopt for a blank line or a comment (from '#' to the line's
-// end; spaces, tabs and a carriage return around the moment are dropped); else the moment as
-// on the command line, a date-time or --jd and a Julian day, as a Julian day (UT, or TT with
-// --tt); with the run's zone (config, --tz) a date-time is a local time there.  Throws
+// end; spaces, tabs and a carriage return around the words are dropped); else the moment as
+// the command line takes it, as a Julian day (UT, or TT with --tt): a date-time, perhaps with
+// a time zone's name after it (1987-06-14T14:30 Europe/Berlin), or --jd and a Julian day
+// (--jd=JD too); with the run's zone (config, --tz) a date-time is a local time there.  Throws
 // UsageError naming what is wrong.
 std::optional<double> parse_batch_line(std::string_view line, const Config* config = nullptr);
 

@@ -682,6 +682,23 @@ if(ASTREKON_TOOL_HAS_ZONES)
     STATUS 2 LINES 3 INPUT "1987-06-14T14:30\\n2024-03-31T02:30\\n1850-06-01T12:00\\n"
     STDOUT "\n1987-06-14T12:30:00,UT,[^\n]*,Europe/Berlin,1987-06-14T14:30:00,\\+02:00\n1850-06-01T11:06:32,UT,[^\n]*,\\+00:53:28\n"
     STDERR "^astrekon: line 2: date-time '2024-03-31T02:30' does not exist in Europe/Berlin")
+  # A line takes what the command line takes for a moment: a zone after the time (12:00 CET is
+  # 11:00 UT in January), --jd=JD, and a zone given twice is refused as it is there.
+  cli_test(batch_line_with_its_zone ARGS --batch@@--keep-going@@--format@@csv@@--bodies@@sun@@--no-speed
+    STATUS 2 LINES 4
+    INPUT "2024-01-01T12:00 Europe/Berlin\n2024-01-01T11:00Z\n--jd=2460310.958333333\n2024-01-01T12:00 Europe/Berlin extra\n"
+    STDOUT "
+2024-01-01T11:00:00,UT,2460310\\.95833333,[^
+]*
+2024-01-01T11:00:00,UT,2460310\\.95833333,[^
+]*
+2024-01-01T11:00:00,UT,"
+    STDERR "^astrekon: line 4: unexpected text after the moment '2024-01-01T12:00': one moment a line, and perhaps its time zone
+$")
+  cli_test(batch_zone_given_twice ARGS --batch@@--tz@@Europe/Berlin STATUS 2 LINES 0
+    INPUT "2024-01-01T12:00 Europe/Berlin\n"
+    STDERR "^astrekon: line 1: give the time zone once: --tz or after the moment
+$")
 endif()
 
 # --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own
