@@ -81,11 +81,6 @@ Table<CommandRow> command_table();
 Table<OptionRow> option_table();
 const CommandRow& command_row(Command command);
 
-// The name among `names` closest to a mistyped `typed` (a few letters wrong, swapped, missing
-// or extra, or `typed` the start of exactly one name); nullopt when none is close.
-std::optional<std::string_view> closest_name(std::string_view typed,
-                                             const std::vector<std::string_view>& names);
-
 // Ranges longer than this need --force.
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 // The longest range of `events` and of `graph`, days (1000 and 50 Julian years).

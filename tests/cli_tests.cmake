@@ -345,6 +345,14 @@ cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': ex
 cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
+# A mistyped value is named back with the value it was most likely meant to be.
+cli_error(error_mistyped_body --bodies@@sun,mrs "unknown body 'mrs' in --bodies; did you mean 'mars'\\? \\(known: ")
+cli_error(error_mistyped_return_body return@@--body@@mon@@--natal@@2000-01-01@@--from@@2024-01-01@@--to@@2024-02-01 "unknown body 'mon' in --body; did you mean 'moon'\\? ")
+cli_error(error_mistyped_house_system --at@@52,13@@--houses@@placdus "unknown house system 'placdus' for --houses; did you mean 'placidus'\\? \\(one of placidus ")
+cli_error(error_mistyped_ayanamsa --sidereal@@lahri "unknown ayanamsa 'lahri' for --sidereal; did you mean 'lahiri'\\? ")
+cli_error(error_mistyped_format --format@@jsn "unknown format 'jsn'; did you mean 'json'\\? ")
+cli_error(error_mistyped_aspect aspects@@--aspects@@sqare "unknown aspect 'sqare' in --aspects; did you mean 'square'\\? ")
+cli_error(error_far_from_every_body --bodies@@xyzzy "unknown body 'xyzzy' in --bodies \\(known: ")
 cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events \\(it is one of positions\\)")
 cli_error(error_batch_with_a_moment --batch@@2024-01-01 "--batch reads its moments from standard input, not the command line")
 cli_error(error_batch_with_a_range -@@--from@@2024-01-01@@--to@@2024-01-02 "--batch reads its moments from standard input, not a range")
@@ -695,6 +703,7 @@ if(ASTREKON_TOOL_HAS_ZONES)
 2024-01-01T11:00:00,UT,"
     STDERR "^astrekon: line 4: unexpected text after the moment '2024-01-01T12:00': one moment a line, and perhaps its time zone
 $")
+  cli_error(error_mistyped_zone --tz@@Europe/Berln@@2024-01-01 "unknown time zone 'Europe/Berln'; did you mean 'Europe/Berlin'\\? ")
   cli_test(batch_zone_given_twice ARGS --batch@@--tz@@Europe/Berlin STATUS 2 LINES 0
     INPUT "2024-01-01T12:00 Europe/Berlin\n"
     STDERR "^astrekon: line 1: give the time zone once: --tz or after the moment
