@@ -350,7 +350,6 @@ cli_error(error_mistyped_return_body return@@--body@@mon@@--natal@@2000-01-01@@-
 cli_error(error_mistyped_house_system --at@@52,13@@--houses@@placdus "unknown house system 'placdus' for --houses; did you mean 'placidus'\\? \\(one of placidus ")
 cli_error(error_mistyped_ayanamsa --sidereal@@lahri "unknown ayanamsa 'lahri' for --sidereal; did you mean 'lahiri'\\? ")
 cli_error(error_mistyped_format --format@@jsn "unknown format 'jsn'; did you mean 'json'\\? ")
-cli_error(error_mistyped_aspect aspects@@--aspects@@sqare "unknown aspect 'sqare' in --aspects; did you mean 'square'\\? ")
 cli_error(error_far_from_every_body --bodies@@xyzzy "unknown body 'xyzzy' in --bodies \\(known: ")
 cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events \\(it is one of positions\\)")
 cli_error(error_batch_with_a_moment --batch@@2024-01-01 "--batch reads its moments from standard input, not the command line")
@@ -450,7 +449,7 @@ cli_test(return_json_with_the_return_chart
   ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2025-01-01@@--at@@52.52,13.405@@--format@@json
   STATUS 0 JSON JSON_LENGTH 1
   STDOUT "\"event\":\"return\"[^}]*\"ascendant\":[0-9.]+,\"midheaven\":[0-9.]+,\"house_system\":\"placidus\",\"cusps\":\\[[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+\\]")
-cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
+cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects; did you mean 'square'\\? \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
 cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
 cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude '95' is beyond 90 degrees")
