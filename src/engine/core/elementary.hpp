@@ -12,6 +12,13 @@
 #ifndef ASTREKON_ENGINE_CORE_ELEMENTARY_HPP
 #define ASTREKON_ENGINE_CORE_ELEMENTARY_HPP
 
+// Every operation must round to double as it is done: x87 arithmetic (32-bit x86 without SSE2)
+// keeps intermediate values in 80-bit registers and gives other bits.
+#if (defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0) || \
+    (defined(__i386__) && !defined(__SSE2_MATH__))
+#error "32-bit x86 needs SSE2 arithmetic (-msse2 -mfpmath=sse): the x87 unit rounds differently"
+#endif
+
 namespace astrekon::detail::elem {
 
 double sin(double x);
