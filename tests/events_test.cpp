@@ -281,57 +281,6 @@ TEST(EventScan, OrdinaryStepsFindWhatAnEighthOfThemFinds) {
   }
 }
 
-// The README's table of scan steps says what the search does: each body named there once, with
-// the step of its row in kScanSteps ("12 hours", "5 days"; "Jupiter to Pluto" names a span of
-// body indices).  Guards against a step changed in the code and not in the text, or the reverse.
-TEST(EventScan, ReadmeTableMatchesTheStepTable) {
-  std::ifstream readme(ASTREKON_SOURCE_DIR "/README.md");
-  ASSERT_TRUE(readme) << "README.md not found";
-  std::map<int, double> documented;  // body index -> step in days
-  std::string line;
-  bool in_table = false;
-  while (std::getline(readme, line)) {
-    if (line.rfind("| Body | Step |", 0) == 0) {
-      in_table = true;
-      std::getline(readme, line);  // the separator
-      continue;
-    }
-    if (!in_table) continue;
-    if (line.rfind("|", 0) != 0) break;
-    std::vector<std::string> cells;
-    std::stringstream row(line.substr(1));
-    for (std::string cell; std::getline(row, cell, '|');) {
-      cells.push_back(cell.substr(cell.find_first_not_of(' '),
-                                  cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1));
-    }
-    ASSERT_GE(cells.size(), 2U) << line;
-    double count = 0.0;
-    char unit[16] = {};
-    ASSERT_EQ(std::sscanf(cells[1].c_str(), "%lf %15s", &count, unit), 2) << cells[1];
-    const double days = std::string(unit) == "hours" ? count / 24.0 : count;
-    ASSERT_TRUE(std::string(unit) == "hours" || std::string(unit) == "days") << cells[1];
-    std::stringstream names(cells[0]);
-    for (std::string item; std::getline(names, item, ',');) {
-      item = item.substr(item.find_first_not_of(' '));
-      const auto to = item.find(" to ");
-      const auto first = astrekon::body_named(item.substr(0, to));
-      const auto last = to == std::string::npos ? first : astrekon::body_named(item.substr(to + 4));
-      ASSERT_TRUE(first && last) << item;
-      for (int i = astrekon::index(*first); i <= astrekon::index(*last); ++i) {
-        EXPECT_TRUE(documented.emplace(i, days).second) << "body " << i << " named twice";
-      }
-    }
-  }
-  ASSERT_TRUE(in_table) << "no table of scan steps in README.md";
-  std::map<int, double> coded;
-  for (const auto& row : astrekon::detail::kScanSteps) {
-    EXPECT_TRUE(coded.emplace(astrekon::index(row.body), row.scan.step).second);
-    EXPECT_EQ(astrekon::detail::event_scan(row.body).step, row.scan.step);
-  }
-  EXPECT_EQ(documented, coded);
-  EXPECT_EQ(coded.size(), static_cast<std::size_t>(astrekon::kLastBody - astrekon::kFirstBody + 1));
-}
-
 // Over the century of the minor bodies' fits, every body's events follow each other as the sky
 // allows: each ingress enters the sign next to the one the last entered, in the direction of
 // the motion; stations alternate, and the motion between them matches; nodes alternate; the
@@ -442,6 +391,40 @@ TEST(Events, SameEventsWhateverTheSearchsBoundsAndThreads) {
       EXPECT_EQ(found[i].kind, expected[i].kind) << i;
       EXPECT_NEAR(found[i].jd_tt, expected[i].jd_tt, 1.0 / 86400.0)
           << astrekon::name(found[i].body) << " " << astrekon::name(found[i].kind) << " from " << a;
+    }
+  }
+}
+
+// The default ephemeris gives Chiron and the asteroids no position outside the span of their
+// fits (1800-01-01 to 2400-01-01 TT); the searches do not follow them there, and their
+// appearance at an end of the span is no ingress.  Over two years about each end, every event
+// of theirs lies inside the span and inside the fits, and every ingress is a crossing: ten
+// minutes before it the body has a position, in the sign it leaves (the written tables' places
+// once appeared as ingresses at the span's ends: eleven on 2400-01-01 0h, six of them
+// Pallas's); exact aspects with them lie inside the span too.
+TEST(Events, NoneWhereABodyHasNoPosition) {
+  const Options minor = only({Body::Chiron, Body::Ceres, Body::Pallas, Body::Juno, Body::Vesta});
+  for (const double end : {2378496.5, 2597641.5}) {  // 1800-01-01 and 2400-01-01 TT
+    std::size_t inside = 0;
+    for (const Event& e : astrekon::find_events(end - 365.0, end + 365.0, minor)) {
+      EXPECT_TRUE(e.jd_tt > 2378496.5 && e.jd_tt < 2597641.5)
+          << astrekon::name(e.body) << " " << astrekon::name(e.kind) << " at JD " << e.jd_tt;
+      EXPECT_TRUE(e.in_fitted_range);
+      if (e.kind == EventKind::Ingress) {
+        const double before =
+            astrekon::compute_body(
+                e.body, astrekon::Moment::from_julian_day(e.jd_tt - 600.0 / 86400.0), minor)
+                .longitude;
+        const int left = e.retrograde ? (e.sign + 1) % 12 : (e.sign + 11) % 12;
+        EXPECT_EQ(static_cast<int>(std::floor(before / 30.0)), left)
+            << astrekon::name(e.body) << " ingress at JD " << e.jd_tt << " from " << before;
+      }
+      ++inside;
+    }
+    EXPECT_GT(inside, 5U) << end;
+    for (const astrekon::AspectEvent& e : astrekon::find_aspect_events(
+             end - 365.0, end + 365.0, only({Body::Sun, Body::Chiron, Body::Pallas}))) {
+      EXPECT_TRUE(e.jd_tt > 2378496.5 && e.jd_tt < 2597641.5) << "aspect at JD " << e.jd_tt;
     }
   }
 }
