@@ -225,7 +225,8 @@ Pair negated(Pair p) {
 
 // atan t for a normalised pair 0 <= t <= 1 + 2^-50, as a normalised pair.
 Pair atan_unit(Pair t) {
-  const int k = static_cast<int>(t.hi * 16.0 + 0.5);
+  // t >= 0, so this is the nearest sixteenth (halves upward).
+  const int k = static_cast<int>(t.hi * 16.0 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
   Pair u = t;
   if (k != 0) {
     // u = (t - c) / (1 + t c), c = k/16: atan t = atan c + atan u, |u| <= 1/32.
@@ -344,12 +345,10 @@ double atan2(double y, double x) {
   double ax = magnitude(x);
   const bool west = (bits_of(x) >> 63) != 0;  // x < 0 or x = -0
   double a;
-  if (ay == 0.0) {
+  if (ay == 0.0 || (is_finite(ay) && !is_finite(ax))) {
     a = west ? kPiHi : 0.0;
   } else if (!is_finite(ay)) {
     a = !is_finite(ax) ? (west ? 3.0 * kQuarterPiHi : kQuarterPiHi) : kHalfPiHi;
-  } else if (!is_finite(ax)) {
-    a = west ? kPiHi : 0.0;
   } else if (ax == 0.0) {
     a = kHalfPiHi;
   } else {
