@@ -146,12 +146,7 @@ void run_chart(const Config& c) {
   for (int k = 0; k < astrekon::kAspectCount; ++k) {
     const auto aspect = static_cast<astrekon::Aspect>(k);
     if (!options.aspects.contains(aspect)) continue;
-    const astrekon::AspectDefinition& d = astrekon::definition(aspect);
-    // Aspects of one colour are told apart by their strokes: the sextile's dashed beside the
-    // trine's, the minor aspects' dashed too.
-    const bool dashed =
-        aspect == astrekon::Aspect::Sextile || k >= astrekon::index(astrekon::Aspect::Semisextile);
-    in.kinds.push_back({text(d.name), text(d.colour), dashed});
+    in.kinds.push_back(render::wheel_aspect_kind(k));
   }
   const auto kind_of = [&in](astrekon::Aspect a) {
     for (std::size_t i = 0; i < in.kinds.size(); ++i) {

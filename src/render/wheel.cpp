@@ -283,6 +283,14 @@ void legend(std::string& out, const WheelInput& input) {
 
 }  // namespace
 
+WheelAspectKind wheel_aspect_kind(int aspect) {
+  const auto a = static_cast<astrekon::Aspect>(aspect);
+  const astrekon::AspectDefinition& d = astrekon::definition(a);
+  const bool dashed =
+      a == astrekon::Aspect::Sextile || aspect >= astrekon::index(astrekon::Aspect::Semisextile);
+  return {std::string(d.name), std::string(d.colour), dashed};
+}
+
 std::vector<double> spread_labels(const std::vector<double>& longitudes, double separation) {
   const std::size_t n = longitudes.size();
   std::vector<double> out(n);

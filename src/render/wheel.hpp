@@ -41,6 +41,11 @@ struct WheelAspectKind {
   bool dashed = false;
 };
 
+// The legend entry of an aspect (its index, 0 conjunction .. kAspectCount - 1): the
+// definition's name and colour, dashed for the sextile (drawn beside the trine's colour) and
+// the minor aspects, so that aspects of one colour are told apart by their strokes.
+WheelAspectKind wheel_aspect_kind(int aspect);
+
 struct WheelInput {
   std::vector<std::string> title;  // lines of the title block, plain text (escaped here)
   std::vector<WheelBody> inner;    // the chart's bodies
