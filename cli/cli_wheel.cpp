@@ -18,6 +18,7 @@
 #include "cli_parse.hpp"
 #include "file_output.hpp"
 #include "render/wheel.hpp"
+#include "render/wheel_aspects.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -69,14 +70,6 @@ Ring ring_at(const Config& c, double jd) {
   return r;
 }
 
-// The index of a chart point among a ring's bodies, or none (an angle, or a body not drawn).
-std::optional<std::size_t> slot_of(const Ring& r, astrekon::ChartPoint p) {
-  for (std::size_t i = 0; i < r.bodies.size(); ++i) {
-    if (r.bodies[i].body == static_cast<int>(p)) return i;
-  }
-  return std::nullopt;
-}
-
 std::string moment_line(const Config& c, const char* what, double jd) {
   std::string line = std::string(what) + iso_time(jd, ' ', true) + (c.tt ? " TT" : " UT");
   if (!c.zone.empty() && !c.tt) line += ", " + local_text(local_time_at(jd, c.zone));
@@ -91,11 +84,9 @@ void run_chart(const Config& c) {
   if (c.transits) outer = ring_at(c, *c.transits);
 
   render::WheelInput in;
-  in.title.push_back(c.place
-                         ? "Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
-                               " at " + place_text(*c.place)
-                         : "Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
-                               " (no place: no houses, the first point of Aries at the left)");
+  in.title.push_back("Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
+                     (c.place ? " at " + place_text(*c.place) : ""));
+  if (!c.place) in.title.push_back("No place: no houses, the first point of Aries at the left");
   in.title.push_back(moment_line(c, "Moment: ", inner.jd));
   in.inner = inner.bodies;
   if (c.place) {
@@ -139,41 +130,11 @@ void run_chart(const Config& c) {
     in.title.push_back(moment_line(c, "Outer ring: the bodies at ", outer->jd));
   }
 
-  // The aspects: among the chart's bodies or, with an outer ring, from each of them to the outer
-  // ring's (the lines of both would hide each other).
+  // The aspects: among the chart's bodies and angles, or from them to the outer ring's.
   astrekon::AspectOptions options = c.aspect_options;
   options.aspects = c.aspects.value_or(astrekon::AspectSet::major());
-  for (int k = 0; k < astrekon::kAspectCount; ++k) {
-    const auto aspect = static_cast<astrekon::Aspect>(k);
-    if (!options.aspects.contains(aspect)) continue;
-    in.kinds.push_back(render::wheel_aspect_kind(k));
-  }
-  const auto kind_of = [&in](astrekon::Aspect a) {
-    for (std::size_t i = 0; i < in.kinds.size(); ++i) {
-      if (in.kinds[i].name == astrekon::name(a)) return static_cast<int>(i);
-    }
-    return -1;
-  };
-  std::vector<astrekon::ChartAspect> found(astrekon::kMaxChartAspects);
-  found.resize(astrekon::aspects_among(inner.motions.data(), inner.motions.size(), options,
-                                       found.data(), found.size()));
-  for (const astrekon::ChartAspect& a : found) {
-    const auto first = slot_of(inner, a.first);
-    const auto second = slot_of(inner, a.second);
-    if (first && second && !outer)
-      in.aspects.push_back({*first, *second, false, kind_of(a.aspect)});
-  }
-  if (outer) {
-    found.assign(inner.motions.size() * outer->motions.size(), astrekon::ChartAspect{});
-    found.resize(astrekon::aspects_between(inner.motions.data(), inner.motions.size(),
-                                           outer->motions.data(), outer->motions.size(), options,
-                                           found.data(), found.size()));
-    for (const astrekon::ChartAspect& a : found) {
-      const auto first = slot_of(inner, a.first);
-      const auto second = slot_of(*outer, a.second);
-      if (first && second) in.aspects.push_back({*first, *second, true, kind_of(a.aspect)});
-    }
-  }
+  render::add_wheel_aspects(in, inner.motions,
+                            outer ? outer->motions : std::vector<astrekon::PointMotion>{}, options);
   write_file(c.output, render::wheel_svg(in));
 }
 

@@ -91,7 +91,7 @@ class Chart:
     chart["Mars"] is a body's ChartBody.  Immutable, picklable and compared by value."""
 
     __slots__ = ("time", "place", "zodiac", "offset", "houses", "bodies", "aspects",
-                 "_options", "_aspect_options", "_kinds")
+                 "_options", "_aspect_options")
 
     def __init__(self, *state):
         for name, value in zip(self.__slots__, state):
@@ -161,40 +161,32 @@ class Chart:
     def svg(self, *, transits=None):
         """The chart wheel as an SVG document (text), drawn by the tool's own writer as
         `astrekon chart` draws it: the zodiac, the houses and angles, the bodies and the aspect
-        lines among them; with transits= (a moment, as for positions), the bodies of that moment
-        in a ring outside and the aspects from the chart's bodies to them."""
-        inner = [(int(b.body), b.longitude, b.retrograde) for b in self.bodies]
-        drawn = [int(b.body) for b in self.bodies]
-        title = [self._heading(), f"Moment: {_moment_text(self.time)}"]
+        lines among them and the angles; with transits= (a moment, as for positions), the
+        bodies of that moment in a ring outside and the aspects from the chart's points to them
+        (within the transits' orbs, 1.5 degrees and 2 with the Sun or Moon, unless orbs= gave
+        the chart its own)."""
+        title = [self._heading()]
+        if self.place is None:
+            title.append("No place: no houses, the first point of Aries at the left")
+        title.append(f"Moment: {_moment_text(self.time)}")
         if self.cusps is not None:
             title.append(f"Place: {_place_text(self.place)}, houses: "
                          f"{self.houses.system.name.capitalize()}"
                          + (" (the fallback)" if self.houses.fallback_used else ""))
         title.append(self._zodiac_line())
-        outer, lines = [], []
-        if transits is None:
-            for a in self.aspects:
-                if a.first in drawn and a.second in drawn:
-                    lines.append((drawn.index(a.first), drawn.index(a.second), False,
-                                  self._kinds.index(int(a.aspect))))
-        else:
+        outer = []
+        if transits is not None:
             other = chart(transits, zodiac=self.zodiac, bodies=[b.body for b in self.bodies],
-                          as_written=self._options[1])
+                          as_written=self._options[1], any_epoch=True)
             if self.time.extrapolated or other.time.extrapolated:
                 title.append("Extrapolated: outside the years the positions are good for")
             title.append(f"Outer ring: the bodies at {_moment_text(other.time)}")
-            outer = [(int(b.body), b.longitude, b.retrograde) for b in other.bodies]
-            ring = [int(b.body) for b in other.bodies]
-            options = _astrekon.AspectOptions(*map(list, self._aspect_options))
-            for a in _astrekon.aspects_between(_motions(self.bodies), _motions(other.bodies),
-                                               options):
-                if a.first in drawn and a.second in ring:
-                    lines.append((drawn.index(a.first), ring.index(a.second), True,
-                                  self._kinds.index(int(a.aspect))))
+            outer = _ring(other.bodies)
         houses = None
         if self.cusps is not None:
             houses = (tuple(self.cusps), self.angles.ascendant, self.angles.midheaven)
-        return _astrekon.wheel_svg(title, inner, outer, houses, list(self._kinds), lines)
+        options = _astrekon.AspectOptions(*map(list, self._aspect_options))
+        return _astrekon.wheel_svg(title, _ring(self.bodies), outer, houses, options)
 
     def save(self, path, **options):
         """Writes svg(**options) to a file, whole or not at all (a temporary file beside it,
@@ -247,11 +239,8 @@ class Chart:
         return longitude if self.zodiac == "tropical" else (longitude - self.offset) % 360.0
 
     def _heading(self):
-        moment = f"{_moment_text(self.time)}"
-        if self.place is None:
-            return (f"Chart of {moment} (no place: no houses, the first point of Aries at the "
-                    f"left)")
-        return f"Chart of {moment} at {_place_text(self.place)}"
+        where = "" if self.place is None else f" at {_place_text(self.place)}"
+        return f"Chart of {_moment_text(self.time)}{where}"
 
     def _zodiac_line(self):
         ephemeris = "as written" if self._options[1] else "refitted"
@@ -295,7 +284,13 @@ def _place_text(place):
 
 
 def _motions(bodies):
+    """The (point, longitude, speed) of chart bodies, as the aspects take them."""
     return [(int(b.body), b.longitude, b.speed) for b in bodies]
+
+
+def _ring(bodies):
+    """The (body, longitude, retrograde, speed) of chart bodies, as the wheel takes them."""
+    return [(int(b.body), b.longitude, b.retrograde, b.speed) for b in bodies]
 
 
 def chart(when=None, place=None, *, latitude=None, longitude=None, houses="placidus",
@@ -363,9 +358,8 @@ def chart(when=None, place=None, *, latitude=None, longitude=None, houses="placi
             points.append((int(point), getattr(house_chart.angles, name),
                            (moved - 180.0) / (2.0 * _MINUTE)))
     found = tuple(_astrekon.aspects_among(points, aspect_options))
-    kinds = tuple(k for k in wanted)
     return Chart(time, where, label, offset, house_chart, tuple(rows), found,
-                 (tuple(_body_indexes(bodies)), bool(as_written)), aspect_table, kinds)
+                 (tuple(_body_indexes(bodies)), bool(as_written)), aspect_table)
 
 
 def _time_keywords(ut, tt, scale, delta_t, calendar):

@@ -33,6 +33,7 @@
 #include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
 #include "render/wheel.hpp"
+#include "render/wheel_aspects.hpp"
 
 namespace py = pybind11;
 
@@ -1168,40 +1169,34 @@ PYBIND11_MODULE(_astrekon, m) {
                std::string(astrekon::name(e.aspect)) + (e.natal ? " natal " : " ") +
                std::string(astrekon::name(e.other)) + ", jd_tt=" + shortest(e.jd_tt) + ")";
       });
-  // The chart wheel, drawn by the tool's own writer: the title lines, the bodies of the inner
-  // ring and of an outer one as (body index, longitude in degrees, retrograde), the houses as
-  // (twelve cusps, ascendant, midheaven) or None, the aspect indexes of the legend, and the
-  // aspect lines as (inner body, other body, on the outer ring, legend entry).
+  // The chart wheel, drawn by the tool's own writer with its own aspect lines: the title
+  // lines, the bodies of the inner ring and of an outer one (none: a single wheel) as (body
+  // index, longitude in degrees, retrograde, speed in degrees a day), the houses as (twelve
+  // cusps, ascendant, midheaven) or None, and the aspects to draw.
   m.def("wheel_svg",
         [](const std::vector<std::string>& title,
-           const std::vector<std::tuple<int, double, bool>>& inner,
-           const std::vector<std::tuple<int, double, bool>>& outer,
+           const std::vector<std::tuple<int, double, bool, double>>& inner,
+           const std::vector<std::tuple<int, double, bool, double>>& outer,
            const std::optional<std::tuple<std::array<double, 12>, double, double>>& houses,
-           const std::vector<int>& kinds,
-           const std::vector<std::tuple<std::size_t, std::size_t, bool, int>>& lines) {
-          astrekon::render::WheelInput in;
+           const astrekon::AspectOptions& options) {
+          namespace render = astrekon::render;
+          render::WheelInput in;
           in.title = title;
-          for (const auto& [body, longitude, retrograde] : inner)
+          std::vector<astrekon::PointMotion> inner_motions, outer_motions;
+          for (const auto& [body, longitude, retrograde, speed] : inner) {
             in.inner.push_back({body, longitude, retrograde});
-          for (const auto& [body, longitude, retrograde] : outer)
+            inner_motions.push_back({static_cast<astrekon::ChartPoint>(body), longitude, speed});
+          }
+          for (const auto& [body, longitude, retrograde, speed] : outer) {
             in.outer.push_back({body, longitude, retrograde});
+            outer_motions.push_back({static_cast<astrekon::ChartPoint>(body), longitude, speed});
+          }
           if (houses) {
-            in.houses = astrekon::render::WheelHouses{std::get<0>(*houses), std::get<1>(*houses),
-                                                      std::get<2>(*houses)};
+            in.houses = render::WheelHouses{std::get<0>(*houses), std::get<1>(*houses),
+                                            std::get<2>(*houses)};
           }
-          for (const int k : kinds) {
-            if (k < 0 || k >= astrekon::kAspectCount)
-              throw py::value_error("wheel_svg: no such aspect");
-            in.kinds.push_back(astrekon::render::wheel_aspect_kind(k));
-          }
-          for (const auto& [first, second, on_outer, kind] : lines) {
-            if (first >= in.inner.size() || second >= (on_outer ? in.outer : in.inner).size() ||
-                kind < 0 || static_cast<std::size_t>(kind) >= in.kinds.size()) {
-              throw py::value_error("wheel_svg: an aspect line between bodies not drawn");
-            }
-            in.aspects.push_back({first, second, on_outer, kind});
-          }
-          return astrekon::render::wheel_svg(in);
+          render::add_wheel_aspects(in, inner_motions, outer_motions, options);
+          return render::wheel_svg(in);
         });
   m.def("aspects_between", [](const std::vector<std::tuple<int, double, double>>& first,
                               const std::vector<std::tuple<int, double, double>>& second,

@@ -90,9 +90,12 @@ class WheelTest(unittest.TestCase):
                               capture_output=True, text=True).stdout
 
     @staticmethod
-    def without_moon_place(svg):
-        # The tool draws the Moon at its single longitude, the package at its double one: the
-        # label's data attribute differs in its last digits, the drawing does not.
+    def drawing(svg):
+        # The drawing without its title block (the package words its titles as the tool does,
+        # but they are text, not the drawing), and without the Moon's data-longitude: the tool
+        # draws the Moon at its single longitude, the package at its double one, which differ
+        # in the label's last digits only.
+        svg = re.sub(r"<title>.*?</title>|<g id=\"title\">.*?</g>", "", svg, flags=re.S)
         return re.sub(r'(data-body="Moon" data-ring="\w+" data-longitude=")[0-9.]+', r"\1",
                       svg)
 
@@ -108,8 +111,8 @@ class WheelTest(unittest.TestCase):
         for arguments, made, drawn in cases:
             with self.subTest(arguments):
                 mine = astrekon.chart(**made).svg(**drawn)
-                self.assertEqual(self.without_moon_place(mine),
-                                 self.without_moon_place(self.tool_svg(*arguments)))
+                self.assertEqual(self.drawing(mine), self.drawing(self.tool_svg(*arguments)))
+                self.assertIn(f"Chart of {arguments[0].replace('T', ' ')} UT", mine)
 
     def test_save_writes_the_document(self):
         chart = astrekon.chart(WHEN, BERLIN)
