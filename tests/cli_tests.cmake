@@ -111,7 +111,7 @@ cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: r
 cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
-  STDOUT "Chiron\\* @@Ceres\\* @@Vesta\\* @@\\* outside its refitted span, 1800-01-01 to 2400-01-01 TT: placed")
+  STDOUT "Pluto +152[.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
 # JSON: a schema and its version first; the bodies keyed by their names in lower case.  The
@@ -741,10 +741,14 @@ chart_test(chart_error_no_output ARGS chart@@2024-03-20 STATUS 2
 chart_test(chart_error_a_range ARGS chart@@--from@@2024-01-01@@--to@@2024-02-01@@-o@@<OUT>
   STATUS 2 STDERR "^astrekon: chart takes one moment")
 # Year 5000 is beyond the years the positions are good for (docs/epoch-span.md): refused, or
-# drawn and said to be extrapolated with --any-epoch.
+# drawn and said to be extrapolated with --any-epoch (as written, where Chiron and the asteroids
+# have positions there; the default leaves them off the wheel, with a note).
 chart_test(chart_error_outside_the_trusted_years ARGS chart@@5000-01-01@@-o@@<OUT> STATUS 2
   STDERR "^astrekon: the moment '5000-01-01' is outside the years 0 to 3999")
-chart_test(chart_extrapolated ARGS chart@@5000-01-01@@--any-epoch@@-o@@<OUT> STATUS 0
+chart_test(chart_extrapolated ARGS chart@@5000-01-01@@--any-epoch@@--as-written@@-o@@<OUT> STATUS 0
   SVG_MATCH "Extrapolated: outside the years 0 to 3999")
+cli_test(chart_leaves_off_bodies_without_a_position
+  ARGS chart@@2450-01-01@@-o@@${CMAKE_CURRENT_BINARY_DIR}/chart_2450.svg STATUS 0
+  STDERR "no position for Chiron at 2450-01-01 00:00:00: outside 1800-2400, the span of its ephemeris")
 chart_test(chart_error_format ARGS chart@@2024-03-20@@--format@@json@@-o@@<OUT> STATUS 2
   STDERR "^astrekon: chart writes SVG")

@@ -43,8 +43,9 @@ bool refitted(Body body) {
 }
 
 // Outside every refitted span, and for NaN and infinities, the refitted ephemeris gives the
-// written tables' bits; so it does at the end of the spans of Ceres, Pallas and Vesta, which
-// the span excludes.
+// written tables' bits, but for Chiron and the asteroids, which it gives no position there
+// (every value NaN: the written tables would place them degrees off); so at the end of the
+// spans of Ceres, Pallas and Vesta, which the span excludes.
 TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -63,6 +64,12 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
     const astrekon::Positions b = astrekon::compute(at(c.t), in(Ephemeris::Refitted));
     for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
       const auto slot = static_cast<std::size_t>(i);
+      if (astrekon::has_fitted_range(static_cast<Body>(i))) {
+        EXPECT_TRUE(std::isnan(b.slots[slot].longitude)) << c.what << " " << i;
+        EXPECT_TRUE(std::isnan(b.slots[slot].latitude)) << c.what << " " << i;
+        EXPECT_FALSE(b.slots[slot].in_fitted_range) << c.what << " " << i;
+        continue;
+      }
       EXPECT_EQ(bits(a.slots[slot].longitude), bits(b.slots[slot].longitude)) << c.what << " " << i;
       EXPECT_EQ(bits(a.slots[slot].motion), bits(b.slots[slot].motion)) << c.what << " " << i;
       EXPECT_EQ(a.slots[slot].declination_hundredths, b.slots[slot].declination_hundredths)
@@ -74,8 +81,8 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
   for (const Body body : {Body::Ceres, Body::Pallas, Body::Vesta}) {
     const double end = astrekon::fitted_span(body, Ephemeris::Refitted).to;
     const Moment m = at(end);
-    EXPECT_EQ(bits(astrekon::compute_body(body, m, in(Ephemeris::AsWritten)).longitude),
-              bits(astrekon::compute_body(body, m, in(Ephemeris::Refitted)).longitude))
+    EXPECT_FALSE(std::isnan(astrekon::compute_body(body, m, in(Ephemeris::AsWritten)).longitude));
+    EXPECT_TRUE(std::isnan(astrekon::compute_body(body, m, in(Ephemeris::Refitted)).longitude))
         << astrekon::name(body);
   }
 }

@@ -642,6 +642,10 @@ class AgreementWithTheToolTest(unittest.TestCase):
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
         for body in tool["bodies"].values():
             position = mine[body["name"]]
+            if body["longitude"] is None:
+                # No position (a minor body outside the span of its ephemeris): none in either.
+                self.assertTrue(math.isnan(position.longitude), body["name"])
+                continue
             # The tool prints the single longitude; the package gives every body's double
             # (the Moon's own, the others' single value exactly).
             self.assertEqual(single(body["longitude"]), single(position.longitude), body["name"])

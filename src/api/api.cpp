@@ -69,6 +69,18 @@ float on_circle(float degrees) {
   return x >= 360.0F ? 0.0F : x;
 }
 
+// A body the ephemeris gives no position at the moment (has_position): every value NaN, the
+// declination's hundredths 0, as a position the engine cannot form.
+void withhold(BodyPosition& p) {
+  const double nan = std::nan("");
+  p.longitude = static_cast<float>(nan);
+  p.motion = static_cast<float>(nan);
+  p.declination_hundredths = 0;
+  p.latitude = nan;
+  p.distance = nan;
+  p.right_ascension = nan;
+}
+
 bool any_of(BodySet set, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (set.contains(static_cast<Body>(i))) return true;
@@ -92,6 +104,7 @@ BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t,
     p.distance = a.geocentric[slot].distance;
     p.right_ascension = a.geocentric[slot].right_ascension;
   }
+  if (!has_position(p.body, t, ephemeris)) withhold(p);
   return p;
 }
 
@@ -290,7 +303,9 @@ void compute_longitudes(const Moment& moment, const Options& options, Longitudes
     const bool wanted = i == index(Body::Sun) ? sun : (mask & (1U << i)) != 0;
     if (wanted) {
       const auto slot = static_cast<std::size_t>(i);
-      out[slot] = static_cast<double>(on_circle(a.longitudes[slot]));
+      out[slot] = has_position(static_cast<Body>(i), moment.t, options.ephemeris)
+                      ? static_cast<double>(on_circle(a.longitudes[slot]))
+                      : std::nan("");
     }
   }
 }

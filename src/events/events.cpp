@@ -171,17 +171,20 @@ class BodyScan {
     keep_from_ = from;
     keep_to_ = to;
     keep_last_ = last;
+    // Only where the body has a position: its appearance there is no ingress.
+    const detail::PositionSpan has = detail::position_span(body_, options_.ephemeris);
+    if (!(from <= has.last && to >= has.first)) return;
     const detail::ScanGrid grid(scan_.step);
     double k = grid.last_at_or_before(from);
-    double a = std::min(grid.at(k), from);
+    double a = std::max(std::min(grid.at(k), from), has.first);
     double lon_a = longitude(a);
     double motion_a = has_stations(body_) ? motion(a) : 0.0;
     MoonSample moon_a = body_ == Body::Moon ? moon(a) : MoonSample{};
-    while (a < to) {
+    while (a < to && a < has.last) {
       // Far from the present a step may be below a Julian day's resolution: the sample then
       // moves on to the next representable day.
       k += 1.0;
-      const double b = std::max(grid.at(k), std::nextafter(a, HUGE_VAL));
+      const double b = std::min(std::max(grid.at(k), std::nextafter(a, HUGE_VAL)), has.last);
       const double lon_b = longitude(b);
       if (has_stations(body_)) {
         const double motion_b = motion(b);
@@ -210,11 +213,7 @@ class BodyScan {
   }
 
  private:
-  double longitude(double jd) const {
-    const Moment m = Moment::from_julian_day(jd);
-    if (body_ == Body::Moon) return compute_moon(m, options_).longitude;
-    return static_cast<double>(compute_body(body_, m, options_).longitude);
-  }
+  double longitude(double jd) const { return detail::search_longitude(body_, jd, options_); }
 
   MoonSample moon(double jd) const {
     const Moment m = Moment::from_julian_day(jd);
@@ -588,6 +587,24 @@ class WindowSearch {
 
 namespace detail {
 
+PositionSpan position_span(Body body, Ephemeris ephemeris) {
+  if (ephemeris == Ephemeris::AsWritten || !has_fitted_range(body)) return {-HUGE_VAL, HUGE_VAL};
+  const FittedSpan span = fitted_span(body, ephemeris);
+  return {kJulianDay1900 + span.from * kDaysPerCentury + kSegmentMargin,
+          kJulianDay1900 + span.to * kDaysPerCentury - kSegmentMargin};
+}
+
+double search_longitude(Body body, double jd, const Options& options) {
+  const Moment m = Moment::from_julian_day(jd);
+  if (body == Body::Moon) return compute_moon(m, options).longitude;
+  if (has_position(body, m.t, options.ephemeris)) {
+    return static_cast<double>(compute_body(body, m, options).longitude);
+  }
+  Options written = options;
+  written.ephemeris = Ephemeris::AsWritten;
+  return static_cast<double>(compute_body(body, m, written).longitude);
+}
+
 EventScan event_scan(Body body) {
   for (const ScanStepRow& row : kScanSteps) {
     if (row.body == body) return row.scan;
@@ -647,6 +664,7 @@ void find_events(double from_jd_tt, double to_jd_tt, const Options& options, con
 }
 
 double longitude_speed(Body body, double jd_tt, const Options& options) {
+  if (!has_position(body, centuries_since_1900(jd_tt), options.ephemeris)) return std::nan("");
   std::vector<Event> unused;
   BodyScan scan(body, options, 1.0, unused);
   return scan.speed(jd_tt);
