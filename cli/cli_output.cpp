@@ -71,18 +71,19 @@ std::string pad(std::string s, std::size_t width) {
   return s;
 }
 
-// Numbers for CSV and JSON: every bit of a single-precision value, JSON's null for a non-finite.
-// The put_ forms append to a row as it is made; the others return the text alone.
-// A double to nine significant digits, as a single's number is written.
-void put_general_number(std::string& out, double x, const char* null_text) {
-  if (std::isfinite(x)) {
+// Numbers for CSV and JSON, JSON's null for a non-finite.  The put_ forms append to a row as it
+// is made; the others return the text alone.
+// A value of a position: every bit of it.  As written the values are single-precision ones
+// widened, written in nine digits as before; a double of the default ephemeris in the fewest
+// digits that read back as it.
+void put_number(std::string& out, double x, const char* null_text) {
+  if (!std::isfinite(x)) {
+    out += null_text;
+  } else if (static_cast<double>(static_cast<float>(x)) == x) {
     put_general(out, x, 9);
   } else {
-    out += null_text;
+    put_shortest(out, x);
   }
-}
-void put_number(std::string& out, float x, const char* null_text) {
-  put_general_number(out, static_cast<double>(x), null_text);
 }
 void put_number(std::string& out, double x, int decimals, const char* null_text) {
   if (std::isfinite(x)) {
@@ -91,7 +92,7 @@ void put_number(std::string& out, double x, int decimals, const char* null_text)
     out += null_text;
   }
 }
-std::string number(float x, const char* null_text) {
+std::string number(double x, const char* null_text) {
   std::string s;
   put_number(s, x, null_text);
   return s;
@@ -379,13 +380,13 @@ void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::
   s += ",\"retrograde\":";
   s += b.retrograde() ? "true" : "false";
   s += ",\"declination\":";
-  put_fixed(s, b.declination(), 2);
+  put_number(s, b.declination, "null");
   s += ",\"speed\":";
   put_number(s, speed, 6, "null");
   s += ",\"latitude\":";
-  put_general_number(s, b.latitude, "null");
+  put_number(s, b.latitude, "null");
   s += ",\"distance_au\":";
-  put_general_number(s, b.distance, "null");
+  put_number(s, b.distance, "null");
   s += ",\"right_ascension\":";
   put_number(s, b.right_ascension, 6, "null");
   s += ",\"in_fitted_range\":";
@@ -496,7 +497,7 @@ std::string Writer::body_cells(const astrekon::BodyPosition& b, double speed) co
     return "        -  " + pad_left("-", columns) + "         -        -";
   }
   return fixed_width(longitude, 4, 9) + "  " + pad_left(sign_position(longitude, style_), columns) +
-         (b.retrograde() ? " R " : "   ") + fixed_width(b.declination(), 2, 7) + " " +
+         (b.retrograde() ? " R " : "   ") + fixed_width(b.declination, 2, 7) + " " +
          (std::isfinite(speed) ? fixed_width(speed, 4, 8) : std::string("       -"));
 }
 
@@ -642,13 +643,13 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       put_sign_position(position, static_cast<double>(b.longitude), style_);
       put_csv_field(line, position);
       line += b.retrograde() ? ",1," : ",0,";
-      put_fixed(line, b.declination(), 2);
+      put_number(line, b.declination, "");
       line += ',';
       put_number(line, r.speed[static_cast<std::size_t>(i)], 6, "");
       line += ',';
-      put_general_number(line, b.latitude, "");
+      put_number(line, b.latitude, "");
       line += ',';
-      put_general_number(line, b.distance, "");
+      put_number(line, b.distance, "");
       line += ',';
       put_number(line, b.right_ascension, 6, "");
     } else {

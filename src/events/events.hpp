@@ -151,6 +151,15 @@ double continued_longitude(const std::vector<double>& edges, double jd, double x
   return longitude(x) + offset;
 }
 
+// The as-written speeds' pieces (speeds.cpp), from the station scan's motion: a body's five-point
+// motion at jd (longitude_speed as written), half the span of its difference (days), whether the
+// moments first .. last lie in the segment of its corrections that holds jd, and the five-point
+// difference from the longitudes at jd + h, jd - h, jd + 2h, jd - 2h.
+double scan_speed(Body body, double jd_tt, const Options& options);
+double scan_speed_half_width(Body body);
+bool scan_points_fit(Body body, const Options& options, double first, double last, double jd);
+double five_point_motion(double plus, double minus, double plus2, double minus2, double h);
+
 // find_events with every body's scan step multiplied by step_scale (1 for the ordinary steps;
 // a value below 1 samples more finely), on up to `threads` threads.
 void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,
