@@ -26,7 +26,7 @@ set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 #          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
 #          [COMPARE_ARGS a@@b COMPARE WHOLE] [LOCALE name] [INPUT text])
 function(cli_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 T "JSON"
+  cmake_parse_arguments(PARSE_ARGV 1 T "JSON;WRITTEN"
     "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;ERROR_LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
   set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
       -DSTATUS=${T_STATUS})
@@ -38,6 +38,9 @@ function(cli_test name)
   endforeach()
   if(T_JSON)
     list(APPEND defs -DJSON=ON)
+  endif()
+  if(T_WRITTEN)
+    list(APPEND defs -DWRITTEN=ON)
   endif()
   if(DEFINED T_INPUT)
     # The standard input, written at configure time; \n in the text is a line break.
@@ -611,6 +614,13 @@ cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses 
 # 292.2658594, ascendant 51.9381489) and the Sun (10°32' Cap) just before it, in the ninth house.
 cli_test(chart_range_table ARGS --at@@52.52,13.405@@--from@@2024-01-01@@--to@@2024-01-01T12:00@@--step@@12h@@--bodies@@sun
   STATUS 0 LINES 4 STDOUT "\nDate \\(UT\\) +ΔT s +ASC +MC +Sun\n@@\n2024-01-01 12:00:00 +69\\.[0-9] +21°56' Tau +22°15' Cap +280\\.54[0-9]+ +10°32' Cap .* 9\n")
+# Rows that lose their houses (Regiomontanus has no answer at 80 N while some ecliptic degrees
+# stay below the horizon) are written without them, and the run says so and fails, as a single
+# such moment is refused; the fallback gives every row houses.
+set(polar_day --at@@80,0@@--houses@@regiomontanus@@--from@@2024-01-01@@--to@@2024-01-02@@--step@@1h@@--bodies@@sun)
+cli_test(range_rows_without_houses ARGS ${polar_day} STATUS 1 WRITTEN LINES 27
+  STDERR "^astrekon: regiomontanus houses have no answer in [1-9][0-9]* of 25 rows, the first at 2024-01-01 [0-9:]+ UT: they show none \\(give --houses-fallback porphyry or another --houses\\)\n$")
+cli_test(range_rows_with_the_fallback ARGS ${polar_day}@@--houses-fallback@@porphyry STATUS 0 LINES 27)
 cli_test(chart_json ARGS ${berlin_1987}@@--format@@json@@--bodies@@sun STATUS 0 JSON
   STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9,.house_degrees.:17\\.9[01][0-9]*\\}")
 cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LINES 2
