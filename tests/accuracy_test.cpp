@@ -259,112 +259,112 @@ TEST(Accuracy, CeresAmendmentInItsSpan) {
 
 // The refitted ephemeris's bounds of docs/accuracy.md, per century: the largest errors
 // tools/accuracy/accuracy.py measured over its grid of 1800-2400 (every 14935 minutes, at every
-// time of day) plus a small margin.  Declinations come truncated to hundredths of a degree (up
-// to 0.6' of the error).
+// time of day) plus a small margin.  The declinations are the double evaluation's own, not
+// truncated to hundredths of a degree.
 constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBodySlots>>, 6>
     kRefittedBounds{{
         {"1800-1900",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 1.00},     // Moon
-           {0.90, 1.10},     // Mercury
-           {0.90, 1.00},     // Venus
-           {0.30, 0.80},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.30, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.30, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.40, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.30, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
+           {0.20, 0.20},     // Sun
+           {0.40, 0.50},     // Moon
+           {0.90, 0.50},     // Mercury
+           {0.90, 0.40},     // Venus
+           {0.30, 0.30},     // Mars
+           {0.40, 0.30},     // Jupiter
+           {0.30, 0.30},     // Saturn
+           {0.30, 0.30},     // Uranus
+           {0.30, 0.20},     // Neptune
+           {0.30, 0.30},     // Pluto
+           {0.30, 0.30},     // Chiron
+           {0.40, 0.30},     // Ceres
+           {0.40, 0.30},     // Pallas
+           {0.30, 0.30},     // Juno
+           {0.30, 0.30}}}},  // Vesta
         {"1900-2000",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 0.90},     // Moon
-           {0.90, 1.00},     // Mercury
-           {0.80, 1.00},     // Venus
-           {0.30, 0.90},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.40, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 1.00},     // Pallas
-           {0.30, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
+           {0.20, 0.20},     // Sun
+           {0.40, 0.50},     // Moon
+           {0.90, 0.50},     // Mercury
+           {0.80, 0.40},     // Venus
+           {0.30, 0.30},     // Mars
+           {0.40, 0.30},     // Jupiter
+           {0.40, 0.30},     // Saturn
+           {0.30, 0.20},     // Uranus
+           {0.30, 0.20},     // Neptune
+           {0.20, 0.30},     // Pluto
+           {0.30, 0.30},     // Chiron
+           {0.30, 0.30},     // Ceres
+           {0.40, 0.30},     // Pallas
+           {0.30, 0.30},     // Juno
+           {0.30, 0.30}}}},  // Vesta
         {"2000-2100",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.30, 1.00},     // Moon
-           {0.90, 1.10},     // Mercury
-           {0.70, 1.00},     // Venus
-           {0.40, 0.90},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.40, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.40, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
+           {0.20, 0.20},     // Sun
+           {0.30, 0.50},     // Moon
+           {0.90, 0.50},     // Mercury
+           {0.70, 0.40},     // Venus
+           {0.40, 0.30},     // Mars
+           {0.40, 0.30},     // Jupiter
+           {0.40, 0.30},     // Saturn
+           {0.30, 0.30},     // Uranus
+           {0.30, 0.20},     // Neptune
+           {0.20, 0.30},     // Pluto
+           {0.30, 0.30},     // Chiron
+           {0.30, 0.30},     // Ceres
+           {0.40, 0.30},     // Pallas
+           {0.40, 0.30},     // Juno
+           {0.30, 0.30}}}},  // Vesta
         {"2100-2200",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 1.00},     // Moon
-           {0.80, 1.00},     // Mercury
-           {0.60, 0.90},     // Venus
-           {0.40, 0.90},     // Mars
-           {0.40, 0.80},     // Jupiter
-           {0.30, 0.80},     // Saturn
-           {0.40, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.30, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
+           {0.20, 0.20},     // Sun
+           {0.40, 0.50},     // Moon
+           {0.80, 0.50},     // Mercury
+           {0.60, 0.30},     // Venus
+           {0.40, 0.40},     // Mars
+           {0.40, 0.30},     // Jupiter
+           {0.30, 0.30},     // Saturn
+           {0.40, 0.30},     // Uranus
+           {0.30, 0.30},     // Neptune
+           {0.20, 0.30},     // Pluto
+           {0.30, 0.30},     // Chiron
+           {0.30, 0.30},     // Ceres
+           {0.40, 0.30},     // Pallas
+           {0.30, 0.30},     // Juno
+           {0.30, 0.30}}}},  // Vesta
         {"2200-2300",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.50, 0.90},     // Moon
-           {0.80, 1.00},     // Mercury
-           {0.60, 0.90},     // Venus
-           {0.30, 0.90},     // Mars
-           {0.40, 0.80},     // Jupiter
-           {0.30, 0.80},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 1.00},     // Pallas
-           {0.30, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
+           {0.20, 0.20},     // Sun
+           {0.50, 0.60},     // Moon
+           {0.80, 0.50},     // Mercury
+           {0.60, 0.30},     // Venus
+           {0.30, 0.40},     // Mars
+           {0.40, 0.30},     // Jupiter
+           {0.30, 0.30},     // Saturn
+           {0.30, 0.20},     // Uranus
+           {0.30, 0.30},     // Neptune
+           {0.20, 0.30},     // Pluto
+           {0.30, 0.30},     // Chiron
+           {0.30, 0.40},     // Ceres
+           {0.40, 0.40},     // Pallas
+           {0.30, 0.30},     // Juno
+           {0.30, 0.40}}}},  // Vesta
         {"2300-2400",
          {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.70, 1.00},     // Moon
-           {0.80, 1.10},     // Mercury
-           {0.60, 0.90},     // Venus
-           {0.40, 0.90},     // Mars
-           {0.30, 0.80},     // Jupiter
-           {0.40, 0.80},     // Saturn
-           {0.40, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.40, 0.90},     // Chiron
-           {0.50, 1.00},     // Ceres
-           {0.80, 1.00},     // Pallas
-           {0.40, 0.90},     // Juno
-           {0.40, 1.00}}}},  // Vesta
+           {0.20, 0.20},     // Sun
+           {0.70, 0.50},     // Moon
+           {0.80, 0.50},     // Mercury
+           {0.60, 0.30},     // Venus
+           {0.40, 0.40},     // Mars
+           {0.30, 0.30},     // Jupiter
+           {0.40, 0.30},     // Saturn
+           {0.40, 0.20},     // Uranus
+           {0.30, 0.30},     // Neptune
+           {0.20, 0.30},     // Pluto
+           {0.40, 0.30},     // Chiron
+           {0.50, 0.40},     // Ceres
+           {0.80, 0.40},     // Pallas
+           {0.40, 0.40},     // Juno
+           {0.40, 0.40}}}},  // Vesta
     }};
 
 // The Moon's latitude in the refitted ephemeris over 1800-2400, arcminutes: the largest error
