@@ -36,7 +36,8 @@ void chart(benchmark::State& state, bool speeds) {
   options.speeds = speeds;
   std::size_t k = 0;
   for (auto _ : state) {
-    const astrekon::Positions p = astrekon::compute(astrekon::Moment::from_julian_day(jd[k]), options);
+    const astrekon::Positions p =
+        astrekon::compute(astrekon::Moment::from_julian_day(jd[k]), options);
     benchmark::DoNotOptimize(p);
     k = (k + 1) % jd.size();
   }
@@ -51,9 +52,9 @@ void BM_Chart_WithSpeeds(benchmark::State& state) {
 }
 
 // The peer's bodies in the order above.
-constexpr int kPeerBodies[] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,
+constexpr int kPeerBodies[] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
                                SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO,
-                               SE_CHIRON, SE_CERES,  SE_PALLAS,  SE_JUNO,  SE_VESTA};
+                               SE_CHIRON,  SE_CERES,  SE_PALLAS,  SE_JUNO,    SE_VESTA};
 
 void peer(benchmark::State& state, int flags) {
   swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
