@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_parse.hpp"
 #include "cli_parse_state.hpp"
+#include "cli_suggest.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -83,8 +85,10 @@ T keyword(std::string_view v, const char* what, const std::string_view (&names)[
   for (std::size_t i = 0; i < 3; ++i) {
     if (name == names[i]) return values[i];
   }
-  throw UsageError("unknown " + std::string(what) + " " + quoted(v) + " (" + std::string(names[0]) +
-                   ", " + std::string(names[1]) + " or " + std::string(names[2]) + ")");
+  throw UsageError("unknown " + std::string(what) + " " + quoted(v) +
+                   did_you_mean(v, {std::begin(names), std::end(names)}) + " (" +
+                   std::string(names[0]) + ", " + std::string(names[1]) + " or " +
+                   std::string(names[2]) + ")");
 }
 
 constexpr std::string_view kFormatNames[3] = {"table", "csv", "json"};
@@ -117,11 +121,27 @@ constexpr std::string_view kSystemNames =
     "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus";
 constexpr std::string_view kAyanamsaNames = "lahiri fagan-bradley raman krishnamurti";
 
+// The library's names of `count` values of an enumeration, for a message: as a list to choose
+// from and to find the one a mistyped name was meant to be.
+template <typename T>
+std::vector<std::string_view> names_of(int count) {
+  std::vector<std::string_view> names;
+  for (int k = 0; k < count; ++k) names.push_back(astrekon::name(static_cast<T>(k)));
+  return names;
+}
+
+std::string joined(const std::vector<std::string_view>& names) {
+  std::string out;
+  for (const std::string_view n : names) out += (out.empty() ? "" : " ") + std::string(n);
+  return out;
+}
+
 astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
   const std::optional<astrekon::HouseSystem> system = astrekon::house_system_named(v);
   if (!system) {
-    throw UsageError("unknown house system " + quoted(v) + " for " + what + " (one of " +
-                     std::string(kSystemNames) + ")");
+    const auto names = names_of<astrekon::HouseSystem>(astrekon::kHouseSystems);
+    throw UsageError("unknown house system " + quoted(v) + " for " + what + did_you_mean(v, names) +
+                     " (one of " + joined(names) + ")");
   }
   return *system;
 }
@@ -129,8 +149,9 @@ astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
 void set_sidereal(ParseState& s, std::string_view v) {
   const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(v);
   if (!a) {
-    throw UsageError("unknown ayanamsa " + quoted(v) + " for --sidereal (one of " +
-                     std::string(kAyanamsaNames) + ")");
+    const auto names = names_of<astrekon::Ayanamsa>(astrekon::kAyanamsas);
+    throw UsageError("unknown ayanamsa " + quoted(v) + " for --sidereal" + did_you_mean(v, names) +
+                     " (one of " + joined(names) + ")");
   }
   s.c.sidereal = *a;
 }
@@ -274,8 +295,9 @@ constexpr OptionRow kOptions[] = {
      "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
      [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
     {"--batch", "", "", kPositions,
-     "one moment a line from standard input (a date-time or --jd JD; blank\nlines and # "
-     "comments skipped), one result a line; also the moment -",
+     "one moment a line from standard input, as the command line takes it (a\ndate-time, "
+     "perhaps with its zone after it, or --jd JD; blank lines and #\ncomments skipped), one "
+     "result a line, in the order read; also the moment -",
      "astrekon --batch --format json < moments.txt",
      [](ParseState& s, std::string_view) { s.c.batch = true; }},
     {"--keep-going", "", "", kPositions,
@@ -350,7 +372,7 @@ constexpr OptionRow kOptions[] = {
      "astrekon return --body moon ...",
      [](ParseState& s, std::string_view v) {
        const std::optional<astrekon::Body> body = astrekon::body_named(v);
-       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body");
+       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body" + body_hint(v));
        s.c.body = *body;
      }},
     {"--transits", "", "WHEN", kChart,

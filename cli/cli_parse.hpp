@@ -81,11 +81,6 @@ Table<CommandRow> command_table();
 Table<OptionRow> option_table();
 const CommandRow& command_row(Command command);
 
-// The name among `names` closest to a mistyped `typed` (a few letters wrong, swapped, missing
-// or extra, or `typed` the start of exactly one name); nullopt when none is close.
-std::optional<std::string_view> closest_name(std::string_view typed,
-                                             const std::vector<std::string_view>& names);
-
 // Ranges longer than this need --force.
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 // The longest range of `events` and of `graph`, days (1000 and 50 Julian years).
@@ -170,9 +165,10 @@ void check_epoch(const Config& c, std::optional<double> jd, std::string_view tex
 inline constexpr std::size_t kMaxBatchLine = 256;
 
 // One line of --batch input: nullopt for a blank line or a comment (from '#' to the line's
-// end; spaces, tabs and a carriage return around the moment are dropped); else the moment as
-// on the command line, a date-time or --jd and a Julian day, as a Julian day (UT, or TT with
-// --tt); with the run's zone (config, --tz) a date-time is a local time there.  Throws
+// end; spaces, tabs and a carriage return around the words are dropped); else the moment as
+// the command line takes it, as a Julian day (UT, or TT with --tt): a date-time, perhaps with
+// a time zone's name after it (1987-06-14T14:30 Europe/Berlin), or --jd and a Julian day
+// (--jd=JD too); with the run's zone (config, --tz) a date-time is a local time there.  Throws
 // UsageError naming what is wrong.
 std::optional<double> parse_batch_line(std::string_view line, const Config* config = nullptr);
 

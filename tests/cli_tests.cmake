@@ -344,6 +344,13 @@ cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': ex
 cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
+# A mistyped value is named back with the value it was most likely meant to be.
+cli_error(error_mistyped_body --bodies@@sun,mrs "unknown body 'mrs' in --bodies; did you mean 'mars'\\? \\(known: ")
+cli_error(error_mistyped_return_body return@@--body@@mon@@--natal@@2000-01-01@@--from@@2024-01-01@@--to@@2024-02-01 "unknown body 'mon' in --body; did you mean 'moon'\\? ")
+cli_error(error_mistyped_house_system --at@@52,13@@--houses@@placdus "unknown house system 'placdus' for --houses; did you mean 'placidus'\\? \\(one of placidus ")
+cli_error(error_mistyped_ayanamsa --sidereal@@lahri "unknown ayanamsa 'lahri' for --sidereal; did you mean 'lahiri'\\? ")
+cli_error(error_mistyped_format --format@@jsn "unknown format 'jsn'; did you mean 'json'\\? ")
+cli_error(error_far_from_every_body --bodies@@xyzzy "unknown body 'xyzzy' in --bodies \\(known: ")
 cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events \\(it is one of positions\\)")
 cli_error(error_batch_with_a_moment --batch@@2024-01-01 "--batch reads its moments from standard input, not the command line")
 cli_error(error_batch_with_a_range -@@--from@@2024-01-01@@--to@@2024-01-02 "--batch reads its moments from standard input, not a range")
@@ -442,7 +449,7 @@ cli_test(return_json_with_the_return_chart
   ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2025-01-01@@--at@@52.52,13.405@@--format@@json
   STATUS 0 JSON JSON_LENGTH 1
   STDOUT "\"event\":\"return\"[^}]*\"ascendant\":[0-9.]+,\"midheaven\":[0-9.]+,\"house_system\":\"placidus\",\"cusps\":\\[[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+\\]")
-cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
+cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects; did you mean 'square'\\? \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
 cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
 cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude '95' is beyond 90 degrees")
@@ -681,6 +688,24 @@ if(ASTREKON_TOOL_HAS_ZONES)
     STATUS 2 LINES 3 INPUT "1987-06-14T14:30\\n2024-03-31T02:30\\n1850-06-01T12:00\\n"
     STDOUT "\n1987-06-14T12:30:00,UT,[^\n]*,Europe/Berlin,1987-06-14T14:30:00,\\+02:00\n1850-06-01T11:06:32,UT,[^\n]*,\\+00:53:28\n"
     STDERR "^astrekon: line 2: date-time '2024-03-31T02:30' does not exist in Europe/Berlin")
+  # A line takes what the command line takes for a moment: a zone after the time (12:00 CET is
+  # 11:00 UT in January), --jd=JD, and a zone given twice is refused as it is there.
+  cli_test(batch_line_with_its_zone ARGS --batch@@--keep-going@@--format@@csv@@--bodies@@sun@@--no-speed
+    STATUS 2 LINES 4
+    INPUT "2024-01-01T12:00 Europe/Berlin\n2024-01-01T11:00Z\n--jd=2460310.958333333\n2024-01-01T12:00 Europe/Berlin extra\n"
+    STDOUT "
+2024-01-01T11:00:00,UT,2460310\\.95833333,[^
+]*
+2024-01-01T11:00:00,UT,2460310\\.95833333,[^
+]*
+2024-01-01T11:00:00,UT,"
+    STDERR "^astrekon: line 4: unexpected text after the moment '2024-01-01T12:00': one moment a line, and perhaps its time zone
+$")
+  cli_error(error_mistyped_zone --tz@@Europe/Berln@@2024-01-01 "unknown time zone 'Europe/Berln'; did you mean 'Europe/Berlin'\\? ")
+  cli_test(batch_zone_given_twice ARGS --batch@@--tz@@Europe/Berlin STATUS 2 LINES 0
+    INPUT "2024-01-01T12:00 Europe/Berlin\n"
+    STDERR "^astrekon: line 1: give the time zone once: --tz or after the moment
+$")
 endif()
 
 # --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own
