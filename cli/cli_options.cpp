@@ -118,8 +118,12 @@ void set_offset(ParseState& s, std::string_view v) {
 
 // The names --houses and --sidereal take, for their messages and their completions.
 constexpr std::string_view kSystemNames =
-    "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus";
-constexpr std::string_view kAyanamsaNames = "lahiri fagan-bradley raman krishnamurti";
+    "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus "
+    "topocentric meridian vehlow sripati equal-mc horizontal apc krusinski carter";
+constexpr std::string_view kAyanamsaNames =
+    "lahiri fagan-bradley raman krishnamurti true-chitrapaksha true-revati true-pushya "
+    "true-mula galactic-centre yukteshwar bhasin sassanian usha-shashi suryasiddhanta aryabhata "
+    "user";
 
 // The library's names of `count` values of an enumeration, for a message: as a list to choose
 // from and to find the one a mistyped name was meant to be.
@@ -146,14 +150,68 @@ astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
   return *system;
 }
 
+// --sidereal NAME[:mean|:true]: a named ayanamsa, or "user" for --ayanamsa-value's, from the
+// true equinox (the default) or the mean one.
 void set_sidereal(ParseState& s, std::string_view v) {
-  const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(v);
-  if (!a) {
-    const auto names = names_of<astrekon::Ayanamsa>(astrekon::kAyanamsas);
-    throw UsageError("unknown ayanamsa " + quoted(v) + " for --sidereal" + did_you_mean(v, names) +
-                     " (one of " + joined(names) + ")");
+  std::string_view name = v;
+  bool true_equinox = true;
+  if (const std::size_t colon = v.find(':'); colon != std::string_view::npos) {
+    name = v.substr(0, colon);
+    const std::string_view equinox = v.substr(colon + 1);
+    if (equinox == "mean") {
+      true_equinox = false;
+    } else if (equinox != "true") {
+      throw UsageError("invalid --sidereal " + quoted(v) + ": NAME, NAME:mean or NAME:true");
+    }
   }
-  s.c.sidereal = *a;
+  astrekon::SiderealZodiac zodiac = s.c.sidereal.value_or(astrekon::SiderealZodiac{});
+  zodiac.true_equinox = true_equinox;
+  if (name == "user") {
+    s.user_ayanamsa_named = true;
+    zodiac.user_defined = true;
+  } else {
+    const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(name);
+    if (!a) {
+      auto names = names_of<astrekon::Ayanamsa>(astrekon::kAyanamsas);
+      names.push_back("user");
+      throw UsageError("unknown ayanamsa " + quoted(name) + " for --sidereal" +
+                       did_you_mean(name, names) + " (one of " + joined(names) + ")");
+    }
+    zodiac.ayanamsa = *a;
+    zodiac.user_defined = false;
+    s.named_ayanamsa_given = true;
+  }
+  s.c.sidereal = zodiac;
+}
+
+// --ayanamsa-value DEG@EPOCH: the user's own mean ayanamsa at an epoch (a date, or JD and a
+// Julian day, or J2000), carried to each moment by the precession; a sidereal zodiac of its own
+// (--sidereal user:mean for the mean equinox).
+void set_ayanamsa_value(ParseState& s, std::string_view v) {
+  const std::size_t at = v.find('@');
+  if (at == std::string_view::npos) {
+    throw UsageError("invalid --ayanamsa-value " + quoted(v) + ": DEG@EPOCH, as 24.1@2000-01-01");
+  }
+  const double degrees = parse_number(v.substr(0, at), "--ayanamsa-value");
+  if (std::fabs(degrees) > kMaxOffsetDegrees) {
+    throw UsageError("invalid --ayanamsa-value " + quoted(v) + ": at most 360 degrees either way");
+  }
+  const std::string_view epoch = v.substr(at + 1);
+  double jd = 0.0;
+  if (epoch == "J2000") {
+    jd = 2451545.0;
+  } else if (epoch.substr(0, 2) == "JD") {
+    jd = checked_julian_day(parse_number(epoch.substr(2), "--ayanamsa-value"), epoch,
+                            "--ayanamsa-value");
+  } else {
+    jd = checked_julian_day(parse_when(epoch, "--ayanamsa-value"), epoch, "--ayanamsa-value");
+  }
+  astrekon::SiderealZodiac zodiac = s.c.sidereal.value_or(astrekon::SiderealZodiac{});
+  zodiac.user_defined = true;
+  zodiac.degrees = degrees;
+  zodiac.epoch_jd_tt = jd;
+  s.c.sidereal = zodiac;
+  s.ayanamsa_value_given = true;
 }
 
 void set_fold(ParseState& s, std::string_view v) {
@@ -218,13 +276,21 @@ constexpr OptionRow kOptions[] = {
      "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
     {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
-    {"--sidereal", "", "NAME", kPositions | kChart,
-     "a sidereal zodiac: the ayanamsa (lahiri, fagan-bradley, raman,\nkrishnamurti) of each "
-     "moment subtracted from every longitude",
-     "astrekon --sidereal lahiri 2024-03-20", set_sidereal, kAyanamsaNames},
+    {"--sidereal", "", "NAME[:mean]", kPositions | kChart,
+     "a sidereal zodiac: the ayanamsa of each moment subtracted from every\nlongitude: lahiri, "
+     "fagan-bradley, raman, krishnamurti, true-chitrapaksha,\ntrue-revati, true-pushya, "
+     "true-mula, galactic-centre (from the star's\nplace of date), yukteshwar, bhasin, "
+     "sassanian, usha-shashi, suryasiddhanta,\naryabhata, or user (--ayanamsa-value); :mean "
+     "for the mean equinox's\n(the nutation left in), :true (the default) for the true one's",
+     "astrekon --sidereal lahiri:mean 2024-03-20", set_sidereal, kAyanamsaNames},
+    {"--ayanamsa-value", "", "DEG@EPOCH", kPositions | kChart,
+     "a sidereal zodiac of your own: its mean ayanamsa DEG at EPOCH (a date,\nJD and a Julian "
+     "day, or J2000), carried by the precession",
+     "astrekon --ayanamsa-value 23.85@J2000 2024-03-20", set_ayanamsa_value},
     {"--houses", "", "SYSTEM", kPositions | kChart,
      "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
-     "porphyry, alcabitius, equal, whole-sign or morinus",
+     "porphyry, alcabitius, equal, whole-sign, morinus, topocentric,\nmeridian, vehlow, "
+     "sripati, equal-mc, horizontal, apc, krusinski or carter",
      "astrekon --at 40.71N,74.01W --houses whole-sign 2024-03-20",
      [](ParseState& s, std::string_view v) {
        s.c.houses = parse_house_system(v, "--houses");

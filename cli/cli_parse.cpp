@@ -108,10 +108,18 @@ void finish_chart(ParseState& s) {
     throw UsageError("--houses and --houses-fallback need a place (--at)");
   }
   if (c.command == Command::Positions && c.place && std::fabs(c.place->latitude) == 90.0) {
-    throw UsageError("--at: no angles or houses at a pole (latitude 90)");
+    throw UsageError(c.place->latitude > 0.0
+                         ? "--at: no angles or houses at a pole (latitude 90N)"
+                         : "--at: no angles or houses at a pole (latitude 90S)");
   }
   if (c.sidereal && !c.offset_text.empty()) {
     throw UsageError("--sidereal and --offset exclude each other");
+  }
+  if (s.user_ayanamsa_named && !s.ayanamsa_value_given) {
+    throw UsageError("--sidereal user needs --ayanamsa-value DEG@EPOCH");
+  }
+  if (s.ayanamsa_value_given && s.named_ayanamsa_given) {
+    throw UsageError("--ayanamsa-value and a named --sidereal exclude each other");
   }
 }
 

@@ -135,7 +135,7 @@ struct Config {
   // sidereal zodiac whose ayanamsa becomes the offset of each moment.
   astrekon::HouseSystem houses = astrekon::HouseSystem::Placidus;
   std::optional<astrekon::HouseSystem> houses_fallback;
-  std::optional<astrekon::Ayanamsa> sidereal;
+  std::optional<astrekon::SiderealZodiac> sidereal;  // --sidereal, --ayanamsa-value
   // The zone of the times given (--tz, or a name after the moment) and how to read a local
   // time that a change of its offset skips or gives twice.
   std::string zone;

@@ -35,7 +35,7 @@ std::string capitalised(std::string_view v) {
 // The options of one moment's positions: with --sidereal its ayanamsa is the offset.
 astrekon::Options options_at(const Config& c, double jd_tt) {
   astrekon::Options options = c.options;
-  if (c.sidereal) options.offset = static_cast<float>(-astrekon::true_ayanamsa(*c.sidereal, jd_tt));
+  if (c.sidereal) options.offset = static_cast<float>(-astrekon::ayanamsa_of(*c.sidereal, jd_tt));
   return options;
 }
 
@@ -151,9 +151,9 @@ void run_chart(const Config& c) {
   std::string zodiac = "Zodiac: tropical";
   if (c.sidereal) {
     char value[32];
-    std::snprintf(value, sizeof value, "%.4f", astrekon::true_ayanamsa(*c.sidereal, inner.jd_tt));
-    zodiac = "Zodiac: sidereal, " + text(astrekon::name(*c.sidereal)) + " (ayanamsa " + value +
-             " degrees)";
+    std::snprintf(value, sizeof value, "%.4f", astrekon::ayanamsa_of(*c.sidereal, inner.jd_tt));
+    zodiac =
+        "Zodiac: sidereal, " + text(zodiac_name(*c.sidereal)) + " (ayanamsa " + value + " degrees)";
   } else if (c.options.offset != 0.0F) {
     zodiac += ", offset " +
               (c.offset_text.empty() ? std::to_string(c.options.offset) : c.offset_text) +

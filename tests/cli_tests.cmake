@@ -623,7 +623,14 @@ cli_error(chart_error_latitude_beyond_90 --at@@91,0@@2024-01-01 "invalid --at '9
 cli_error(chart_error_longitude_beyond_180 --at@@10,181E@@2024-01-01 "invalid --at '10,181E': the longitude '181E' is beyond 180")
 cli_error(chart_error_place_form --at@@52.5X,13@@2024-01-01 "invalid --at '52.5X,13': expected LATITUDE,LONGITUDE")
 cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at '-52.5S,13': a sign and a hemisphere letter")
-cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
+cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole \\(latitude 90N\\)")
+cli_error(chart_error_south_pole --at@@-90,0@@2024-01-01 "--at: no angles or houses at a pole \\(latitude 90S\\)")
+# Inside the polar circle Koch has no answer (the library's rule) and Placidus as the fallback
+# none either: the message names both; Porphyry answers, and the CSV says it was the fallback.
+cli_error(chart_error_fallback_fails_too --at@@69.65N,18.96E@@--houses@@koch@@--houses-fallback@@placidus@@2024-03-20
+  "koch houses and the fallback placidus have no answer at latitude 69.65")
+cli_test(chart_csv_fallback_used ARGS --at@@69.65N,18.96E@@--houses@@koch@@--houses-fallback@@porphyry@@--bodies@@sun@@--format@@csv@@2024-03-20
+  STATUS 0 STDOUT ",house_system,house_fallback_used,@@,porphyry,1,")
 cli_error(chart_error_unknown_system --at@@52,13@@--houses@@sunshine "unknown house system 'sunshine' for --houses")
 cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
 # A range's table adds the ascendant and MC after the moment and each body's house.  At
@@ -651,7 +658,22 @@ cli_test(sidereal_json_offset ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@-
   STATUS 0 JSON STDOUT ".offset.:-23\\.853[0-9]+,@@.sidereal.:\\{.ayanamsa.:.lahiri.,.degrees.:23\\.853")
 cli_test(sidereal_range_moves_the_offset ARGS --sidereal@@fagan@@--from@@1900-01-01@@--to@@2100-01-03@@--step@@36525d@@--format@@csv@@--bodies@@sun
   STATUS 0 LINES 4 STDOUT ",fagan-bradley,23\\.3[0-9]+\n[^\n]*,fagan-bradley,24\\.7[0-9]+\n[^\n]*,fagan-bradley,26\\.1[0-9]+\n")
+# A star's ayanamsa: True Chitrapaksha at J2000 is 23°50'10.133" (swetest -bj2451545.0 -ay27).
+# The mean equinox's Lahiri is the true one less the nutation in longitude (-13.9" then): 23.8571.
+# A user's ayanamsa given as Lahiri's published definition (23.245524743 mean on 1956-03-21 0h
+# TT) is Lahiri's at every moment.
+cli_test(sidereal_star ARGS --sidereal@@true-chitrapaksha@@--tt@@2000-01-01T12:00@@--bodies@@sun
+  STATUS 0 STDOUT "Sidereal zodiac True-chitrapaksha: ayanamsa 23\\.8361[0-9]+° \\(23°50'10\\.[01]")
+cli_test(sidereal_mean ARGS --sidereal@@lahiri:mean@@--tt@@2000-01-01T12:00@@--bodies@@sun@@--format@@csv
+  STATUS 0 STDOUT ",lahiri:mean,23\\.857[01]")
+cli_test(sidereal_user_value ARGS --ayanamsa-value@@23.245524743@JD2435553.5@@--tt@@2000-01-01T12:00@@--bodies@@sun@@--format@@json
+  STATUS 0 JSON STDOUT ".sidereal.:\\{.ayanamsa.:.user.,.degrees.:23\\.853")
 cli_error(sidereal_error_unknown --sidereal@@hipparchos "unknown ayanamsa 'hipparchos' for --sidereal")
+cli_error(sidereal_error_equinox --sidereal@@lahiri:apparent "invalid --sidereal 'lahiri:apparent': NAME, NAME:mean or NAME:true")
+cli_error(sidereal_error_user_alone --sidereal@@user "--sidereal user needs --ayanamsa-value DEG@EPOCH")
+cli_error(sidereal_error_user_and_named --ayanamsa-value@@2@J2000@@--sidereal@@lahiri "--ayanamsa-value and a named --sidereal exclude each other")
+cli_error(sidereal_error_value_form --ayanamsa-value@@23 "invalid --ayanamsa-value '23': DEG@EPOCH")
+cli_error(sidereal_error_value_range --ayanamsa-value@@400@J2000 "invalid --ayanamsa-value '400@J2000': at most 360 degrees")
 cli_error(sidereal_error_with_offset --sidereal@@lahiri@@--offset@@-24 "--sidereal and --offset exclude each other")
 # A fixed offset is shown as it was typed (its single-precision value is -23.8500004).
 cli_test(offset_as_typed ARGS --offset@@-23.85@@2000-01-01 STATUS 0
