@@ -121,7 +121,7 @@ void run_chart(const Config& c) {
 
   render::WheelInput in;
   in.title.push_back("Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
-                     (c.place ? " at " + place_text(*c.place) : ""));
+                     (c.place ? " at " + place_title(c) : ""));
   if (!c.place) in.title.push_back("No place: no houses, the first point of Aries at the left");
   in.title.push_back(moment_line(c, "Moment: ", inner.jd));
   in.inner = inner.bodies;
@@ -142,11 +142,11 @@ void run_chart(const Config& c) {
     // The angles take part in the aspects, as the bodies do (their motion is not drawn).
     points.push_back({astrekon::ChartPoint::Ascendant, chart.angles.ascendant, 0.0});
     points.push_back({astrekon::ChartPoint::Midheaven, chart.angles.midheaven, 0.0});
-    in.title.push_back("Place: " + place_text(*c.place) +
-                       ", houses: " + capitalised(astrekon::name(chart.system)) +
-                       (chart.fallback_used ? " (the fallback: " + text(astrekon::name(c.houses)) +
-                                                  " has no answer here)"
-                                            : ""));
+    in.title.push_back(
+        "Place: " + place_title(c) + ", houses: " + capitalised(astrekon::name(chart.system)) +
+        (chart.fallback_used
+             ? " (the fallback: " + text(astrekon::name(c.houses)) + " has no answer here)"
+             : ""));
   }
   std::string zodiac = "Zodiac: tropical";
   if (c.sidereal) {
