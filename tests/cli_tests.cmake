@@ -585,6 +585,18 @@ if(UNIX)
   endforeach()
 endif()
 
+# --- --batch on many threads: the order of the lines, the same bytes on any number of threads,
+# a bad line, a line answered at once (tests/check_batch.sh).
+if(UNIX)
+  foreach(case same_on_any_threads stops_at_a_bad_line answers_each_line)
+    add_test(NAME cli_batch_threads_${case}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_batch.sh
+              ${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon ${case}
+              ${CMAKE_CURRENT_BINARY_DIR}/batch/${case})
+    set_tests_properties(cli_batch_threads_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+  endforeach()
+endif()
+
 # --- Charts: a place (--at), its houses, the sidereal zodiac and local times in a zone.
 # Berlin, 1987-06-14 14:30 CEST = 12:30 UT (German summer time ran from 29 March to 27
 # September 1987).  The angles and cusps are the peer's, rounded as the table shows them:
