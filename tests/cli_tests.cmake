@@ -2,6 +2,7 @@
 # test runs the installed binary once (tests/run_cli.cmake) and checks its exit status, its
 # output against regular expressions and, for bad input, the one-line message on stderr with
 # no output at all.
+# Long because it is the one table of the tool's cases, grouped by subcommand and option.
 if(NOT TARGET astrekon)
   return()
 endif()
