@@ -461,3 +461,19 @@ def find_transits(start: OneMoment, end: OneMoment, natal: NatalPoints, *,
 def find_returns(start: OneMoment, end: OneMoment, body: BodyKey, natal_longitude: float, *,
                  scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
                  amend_ceres: bool = ..., as_written: bool = ...) -> list[AspectEvent]: ...
+
+class Place(NamedTuple):
+    name: str
+    country: str
+    region: str
+    population: int
+    latitude: float
+    longitude: float
+    zone: str
+    @property
+    def label(self) -> str: ...
+    def local(self, year: int, month: int, day: int, hour: int = ..., minute: int = ...,
+              second: int = ..., fold: Optional[int] = ...) -> datetime.datetime: ...
+
+def place(query: str) -> Place: ...
+def places(name: str) -> list[Place]: ...
