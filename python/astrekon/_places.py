@@ -15,7 +15,7 @@ def _atlas_path():
     return path or _os.path.join(_os.path.dirname(__file__), "places.bin")
 
 
-class Place(NamedTuple):
+class AtlasPlace(NamedTuple):
     """A place of the atlas: its name as GeoNames writes it, its country (ISO 3166-1 alpha-2),
     first-level region (GeoNames' code), population, latitude and longitude (degrees, north and
     east positive) and IANA time zone."""
@@ -52,7 +52,7 @@ class Place(NamedTuple):
         return wall.replace(tzinfo=zone)
 
 
-def place(query: str) -> Place:
+def place(query: str) -> AtlasPlace:
     """The one place a name gives, as --at takes it: "Berlin", "zurich", "Paris, FR",
     "Springfield, US-IL", "Springfield, Illinois".  A name that several places bear gives the
     most populous only when it has ten times the people of the next; otherwise, and for an
@@ -60,11 +60,11 @@ def place(query: str) -> Place:
     the names it may have meant)."""
     if not isinstance(query, str):
         raise TypeError("a place's name is a str")
-    return Place(*_astrekon.atlas_place(_atlas_path(), query))
+    return AtlasPlace(*_astrekon.atlas_place(_atlas_path(), query))
 
 
-def places(name: str) -> List[Place]:
+def places(name: str) -> List[AtlasPlace]:
     """Every place of a name (case and accents do not count), the most populous first."""
     if not isinstance(name, str):
         raise TypeError("a place's name is a str")
-    return [Place(*p) for p in _astrekon.atlas_places(_atlas_path(), name)]
+    return [AtlasPlace(*p) for p in _astrekon.atlas_places(_atlas_path(), name)]
