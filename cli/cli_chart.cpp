@@ -80,6 +80,12 @@ std::string place_text(const astrekon::Place& p) {
   return buffer;
 }
 
+std::string place_title(const Config& c) {
+  if (!c.place) return "";
+  if (c.place_label.empty()) return place_text(*c.place);
+  return c.place_label + " (" + place_text(*c.place) + ")";
+}
+
 std::string local_text(const ZonedTime& z) {
   return iso_time(z.local_jd, ' ') + " " + z.abbreviation + " (UTC" +
          utc_offset_text(z.offset_seconds) + ", " + z.zone + ")";
@@ -105,7 +111,7 @@ void write_chart_lines(std::FILE* out, const Config& c, const Row& r, TextStyle 
   std::fprintf(out,
                "Place %s: sidereal time %s (Greenwich mean), %s (apparent), local %s; RAMC "
                "%s%s, obliquity %s%s\n",
-               place_text(*c.place).c_str(), clock(ch.greenwich.mean).c_str(),
+               place_title(c).c_str(), clock(ch.greenwich.mean).c_str(),
                clock(ch.greenwich.apparent).c_str(), clock(ch.local_sidereal_time).c_str(),
                fixed(ch.armc, 4).c_str(), degree, fixed(ch.obliquity, 4).c_str(), degree);
   std::string houses = "Houses: " + title(astrekon::name(ch.system));
@@ -127,6 +133,7 @@ std::string chart_csv_header(const Config& c) {
   if (!c.zone.empty()) h += ",zone,local_time,utc_offset";
   if (c.sidereal) h += ",ayanamsa,ayanamsa_degrees";
   if (!c.place) return h;
+  if (!c.place_label.empty()) h += ",place";
   h += ",latitude,longitude,gmst_hours,gast_hours,lst_hours,armc,house_system,house_fallback_used";
   for (const NamedAngle& a : kAngles) h += std::string(",") + a.key;
   for (int i = 1; i <= 12; ++i) h += ",cusp" + std::to_string(i);
@@ -144,6 +151,7 @@ std::string chart_csv_fields(const Config& c, const Row& r) {
   }
   if (!r.chart) return s;
   const astrekon::Chart& ch = *r.chart;
+  if (!c.place_label.empty()) s += "," + csv_field(c.place_label);
   s += "," + fixed(ch.place.latitude, 6) + "," + fixed(ch.place.longitude, 6) + "," +
        fixed(ch.greenwich.mean, 9) + "," + fixed(ch.greenwich.apparent, 9) + "," +
        fixed(ch.local_sidereal_time, 9) + "," + fixed(ch.armc, 7);
@@ -171,7 +179,9 @@ std::string chart_json_members(const Config& c, const Row& r) {
   }
   if (!r.chart) return s;
   const astrekon::Chart& ch = *r.chart;
-  s += ",\"place\":{\"latitude\":" + fixed(ch.place.latitude, 6, "null") +
+  s += ",\"place\":{";
+  if (!c.place_label.empty()) s += "\"name\":" + json_string(c.place_label) + ",";
+  s += "\"latitude\":" + fixed(ch.place.latitude, 6, "null") +
        ",\"longitude\":" + fixed(ch.place.longitude, 6, "null") + "}";
   s += ",\"sidereal_time\":{\"greenwich_mean_hours\":" + fixed(ch.greenwich.mean, 9, "null") +
        ",\"greenwich_apparent_hours\":" + fixed(ch.greenwich.apparent, 9, "null") +

@@ -72,6 +72,14 @@ constexpr CommandRow kCommands[] = {
      "--transits adds the\nbodies of another moment in a ring outside and their aspects to the "
      "chart's.\n"
      "  astrekon chart 1987-06-14T14:30 --tz Europe/Berlin --at 52.52N,13.405E -o chart.svg\n"},
+    {Command::Places, "places", false, "[--format FORMAT] QUERY",
+     "the atlas's places of a name, with their coordinates and zones",
+     "places lists the places of a name in the atlas (GeoNames' places of about 1,000 people "
+     "or more),\nthe most populous first: country and first-level region, population, "
+     "coordinates and time\nzone.  Case and accents do not count; \"Paris, FR\", "
+     "\"Springfield, US-IL\" or \"Springfield, Illinois\"\nnarrow it down.  A name no place "
+     "bears lists the places whose names begin with it.\n"
+     "  astrekon places springfield --format csv\n"},
     {Command::Help, "help", false, "[SUBCOMMAND]", "the help of the tool or of one subcommand",
      "help shows this text, or given a subcommand's name the help of that subcommand.\n"
      "  astrekon help events\n"},
@@ -333,7 +341,8 @@ constexpr OptionRow kOptions[] = {
     {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
-    {"--format", "", "FORMAT", kPositions | only(Command::Events) | kAspectCommands,
+    {"--format", "", "FORMAT",
+     kPositions | only(Command::Events) | kAspectCommands | only(Command::Places),
      "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
      "array for a range)",
      "astrekon --format json 2024-03-20", set_format, "table csv json"},
@@ -422,12 +431,21 @@ constexpr OptionRow kOptions[] = {
      "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
-    {"--at", "", "LAT,LON", kPositions | kAspectCommands | kChart,
-     "a place (52.52N,13.405E or signed degrees, north and east positive): its\nsidereal time, "
-     "angles, houses and each body's house; for aspects, transits\nand return the Ascendant "
-     "and Midheaven take part",
-     "astrekon --at 52.52N,13.405E 1987-06-14T14:30+02:00",
-     [](ParseState& s, std::string_view v) { s.c.place = parse_place(v); }},
+    {"--at", "", "PLACE", kPositions | kAspectCommands | kChart,
+     "a place (52.52N,13.405E or signed degrees, north and east positive), or\nits name in the "
+     "atlas (Berlin, \"Paris, FR\", \"Springfield, US-IL\"), whose zone then\nreads the "
+     "times given: its sidereal time, angles, houses and each body's\nhouse; for aspects, "
+     "transits and return the Ascendant and Midheaven take part",
+     "astrekon --at Berlin 1987-06-14T14:30",
+     [](ParseState& s, std::string_view v) {
+       // A value with a digit is coordinates; any other a place's name.
+       if (v.find_first_of("0123456789") != std::string_view::npos) {
+         s.c.place = parse_place(v);
+         s.place_name.reset();
+       } else {
+         s.place_name = v;
+       }
+     }},
     {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return),
      "transits, return: the natal moment", "astrekon return --natal 1990-05-17T14:30 ...",
      [](ParseState& s, std::string_view v) {

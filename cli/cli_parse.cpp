@@ -14,6 +14,7 @@
 
 #include "astrekon/moment_text.hpp"
 #include "cli_parse_state.hpp"
+#include "cli_place.hpp"
 #include "cli_suggest.hpp"
 
 namespace astrekon::cli {
@@ -68,6 +69,7 @@ double moment_in(const Config& c, std::string_view zone, std::string_view text,
   if (zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
   bool zoned = false;
   const double local = parse_when(text, what, &zoned);
+  if (zoned && c.zone_from_place && zone == c.zone) return checked_julian_day(local, text, what);  // its own offset
   if (zoned) {
     throw UsageError(std::string(what) + " " + quoted(text) + " gives its offset from UTC: it " +
                      "takes no time zone " + quoted(zone));
@@ -85,12 +87,25 @@ bool is_zone_word(std::string_view arg) {
   return !arg.empty() && !is_digit(arg[0]) && arg[0] != '+' && arg[0] != '-';
 }
 
-// The zone, the place, the houses and the zodiac, checked together.
+// The zone, the place, the houses and the zodiac, checked together.  A place given by name
+// brings its zone unless --tz (or a zone after the moment) gives another, or the times are TT
+// or a Julian day.
 void finish_chart(ParseState& s) {
   Config& c = s.c;
   if (s.zone_text) {
     if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");
     c.zone = std::string(*s.zone_text);
+  }
+  if (s.place_name) {
+    const NamedPlace p = place_named(*s.place_name);
+    c.place = astrekon::Place{};
+    c.place->latitude = p.latitude;
+    c.place->longitude = p.longitude;
+    c.place_label = p.label;
+    if (c.zone.empty() && !c.tt && !s.jd_text) {
+      c.zone = p.zone;
+      c.zone_from_place = true;
+    }
   }
   if (c.zone == "local") c.zone = local_zone_name();
   if (!c.zone.empty()) {
@@ -151,6 +166,10 @@ void finish_wheel(ParseState& s, double now) {
 // The checks across options, once every argument is read.
 void finish(ParseState& s, double now) {
   Config& c = s.c;
+  if (c.command == Command::Places) {
+    if (c.place_query.empty()) throw UsageError("places needs a QUERY: a place's name");
+    return;
+  }
   if (s.when_text && s.jd_text) throw UsageError("give either a moment or --jd, not both");
   if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
   finish_chart(s);
@@ -354,6 +373,14 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_done || !looks_like_option(arg)) {
+      if (s.c.command == Command::Places) {
+        if (!s.c.place_query.empty() || arg.empty()) {
+          throw UsageError(arg.empty() ? "places: an empty place name"
+                                       : "places takes one QUERY (quote a name of several words)");
+        }
+        s.c.place_query = std::string(arg);
+        continue;
+      }
       // A zone's name may follow the moment: "1987-06-14T14:30 Europe/Berlin".
       if (s.when_text && !s.zone_text && is_zone_word(arg)) {
         s.zone_text = arg;

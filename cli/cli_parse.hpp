@@ -30,7 +30,7 @@ enum class Precision { Minutes, Seconds, Decimal };
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
-enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Chart, Help };
+enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Chart, Places, Help };
 
 // A set of subcommands: the ones an option is for.
 using Commands = unsigned;
@@ -147,6 +147,9 @@ struct Config {
   // The place (--at): with positions its chart; with aspects, transits and return the place
   // of the angles.
   std::optional<astrekon::Place> place;
+  std::string place_label;             // a place given by name (--at Berlin): "Berlin, DE-16"
+  bool zone_from_place = false;        // the zone is the named place's, not --tz's
+  std::string place_query;             // places: the name asked for
   std::optional<double> natal;         // transits, return: the natal moment, Julian day
   std::optional<astrekon::Body> body;  // return: the returning body
   std::optional<double> transits;      // chart: the moment of the outer ring (as --when)

@@ -29,6 +29,7 @@ struct ParseState {
   const OptionRow* misplaced = nullptr;  // an option the subcommand does not take
   std::optional<std::string_view> natal_text;
   std::optional<std::string_view> transits_text;
+  std::optional<std::string_view> place_name;  // --at NAME, looked up once every option is read
 };
 
 }  // namespace astrekon::cli

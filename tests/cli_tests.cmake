@@ -22,15 +22,16 @@ add_test(NAME cli_install
           --config $<CONFIG>)
 set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 
-# cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n]
+# cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n] [ERROR_LINES n]
 #          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
 #          [COMPARE_ARGS a@@b COMPARE WHOLE] [LOCALE name] [INPUT text])
 function(cli_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "JSON;WRITTEN"
-    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
+    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;ERROR_LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
   set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
       -DSTATUS=${T_STATUS})
-  foreach(key STDOUT STDOUT_NOT STDERR LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE LOCALE)
+  foreach(key STDOUT STDOUT_NOT STDERR LINES ERROR_LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE
+      LOCALE)
     if(DEFINED T_${key})
       list(APPEND defs "-D${key}=${T_${key}}")
     endif()
@@ -710,6 +711,52 @@ if(ASTREKON_TOOL_HAS_ZONES)
     STATUS 2 LINES 3 INPUT "1987-06-14T14:30\\n2024-03-31T02:30\\n1850-06-01T12:00\\n"
     STDOUT "\n1987-06-14T12:30:00,UT,[^\n]*,Europe/Berlin,1987-06-14T14:30:00,\\+02:00\n1850-06-01T11:06:32,UT,[^\n]*,\\+00:53:28\n"
     STDERR "^astrekon: line 2: date-time '2024-03-31T02:30' does not exist in Europe/Berlin")
+  # After 2037 the zones' closing rules: Berlin in summer time in 2100 (as Python's zoneinfo
+  # has it, tests/data/zone_offsets.tsv), and Dublin, whose files mark winter as the negative
+  # daylight saving: --dst yes at the October fold is Irish summer time, GMT in January is not.
+  cli_test(zone_summer_time_after_2037 ARGS --tz@@Europe/Berlin@@2100-07-01T12:00 STATUS 0
+    STDOUT "^2100-07-01 10:00:00 UT@@CEST \\(UTC\\+02:00")
+  cli_test(zone_dublin_dst_yes_at_the_fold ARGS --tz@@Europe/Dublin@@--dst@@yes@@2024-10-27T01:30
+    STATUS 0 STDOUT "^2024-10-27 00:30:00 UT@@IST \\(UTC\\+01:00")
+  cli_test(zone_dublin_winter ARGS --tz@@Europe/Dublin@@--format@@json@@2024-01-15T12:00 STATUS 0
+    STDOUT "\"zone_abbreviation\":\"GMT\",\"daylight_saving\":false")
+  # Places by name: the atlas's place and its zone (coordinates from data/places.tsv, GeoNames';
+  # the offsets from the zone rules: CEST in June 1987, CDT in July 2000, BST in July 2100).
+  cli_test(place_brings_its_zone ARGS --at@@Berlin@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT@@\nLocal time 1987-06-14 14:30:00 CEST \\(UTC\\+02:00, Europe/Berlin\\)\nPlace Berlin, DE-16 \\(52.5244N 13.4105E\\): ")
+  cli_test(place_without_accents ARGS --at@@zurich@@2000-01-01T12:00 STATUS 0
+    STDOUT "^2000-01-01 11:00:00 UT@@Place Zürich, CH-ZH \\(47.3667N 8.5500E\\)")
+  cli_test(place_by_region_name ARGS "--at@@springfield, illinois@@2000-07-04T12:00" STATUS 0
+    STDOUT "^2000-07-04 17:00:00 UT@@CDT \\(UTC-05:00, America/Chicago\\)@@Place Springfield, US-IL ")
+  cli_test(place_by_country ARGS "--at@@Paris, texas@@2000-07-04T12:00" STATUS 0
+    STDOUT "Place Paris, US-TX \\(33.6609N 95.5555W\\)")
+  cli_test(place_after_2037 ARGS --at@@London@@2100-07-01T12:00 STATUS 0
+    STDOUT "^2100-07-01 11:00:00 UT@@BST \\(UTC\\+01:00, Europe/London\\)")
+  # A time with its own offset keeps it; --tz overrides the place's zone.
+  cli_test(place_time_with_offset ARGS --at@@Berlin@@1987-06-14T14:30+01:00 STATUS 0
+    STDOUT "^1987-06-14 13:30:00 UT@@Local time 1987-06-14 15:30:00 CEST")
+  cli_test(place_with_tz ARGS --at@@Berlin@@--tz@@UTC@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 14:30:00 UT")
+  cli_test(place_json ARGS --at@@Berlin@@--format@@json@@1987-06-14T14:30 STATUS 0 JSON
+    STDOUT "\"zone\":\"Europe/Berlin\",\"local_time\":\"1987-06-14T14:30:00\",\"utc_offset\":\"\\+02:00\"@@\"place\":{\"name\":\"Berlin, DE-16\",\"latitude\":52.524400,\"longitude\":13.410500}")
+  # The name several places bear and none clearly: refused, the candidates listed one a line.
+  cli_test(place_error_ambiguous ARGS --at@@Springfield@@2000-01-01 STATUS 2 ERROR_LINES 22
+    STDERR "^astrekon: --at: 'Springfield' names 21 places: add the country or region, as in 'Springfield, US-MO'\n  Springfield, US-MO +166810  37.2153N 93.2982W +America/Chicago\n  Springfield, US-MA ")
+  cli_error(place_error_unknown --at@@Berln@@2000-01-01
+    "--at: unknown place 'Berln' \\(did you mean Berlin, DE-16, Bern, CH-BE\\?\\)")
+  cli_error(place_error_region "--at@@Springfield, US-ZZ@@2000-01-01"
+    "--at: no place 'Springfield' in 'US-ZZ' \\(there is one in US-MO, US-MA, US-IL, US-OR, US-OH and 16 more\\)")
+  cli_error(place_error_empty --at=@@2000-01-01 "--at: an empty place name")
+  string(REPEAT "a" 201 long_name)
+  cli_error(place_error_long --at@@${long_name}@@2000-01-01 "--at: a place name of 201 bytes \\(at most 200\\)")
+  cli_test(places_csv ARGS places@@springfield@@--format@@csv STATUS 0 LINES 22
+    STDOUT "^name,country,region,population,latitude,longitude,zone\nSpringfield,US,MO,166810,37.2153,-93.2982,America/Chicago\nSpringfield,US,MA,")
+  cli_test(places_table_by_prefix ARGS places@@Berli STATUS 0
+    STDOUT "^Place +People +Coordinates +Zone\n  Berlin, DE-16 +3426354  52.5244N 13.4105E +Europe/Berlin\n")
+  cli_test(places_json ARGS "places@@Paris, FR@@--format@@json" STATUS 0 JSON
+    STDOUT "\"places\":\\[\n{\"name\":\"Paris\",\"country\":\"FR\",\"region\":\"11\",\"population\":2138551,\"latitude\":48.8534,\"longitude\":2.3488,\"zone\":\"Europe/Paris\"}\\]}")
+  cli_error(places_error_no_query places "places needs a QUERY: a place's name")
+  cli_error(places_error_unknown places@@Xqzzyv "places: unknown place 'Xqzzyv'")
   # A line takes what the command line takes for a moment: a zone after the time (12:00 CET is
   # 11:00 UT in January), --jd=JD, and a zone given twice is refused as it is there.
   cli_test(batch_line_with_its_zone ARGS --batch@@--keep-going@@--format@@csv@@--bodies@@sun@@--no-speed

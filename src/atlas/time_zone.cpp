@@ -217,9 +217,11 @@ std::optional<TimeZone> TimeZone::load(std::string_view name, std::string* why) 
   std::ifstream in(path, std::ios::binary);
   if (!in) return unknown("");
   std::string bytes;
-  bytes.resize(kLongestFile + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::array<char, 4096> chunk{};
+  while (in && bytes.size() <= kLongestFile) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   if (size < 44 || size > kLongestFile || bytes.compare(0, 4, "TZif") != 0) {
