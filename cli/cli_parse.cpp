@@ -69,7 +69,8 @@ double moment_in(const Config& c, std::string_view zone, std::string_view text,
   if (zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
   bool zoned = false;
   const double local = parse_when(text, what, &zoned);
-  if (zoned && c.zone_from_place && zone == c.zone) return checked_julian_day(local, text, what);  // its own offset
+  if (zoned && c.zone_from_place && zone == c.zone)
+    return checked_julian_day(local, text, what);  // its own offset
   if (zoned) {
     throw UsageError(std::string(what) + " " + quoted(text) + " gives its offset from UTC: it " +
                      "takes no time zone " + quoted(zone));
@@ -129,6 +130,12 @@ void finish_chart(ParseState& s) {
   }
   if (c.sidereal && !c.offset_text.empty()) {
     throw UsageError("--sidereal and --offset exclude each other");
+  }
+  for (const astrekon::ChartPoint p : c.points) {
+    if (!c.place && (p == astrekon::ChartPoint::Fortune || p == astrekon::ChartPoint::Spirit)) {
+      throw UsageError("--points " + std::string(astrekon::key(p)) +
+                       ": the lots need a place (--at)");
+    }
   }
   if (s.user_ayanamsa_named && !s.ayanamsa_value_given) {
     throw UsageError("--sidereal user needs --ayanamsa-value DEG@EPOCH");
