@@ -23,7 +23,7 @@ void run_places(const Config& c, std::FILE* out) {
   const bool qualified = c.place_query.find(',') != std::string::npos;
   if (q.result == atlas::PlaceQuery::Result::found && !qualified) {
     // every place of the name, not only the one --at would take
-    const atlas::Atlas::Range r = a.named(c.place_query);
+    const atlas::Atlas::Range r = a.named(q.places.front().name);  // "New York City" too
     for (std::size_t i = r.first; i < r.last; ++i) places.push_back(a.place(i));
   } else if (q.result != atlas::PlaceQuery::Result::unknown) {
     places = q.places;
@@ -41,6 +41,18 @@ void run_places(const Config& c, std::FILE* out) {
       std::fprintf(out, "%s,%.2s,%s,%u,%.4f,%.4f,%s\n", csv_field(p.name).c_str(), p.country.data(),
                    csv_field(p.region).c_str(), p.population, p.latitude, p.longitude,
                    csv_field(p.zone).c_str());
+    }
+    return;
+  }
+  if (c.format == Format::JsonLines) {
+    for (const atlas::Place& p : places) {
+      std::fprintf(out,
+                   "{\"schema\":\"astrekon.place\",\"version\":1,\"name\":%s,\"country\":%s,"
+                   "\"region\":%s,\"population\":%u,\"latitude\":%.4f,\"longitude\":%.4f,"
+                   "\"zone\":%s}\n",
+                   json_string(p.name).c_str(), json_string(p.country).c_str(),
+                   json_string(p.region).c_str(), p.population, p.latitude, p.longitude,
+                   json_string(p.zone).c_str());
     }
     return;
   }
