@@ -71,24 +71,6 @@ std::string pad(std::string s, std::size_t width) {
   return s;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Appends n in decimal, with zeros on the left to `digits` digits: printf's %0{digits}d.
-void put_int(std::string& out, long long n, int digits = 1) {
-  char buffer[24];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, n);
-  const char* first = buffer;
-  if (*first == '-') out += *first++;
-  for (auto shown = static_cast<int>(r.ptr - first); shown < digits; ++shown) out += '0';
-  out.append(first, static_cast<std::size_t>(r.ptr - first));
-}
-
 // Numbers for CSV and JSON: every bit of a single-precision value, JSON's null for a non-finite.
 // The put_ forms append to a row as it is made; the others return the text alone.
 // A double to nine significant digits, as a single's number is written.
@@ -147,131 +129,6 @@ std::string fixed_width(double x, int decimals, std::size_t width) {
 }
 
 }  // namespace
-
-namespace {
-
-// Powers of ten that a double holds exactly.
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
-                                   1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-constexpr unsigned long long kWholePowersOfTen[] = {
-    1ULL,           10ULL,           100ULL,          1000ULL,      10000ULL,
-    100000ULL,      1000000ULL,      10000000ULL,     100000000ULL, 1000000000ULL,
-    10000000000ULL, 100000000000ULL, 1000000000000ULL};
-
-// |x| 10^decimals rounded to the nearest whole number as printf rounds it: from the exact binary
-// value, an exact half to even.  The product is exactly p + e (e from a fused multiply-add, the
-// product's rounding error); p's fraction differs from one half by a multiple of p's last place,
-// which e cannot outweigh, so e decides only an exact half.  False where |x| 10^decimals is not
-// below 2^52 (or not a number), which the caller leaves to the general conversion.
-bool rounded_scaled(double x, int decimals, unsigned long long& n) {
-  if (decimals < 0 || decimals > 12) return false;
-  const double scale = kPowersOfTen[decimals];
-  const double ax = std::fabs(x);
-  const double p = ax * scale;
-  if (!(p < 4503599627370496.0)) return false;
-  const double e = std::fma(ax, scale, -p);
-  const double whole = std::floor(p);
-  const double fraction = p - whole;
-  n = static_cast<unsigned long long>(whole);
-  if (fraction > 0.5 || (fraction == 0.5 && (e > 0.0 || (e == 0.0 && (n & 1U) != 0U)))) ++n;
-  return true;
-}
-
-// Appends n / 10^decimals with `decimals` digits after the point.
-void put_scaled(std::string& out, bool negative, unsigned long long n, int decimals) {
-  char buffer[32];
-  char* end = buffer + sizeof buffer;
-  char* first = end;
-  for (int k = 0; k < decimals; ++k) {
-    *--first = static_cast<char>('0' + n % 10U);
-    n /= 10U;
-  }
-  if (decimals > 0) *--first = '.';
-  do {
-    *--first = static_cast<char>('0' + n % 10U);
-    n /= 10U;
-  } while (n != 0U);
-  if (negative) *--first = '-';
-  out.append(first, end);
-}
-
-}  // namespace
-
-void put_fixed(std::string& out, double x, int decimals) {
-  unsigned long long n = 0;
-  if (rounded_scaled(x, decimals, n)) {
-    put_scaled(out, std::signbit(x), n, decimals);  // printf writes -0.00 for -0.001 too
-    return;
-  }
-#if defined(__EMSCRIPTEN__)
-  // The WebAssembly C++ library has no to_chars for a double with a precision; its printf
-  // converts exactly too, in the C locale it always has.
-  out += format("%.*f", decimals, x);
-#else
-  char buffer[400];  // the widest double, 1.8e308, has 309 digits before the point
-  const std::to_chars_result r =
-      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
-  if (r.ec == std::errc()) {
-    out.append(buffer, r.ptr);
-  } else {
-    out += format("%.*f", decimals, x);  // more digits than the buffer holds
-  }
-#endif
-}
-
-std::string fixed_text(double x, int decimals) {
-  std::string out;
-  put_fixed(out, x, decimals);
-  return out;
-}
-
-void put_general(std::string& out, double x, int digits) {
-  // printf's %g: with X the exponent of x rounded to `digits` significant digits, fixed notation
-  // with digits - 1 - X decimals where -4 <= X < digits, its trailing zeros (and a bare point)
-  // taken off.  Here for 1e-4 <= |x| < 1e9 with up to nine digits; else the general conversion.
-  const double ax = std::fabs(x);
-  if (digits >= 1 && digits <= 9 && ax >= 1e-4 && ax < 1e9) {
-    int exponent = static_cast<int>(std::floor(std::log10(ax)));  // may be one off: checked
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const int decimals = digits - 1 - exponent;
-      unsigned long long n = 0;
-      if (decimals < 0 || !rounded_scaled(x, decimals, n)) break;
-      if (n >= kWholePowersOfTen[digits]) {
-        ++exponent;  // rounds up to the next power of ten, or the guess was low
-      } else if (n < kWholePowersOfTen[digits - 1] && exponent > -4) {
-        --exponent;  // the guess was high
-      } else if (n >= kWholePowersOfTen[digits - 1]) {
-        int shown = decimals;
-        while (shown > 0 && n % 10U == 0U) {
-          n /= 10U;
-          --shown;
-        }
-        put_scaled(out, std::signbit(x), n, shown);
-        return;
-      } else {
-        break;
-      }
-    }
-  }
-#if defined(__EMSCRIPTEN__)
-  out += format("%.*g", digits, x);
-#else
-  char buffer[64];
-  const std::to_chars_result r =
-      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, digits);
-  if (r.ec == std::errc()) {
-    out.append(buffer, r.ptr);
-  } else {
-    out += format("%.*g", digits, x);
-  }
-#endif
-}
-
-std::string general_text(double x, int digits) {
-  std::string out;
-  put_general(out, x, digits);
-  return out;
-}
 
 std::string extrapolated_note() {
   return "~ extrapolated: outside the years " + std::to_string(kFirstTrustedYear) + " to " +
@@ -463,25 +320,6 @@ std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
   }
   return "* outside its refitted span, 1800-01-01 to 2400-01-01 TT" + ends +
          ": placed by the written tables, off by degrees";
-}
-
-void add_speeds(Row& r, const Config& c, const astrekon::Speeds* given) {
-  astrekon::Speeds speeds{};
-  if (c.speed && given != nullptr) {
-    speeds = *given;
-  } else if (c.speed && c.tt) {
-    astrekon::longitude_speeds(r.jd_tt, c.options, speeds);  // each longitude_speed
-  } else if (c.speed) {
-    astrekon::longitude_speeds_ut(r.jd, c.delta_t ? *c.delta_t : std::nan(""), c.options, speeds);
-  }
-  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
-    const auto slot = static_cast<std::size_t>(i);
-    if (!c.speed) {
-      r.speed[slot] = std::numeric_limits<double>::quiet_NaN();  // not asked for: null
-    } else if (r.positions.slots[slot].computed) {
-      r.speed[slot] = speeds[slot];
-    }
-  }
 }
 
 namespace {

@@ -11,28 +11,11 @@
 
 #include "astrekon/astrekon.hpp"
 #include "astrekon/speed.hpp"
+#include "cli_numbers.hpp"
 #include "cli_parse.hpp"
+#include "cli_row.hpp"
 
 namespace astrekon::cli {
-
-// One moment and its positions.
-struct Row {
-  double jd = 0.0;                // the moment as given: Julian day, UT (or TT with --tt)
-  std::optional<double> delta_t;  // TT - UT, seconds; unset with --tt
-  double jd_tt = 0.0;
-  double jd_ut = 0.0;  // the moment in UT (from TT by the model with --tt)
-  astrekon::Positions positions;
-  // The speed in longitude of each body computed, degrees a day (add_speeds).
-  std::array<double, astrekon::kBodySlots> speed{};
-  std::optional<double> ayanamsa;        // with --sidereal: the true ayanamsa, degrees
-  std::optional<astrekon::Chart> chart;  // with --at
-  std::optional<ZonedTime> local;        // with a zone: the local time of the moment
-};
-
-// The speeds of a row whose positions are set: `given` (range_speeds of the row's moment, for
-// a range), or else those of the moment (longitude_speeds_ut of its UT, or longitude_speeds
-// with --tt).  With --no-speed, NaN for each: shown as null, an empty field and -.
-void add_speeds(Row& r, const Config& c, const astrekon::Speeds* given = nullptr);
 
 // How positions and degrees are written: the precision of a position within its sign, and
 // ASCII ("d", "deg", "dT") in place of the degree sign and Delta T's letter.
@@ -95,14 +78,6 @@ std::string csv_field(std::string_view s);
 // The moment as an ISO 8601 date-time rounded to the second, "YYYY-MM-DDTHH:MM:SS" (with
 // `separator` for the T), or with `minutes` to the minute, "YYYY-MM-DDTHH:MM".
 std::string iso_time(double jd, char separator, bool minutes = false);
-
-// Numbers as printf writes them in the C locale, by std::to_chars (the same text, faster):
-// x with `decimals` digits after the point ("%.{decimals}f"), appended or returned, and x with
-// `digits` significant digits ("%.{digits}g"), appended or returned.
-void put_fixed(std::string& out, double x, int decimals);
-std::string fixed_text(double x, int decimals);
-void put_general(std::string& out, double x, int digits);
-std::string general_text(double x, int digits);
 
 // Why a position is unavailable, for the message of a run that met one.
 inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";

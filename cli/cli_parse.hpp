@@ -1,5 +1,5 @@
-// The command line of the astrekon tool: its options, and the parsers of dates, numbers, steps
-// and body lists.  Every parser throws UsageError with a one-line message naming the bad value.
+// The command line of the astrekon tool: its subcommands and options, the walk over the
+// arguments, and the run's Config.  The values' parsers are in cli_values.hpp.
 #ifndef ASTREKON_TOOLS_CLI_PARSE_HPP
 #define ASTREKON_TOOLS_CLI_PARSE_HPP
 
@@ -15,15 +15,10 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "cli_values.hpp"
 #include "cli_zone.hpp"
 
 namespace astrekon::cli {
-
-// A bad command line; what() is the message, without the program's name.
-class UsageError : public std::runtime_error {
- public:
-  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
-};
 
 enum class Format { Table, Csv, Json };
 
@@ -176,21 +171,6 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now);
 void check_epoch(const Config& c, std::optional<double> jd, std::string_view text,
                  std::string_view what);
 
-// The parsers, one per kind of value.  `what` names the option in messages.
-// ISO 8601, UTC -> JD.  With `zoned`, also whether the text gave Z or an offset from UTC.
-double parse_when(std::string_view text, std::string_view what, bool* zoned = nullptr);
-// A place "52.52N,13.405E" or "52.52,-13.405" (degrees, north and east positive).
-astrekon::Place parse_place(std::string_view text);
-double parse_number(std::string_view text, std::string_view what);
-double parse_step_days(std::string_view text);
-int parse_modulus(std::string_view text);  // 360, 90, 45 or 30
-astrekon::BodySet parse_bodies(std::string_view text);
-astrekon::AspectSet parse_aspects(std::string_view text);  // major, all, or a list of names
-// One orb for every aspect ("6") or orbs by aspect ("square=6,trine=5"), 0..15 degrees, set for
-// the planets' and the luminaries' pairs alike.
-void parse_orbs(std::string_view text, astrekon::AspectOptions& options);
-astrekon::Place parse_place(std::string_view text);  // "LAT,LON", degrees north and east
-
 // The longest line of --batch input, characters.
 inline constexpr std::size_t kMaxBatchLine = 256;
 
@@ -200,14 +180,6 @@ inline constexpr std::size_t kMaxBatchLine = 256;
 // --tt); with the run's zone (config, --tz) a date-time is a local time there.  Throws
 // UsageError naming what is wrong.
 std::optional<double> parse_batch_line(std::string_view line, const Config* config = nullptr);
-
-// An argument echoed in a message: in single quotes, at most 80 of its characters (then
-// "..."), with control characters, the backslash and bytes that are not UTF-8 written as
-// \xHH, so that a message is always one line and sends nothing to the terminal.
-std::string quoted(std::string_view text);
-
-// The Julian day (UT) of the present moment from the system clock.
-double julian_day_now();
 
 }  // namespace astrekon::cli
 

@@ -1,23 +1,22 @@
-// Time zones through H. Hinnant's date/tz library (Debian's libhowardhinnant-date-dev), which
-// reads the system's zone database (tzdata, /usr/share/zoneinfo) with every historical rule it
-// holds and tells, for a local time, whether it is unique, skipped or given twice.  The C
-// library's zone functions were not taken: they work through the process-wide TZ variable and
-// guess silently at skipped and doubled times.  Built without the library (the Windows
-// cross-build), the tool takes UTC offsets only and says so for a zone name.
+// Time zones through the atlas library's reader of the system's zone files (tzdata,
+// /usr/share/zoneinfo or TZDIR): every historical change they list and, after the last one, the
+// zone's closing rule, so that local times are right in every year; a local time is told to be
+// unique, skipped or given twice.  The C library's zone functions were not taken: they work
+// through the process-wide TZ variable and guess silently at skipped and doubled times.
 #include "cli_zone.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli_parse.hpp"
 
-#if defined(ASTREKON_HAVE_TZ)
-#include <date/tz.h>
-#include <chrono>
-#include <exception>
-#endif
+#include "astrekon/time_zone.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -34,8 +33,6 @@ std::string offset_text(int seconds) {
 
 }  // namespace
 
-#if defined(ASTREKON_HAVE_TZ)
-
 namespace {
 
 constexpr double kUnixEpochJulianDay = 2440587.5;
@@ -45,27 +42,29 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kFirstJulianDay = 1721425.5;  // 0001-01-01 (Gregorian)
 constexpr double kLastJulianDay = 5373484.5;   // 10000-01-01 (Gregorian)
 
-const date::time_zone* find_zone(std::string_view name) {
-  try {
-    return date::locate_zone(name);
-  } catch (const std::exception&) {
-    throw UsageError("unknown time zone " + quoted(name) +
-                     " (an IANA name such as Europe/Berlin, America/New_York or UTC)");
+// The zone of a name, loaded once per name for the run (a batch asks for it at every line).
+const TimeZone& find_zone(std::string_view name) {
+  thread_local std::optional<TimeZone> last;
+  if (last && last->name() == name) return *last;
+  std::string why;
+  last = TimeZone::load(name, &why);
+  if (!last) {
+    throw UsageError(why + " (an IANA name such as Europe/Berlin, America/New_York or UTC)");
   }
+  return *last;
 }
 
-std::chrono::seconds seconds_of(double jd) {
-  return std::chrono::seconds(
-      static_cast<long long>(std::llround((jd - kUnixEpochJulianDay) * kSecondsPerDay)));
+std::int64_t seconds_of(double jd) {
+  return static_cast<std::int64_t>(std::llround((jd - kUnixEpochJulianDay) * kSecondsPerDay));
 }
 
-ZonedTime zoned(double jd_ut, double local_jd, const date::sys_info& info, std::string_view zone) {
+ZonedTime zoned(double jd_ut, double local_jd, const ZoneOffset& info, std::string_view zone) {
   ZonedTime z;
   z.jd_ut = jd_ut;
   z.local_jd = local_jd;
-  z.offset_seconds = static_cast<int>(info.offset.count());
-  z.daylight_saving = info.save.count() != 0;
-  z.abbreviation = info.abbrev;
+  z.offset_seconds = info.offset_seconds;
+  z.daylight_saving = info.daylight_saving;
+  z.abbreviation = std::string(info.abbreviation);
   z.zone = std::string(zone);
   return z;
 }
@@ -82,80 +81,52 @@ ZonedTime resolve_local_time(double local_jd, std::string_view zone, const FoldC
     throw UsageError("a time zone applies to the years 1 to 9999 only: " + std::string(what) +
                      " is outside them");
   }
-  const date::time_zone* tz = find_zone(zone);
-  const date::local_seconds local{seconds_of(local_jd)};
-  date::local_info info;
-  try {
-    info = tz->get_info(local);
-  } catch (const std::exception& e) {
-    throw UsageError("the time zone database cannot resolve " + std::string(what) + ": " +
-                     e.what());
-  }
-  date::sys_info chosen = info.first;
-  if (info.result != date::local_info::unique) {
-    const bool skipped = info.result == date::local_info::nonexistent;
-    const std::string change = offset_text(static_cast<int>(info.first.offset.count())) + " to " +
-                               offset_text(static_cast<int>(info.second.offset.count()));
+  const TimeZone& tz = find_zone(zone);
+  const LocalTimeInfo info = tz.at_local(seconds_of(local_jd));
+  ZoneOffset chosen = info.first;
+  if (info.kind != LocalTimeInfo::Kind::unique) {
+    const bool skipped = info.kind == LocalTimeInfo::Kind::skipped;
+    const std::string change =
+        offset_text(info.first.offset_seconds) + " to " + offset_text(info.second.offset_seconds);
     if (choice.fold) {
       chosen = *choice.fold == Fold::Before ? info.first : info.second;
     } else if (choice.dst) {
-      const bool first_dst = info.first.save.count() != 0;
-      const bool second_dst = info.second.save.count() != 0;
-      if (first_dst == second_dst) {
+      if (info.first.daylight_saving == info.second.daylight_saving) {
         throw UsageError(std::string(what) + " " + (skipped ? "is skipped" : "occurs twice") +
                          " in " + std::string(zone) + " (" + change +
                          ", no change of daylight saving): give --fold before|after");
       }
-      chosen = (first_dst == *choice.dst) ? info.first : info.second;
+      chosen = (info.first.daylight_saving == *choice.dst) ? info.first : info.second;
     } else {
       throw UsageError(std::string(what) + " " + (skipped ? "does not exist" : "occurs twice") +
                        " in " + std::string(zone) + " (" + change +
                        "): give --fold before|after or --dst yes|no");
     }
   }
-  const double jd_ut = local_jd - static_cast<double>(chosen.offset.count()) / kSecondsPerDay;
+  const double jd_ut = local_jd - static_cast<double>(chosen.offset_seconds) / kSecondsPerDay;
   return zoned(jd_ut, local_jd, chosen, zone);
 }
 
+// The zone of the system: the name /etc/localtime links to below a zoneinfo folder, else the
+// one /etc/timezone names.
 std::string local_zone_name() {
   const char* tz = std::getenv("TZ");
   if (tz != nullptr && *tz != '\0') return std::string(tz[0] == ':' ? tz + 1 : tz);
-  try {
-    return std::string(date::current_zone()->name());
-  } catch (const std::exception&) {
-    throw UsageError("--tz local: neither the TZ variable nor the system names a time zone");
-  }
+  std::error_code error;
+  const std::string link = std::filesystem::read_symlink("/etc/localtime", error).string();
+  const std::size_t at = link.find("zoneinfo/");
+  if (!error && at != std::string::npos) return link.substr(at + 9);
+  std::ifstream named("/etc/timezone");
+  std::string name;
+  if (named && std::getline(named, name) && !name.empty()) return name;
+  throw UsageError("--tz local: neither the TZ variable nor the system names a time zone");
 }
 
 ZonedTime local_time_at(double jd_ut, std::string_view zone) {
-  const date::time_zone* tz = find_zone(zone);
-  const date::sys_seconds when{seconds_of(jd_ut)};
-  const date::sys_info info = tz->get_info(when);
-  return zoned(jd_ut, jd_ut + static_cast<double>(info.offset.count()) / kSecondsPerDay, info,
+  const ZoneOffset info = find_zone(zone).at_utc(seconds_of(jd_ut));
+  return zoned(jd_ut, jd_ut + static_cast<double>(info.offset_seconds) / kSecondsPerDay, info,
                zone);
 }
-
-#else
-
-bool zones_available() {
-  return false;
-}
-
-ZonedTime resolve_local_time(double, std::string_view zone, const FoldChoice&, std::string_view) {
-  throw UsageError("this astrekon was built without the time-zone library: give " + quoted(zone) +
-                   " as an offset from UTC (+HH:MM) instead");
-}
-
-std::string local_zone_name() {
-  throw UsageError("this astrekon was built without the time-zone library: no local zone");
-}
-
-ZonedTime local_time_at(double, std::string_view zone) {
-  throw UsageError("this astrekon was built without the time-zone library: no zone " +
-                   quoted(zone));
-}
-
-#endif
 
 std::string utc_offset_text(int seconds) {
   return offset_text(seconds);

@@ -248,6 +248,56 @@ TEST(AspectSearch, ThreadsGiveWhatOneThreadGives) {
                      [](const AspectEvent& x, const AspectEvent& y) { return x.jd_tt < y.jd_tt; }));
 }
 
+// An exact aspect, a transit or a return that two searches both contain is found at the same
+// time by both, whatever their bounds and threads: the bodies are sampled on a grid anchored to
+// a fixed epoch, not to the search's start.  Each search over parts of 2024-2031 (across the
+// cut of two ten-year windows at JD 2462525), from starts and to ends at odd hours, on one
+// thread and on several, against the whole span on one thread: the events of the part must be
+// those of the whole within it, one for one, within a second (the planets' aspects, the
+// transits of Mercury to Vesta, the Moon's returns).  Exact aspects and transits once
+// moved by up to 55 seconds with the start.
+TEST(AspectSearch, SameEventsWhateverTheSearchsBoundsAndThreads) {
+  const double from = kJd2024;
+  const double to = from + 7.0 * 365.25;
+  using Search = std::vector<AspectEvent> (*)(double, double, unsigned);
+  const std::vector<std::pair<const char*, Search>> searches = {
+      {"aspects",
+       [](double a, double b, unsigned threads) {
+         return astrekon::find_aspect_events(a, b, bodies(3, 10), AspectSet::all(), threads);
+       }},
+      {"transits",
+       [](double a, double b, unsigned threads) {
+         const std::vector<NatalPoint> points = {{astrekon::ChartPoint::Sun, 10.0},
+                                                 {astrekon::ChartPoint::Moon, 201.5}};
+         return astrekon::find_transits(a, b, bodies(3, 15), points, AspectSet::all(), threads);
+       }},
+      {"returns", [](double a, double b, unsigned) {
+         return astrekon::find_returns(a, b, Body::Moon, 123.0, Options{});
+       }}};
+  for (const auto& [what, search] : searches) {
+    const std::vector<AspectEvent> whole = search(from, to, 1);
+    ASSERT_FALSE(whole.empty()) << what;
+    for (const auto& [start, end, threads] :
+         {std::tuple{0.3 / 24.0, 0.0, 1U}, std::tuple{1.0 / 3.0, 7.0, cores()},
+          std::tuple{1000.7, 0.1, 1U}, std::tuple{2190.2, 300.0, cores()}}) {
+      const double a = from + start;
+      const double b = to - end;
+      const std::vector<AspectEvent> found = search(a, b, threads);
+      std::vector<AspectEvent> expected;
+      for (const AspectEvent& e : whole) {
+        if (e.jd_tt >= a && e.jd_tt <= b) expected.push_back(e);
+      }
+      ASSERT_EQ(found.size(), expected.size()) << what << " from " << a << " to " << b;
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].body, expected[i].body) << what << " " << i;
+        EXPECT_EQ(found[i].other, expected[i].other) << what << " " << i;
+        EXPECT_EQ(found[i].aspect, expected[i].aspect) << what << " " << i;
+        EXPECT_NEAR(found[i].jd_tt, expected[i].jd_tt, kSecond) << what << " from " << a;
+      }
+    }
+  }
+}
+
 TEST(AspectSearch, EmptyOrInvalidSpansGiveNothing) {
   const double nan = std::nan("");
   const std::vector<NatalPoint> natal = {{astrekon::ChartPoint::Sun, 10.0}};

@@ -23,6 +23,7 @@ LAYERS = {
     "src/events": 3,
     "src/chart": 3,
     "src/render": 3,
+    "src/atlas": 3,
     "cli": 4,
 }
 PUBLIC = "include/astrekon"

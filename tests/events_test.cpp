@@ -408,6 +408,44 @@ TEST(Events, OffsetShiftsTheSigns) {
   }
 }
 
+// An event that two searches both contain is found at the same time by both, whatever their
+// bounds and threads: the scan samples a grid anchored to a fixed epoch, not to the search's
+// start.  Searches of every body over parts of 2020-2032, from starts and to ends spread over
+// the hours of the day and the days of the windows, on one thread and on several, each against
+// the whole span searched on one thread: the events of the part must be those of the whole
+// within the part, one for one, within a second.  Saturn's station of 2024-06-29 once moved by
+// 12 minutes between searches from 2024-01-01 and from 2024-06-01, and ingresses, phases and
+// nodes by seconds.
+TEST(Events, SameEventsWhateverTheSearchsBoundsAndThreads) {
+  const double from = 2458849.5;  // 2020-01-01 TT
+  const double to = from + 12.0 * 365.25;
+  const Options all;
+  const std::vector<Event> whole = astrekon::find_events(from, to, all);
+  ASSERT_GT(whole.size(), 2000U);
+  struct Part {
+    double start;  // days after `from`
+    double end;    // days before `to`
+    unsigned threads;
+  };
+  for (const Part part : {Part{0.3 / 24.0, 0.0, 1}, Part{1461.0 + 0.77, 13.1, 3},
+                          Part{1526.5 + 0.2, 0.0, 1}, Part{183.4, 2000.9, 8}, Part{0.0, 0.01, 5}}) {
+    const double a = from + part.start;
+    const double b = to - part.end;
+    const std::vector<Event> found = astrekon::find_events(a, b, all, part.threads);
+    std::vector<Event> expected;
+    for (const Event& e : whole) {
+      if (e.jd_tt >= a && e.jd_tt <= b) expected.push_back(e);
+    }
+    ASSERT_EQ(found.size(), expected.size()) << "from " << a << " to " << b;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].body, expected[i].body) << i;
+      EXPECT_EQ(found[i].kind, expected[i].kind) << i;
+      EXPECT_NEAR(found[i].jd_tt, expected[i].jd_tt, 1.0 / 86400.0)
+          << astrekon::name(found[i].body) << " " << astrekon::name(found[i].kind) << " from " << a;
+    }
+  }
+}
+
 TEST(Events, EmptyOrInvalidRangesGiveNothing) {
   const double nan = std::nan("");
   for (const auto& [from, to] : std::vector<std::pair<double, double>>{

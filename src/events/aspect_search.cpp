@@ -4,7 +4,9 @@
 // An aspect is exact when the difference D of two longitudes (or of a longitude and a natal
 // point's) equals one of the aspect's angles, +a or -a modulo 360 degrees.  Each body's
 // longitude and motion are sampled at the shortest event scan step of the bodies searched
-// (half a day with the Moon, else two days with Mercury, else five or ten), so that D moves
+// (half a day with the Moon, else two days with Mercury, else five or ten), at moments anchored
+// to a fixed epoch (detail::ScanGrid) so that every search finds an aspect from the same samples
+// and at the same time whatever its bounds and threads, so that D moves
 // less than 180 degrees between two samples (the Moon under 8 degrees and any other body under
 // 12 in half a day).  Between samples D may turn where the relative motion V = dD/dt changes
 // sign, and two bodies can come within hours of each other's speed twice (Mercury and Venus,
@@ -40,9 +42,10 @@ namespace astrekon {
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
-// The span is searched a window of this many days (ten years) at a time, and each window's
-// events are sorted and passed on before the next: few windows, so that the threads meet
-// seldom, and the memory a window takes (its samples and events) stays small.
+// The span is searched a window at a time, the windows cut at multiples of this many days (ten
+// years) from the grid's epoch, and each window's events are sorted and passed on before the
+// next: few windows, so that the threads meet seldom, and the memory a window takes (its samples
+// and events) stays small.
 constexpr double kWindow = 3660.0;
 // The least half-width of a motion's central difference, days.
 constexpr double kLeastHalfWidth = 0.25;
@@ -57,9 +60,8 @@ constexpr double kShortestStretch = 1.0 / 1024.0;
 // Where the relative motion changes sign is found to this, days.
 constexpr double kTurnResolution = 1.0e-4;
 
-// An angle reduced to 0 .. 360 (excluded) degrees.
 double circle(double degrees) {
-  return detail::reduce_exactly(degrees, 360.0);
+  return circle_degrees(degrees);
 }
 
 // Bisects [a, b] to the moment where `past` turns true; past(a) is false, past(b) true.
@@ -160,9 +162,13 @@ class Line {
         targets_(targets),
         out_(out) {}
 
-  // The events between the window's samples t[k], where the bodies' samples are sa[k], sb[k].
+  // The events between the window's samples t[k], where the bodies' samples are sa[k], sb[k],
+  // that lie from `from` (included) to `to` (excluded; included when `last`).
   void run(const std::vector<double>& t, const std::vector<Sample>& sa,
-           const std::vector<Sample>* sb) {
+           const std::vector<Sample>* sb, double from, double to, bool last) {
+    keep_from_ = from;
+    keep_to_ = to;
+    keep_last_ = last;
     for (std::size_t k = 0; k + 1 < t.size(); ++k) {
       stretch(t[k], of(sa[k], sb != nullptr ? &(*sb)[k] : nullptr), t[k + 1],
               of(sa[k + 1], sb != nullptr ? &(*sb)[k + 1] : nullptr));
@@ -237,6 +243,7 @@ class Line {
   }
 
   void add(double t, const Target& target) {
+    if (!(t >= keep_from_ && (t < keep_to_ || (keep_last_ && t <= keep_to_)))) return;
     AspectEvent e;
     e.jd_tt = t;
     e.body = a_.body();
@@ -263,6 +270,9 @@ class Line {
   double noise_;
   const std::vector<Target>& targets_;
   std::vector<AspectEvent>& out_;
+  double keep_from_ = 0.0;
+  double keep_to_ = 0.0;
+  bool keep_last_ = false;
 };
 
 bool wanted(Body body, const Options& options) {
@@ -325,7 +335,8 @@ class Search {
     std::vector<AspectEvent> window;
     for (double start = from; start < to;) {
       // At least one representable day further, where a window is below the days' resolution.
-      const double end = std::min(std::max(start + kWindow, std::nextafter(start, HUGE_VAL)), to);
+      const double end = std::min(detail::ScanGrid(kWindow).next_after(start), to);
+      const bool last = !(end < to);
       sample(start, end);
       share(lines_.size(), threads_, [&](std::size_t i) {
         const LineOfPair& wanted = lines_[i];
@@ -333,7 +344,8 @@ class Search {
         const Mover* b = wanted.b >= 0 ? &movers_[static_cast<std::size_t>(wanted.b)] : nullptr;
         Line line(movers_[wanted.a], b, wanted.targets, found[i]);
         line.run(times_, samples_[wanted.a],
-                 wanted.b >= 0 ? &samples_[static_cast<std::size_t>(wanted.b)] : nullptr);
+                 wanted.b >= 0 ? &samples_[static_cast<std::size_t>(wanted.b)] : nullptr, start,
+                 end, last);
       });
       window.clear();
       for (const std::vector<AspectEvent>& f : found)
@@ -351,12 +363,18 @@ class Search {
     std::vector<Target> targets;
   };
 
-  // Every mover's samples at the window's moments: from start at the common step, and end.
+  // Every mover's samples at the window's moments: the moments of the grid at the common step
+  // (detail::ScanGrid) from the last at or before start to the first at or after end, so that
+  // every search brackets an aspect between the same two samples whatever its bounds.
   void sample(double start, double end) {
-    const auto n = static_cast<std::size_t>(std::ceil((end - start) / step_));
-    times_.resize(n + 1);
-    for (std::size_t k = 0; k < n; ++k) times_[k] = start + static_cast<double>(k) * step_;
-    times_[n] = end;
+    const detail::ScanGrid grid(step_);
+    double n = grid.last_at_or_before(start);
+    times_.clear();
+    times_.push_back(std::min(grid.at(n), start));
+    while (times_.back() < end) {
+      n += 1.0;
+      times_.push_back(std::max(grid.at(n), std::nextafter(times_.back(), HUGE_VAL)));
+    }
     samples_.resize(movers_.size());
     share(movers_.size(), threads_, [&](std::size_t i) {
       samples_[i].resize(times_.size());

@@ -1,6 +1,9 @@
 // Events over a span of time: sign ingresses, stations, the Moon's node crossings and phases.
 //
-// Each body is sampled at a fixed step.  Between two samples a quantity that changes sign (the
+// Each body is sampled at a fixed step, at moments anchored to a fixed epoch (detail::ScanGrid),
+// not to the search's start: every search brackets an event between the same two samples and
+// refines it the same way, so its time does not depend on the search's bounds or on how the span
+// is split among threads.  Between two samples a quantity that changes sign (the
 // motion in longitude, the Moon's latitude) or crosses a multiple of a grid (the longitude at
 // 30 degrees, the Moon's elongation from the Sun at 90 degrees) is bisected to one second.  The
 // steps (kScanSteps in events.hpp) are chosen so that no two events of one kind of a body fall
@@ -53,9 +56,9 @@ constexpr double kSecond = 1.0 / 86400.0;
 // The bisection stops when the bracket is this narrow; the event is its middle.
 constexpr double kResolution = kSecond;
 using detail::kSegmentMargin;
-// The range is searched a window of this many days at a time, each window on its own from its
-// start (so windows may be searched on many threads), and each window's events are sorted and
-// passed on before the next.
+// The range is searched a window at a time, the windows cut at multiples of this many days from
+// the grid's epoch (detail::ScanGrid), each window on its own (so windows may be searched on many
+// threads), and each window's events are sorted and passed on before the next.
 constexpr double kWindow = 366.0;
 // The half-width of the speed's difference for the bodies without stations, days.
 constexpr double kSpeedHalfWidth = 0.5;
@@ -162,17 +165,26 @@ class BodyScan {
     if (!(scan_.half_width > 0.0)) scan_.half_width = kSpeedHalfWidth;
   }
 
-  // Appends the events from `from` to `to` to the output, in order of time.
-  void run(double from, double to) {
-    double a = from;
+  // Appends the events from `from` (included) to `to` (excluded; included when `last`) to the
+  // output, in order of time.  The body is sampled on its grid (detail::ScanGrid), from the
+  // last grid moment at or before `from` to the first at or after `to`, so each event is found
+  // from the same two samples by every search that contains it, and is kept by the one window
+  // whose span holds its time.
+  void run(double from, double to, bool last) {
+    keep_from_ = from;
+    keep_to_ = to;
+    keep_last_ = last;
+    const detail::ScanGrid grid(scan_.step);
+    double k = grid.last_at_or_before(from);
+    double a = std::min(grid.at(k), from);
     double lon_a = longitude(a);
     double motion_a = has_stations(body_) ? motion(a) : 0.0;
     MoonSample moon_a = body_ == Body::Moon ? moon(a) : MoonSample{};
-    for (std::size_t k = 1; a < to; ++k) {
+    while (a < to) {
       // Far from the present a step may be below a Julian day's resolution: the sample then
       // moves on to the next representable day.
-      const double b = std::min(
-          std::max(from + static_cast<double>(k) * scan_.step, std::nextafter(a, HUGE_VAL)), to);
+      k += 1.0;
+      const double b = std::max(grid.at(k), std::nextafter(a, HUGE_VAL));
       const double lon_b = longitude(b);
       if (has_stations(body_)) {
         const double motion_b = motion(b);
@@ -290,7 +302,13 @@ class BodyScan {
     }
   }
 
+  // Whether an event at t belongs to the span being searched.
+  bool kept(double t) const {
+    return t >= keep_from_ && (t < keep_to_ || (keep_last_ && t <= keep_to_));
+  }
+
   void add_ingress(double t, double edge, bool retrograde) {
+    if (!kept(t)) return;
     Event e = make(t, EventKind::Ingress, longitude(t));
     const int edge_sign = static_cast<int>(std::lround(circle(edge) / 30.0)) % 12;
     e.sign = retrograde ? (edge_sign + 11) % 12 : edge_sign;
@@ -329,13 +347,18 @@ class BodyScan {
     return e;
   }
 
-  void add(double t, EventKind kind, double lon) { out_.push_back(make(t, kind, lon)); }
+  void add(double t, EventKind kind, double lon) {
+    if (kept(t)) out_.push_back(make(t, kind, lon));
+  }
 
   Body body_;
   const Options& options_;
   detail::EventScan scan_;
   const std::vector<double>& edges_;
   std::vector<Event>& out_;
+  double keep_from_ = 0.0;
+  double keep_to_ = 0.0;
+  bool keep_last_ = false;
 };
 
 bool wanted(Body body, const Options& options) {
@@ -350,10 +373,10 @@ bool earlier(const Event& x, const Event& y) {
   return static_cast<int>(x.kind) < static_cast<int>(y.kind);
 }
 
-// The end of the window that starts at `start`: kWindow days on, and at least one representable
-// day further where a window is below the days' resolution; never past `to`.
+// The end of the window that starts at `start`: the next cut of the windows' grid, and at least
+// one representable day further where a window is below the days' resolution; never past `to`.
 double window_end(double start, double to) {
-  return std::min(std::max(start + kWindow, std::nextafter(start, HUGE_VAL)), to);
+  return std::min(detail::ScanGrid(kWindow).next_after(start), to);
 }
 
 // The scans of every wanted body, and the events of one window at a time.
@@ -371,19 +394,20 @@ class Scans {
 
   std::size_t bodies() const { return scans_.size(); }
 
-  // The events from `start` to `end` (TT), in order of time; valid until the next call.
-  std::vector<Event>& run(double start, double end) {
+  // The events from `start` to `end` (TT; `end` included when `last`), in order of time; valid
+  // until the next call.
+  std::vector<Event>& run(double start, double end, bool last) {
     events_.clear();
-    for (BodyScan& scan : scans_) scan.run(start, end);
+    for (BodyScan& scan : scans_) scan.run(start, end, last);
     std::sort(events_.begin(), events_.end(), earlier);
     return events_;
   }
 
   // The events of the i-th wanted body alone from `start` to `end`, in the order its scan
   // finds them.
-  std::vector<Event> run_one(std::size_t i, double start, double end) {
+  std::vector<Event> run_one(std::size_t i, double start, double end, bool last) {
     events_.clear();
-    scans_[i].run(start, end);
+    scans_[i].run(start, end, last);
     return std::move(events_);
   }
 
@@ -398,13 +422,13 @@ void search_alone(double from, double to, const Options& options, const EventSin
   Scans scans(options, step_scale);
   for (double start = from; start < to;) {
     const double end = window_end(start, to);
-    for (const Event& e : scans.run(start, end)) sink(e);
+    for (const Event& e : scans.run(start, end, !(end < to))) sink(e);
     start = end;
   }
 }
 
 // A range searched on several threads.  The work is one body's scan through one window: each
-// window is searched on its own from its start, and each body's scan on its own, exactly as
+// window is searched on its own, on the bodies' grids, and each body's scan on its own, exactly as
 // one thread searches them, so the events are the same; a window's events are put together in
 // the order of the bodies and sorted as one thread sorts them.  The calling thread hands them
 // to the sink window by window in order of time, while the workers run at most two windows
@@ -424,7 +448,7 @@ class WindowSearch {
 
   void run() {
     // No more workers than there are windows to search (a few hundred at most at a time).
-    const double windows = std::ceil((to_ - next_start_) / kWindow);
+    const double windows = std::ceil((to_ - next_start_) / kWindow) + 1.0;
     const auto wanted_workers =
         static_cast<unsigned>(std::min({static_cast<double>(threads_), windows, 1024.0}));
     std::vector<std::thread> workers;
@@ -501,7 +525,7 @@ class WindowSearch {
             ++next_window_;
           }
         }
-        std::vector<Event> events = scans.run_one(body, start, end);
+        std::vector<Event> events = scans.run_one(body, start, end, !(end < to_));
         {
           const std::lock_guard<std::mutex> lock(mutex_);
           Window& w = windows_[index];

@@ -4,6 +4,7 @@
 #define ASTREKON_EVENTS_EVENTS_HPP
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "astrekon/angles.hpp"
@@ -50,6 +51,39 @@ inline constexpr ScanStepRow kScanSteps[] = {
 
 // The scan used for a body (its row of kScanSteps).
 EventScan event_scan(Body body);
+
+// The moments a scan samples: kGridEpoch + k step for whole k.  The grid is anchored to a fixed
+// epoch, not to the start of a search, so that every search of a body samples the same moments
+// and brackets an event between the same two of them, and so finds it at the same time whatever
+// its bounds and however its span is split on threads.  The searches' windows are cut on such a
+// grid too (at a step of their own).
+inline constexpr double kGridEpoch = 2451545.0;  // J2000.0, JD (TT)
+
+class ScanGrid {
+ public:
+  explicit ScanGrid(double step) : step_(step) {}
+
+  // The grid moment k, Julian day (TT).
+  double at(double k) const { return kGridEpoch + k * step_; }
+
+  // The number of the last grid moment at or before jd.  Where the days are coarser than the
+  // step (beyond about 2^36 days) at() of it may lie past jd: callers start at the earlier of
+  // the two.
+  double last_at_or_before(double jd) const {
+    double k = std::floor((jd - kGridEpoch) / step_);
+    if (at(k) > jd && k - 1.0 < k) k -= 1.0;
+    return k;
+  }
+
+  // The first grid moment after jd, or the next representable day where the days are coarser
+  // than the step, so that a scan always moves on.
+  double next_after(double jd) const {
+    return std::max(at(last_at_or_before(jd) + 1.0), std::nextafter(jd, HUGE_VAL));
+  }
+
+ private:
+  double step_;
+};
 
 // The edges of the segments of a body's corrections in the ephemeris, as Julian days (TT),
 // ascending: no motion may be taken across one without taking off its step.

@@ -1,0 +1,383 @@
+// The astrekon tool's subcommands and options: the one table that the parser, --help, "did you
+// mean", the manual page, the manual's pages and the shell completions all read.  Long because
+// it is a table: one row an option, with its help and its handler.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli_parse.hpp"
+#include "cli_parse_state.hpp"
+
+namespace astrekon::cli {
+namespace {
+
+// The subcommands, the implicit one first.  The usage and the description are the help's.
+constexpr CommandRow kCommands[] = {
+    {Command::Positions, "positions", true,
+     "[OPTIONS] [WHEN]\n[OPTIONS] --from WHEN --to WHEN [--step STEP]",
+     "positions of the bodies at a moment or over a range of moments",
+     "Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde),"
+     "\ndeclinations and speeds (degrees a day) of the Sun, the Moon, Mercury to Pluto, Chiron, "
+     "Ceres,\nPallas, Juno and Vesta, and in CSV and JSON their ecliptic latitudes, distances "
+     "and right\nascensions; the Moon's node; the nutation.\n"},
+    {Command::Events, "events", false, "[OPTIONS] --from WHEN --to WHEN",
+     "sign ingresses, stations, the Moon's node crossings and phases over a range",
+     "events lists the sign ingresses (offset included) of every body, the stations of Mercury "
+     "to\nPluto, Chiron and the asteroids, and the Moon's node crossings and phases, in order of "
+     "time, to\nthe minute (table, CSV or JSON; at most 1000 years).\n"
+     "  astrekon events --from 2024-01-01 --to 2024-12-31 --bodies sun,moon,mercury\n"},
+    {Command::Graph, "graph", false,
+     "[OPTIONS] --from WHEN --to WHEN [--modulus 360|90|45|30] -o FILE.svg",
+     "the graphic ephemeris of a range as SVG",
+     "graph writes the graphic ephemeris as SVG: each body's longitude modulo 360 (the signs), "
+     "90, 45\nor 30 degrees against time, retrograde stretches dashed and thick.  Without "
+     "--bodies it draws\nthe Sun and Mercury to Pluto.  At most 50 years.\n"
+     "  astrekon graph --from 2024-01-01 --to 2025-01-01 --modulus 90 -o 2024.svg\n"},
+    {Command::Aspects, "aspects", false,
+     "[OPTIONS] [WHEN] [--at LAT,LON] [--aspects SET] [--orb ORBS]",
+     "the aspects of a chart: every pair of bodies (and angles) within an orb",
+     "aspects lists every pair of bodies within an orb of an aspect at a moment: the aspect, the "
+     "angle\nbetween them, the orb and whether it is applying or separating.  With --at the "
+     "Ascendant and the\nMidheaven take part.  Default orbs: conjunction and opposition 8 "
+     "degrees (10 with the Sun or\nthe Moon), trine and square 7 (8), sextile 5 (6), quincunx "
+     "3, the other minor aspects 2.\n"
+     "  astrekon aspects 2024-03-20T03:06 --at 52.52,13.405 --aspects all --orb square=6\n"},
+    {Command::Transits, "transits", false,
+     "[OPTIONS] --natal WHEN [--at LAT,LON] --from WHEN --to WHEN [--aspects SET]",
+     "the exact aspects of moving bodies to a natal chart over a range",
+     "transits lists the moments a moving body (--bodies; default the Sun and Mercury to "
+     "Pluto)\nforms an aspect exactly with a body of the natal chart (the Sun to Pluto) or, "
+     "with --at, its\nAscendant or Midheaven: every pass, those around a station marked (R) "
+     "when made retrograde.\nAt most 1000 years.\n"
+     "  astrekon transits --natal 1990-05-17T14:30 --from 2024-01-01 --to 2025-01-01 "
+     "--bodies jupiter,saturn\n"},
+    {Command::Return, "return", false, "[OPTIONS] --natal WHEN --body BODY --from WHEN --to WHEN",
+     "the moments a body comes back to its natal longitude",
+     "return lists the moments a body (--body sun, moon, ...) comes back to its longitude at "
+     "the\nnatal moment, every pass; with --at the return chart's Ascendant and Midheaven at "
+     "that place.\nAt most 1000 years.\n"
+     "  astrekon return --natal 1990-05-17T14:30 --body sun --from 2024-01-01 --to 2026-01-01\n"},
+    {Command::Chart, "chart", false,
+     "[OPTIONS] [WHEN] [--at LAT,LON] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
+     "the wheel of a chart as SVG, with a second moment's bodies around it",
+     "chart draws the wheel of a moment as SVG: the zodiac with its signs and degrees, with --at "
+     "the\nhouses and the four angles, each body at its longitude with its degree, minute and "
+     "retrograde\nmark, and the aspects between the bodies (--aspects, --orb) in colour.  "
+     "--transits adds the\nbodies of another moment in a ring outside and their aspects to the "
+     "chart's.\n"
+     "  astrekon chart 1987-06-14T14:30 --tz Europe/Berlin --at 52.52N,13.405E -o chart.svg\n"},
+    {Command::Help, "help", false, "[SUBCOMMAND]", "the help of the tool or of one subcommand",
+     "help shows this text, or given a subcommand's name the help of that subcommand.\n"
+     "  astrekon help events\n"},
+};
+
+// One of three keywords, in any case: the value of the first, second or third name.
+template <typename T>
+T keyword(std::string_view v, const char* what, const std::string_view (&names)[3],
+          const T (&values)[3]) {
+  const std::string name = lower(v);
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (name == names[i]) return values[i];
+  }
+  throw UsageError("unknown " + std::string(what) + " " + quoted(v) + " (" + std::string(names[0]) +
+                   ", " + std::string(names[1]) + " or " + std::string(names[2]) + ")");
+}
+
+constexpr std::string_view kFormatNames[3] = {"table", "csv", "json"};
+constexpr Format kFormats[3] = {Format::Table, Format::Csv, Format::Json};
+constexpr std::string_view kPrecisionNames[3] = {"minutes", "seconds", "decimal"};
+constexpr Precision kPrecisions[3] = {Precision::Minutes, Precision::Seconds, Precision::Decimal};
+
+void set_format(ParseState& s, std::string_view v) {
+  s.format_given = true;
+  s.c.format = keyword(v, "format", kFormatNames, kFormats);
+}
+
+void set_precision(ParseState& s, std::string_view v) {
+  s.c.precision = keyword(v, "precision", kPrecisionNames, kPrecisions);
+}
+
+// --offset: a shift of the zodiac, one turn at most either way (a larger one only loses the
+// longitudes' precision, to 1/16 degree from about 8.5e5).
+void set_offset(ParseState& s, std::string_view v) {
+  const double offset = parse_number(v, "--offset");
+  if (std::fabs(offset) > kMaxOffsetDegrees) {
+    throw UsageError("invalid --offset " + quoted(v) + ": at most 360 degrees either way");
+  }
+  s.c.options.offset = static_cast<float>(offset);
+  s.c.offset_text = std::string(v);
+}
+
+// The names --houses and --sidereal take, for their messages and their completions.
+constexpr std::string_view kSystemNames =
+    "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus";
+constexpr std::string_view kAyanamsaNames = "lahiri fagan-bradley raman krishnamurti";
+
+astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
+  const std::optional<astrekon::HouseSystem> system = astrekon::house_system_named(v);
+  if (!system) {
+    throw UsageError("unknown house system " + quoted(v) + " for " + what + " (one of " +
+                     std::string(kSystemNames) + ")");
+  }
+  return *system;
+}
+
+void set_sidereal(ParseState& s, std::string_view v) {
+  const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(v);
+  if (!a) {
+    throw UsageError("unknown ayanamsa " + quoted(v) + " for --sidereal (one of " +
+                     std::string(kAyanamsaNames) + ")");
+  }
+  s.c.sidereal = *a;
+}
+
+void set_fold(ParseState& s, std::string_view v) {
+  if (v == "before") {
+    s.c.fold.fold = Fold::Before;
+  } else if (v == "after") {
+    s.c.fold.fold = Fold::After;
+  } else {
+    throw UsageError("invalid --fold " + quoted(v) + ": before or after");
+  }
+}
+
+void set_dst(ParseState& s, std::string_view v) {
+  if (v == "yes") {
+    s.c.fold.dst = true;
+  } else if (v == "no") {
+    s.c.fold.dst = false;
+  } else {
+    throw UsageError("invalid --dst " + quoted(v) + ": yes or no");
+  }
+}
+
+// --delta-t: TT - UT, a day at most either way (values from the historical record stay far
+// below that; a far larger one carried the moment beyond what the series give).
+void set_delta_t(ParseState& s, std::string_view v) {
+  const double seconds = parse_number(v, "--delta-t");
+  if (std::fabs(seconds) > kMaxDeltaTSeconds) {
+    throw UsageError("invalid --delta-t " + quoted(v) +
+                     ": at most 86400 seconds (one day) either way");
+  }
+  s.c.delta_t = seconds;
+}
+
+void set_threads(ParseState& s, std::string_view v) {
+  const double n = parse_number(v, "--threads");
+  if (n != std::floor(n) || n < 1.0 || n > 256.0) {
+    throw UsageError("invalid --threads " + quoted(v) + ": a whole number 1..256");
+  }
+  s.c.threads = static_cast<unsigned>(n);
+}
+
+constexpr Commands kPositions = only(Command::Positions);
+constexpr Commands kGraph = only(Command::Graph);
+constexpr Commands kChart = only(Command::Chart);
+constexpr Commands kAspectCommands =
+    only(Command::Aspects) | only(Command::Transits) | only(Command::Return);
+
+// The options, in the order of the help.  To add one: a row here, and its effect.  The row
+// gives the name (and a short name or empty), the value's placeholder (empty for a flag), the
+// subcommands that take it, the help as its lines are shown (the example goes after the last
+// line when that line is short, else on a line of its own), an example, a handler that checks
+// the value (throwing UsageError) and records it in the ParseState, usually in a new field of
+// Config, and optionally the values shell completion offers.  Checks across options go into
+// finish() below.  The walk in parse_arguments, --help, "did you mean", the manual page and
+// the bash, zsh and fish completions (cli_docs.cpp, written at build time) all read this table.
+constexpr OptionRow kOptions[] = {
+    {"--jd", "", "JD", kPositions, "the moment as a Julian day (UT)", "astrekon --jd 2451545.0",
+     [](ParseState& s, std::string_view v) { s.jd_text = v; }},
+    {"--tt", "", "", kComputing, "the times given are TT, not UT", "astrekon --tt 2000-01-01T12:00",
+     [](ParseState& s, std::string_view) { s.c.tt = true; }},
+    {"--delta-t", "", "SECONDS", kComputing, "Delta T instead of the model",
+     "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
+    {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
+     "astrekon --offset -24.1 2024-03-20", set_offset},
+    {"--sidereal", "", "NAME", kPositions | kChart,
+     "a sidereal zodiac: the ayanamsa (lahiri, fagan-bradley, raman,\nkrishnamurti) of each "
+     "moment subtracted from every longitude",
+     "astrekon --sidereal lahiri 2024-03-20", set_sidereal, kAyanamsaNames},
+    {"--houses", "", "SYSTEM", kPositions | kChart,
+     "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
+     "porphyry, alcabitius, equal, whole-sign or morinus",
+     "astrekon --at 40.71N,74.01W --houses whole-sign 2024-03-20",
+     [](ParseState& s, std::string_view v) {
+       s.c.houses = parse_house_system(v, "--houses");
+       s.houses_given = true;
+     },
+     kSystemNames},
+    {"--houses-fallback", "", "SYSTEM", kPositions | kChart,
+     "the system to use where the house system has no answer (Placidus\nand Koch inside the "
+     "polar circles), named in the output",
+     "astrekon --at 69.65N,18.96E --houses-fallback porphyry 2024-03-20",
+     [](ParseState& s, std::string_view v) {
+       s.c.houses_fallback = parse_house_system(v, "--houses-fallback");
+     },
+     kSystemNames},
+    {"--tz", "", "ZONE", kComputing,
+     "the times given are local times in this zone (an IANA name such as\nEurope/Berlin, with "
+     "its historical rules; local: the TZ variable's zone, else\nthe system's); the zone may "
+     "also follow the time",
+     "astrekon --tz Europe/Berlin 1987-06-14T14:30",
+     [](ParseState& s, std::string_view v) {
+       if (v.empty()) throw UsageError("invalid --tz '': an empty zone name");
+       s.c.zone = std::string(v);
+     }},
+    {"--fold", "", "WHICH", kComputing,
+     "a local time that a change of offset skips or gives twice: read it\nwith the offset "
+     "before or after the change",
+     "astrekon --tz Europe/Berlin --fold before 2024-10-27T02:30", set_fold, "before after"},
+    {"--dst", "", "YES|NO", kComputing,
+     "such a local time read as daylight saving time (yes) or standard\ntime (no)",
+     "astrekon --tz Europe/Berlin --dst no 2024-10-27T02:30", set_dst, "yes no"},
+    {"--bodies", "", "LIST", kComputing,
+     "the bodies to show, comma-separated (sun, moon, mercury, venus, mars,\njupiter, saturn, "
+     "uranus, neptune, pluto, chiron, ceres, pallas, juno,\nvesta, all)",
+     "astrekon --bodies sun,moon,mars",
+     [](ParseState& s, std::string_view v) {
+       s.c.options.bodies = parse_bodies(v);
+       s.c.bodies_given = true;
+     },
+     "@bodies"},
+    {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
+     "astrekon --true-node 2024-03-20",
+     [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
+    {"--format", "", "FORMAT", kPositions | only(Command::Events) | kAspectCommands,
+     "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
+     "array for a range)",
+     "astrekon --format json 2024-03-20", set_format, "table csv json"},
+    {"--precision", "", "PRECISION", kPositions | only(Command::Events),
+     "positions to the minute (minutes, the default), the second (seconds)\nor in decimal "
+     "degrees within the sign (decimal), always truncated",
+     "astrekon --precision seconds 2024-03-20", set_precision, "minutes seconds decimal"},
+    {"--ascii", "", "", kPositions | only(Command::Events),
+     "d and deg for the degree sign, dT for Delta T (tables are ASCII\nwithout it too when the "
+     "locale's character set is not UTF-8)",
+     "astrekon --ascii 2024-03-20", [](ParseState& s, std::string_view) { s.c.ascii = true; }},
+    {"--from", "", "WHEN", kComputing, "first moment of a range",
+     "astrekon --from 2024-01-01 --to 2024-12-31",
+     [](ParseState& s, std::string_view v) {
+       s.c.from = checked_julian_day(parse_when(v, "--from"), v, "--from");
+       s.from_text = v;
+     }},
+    {"--to", "", "WHEN", kComputing, "last moment of a range (included)",
+     "astrekon --from 2024-01-01 --to 2024-01-02 --step 6h",
+     [](ParseState& s, std::string_view v) {
+       s.c.to = checked_julian_day(parse_when(v, "--to"), v, "--to");
+       s.to_text = v;
+     }},
+    {"--step", "", "STEP", kPositions, "step of a range: a number and s, m, h, d or w (default 1d)",
+     "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
+     [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
+    {"--batch", "", "", kPositions,
+     "one moment a line from standard input (a date-time or --jd JD; blank\nlines and # "
+     "comments skipped), one result a line; also the moment -",
+     "astrekon --batch --format json < moments.txt",
+     [](ParseState& s, std::string_view) { s.c.batch = true; }},
+    {"--keep-going", "", "", kPositions,
+     "with --batch: a bad line is reported and skipped, not the end of the run\n(the exit "
+     "status is 2 all the same)",
+     "astrekon --batch --keep-going < moments.txt",
+     [](ParseState& s, std::string_view) { s.c.keep_going = true; }},
+    {"--any-epoch", "", "", kComputing,
+     "compute moments beyond the years the positions are good for too,\nevery body marked as "
+     "extrapolated",
+     "astrekon --any-epoch -9000-01-01",
+     [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
+    {"--no-speed", "", "", kPositions,
+     "leave out the speeds (a moment alone takes about three more computations of\nthe bodies "
+     "for them, a daily range a third of one a row)",
+     "astrekon --no-speed --from 1900-01-01 --to 2000-01-01 --format csv",
+     [](ParseState& s, std::string_view) { s.c.speed = false; }},
+    {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
+     "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
+     [](ParseState& s, std::string_view) { s.c.force = true; }},
+    {"--threads", "", "N", kComputing,
+     "compute a range or search events on N threads (default: the machine's cores)",
+     "astrekon --threads 4 --from 1900-01-01 --to 2100-01-01", set_threads},
+    {"--amend-ceres", "", "", kComputing,
+     "Ceres's longitude fit of 1912-05 to 1916-07 with the time scale 0.009947\ninstead of the "
+     "0.09947 as written: under 2 arcminutes off there instead of\nup to 63 (measured against a "
+     "JPL-based ephemeris)",
+     "astrekon --amend-ceres 1914-06-28",
+     [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
+    {"--as-written", "", "", kComputing,
+     "the written tables alone, bit for bit what the C functions give, instead of\nthe refitted "
+     "ephemeris (the default, fitted to a JPL-based ephemeris over\n1800-2400); Chiron and the "
+     "asteroids are then fitted over 1900-2000 only",
+     "astrekon --as-written 1950-01-01",
+     [](ParseState& s, std::string_view) {
+       s.c.options.ephemeris = astrekon::Ephemeris::AsWritten;
+     }},
+    {"--modulus", "", "DEG", kGraph,
+     "graph: the longitude axis, 360 (default), 90, 45 or 30 degrees",
+     "astrekon graph --modulus 30 ...",
+     [](ParseState& s, std::string_view v) { s.modulus_text = v; }, "360 90 45 30"},
+    {"--output", "-o", "FILE", kGraph | kChart,
+     "graph, chart: the SVG file (- for standard output), written whole or not at\nall",
+     "astrekon graph -o 2024.svg ...", [](ParseState& s, std::string_view v) { s.output_text = v; },
+     "@file"},
+    {"--aspects", "", "[SET]",
+     only(Command::Events) | only(Command::Aspects) | only(Command::Transits) | kChart,
+     "the aspects: major (the default: conjunction, sextile, square, trine,\nopposition), all, "
+     "or a list of names (also semisextile, semisquare,\nsesquiquadrate, quincunx, quintile, "
+     "biquintile); events lists exact aspects\nbetween the bodies only with it",
+     "astrekon events --aspects --from 2024-01-01 --to 2024-02-01",
+     [](ParseState& s, std::string_view v) {
+       s.c.aspects = v.empty() ? astrekon::AspectSet::major() : parse_aspects(v);
+     }},
+    {"--orb", "", "ORBS", only(Command::Aspects) | kChart,
+     "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
+     "astrekon aspects --orb 6,sextile=4 2024-03-20",
+     [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
+    {"--at", "", "LAT,LON", kPositions | kAspectCommands | kChart,
+     "a place (52.52N,13.405E or signed degrees, north and east positive): its\nsidereal time, "
+     "angles, houses and each body's house; for aspects, transits\nand return the Ascendant "
+     "and Midheaven take part",
+     "astrekon --at 52.52N,13.405E 1987-06-14T14:30+02:00",
+     [](ParseState& s, std::string_view v) { s.c.place = parse_place(v); }},
+    {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return),
+     "transits, return: the natal moment", "astrekon return --natal 1990-05-17T14:30 ...",
+     [](ParseState& s, std::string_view v) {
+       s.c.natal = checked_julian_day(parse_when(v, "--natal"), v, "--natal");
+       s.natal_text = v;
+     }},
+    {"--body", "", "BODY", only(Command::Return), "return: the returning body (sun, moon, ...)",
+     "astrekon return --body moon ...",
+     [](ParseState& s, std::string_view v) {
+       const std::optional<astrekon::Body> body = astrekon::body_named(v);
+       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body");
+       s.c.body = *body;
+     }},
+    {"--transits", "", "WHEN", kChart,
+     "chart: the moment whose bodies stand in a ring outside the chart's",
+     "astrekon chart 1990-05-17T14:30 --transits 2024-03-20 -o transits.svg",
+     [](ParseState& s, std::string_view v) { s.transits_text = v; }},
+    {"--help", "-h", "", kComputing, "this text", "astrekon --help",
+     [](ParseState& s, std::string_view) { s.c.help = true; }},
+    {"--version", "", "", kComputing, "the version", "astrekon --version",
+     [](ParseState& s, std::string_view) { s.c.version = true; }},
+};
+
+}  // namespace
+
+Table<CommandRow> command_table() {
+  return {kCommands, sizeof kCommands / sizeof kCommands[0]};
+}
+
+Table<OptionRow> option_table() {
+  return {kOptions, sizeof kOptions / sizeof kOptions[0]};
+}
+
+const CommandRow& command_row(Command command) {
+  for (const CommandRow& row : kCommands) {
+    if (row.command == command) return row;
+  }
+  return kCommands[0];
+}
+
+}  // namespace astrekon::cli

@@ -1,0 +1,84 @@
+#include "cli_row.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+#include "astrekon/speed.hpp"
+
+namespace astrekon::cli {
+namespace {
+
+double delta_t_for(const Config& c, double jd) {
+  return c.delta_t ? *c.delta_t : astrekon::delta_t_at(jd);
+}
+
+}  // namespace
+
+Row make_row(const Config& c, double jd) {
+  Row r;
+  r.jd = jd;
+  if (c.tt) {
+    r.jd_tt = jd;
+    r.jd_ut = jd - astrekon::delta_t_at(jd) / 86400.0;
+  } else {
+    r.delta_t = delta_t_for(c, jd);
+    r.jd_tt = astrekon::tt_of_ut(jd, *r.delta_t);
+    r.jd_ut = jd;
+  }
+  if (c.sidereal) r.ayanamsa = astrekon::true_ayanamsa(*c.sidereal, r.jd_tt);
+  if (!c.zone.empty()) r.local = local_time_at(r.jd_ut, c.zone);
+  return r;
+}
+
+// The options of a row's moment: with --sidereal, its ayanamsa is the offset.
+astrekon::Options options_for(const Config& c, const Row& r) {
+  astrekon::Options options = c.options;
+  if (r.ayanamsa) options.offset = static_cast<float>(-*r.ayanamsa);
+  return options;
+}
+
+// The chart of a row's moment with --at, in the zodiac of its bodies.
+void add_chart(const Config& c, Row& r) {
+  if (!c.place) return;
+  astrekon::ChartOptions options;
+  options.system = c.houses;
+  options.fallback = c.houses_fallback;
+  options.offset = static_cast<double>(options_for(c, r).offset);
+  r.chart = astrekon::compute_chart(r.jd_ut, r.jd_tt, *c.place, options);
+}
+
+// A chart whose houses have no answer, as the one-line message of a bad command line.
+void check_chart(const Config& c, const Row& r) {
+  if (!r.chart || r.chart->status == astrekon::ChartStatus::Ok) return;
+  if (r.chart->status == astrekon::ChartStatus::InvalidArguments) {
+    throw UsageError(
+        "no chart for this moment: the obliquity of the ecliptic is beyond its model's span");
+  }
+  const std::string lat = std::to_string(c.place->latitude);
+  throw UsageError(std::string(astrekon::name(c.houses)) + " houses have no answer at latitude " +
+                   lat.substr(0, lat.find('.') + 3) +
+                   ": give --houses-fallback porphyry or another --houses");
+}
+
+void add_speeds(Row& r, const Config& c, const astrekon::Speeds* given) {
+  astrekon::Speeds speeds{};
+  if (c.speed && given != nullptr) {
+    speeds = *given;
+  } else if (c.speed && c.tt) {
+    astrekon::longitude_speeds(r.jd_tt, c.options, speeds);  // each longitude_speed
+  } else if (c.speed) {
+    astrekon::longitude_speeds_ut(r.jd, c.delta_t ? *c.delta_t : std::nan(""), c.options, speeds);
+  }
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    if (!c.speed) {
+      r.speed[slot] = std::numeric_limits<double>::quiet_NaN();  // not asked for: null
+    } else if (r.positions.slots[slot].computed) {
+      r.speed[slot] = speeds[slot];
+    }
+  }
+}
+
+}  // namespace astrekon::cli
