@@ -87,6 +87,11 @@ void put_fixed(std::string& out, double x, int decimals) {
     put_scaled(out, std::signbit(x), n, decimals);  // printf writes -0.00 for -0.001 too
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  // The WebAssembly C++ library has no to_chars for a double with a precision; its printf
+  // converts exactly too, in the C locale it always has.
+  out += printed("%.*f", decimals, x);
+#else
   char buffer[400];  // the widest double, 1.8e308, has 309 digits before the point
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
@@ -95,6 +100,7 @@ void put_fixed(std::string& out, double x, int decimals) {
   } else {
     out += printed("%.*f", decimals, x);  // more digits than the buffer holds
   }
+#endif
 }
 
 std::string fixed_text(double x, int decimals) {
@@ -131,6 +137,9 @@ void put_general(std::string& out, double x, int digits) {
       }
     }
   }
+#if defined(__EMSCRIPTEN__)
+  out += printed("%.*g", digits, x);
+#else
   char buffer[64];
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, digits);
@@ -139,6 +148,7 @@ void put_general(std::string& out, double x, int digits) {
   } else {
     out += printed("%.*g", digits, x);
   }
+#endif
 }
 
 std::string general_text(double x, int digits) {

@@ -29,6 +29,8 @@ let stderr = [];
 const { factory, settings } = await loadCore();
 const core = await factory({
   ...settings,
+  // The tool's exit status is the call's result, never the host process's.
+  quit: (status, toThrow) => { throw toThrow; },
   print: (line) => stdout.push(line),
   printErr: (line) => stderr.push(line),
 });
@@ -183,6 +185,15 @@ export function positions(moment, options = {}) {
 /** The raw values of positions(): a Float64Array of 15 x 6 numbers (see positions). */
 export function positionValues(jdTt, asWritten = false) {
   return core.positions(jdTt, asWritten);
+}
+
+/**
+ * The raw values of a chart's houses: a Float64Array of status (0 ok, 1 no houses, 2 pole,
+ * 3 invalid), ARMC, obliquity, ascendant, midheaven, vertex, east point (degrees), then the
+ * twelve cusps (NaN where the chart has no value).
+ */
+export function chartValues(jdUt, jdTt, lat, lon, houses = 'placidus') {
+  return core.chart(jdUt, jdTt, lat, lon, houses);
 }
 
 /**
