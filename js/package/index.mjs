@@ -49,6 +49,14 @@ export function version() {
   return core.version();
 }
 
+/** The names of the house systems and of the ayanamsas, as the options take them. */
+export function houseSystems() {
+  return core.houseSystems();
+}
+export function ayanamsas() {
+  return core.ayanamsas();
+}
+
 /**
  * Runs the astrekon tool inside the module with the given arguments (as on its command line,
  * without the program's name) and returns its exit status and what it wrote.  Files it writes
@@ -207,7 +215,8 @@ export function chart(moment, place, options = {}) {
 
 /** The aspects among the bodies at a moment (with a place, the angles too): the tool's JSON. */
 export function aspects(moment, options = {}) {
-  return json(['aspects', ...momentArgs(moment), ...placeArgs(options.place), ...commonArgs(options)]);
+  const { houses, ...rest } = options;  // aspects take no house system
+  return json(['aspects', ...momentArgs(moment), ...placeArgs(options.place), ...commonArgs(rest)]);
 }
 
 // A span of time's options.

@@ -44,6 +44,22 @@ double tt_of_ut(double jd_ut) {
   return astrekon::tt_of_ut(jd_ut, std::nan(""));
 }
 
+// The names the tool takes for the house systems and the ayanamsas, in the library's order.
+val house_systems() {
+  val out = val::array();
+  for (int i = 0; i < astrekon::kHouseSystems; ++i) {
+    out.call<void>("push", std::string(astrekon::name(static_cast<astrekon::HouseSystem>(i))));
+  }
+  return out;
+}
+val ayanamsas() {
+  val out = val::array();
+  for (int i = 0; i < astrekon::kAyanamsas; ++i) {
+    out.call<void>("push", std::string(astrekon::name(static_cast<astrekon::Ayanamsa>(i))));
+  }
+  return out;
+}
+
 std::string version() {
   return std::string(astrekon::version());
 }
@@ -55,5 +71,7 @@ EMSCRIPTEN_BINDINGS(astrekon) {
   emscripten::function("chart", &chart);
   emscripten::function("deltaTAt", &delta_t_at);
   emscripten::function("ttOfUt", &tt_of_ut);
+  emscripten::function("houseSystems", &house_systems);
+  emscripten::function("ayanamsas", &ayanamsas);
   emscripten::function("version", &version);
 }
