@@ -20,6 +20,8 @@
 
 #if !defined(_WIN32)
 #include <langinfo.h>
+
+#include <csignal>
 #endif
 
 #include "astrekon/astrekon.hpp"
@@ -49,12 +51,24 @@ bool locale_is_utf8() {
 }
 
 // The exit status of a run whose output is written: 1, with a message, when some position
-// could not be computed and was shown as unavailable.
-int status_of(const astrekon::cli::Writer& w) {
-  if (w.unavailable().empty()) return 0;
-  std::fprintf(stderr, "astrekon: no position for %s: %s\n", w.unavailable().c_str(),
-               astrekon::cli::kUnavailableReason);
-  return 1;
+// could not be computed and was shown as unavailable, or some rows of a place were written
+// without houses (the system has no answer there at their moments).
+int status_of(const Config& c, const astrekon::cli::Writer& w) {
+  int status = 0;
+  if (!w.unavailable().empty()) {
+    std::fprintf(stderr, "astrekon: no position for %s: %s\n", w.unavailable().c_str(),
+                 astrekon::cli::kUnavailableReason);
+    status = 1;
+  }
+  if (w.houseless() > 0) {
+    std::fprintf(stderr,
+                 "astrekon: %s houses have no answer in %zu of %zu rows, the first at %s: they "
+                 "show none (give --houses-fallback porphyry or another --houses)\n",
+                 std::string(astrekon::name(c.houses)).c_str(), w.houseless(), w.rows(),
+                 w.first_houseless().c_str());
+    status = 1;
+  }
+  return status;
 }
 
 int run_single(const Config& c) {
@@ -67,7 +81,7 @@ int run_single(const Config& c) {
   astrekon::cli::Writer w(stdout, c, false);
   w.row(r);
   w.finish();
-  return status_of(w);
+  return status_of(c, w);
 }
 
 int run_range(const Config& c) {
@@ -75,7 +89,7 @@ int run_range(const Config& c) {
   astrekon::cli::Writer w(stdout, c, true);
   astrekon::cli::write_range(c, range, w);
   w.finish();
-  return status_of(w);
+  return status_of(c, w);
 }
 
 // --batch: the positions of one moment a line of standard input, each written and flushed as
@@ -131,7 +145,7 @@ int run_batch(const Config& c) {
     failed = true;
   }
   w.finish();
-  const int status = status_of(w);
+  const int status = status_of(c, w);
   return failed ? 2 : status;
 }
 
@@ -149,6 +163,11 @@ int flushed(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(_WIN32)
+  // A reader that goes away (| head) makes the next write fail with EPIPE, reported as any
+  // failed write is (a message, exit status 1), rather than ending the tool by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   std::vector<std::string_view> args(argv + 1, argv + argc);
   Config config;
   try {

@@ -1,11 +1,16 @@
 // astrekon_docs: writes the tool's manual page, its bash, zsh and fish completions and the list
 // of its option and subcommand names into a folder, each file whole or not at all.  Run by the
-// build; the files it writes are installed beside the tool.
+// build; the files it writes are installed beside the tool.  With --pages, writes the manual's
+// pages of the subcommands (commands/NAME.md and commands/index.md) under FOLDER instead.
 //   astrekon_docs FOLDER
+//   astrekon_docs --pages FOLDER
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli_docs.hpp"
+#include "cli_parse.hpp"
 
 namespace {
 
@@ -26,24 +31,35 @@ bool write_file(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: astrekon_docs FOLDER\n");
+  const bool pages = argc == 3 && std::string_view(argv[1]) == "--pages";
+  if (argc != 2 && !pages) {
+    std::fprintf(stderr, "usage: astrekon_docs [--pages] FOLDER\n");
     return 2;
   }
-  const std::string folder = argv[1];
-  const struct {
-    const char* name;
+  const std::string folder = argv[argc - 1];
+  struct File {
+    std::string name;
     std::string text;
-  } files[] = {
-      {"astrekon.1", astrekon::cli::manual_page()},
-      {"astrekon.bash", astrekon::cli::bash_completion()},
-      {"_astrekon", astrekon::cli::zsh_completion()},
-      {"astrekon.fish", astrekon::cli::fish_completion()},
-      {"names.txt", astrekon::cli::name_list()},
   };
-  for (const auto& file : files) {
+  std::vector<File> files;
+  if (pages) {
+    for (const astrekon::cli::CommandRow& c : astrekon::cli::command_table()) {
+      files.push_back({astrekon::cli::command_page_name(c), astrekon::cli::command_page(c)});
+    }
+    files.push_back({"commands/index.md", astrekon::cli::commands_index_page()});
+  } else {
+    files = {
+        {"astrekon.1", astrekon::cli::manual_page()},
+        {"astrekon.bash", astrekon::cli::bash_completion()},
+        {"_astrekon", astrekon::cli::zsh_completion()},
+        {"astrekon.fish", astrekon::cli::fish_completion()},
+        {"names.txt", astrekon::cli::name_list()},
+    };
+  }
+  for (const File& file : files) {
     if (!write_file(folder + "/" + file.name, file.text)) {
-      std::fprintf(stderr, "astrekon_docs: cannot write %s/%s\n", folder.c_str(), file.name);
+      std::fprintf(stderr, "astrekon_docs: cannot write %s/%s\n", folder.c_str(),
+                   file.name.c_str());
       return 1;
     }
   }

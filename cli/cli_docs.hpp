@@ -18,6 +18,14 @@ std::string fish_completion();
 // the help, the manual page and the completions.
 std::string name_list();
 
+struct CommandRow;
+// The manual's page of a subcommand in Markdown (its usage, description and options), the path
+// of that page within docs/ ("commands/events.md"), and the page listing every subcommand
+// (commands/index.md).
+std::string command_page(const CommandRow& c);
+std::string command_page_name(const CommandRow& c);
+std::string commands_index_page();
+
 }  // namespace astrekon::cli
 
 #endif

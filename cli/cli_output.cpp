@@ -419,6 +419,12 @@ void Writer::text(const Row& r, bool first, std::string& out, RowNotes& notes) c
       json_row(r, first, out, notes);
       break;
   }
+  ++notes.rows;
+  if (r.chart && r.chart->status != astrekon::ChartStatus::Ok) {
+    if (notes.houseless++ == 0) {
+      notes.first_houseless = iso_time(r.jd, ' ') + (config_.tt ? " TT" : " UT");
+    }
+  }
 }
 
 void Writer::write(const std::string& text, const RowNotes& notes) {
@@ -426,6 +432,9 @@ void Writer::write(const std::string& text, const RowNotes& notes) {
   marked_ = marked_ || notes.marked;
   extrapolated_ = extrapolated_ || notes.extrapolated;
   if (unavailable_.empty()) unavailable_ = notes.unavailable;
+  rows_ += notes.rows;
+  if (houseless_ == 0) first_houseless_ = notes.first_houseless;
+  houseless_ += notes.houseless;
   first_ = false;
 }
 

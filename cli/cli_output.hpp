@@ -96,6 +96,9 @@ struct RowNotes {
   bool marked = false;
   bool extrapolated = false;  // outside the years the tool stands behind (--any-epoch)
   std::string unavailable;
+  std::size_t rows = 0;
+  std::size_t houseless = 0;    // rows of a place whose houses have no answer there and then
+  std::string first_houseless;  // the first such row's moment: "2024-01-01 07:00:00 UT"
 };
 
 // Writes rows as they come, in constant memory: a header before the first row, a footer after
@@ -119,6 +122,10 @@ class Writer {
   // The first body and moment whose position could not be computed (NaN), shown as
   // unavailable: "Mars at 2024-01-01 00:00:00 UT"; empty when every position was.
   const std::string& unavailable() const { return unavailable_; }
+  // The rows written, and those among them of a place but without houses (the first's moment).
+  std::size_t rows() const { return rows_; }
+  std::size_t houseless() const { return houseless_; }
+  const std::string& first_houseless() const { return first_houseless_; }
 
  private:
   void table_single(const Row& r, RowNotes& notes) const;
@@ -140,6 +147,9 @@ class Writer {
   bool marked_ = false;        // a minor body outside its fitted range was shown
   bool extrapolated_ = false;  // a moment outside the trusted years was shown
   std::string unavailable_;
+  std::size_t rows_ = 0;
+  std::size_t houseless_ = 0;
+  std::string first_houseless_;
 };
 
 }  // namespace astrekon::cli

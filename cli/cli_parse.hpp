@@ -90,14 +90,9 @@ std::optional<std::string_view> closest_name(std::string_view typed,
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
 // The longest range of `events` and of `graph`, days (1000 and 50 Julian years).
 inline constexpr double kMaxEventDays = 365250.0;
-// The years the tool stands behind: within them the engine's apparent longitudes of the Sun,
-// the Moon and Mercury to Neptune stay within kTrustedDegrees of astronomy-engine's (Saturn's
-// 0.62 degree the largest; Pluto's series hold near the present only; docs/epoch-span.md,
-// from tools/peer_span/compare.js).  A moment outside them is refused
-// unless --any-epoch is given, and every body is then marked as extrapolated.
-inline constexpr int kFirstTrustedYear = 0;
-inline constexpr int kLastTrustedYear = 3999;
-inline constexpr double kTrustedDegrees = 1.0;
+// The years the tool stands behind are kFirstTrustedYear..kLastTrustedYear (ephemeris.hpp): a
+// moment outside them is refused unless --any-epoch is given, and every body is then marked as
+// extrapolated.
 
 // Whether a moment (Julian day, UT or TT) lies outside the years the tool stands behind.
 bool extrapolated(double jd);

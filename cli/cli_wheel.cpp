@@ -69,12 +69,34 @@ Ring ring_at(const Config& c, double jd) {
   return r;
 }
 
-// The index of a chart point among a ring's bodies, or none (an angle, or a body not drawn).
-std::optional<std::size_t> slot_of(const Ring& r, astrekon::ChartPoint p) {
+// Where a chart point is drawn: among a ring's bodies, or as one of the angles (the inner
+// ring's, with houses); none for a body not drawn.
+std::optional<render::WheelPoint> slot_of(const Ring& r, astrekon::ChartPoint p,
+                                          render::WheelPoint::Ring ring) {
+  if (p == astrekon::ChartPoint::Ascendant || p == astrekon::ChartPoint::Midheaven) {
+    return render::WheelPoint{render::WheelPoint::Ring::Angle,
+                              p == astrekon::ChartPoint::Ascendant ? 0U : 1U};
+  }
   for (std::size_t i = 0; i < r.bodies.size(); ++i) {
-    if (r.bodies[i].body == static_cast<int>(p)) return i;
+    if (r.bodies[i].body == static_cast<int>(p)) return render::WheelPoint{ring, i};
   }
   return std::nullopt;
+}
+
+// The orbs between the rings of a bi-wheel, degrees: a transit is read at the moment it is
+// close, so each aspect of the second moment's bodies to the chart takes these unless --orb
+// gives its own.
+constexpr double kTransitOrb = 1.5;
+constexpr double kTransitLuminaryOrb = 2.0;
+
+astrekon::AspectOptions transit_orbs(astrekon::AspectOptions options) {
+  for (std::size_t k = 0; k < options.orbs.size(); ++k) {
+    if (options.orbs[k] == astrekon::kDefaultOrb) options.orbs[k] = kTransitOrb;
+    if (options.luminary_orbs[k] == astrekon::kDefaultOrb) {
+      options.luminary_orbs[k] = kTransitLuminaryOrb;
+    }
+  }
+  return options;
 }
 
 std::string moment_line(const Config& c, const char* what, double jd) {
@@ -91,13 +113,12 @@ void run_chart(const Config& c) {
   if (c.transits) outer = ring_at(c, *c.transits);
 
   render::WheelInput in;
-  in.title.push_back(c.place
-                         ? "Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
-                               " at " + place_text(*c.place)
-                         : "Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
-                               " (no place: no houses, the first point of Aries at the left)");
+  in.title.push_back("Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
+                     (c.place ? " at " + place_text(*c.place) : ""));
+  if (!c.place) in.title.push_back("No place: no houses, the first point of Aries at the left");
   in.title.push_back(moment_line(c, "Moment: ", inner.jd));
   in.inner = inner.bodies;
+  std::vector<astrekon::PointMotion> points = inner.motions;  // the chart's bodies and angles
   if (c.place) {
     astrekon::ChartOptions options;
     options.system = c.houses;
@@ -111,6 +132,9 @@ void run_chart(const Config& c) {
                        " (give --houses-fallback porphyry or another --houses)");
     }
     in.houses = render::WheelHouses{chart.cusps, chart.angles.ascendant, chart.angles.midheaven};
+    // The angles take part in the aspects, as the bodies do (their motion is not drawn).
+    points.push_back({astrekon::ChartPoint::Ascendant, chart.angles.ascendant, 0.0});
+    points.push_back({astrekon::ChartPoint::Midheaven, chart.angles.midheaven, 0.0});
     in.title.push_back("Place: " + place_text(*c.place) +
                        ", houses: " + capitalised(astrekon::name(chart.system)) +
                        (chart.fallback_used ? " (the fallback: " + text(astrekon::name(c.houses)) +
@@ -139,8 +163,9 @@ void run_chart(const Config& c) {
     in.title.push_back(moment_line(c, "Outer ring: the bodies at ", outer->jd));
   }
 
-  // The aspects: among the chart's bodies or, with an outer ring, from each of them to the outer
-  // ring's (the lines of both would hide each other).
+  // The aspects: among the chart's bodies and angles or, with an outer ring, from each of them
+  // to the outer ring's bodies within the transits' orbs (the lines of both would hide each
+  // other).
   astrekon::AspectOptions options = c.aspect_options;
   options.aspects = c.aspects.value_or(astrekon::AspectSet::major());
   for (int k = 0; k < astrekon::kAspectCount; ++k) {
@@ -159,25 +184,23 @@ void run_chart(const Config& c) {
     }
     return -1;
   };
-  std::vector<astrekon::ChartAspect> found(astrekon::kMaxChartAspects);
-  found.resize(astrekon::aspects_among(inner.motions.data(), inner.motions.size(), options,
-                                       found.data(), found.size()));
-  for (const astrekon::ChartAspect& a : found) {
-    const auto first = slot_of(inner, a.first);
-    const auto second = slot_of(inner, a.second);
-    if (first && second && !outer)
-      in.aspects.push_back({*first, *second, false, kind_of(a.aspect)});
-  }
+  std::vector<astrekon::ChartAspect> found;
   if (outer) {
-    found.assign(inner.motions.size() * outer->motions.size(), astrekon::ChartAspect{});
-    found.resize(astrekon::aspects_between(inner.motions.data(), inner.motions.size(),
-                                           outer->motions.data(), outer->motions.size(), options,
+    found.assign(points.size() * outer->motions.size(), astrekon::ChartAspect{});
+    found.resize(astrekon::aspects_between(points.data(), points.size(), outer->motions.data(),
+                                           outer->motions.size(), transit_orbs(options),
                                            found.data(), found.size()));
-    for (const astrekon::ChartAspect& a : found) {
-      const auto first = slot_of(inner, a.first);
-      const auto second = slot_of(*outer, a.second);
-      if (first && second) in.aspects.push_back({*first, *second, true, kind_of(a.aspect)});
-    }
+  } else {
+    found.assign(astrekon::kMaxChartAspects, astrekon::ChartAspect{});
+    found.resize(
+        astrekon::aspects_among(points.data(), points.size(), options, found.data(), found.size()));
+  }
+  const render::WheelPoint::Ring second_ring =
+      outer ? render::WheelPoint::Ring::Outer : render::WheelPoint::Ring::Inner;
+  for (const astrekon::ChartAspect& a : found) {
+    const auto first = slot_of(inner, a.first, render::WheelPoint::Ring::Inner);
+    const auto second = slot_of(outer ? *outer : inner, a.second, second_ring);
+    if (first && second) in.aspects.push_back({*first, *second, kind_of(a.aspect), a.orb});
   }
   write_file(c.output, render::wheel_svg(in));
 }

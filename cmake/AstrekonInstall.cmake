@@ -40,6 +40,11 @@ if(TARGET astrekon AND TARGET astrekon_docs)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 endif()
 
+# The atlas file, where the tool looks for it (its own folder's ../share/astrekon).
+if(TARGET astrekon_atlas_file)
+  install(FILES ${ASTREKON_ATLAS_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/astrekon)
+endif()
+
 # The Python module, where a prefix keeps its pure-Python packages; it finds the library in
 # the prefix's library folder.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/astrekon

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "astrekon/angles.hpp"
 #include "astrekon/astrekon.h"
 #include "engine/core/angles.hpp"
 
@@ -129,6 +130,25 @@ TEST(AnglePrimitives, NonFiniteArgumentsGiveNaN) {
   }
   EXPECT_TRUE(std::isnan(FNR(kNaNF)));
   EXPECT_EQ(FNR(kInfF), kInfF);
+}
+
+// The reduction of every longitude the C++ API gives: 0 included, 360 excluded, also where
+// x + 360 rounds up to exactly 360 (a hair below 0), and -0 comes out as +0 (hand values).
+TEST(AnglePrimitives, LongitudesReducedToZeroIncluded360Excluded) {
+  struct Case {
+    double x;
+    double reduced;
+  };
+  for (const Case c : {Case{-0.000335813354, 360.0 - 0.000335813354}, Case{-1e-14, 0.0},
+                       Case{-0.0, 0.0}, Case{360.0, 0.0}, Case{720.0, 0.0}, Case{-360.0, 0.0},
+                       Case{359.5, 359.5}, Case{-719.75, 0.25}, Case{1e6 + 0.5, 280.5}}) {
+    const double r = astrekon::circle_degrees(c.x);
+    EXPECT_EQ(r, c.reduced) << c.x;
+    EXPECT_FALSE(std::signbit(r)) << c.x;
+    EXPECT_LT(r, 360.0) << c.x;
+  }
+  EXPECT_TRUE(std::isnan(astrekon::circle_degrees(std::nan(""))));
+  EXPECT_TRUE(std::isnan(astrekon::circle_degrees(HUGE_VAL)));
 }
 
 TEST(AnglePrimitives, Arcsine) {

@@ -464,6 +464,65 @@ TEST(Options, OffsetMovesEveryLongitude) {
   }
 }
 
+// Every longitude the API gives lies in 0 (included) .. 360 (excluded) degrees, though the
+// engine adds the Sun's nutation and aberration after its reduction and so gives a hair below 0
+// just after an equinox.  Sampled every 5 seconds for a minute either side of the Sun's and
+// the Moon's ingresses into Aries (found by find_events), in 1800-2200 for the Sun and 2024 for
+// the Moon, both ephemerides, with no offset and with offsets as the tool's --offset and
+// --sidereal give them.  The README's example, 2024-03-20 03:06 UT (JD 2460389.62997066 TT),
+// had the Sun at -0.000336 (the C function's value, which stays as it is).
+TEST(Options, LongitudesLieInZeroTo360) {
+  const Moment example = Moment::from_julian_day(2460389.62997066);
+  float c_longitude = 0.0F;
+  {
+    Options written;
+    written.ephemeris = astrekon::Ephemeris::AsWritten;
+    written.bodies = astrekon::BodySet::none().with(Body::Sun);
+    written.obliquity = 0.40905F;
+    const HostArrays h = host_calc(Case{example, written}, 1, 1, 0);
+    c_longitude = h.longitudes[1];
+  }
+  EXPECT_LT(c_longitude, 0.0F);
+  EXPECT_NEAR(astrekon::compute_body(Body::Sun, example).longitude, 360.0 + c_longitude, 1e-4);
+
+  long samples = 0;
+  for (const auto ephemeris : {astrekon::Ephemeris::Refitted, astrekon::Ephemeris::AsWritten}) {
+    for (const float offset : {0.0F, -24.1F, 3.25F}) {
+      for (const Body body : {Body::Sun, Body::Moon}) {
+        Options o;
+        o.ephemeris = ephemeris;
+        o.offset = offset;
+        o.bodies = astrekon::BodySet::none().with(body);
+        const double from = body == Body::Sun ? 2378496.5 : 2460310.5;  // 1800, 2024
+        const double to = body == Body::Sun ? 2524593.5 : 2460676.5;    // 2200, 2025
+        for (const astrekon::Event& e : astrekon::find_events(from, to, o)) {
+          if (e.kind != astrekon::EventKind::Ingress || e.sign != 0 || e.retrograde) continue;
+          for (double dt = -60.0; dt <= 60.0; dt += 5.0) {
+            const Moment m = Moment::from_julian_day(e.jd_tt + dt / 86400.0);
+            const Options all = [&] {
+              Options a = o;
+              a.bodies = astrekon::BodySet::all();
+              return a;
+            }();
+            astrekon::Longitudes several{};
+            astrekon::compute_longitudes(m, o, several);
+            const double values[] = {astrekon::compute(m, all)[body].longitude,
+                                     astrekon::compute_body(body, m, o).longitude,
+                                     several[static_cast<std::size_t>(astrekon::index(body))],
+                                     astrekon::compute_moon(m, o).longitude};
+            for (const double x : values) {
+              ASSERT_TRUE(x >= 0.0 && x < 360.0)
+                  << astrekon::name(body) << " " << x << " at JD " << e.jd_tt + dt / 86400.0;
+            }
+            ++samples;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(samples, 2 * 3 * 400 * 25);
+}
+
 TEST(CeresAmendment, ChangesOnlySegmentFourOfTheLongitude) {
   const astrekon::detail::SegmentList amended = astrekon::detail::ceres_amended_longitude_series();
   ASSERT_EQ(amended.count, std::size(astrekon::detail::kCeresLongitudeSeries));

@@ -23,8 +23,8 @@ struct Moment {
   double jd_ut = 0.0;
   Place place;
   double armc = 0.0, ascendant = 0.0, midheaven = 0.0, vertex = 0.0, east_point = 0.0;
-  std::map<char, Cusps> cusps;      // by the peer's system letter
-  std::map<int, double> ayanamsas;  // by the peer's ayanamsa number
+  std::map<char, std::vector<double>> cusps;  // by the peer's system letter: 12, or 36 for G
+  std::map<int, double> ayanamsas;            // by the peer's ayanamsa number
 };
 
 std::vector<Moment> read_reference() {
@@ -42,9 +42,9 @@ std::vector<Moment> read_reference() {
       moments.push_back(m);
     } else if (kind == "H" && !moments.empty()) {
       char letter = 0;
-      Cusps c{};
+      std::vector<double> c;
       row >> letter;
-      for (double& x : c) row >> x;
+      for (double x = 0.0; row >> x;) c.push_back(x);
       moments.back().cusps[letter] = c;
     } else if (kind == "Y" && !moments.empty()) {
       int number = 0;
@@ -70,12 +70,29 @@ struct SystemBound {
 };
 
 const SystemBound kSystems[] = {
-    {HouseSystem::Placidus, 'P', 6.9, 33.1},      {HouseSystem::Koch, 'K', 7.4, 33.1},
-    {HouseSystem::Regiomontanus, 'R', 6.9, 33.1}, {HouseSystem::Campanus, 'C', 6.9, 33.1},
-    {HouseSystem::Porphyry, 'O', 6.9, 33.1},      {HouseSystem::Alcabitius, 'B', 6.9, 33.1},
-    {HouseSystem::Equal, 'A', 6.9, 33.1},         {HouseSystem::WholeSign, 'W', 0.1, 0.1},
+    {HouseSystem::Placidus, 'P', 6.9, 33.1},
+    {HouseSystem::Koch, 'K', 7.4, 33.1},
+    {HouseSystem::Regiomontanus, 'R', 6.9, 33.1},
+    {HouseSystem::Campanus, 'C', 6.9, 33.1},
+    {HouseSystem::Porphyry, 'O', 6.9, 33.1},
+    {HouseSystem::Alcabitius, 'B', 6.9, 33.1},
+    {HouseSystem::Equal, 'A', 6.9, 33.1},
+    {HouseSystem::WholeSign, 'W', 0.1, 0.1},
     {HouseSystem::Morinus, 'M', 3.0, 3.0},
+    {HouseSystem::Topocentric, 'T', 6.9, 33.1},
+    {HouseSystem::Meridian, 'X', 3.0, 3.0},
+    {HouseSystem::Vehlow, 'V', 6.9, 33.1},
+    {HouseSystem::Sripati, 'S', 6.2, 27.9},
+    {HouseSystem::EqualMidheaven, 'D', 2.9, 2.8},
+    {HouseSystem::Apc, 'Y', 8.4, 47.5},
+    {HouseSystem::Krusinski, 'U', 6.9, 33.1},
+    {HouseSystem::Carter, 'F', 6.9, 33.1},
+    // Horizontal cusps near an MC at the zenith turn fast with the RAMC: the peer's sidereal
+    // time, which leaps by some 2" in 2050, moves them by up to 16" there (4" before 2050).
+    {HouseSystem::Horizontal, 'H', 20.5, 3.4},
 };
+constexpr double kSectorsUpTo60 = 6.9;  // Gauquelin's, arcseconds, as Placidus
+constexpr double kSectorsBeyond60 = 33.1;
 constexpr double kCuspAim = 12.0;  // 0.2'
 constexpr double kArmc = 2.8;
 constexpr double kMidheaven = 2.9;        // within the aim of 6" everywhere
@@ -93,12 +110,14 @@ TEST(ChartReference, AnglesAndCuspsAgainstThePeer) {
     const bool within_60 = std::fabs(m.place.latitude) <= 60.0;
     const std::string where = std::to_string(m.jd_ut) + " at " + std::to_string(m.place.latitude) +
                               "," + std::to_string(m.place.longitude);
-    ASSERT_EQ(m.cusps.size(), std::size(kSystems)) << where;
     for (const SystemBound& s : kSystems) {
       ChartOptions options;
       options.system = s.system;
       const Chart c = compute_chart(m.jd_ut, jd_tt, m.place, options);
-      ASSERT_EQ(c.status, ChartStatus::Ok) << where;
+      // The peer's cusps out of zodiacal order are no answer and are not in the set; where the
+      // library has none either (Topocentric near 66 degrees) there is nothing to compare.
+      if (m.cusps.count(s.letter) == 0) continue;
+      ASSERT_EQ(c.status, ChartStatus::Ok) << name(s.system) << " " << where;
       if (s.system == HouseSystem::Placidus) {
         EXPECT_LE(arcseconds(c.armc, m.armc), kArmc) << where;
         EXPECT_LE(arcseconds(c.angles.midheaven, m.midheaven), kMidheaven) << where;
@@ -108,12 +127,25 @@ TEST(ChartReference, AnglesAndCuspsAgainstThePeer) {
         EXPECT_LE(arcseconds(c.angles.east_point, m.east_point), kEastPoint) << where;
         EXPECT_LE(arcseconds(c.angles.vertex, m.vertex), kVertex) << where;
       }
-      ASSERT_LE(s.up_to_60, kCuspAim);
-      const Cusps& peer = m.cusps.at(s.letter);
+      if (s.system != HouseSystem::Horizontal) {
+        ASSERT_LE(s.up_to_60, kCuspAim);
+      }
+      const std::vector<double>& peer = m.cusps.at(s.letter);
+      ASSERT_EQ(peer.size(), 12U) << where;
       for (std::size_t i = 0; i < 12; ++i) {
         EXPECT_LE(arcseconds(c.cusps[i], peer[i]), within_60 ? s.up_to_60 : s.beyond_60)
             << name(s.system) << " cusp " << i + 1 << " " << where;
       }
+    }
+    const Chart c = compute_chart(m.jd_ut, jd_tt, m.place);
+    Sectors sectors{};
+    ASSERT_EQ(gauquelin_sectors(c.armc, m.place.latitude, c.obliquity, sectors), ChartStatus::Ok)
+        << where;
+    const std::vector<double>& peer = m.cusps.at('G');
+    ASSERT_EQ(peer.size(), 36U) << where;
+    for (std::size_t i = 0; i < 36; ++i) {
+      EXPECT_LE(arcseconds(sectors[i], peer[i]), within_60 ? kSectorsUpTo60 : kSectorsBeyond60)
+          << "sector " << i + 1 << " " << where;
     }
   }
 }

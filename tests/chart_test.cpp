@@ -33,13 +33,29 @@ double hms(int h, int m, double s) {
   return h + m / 60.0 + s / 3600.0;
 }
 
-const HouseSystem kAll[] = {
-    HouseSystem::Placidus, HouseSystem::Koch,      HouseSystem::Regiomontanus,
-    HouseSystem::Campanus, HouseSystem::Porphyry,  HouseSystem::Alcabitius,
-    HouseSystem::Equal,    HouseSystem::WholeSign, HouseSystem::Morinus};
+// Every system, in the order of HouseSystem.
+const std::vector<HouseSystem> kAll = [] {
+  std::vector<HouseSystem> all;
+  for (int k = 0; k < kHouseSystems; ++k) all.push_back(static_cast<HouseSystem>(k));
+  return all;
+}();
 
+// The systems whose first cusp is the ascendant and tenth the MC.
 bool is_quadrant_system(HouseSystem s) {
-  return s != HouseSystem::Equal && s != HouseSystem::WholeSign && s != HouseSystem::Morinus;
+  switch (s) {
+    case HouseSystem::Placidus:
+    case HouseSystem::Koch:
+    case HouseSystem::Regiomontanus:
+    case HouseSystem::Campanus:
+    case HouseSystem::Porphyry:
+    case HouseSystem::Alcabitius:
+    case HouseSystem::Topocentric:
+    case HouseSystem::Apc:
+    case HouseSystem::Krusinski:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Guards the sidereal time model and the equation of the equinoxes.  Expected values: J. Meeus,
@@ -145,6 +161,81 @@ TEST(Houses, PlacidusAndKochMeetTheirDefinitions) {
   }
 }
 
+// Guards the other systems against their definitions, worked out here from the angles and
+// the right ascensions alone: Vehlow has the ascendant in the middle of house 1, Equal from the
+// MC has it on cusp 10; Sripati's cusps lie midway between Porphyry's; Meridian cusps are 30
+// degrees of right ascension apart from the RAMC, Carter's from the ascendant's right
+// ascension; each Horizontal cusp has the azimuth of its house, 30 degrees a house from the
+// meridian; Gauquelin's sectors 4, 7, 31 and 34 are Placidus cusps 12, 11, 3 and 2, sector 1
+// the ascendant, 10 the MC, and the sectors go backwards through the zodiac.
+TEST(Houses, OtherSystemsMeetTheirDefinitions) {
+  const double eps = 23.4392911;
+  const auto ra_of = [&](double l) {
+    return std::atan2(std::sin(l * kRad) * std::cos(eps * kRad), std::cos(l * kRad)) / kRad;
+  };
+  for (double latitude : {-55.0, -20.0, 0.5, 40.0, 60.0}) {
+    for (double armc = 11.0; armc < 360.0; armc += 41.0) {
+      const std::string where = std::to_string(latitude) + " " + std::to_string(armc);
+      Angles a;
+      Cusps vehlow, equal_mc, sripati, porphyry, meridian, carter, horizontal, placidus;
+      ASSERT_EQ(houses_from_armc(armc, latitude, eps, HouseSystem::Vehlow, a, vehlow),
+                ChartStatus::Ok);
+      for (auto [system, cusps] : {std::pair{HouseSystem::EqualMidheaven, &equal_mc},
+                                   {HouseSystem::Sripati, &sripati},
+                                   {HouseSystem::Porphyry, &porphyry},
+                                   {HouseSystem::Meridian, &meridian},
+                                   {HouseSystem::Carter, &carter},
+                                   {HouseSystem::Horizontal, &horizontal},
+                                   {HouseSystem::Placidus, &placidus}}) {
+        Angles unused;
+        ASSERT_EQ(houses_from_armc(armc, latitude, eps, system, unused, *cusps), ChartStatus::Ok)
+            << name(system) << " " << where;
+      }
+      for (std::size_t i = 0; i < 12; ++i) {
+        const double k = static_cast<double>(i);
+        EXPECT_LT(separation(vehlow[i], a.ascendant - 15.0 + 30.0 * k), 1e-9) << where;
+        EXPECT_LT(separation(equal_mc[i], a.midheaven + 30.0 * (k - 9.0)), 1e-9) << where;
+        const double before = porphyry[(i + 11) % 12];
+        EXPECT_LT(separation(sripati[i], before + arc(before, porphyry[i]) / 2.0), 1e-9) << where;
+        EXPECT_LT(separation(ra_of(meridian[i]), armc + 30.0 * (k - 9.0)), 1e-8) << where;
+        EXPECT_LT(separation(ra_of(carter[i]), ra_of(a.ascendant) + 30.0 * k), 1e-8) << where;
+        // The azimuth of the cusp, measured from the meridian's point under the MC toward the
+        // east: the altitude-azimuth of its hour angle and declination.
+        const double dec = std::asin(std::sin(eps * kRad) * std::sin(horizontal[i] * kRad));
+        const double h = (armc - ra_of(horizontal[i])) * kRad;
+        const double phi = latitude * kRad;
+        const double south =
+            std::cos(dec) * std::cos(h) * std::sin(phi) - std::sin(dec) * std::cos(phi);
+        const double west = std::cos(dec) * std::sin(h);
+        const bool mc_north = std::asin(std::sin(eps * kRad) * std::sin(a.midheaven * kRad)) > phi;
+        const double azimuth = std::atan2(-west, mc_north ? -south : south) / kRad;
+        // Opposite houses share their vertical circle: the cusp may lie on either half of it.
+        const double expected = 30.0 * (k - 9.0);
+        EXPECT_LT(std::min(separation(azimuth, expected), separation(azimuth, expected + 180.0)),
+                  1e-7)
+            << "horizontal " << i + 1 << " " << where;
+      }
+      if (std::fabs(latitude) < 90.0 - eps) {
+        Sectors g;
+        ASSERT_EQ(gauquelin_sectors(armc, latitude, eps, g), ChartStatus::Ok) << where;
+        EXPECT_DOUBLE_EQ(g[0], a.ascendant) << where;
+        EXPECT_DOUBLE_EQ(g[9], a.midheaven) << where;
+        EXPECT_LT(separation(g[3], placidus[11]), 1e-9) << where;
+        EXPECT_LT(separation(g[6], placidus[10]), 1e-9) << where;
+        EXPECT_LT(separation(g[30], placidus[2]), 1e-9) << where;
+        EXPECT_LT(separation(g[33], placidus[1]), 1e-9) << where;
+        double total = 0.0;
+        for (std::size_t i = 0; i < 36; ++i) total += arc(g[(i + 1) % 36], g[i]);
+        EXPECT_NEAR(total, 360.0, 1e-9) << where;
+      }
+    }
+  }
+  Sectors g;
+  EXPECT_EQ(gauquelin_sectors(10.0, 70.0, eps, g), ChartStatus::NoHouses);
+  EXPECT_EQ(gauquelin_sectors(10.0, 90.0, eps, g), ChartStatus::Pole);
+  EXPECT_EQ(gauquelin_sectors(NAN, 10.0, eps, g), ChartStatus::InvalidArguments);
+}
+
 // Guards the order and range of the cusps and the statuses at every latitude: cusps go round
 // the zodiac once in order, each in 0..360; the quadrant systems put the ascendant on the first
 // cusp and the MC on the tenth; opposite cusps are 180 degrees apart; Placidus and Koch have no
@@ -169,7 +260,9 @@ TEST(Houses, OrderRangeAndStatusAtEveryLatitude) {
         if (polar && (s == HouseSystem::Placidus || s == HouseSystem::Koch)) {
           EXPECT_EQ(status, ChartStatus::NoHouses) << where;
         }
-        if (!polar) {
+        // Topocentric cusps fall out of order from about 65 degrees (its pole heights reach
+        // the polar circle before the latitude does).
+        if (!polar && !(s == HouseSystem::Topocentric && std::fabs(latitude) > 64.0)) {
           EXPECT_EQ(status, ChartStatus::Ok) << where;
         }
         EXPECT_LT(arc(a.midheaven, a.ascendant), 180.0) << where;
@@ -182,7 +275,10 @@ TEST(Houses, OrderRangeAndStatusAtEveryLatitude) {
           EXPECT_GE(c[i], 0.0) << where;
           EXPECT_LT(c[i], 360.0) << where;
           total += arc(c[i], c[(i + 1) % 12]);
-          EXPECT_NEAR(arc(c[i], c[(i + 6) % 12]), 180.0, 1e-9) << where;
+          // APC's western cusps divide the ascendant's parallel, not the descendant's.
+          if (s != HouseSystem::Apc) {
+            EXPECT_NEAR(arc(c[i], c[(i + 6) % 12]), 180.0, 1e-9) << where;
+          }
         }
         EXPECT_NEAR(total, 360.0, 1e-9) << where;
         if (is_quadrant_system(s)) {
@@ -345,7 +441,11 @@ TEST(Chart, Names) {
   EXPECT_EQ(house_system_named("REGIOMONTANUS"), HouseSystem::Regiomontanus);
   EXPECT_EQ(ayanamsa_named("Fagan Bradley"), Ayanamsa::FaganBradley);
   EXPECT_EQ(ayanamsa_named("KP"), Ayanamsa::Krishnamurti);
-  for (const char* bad : {"", "X", "placidu", "topocentric", "lahiri2"}) {
+  EXPECT_EQ(house_system_named("X"), HouseSystem::Meridian);
+  EXPECT_EQ(house_system_named("Polich Page"), HouseSystem::Topocentric);
+  EXPECT_EQ(house_system_named("poli-equatorial"), HouseSystem::Carter);
+  EXPECT_EQ(house_system_named("equal_mc"), HouseSystem::EqualMidheaven);
+  for (const char* bad : {"", "Z", "placidu", "gauquelin", "lahiri2"}) {
     EXPECT_FALSE(house_system_named(bad)) << bad;
     EXPECT_FALSE(ayanamsa_named(bad)) << bad;
   }
@@ -356,7 +456,7 @@ TEST(Chart, Names) {
 TEST(Reentrancy, ChartsOnManyThreadsMatchOneThread) {
   const auto chart_at = [](int k) {
     ChartOptions options;
-    options.system = kAll[k % 9];
+    options.system = kAll[static_cast<std::size_t>(k) % kAll.size()];
     options.fallback = HouseSystem::Porphyry;
     options.offset = -true_ayanamsa(Ayanamsa::Lahiri, 2451545.0 + 37.1 * k);
     const double jd = 2378500.0 + 731.3 * k;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails when the years the tool stands behind (kFirstTrustedYear..kLastTrustedYear in
-cli/cli_parse.hpp) no longer follow from the committed comparison with astronomy-engine
+include/astrekon/ephemeris.hpp) no longer follow from the committed comparison with astronomy-engine
 (docs/epoch-span.tsv, from tools/peer_span/compare.js): every millennium inside must keep the
 Sun, the Moon and Mercury to Neptune within kTrustedDegrees, and the millennium just outside on
 each side must not (so the span is as wide as the bound allows, at a millennium's grain)."""
@@ -9,7 +9,7 @@ import re
 import sys
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
-header = (root / "cli/cli_parse.hpp").read_text()
+header = (root / "include/astrekon/ephemeris.hpp").read_text()
 
 
 def constant(name):

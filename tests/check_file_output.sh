@@ -177,6 +177,16 @@ case $case_name in
     "$tool" --version >&- 2>stderr.txt
     status=$?
     [[ $status -eq 1 ]] || fail "--version with standard output closed: exit status $status"
+    # A reader that closes the pipe early: a message and status 1, not death by SIGPIPE (141).
+    for run in "--from 2024-01-01 --to 2025-01-01 --step 1h" "events --from 1500-01-01 --to 2499-12-31" \
+      "--batch"; do
+      # shellcheck disable=SC2086
+      seq 100000 | sed 's/.*/2024-01-01T12:00/' | "$tool" $run 2>stderr.txt | head -c 100 >/dev/null
+      status=${PIPESTATUS[2]}
+      [[ $status -eq 1 ]] || fail "'$run' into a closed pipe: exit status $status"
+      grep -q '^astrekon: cannot write the output: Broken pipe$' stderr.txt ||
+        fail "'$run' into a closed pipe: message $(cat stderr.txt)"
+    done
     rm stderr.txt
     ;;
   *)

@@ -26,7 +26,7 @@ set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 #          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
 #          [COMPARE_ARGS a@@b COMPARE WHOLE] [LOCALE name] [INPUT text])
 function(cli_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 T "JSON"
+  cmake_parse_arguments(PARSE_ARGV 1 T "JSON;WRITTEN"
     "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
   set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
       -DSTATUS=${T_STATUS})
@@ -37,6 +37,9 @@ function(cli_test name)
   endforeach()
   if(T_JSON)
     list(APPEND defs -DJSON=ON)
+  endif()
+  if(T_WRITTEN)
+    list(APPEND defs -DWRITTEN=ON)
   endif()
   if(DEFINED T_INPUT)
     # The standard input, written at configure time; \n in the text is a line break.
@@ -603,13 +606,20 @@ cli_error(chart_error_longitude_beyond_180 --at@@10,181E@@2024-01-01 "invalid --
 cli_error(chart_error_place_form --at@@52.5X,13@@2024-01-01 "invalid --at '52.5X,13': expected LATITUDE,LONGITUDE")
 cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at '-52.5S,13': a sign and a hemisphere letter")
 cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
-cli_error(chart_error_unknown_system --at@@52,13@@--houses@@topocentric "unknown house system 'topocentric' for --houses")
+cli_error(chart_error_unknown_system --at@@52,13@@--houses@@sunshine "unknown house system 'sunshine' for --houses")
 cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
 # A range's table adds the ascendant and MC after the moment and each body's house.  At
 # 12:00 UT Berlin has the MC in 22° Cap (swetest -bj2460311.0 -ut -house13.405,52.52,P: MC
 # 292.2658594, ascendant 51.9381489) and the Sun (10°32' Cap) just before it, in the ninth house.
 cli_test(chart_range_table ARGS --at@@52.52,13.405@@--from@@2024-01-01@@--to@@2024-01-01T12:00@@--step@@12h@@--bodies@@sun
   STATUS 0 LINES 4 STDOUT "\nDate \\(UT\\) +ΔT s +ASC +MC +Sun\n@@\n2024-01-01 12:00:00 +69\\.[0-9] +21°56' Tau +22°15' Cap +280\\.54[0-9]+ +10°32' Cap .* 9\n")
+# Rows that lose their houses (Regiomontanus has no answer at 80 N while some ecliptic degrees
+# stay below the horizon) are written without them, and the run says so and fails, as a single
+# such moment is refused; the fallback gives every row houses.
+set(polar_day --at@@80,0@@--houses@@regiomontanus@@--from@@2024-01-01@@--to@@2024-01-02@@--step@@1h@@--bodies@@sun)
+cli_test(range_rows_without_houses ARGS ${polar_day} STATUS 1 WRITTEN LINES 27
+  STDERR "^astrekon: regiomontanus houses have no answer in [1-9][0-9]* of 25 rows, the first at 2024-01-01 [0-9:]+ UT: they show none \\(give --houses-fallback porphyry or another --houses\\)\n$")
+cli_test(range_rows_with_the_fallback ARGS ${polar_day}@@--houses-fallback@@porphyry STATUS 0 LINES 27)
 cli_test(chart_json ARGS ${berlin_1987}@@--format@@json@@--bodies@@sun STATUS 0 JSON
   STDOUT ".place.:\\{.latitude.:52\\.52@@.angles.:\\{.ascendant.:189\\.1707@@.houses.:\\{.system.:.placidus.,.fallback_used.:false,.cusps.:.189\\.1707@@.sun.:\\{[^}]*.house.:9,.house_degrees.:17\\.9[01][0-9]*\\}")
 cli_test(chart_csv ARGS ${berlin_1987}@@--format@@csv@@--bodies@@sun STATUS 0 LINES 2
@@ -675,13 +685,15 @@ if(ASTREKON_TOOL_HAS_ZONES)
 endif()
 
 # --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own
-# chart_test(NAME ARGS a@@b STATUS n [STDERR re] [SVG_MATCH re@@re] [HOUSES] [OUTER] [RENDER])
+# chart_test(NAME ARGS a@@b STATUS n [STDERR re] [SVG_MATCH re@@re] [SVG_NO_MATCH re@@re] [HOUSES]
+#            [OUTER] [RENDER])
 function(chart_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 T "HOUSES;OUTER;RENDER" "ARGS;STATUS;STDERR;SVG_MATCH" "")
+  cmake_parse_arguments(PARSE_ARGV 1 T "HOUSES;OUTER;RENDER" "ARGS;STATUS;STDERR;SVG_MATCH;SVG_NO_MATCH"
+    "")
   set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
       -DSTATUS=${T_STATUS} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/chart/${name}
       -DHOUSES=${T_HOUSES} -DOUTER=${T_OUTER})
-  foreach(key STDERR SVG_MATCH)
+  foreach(key STDERR SVG_MATCH SVG_NO_MATCH)
     if(DEFINED T_${key})
       list(APPEND defs "-D${key}=${T_${key}}")
     endif()
@@ -700,9 +712,22 @@ set(chart_berlin chart@@1987-06-14T14:30+02:00@@--at@@52.52N,13.405E@@-o@@<OUT>)
 chart_test(chart_with_houses ARGS ${chart_berlin} STATUS 0 HOUSES RENDER
   SVG_MATCH "Chart of 1987-06-14 12:30 UT at 52.5200N 13.4050E@@houses: Placidus@@Zodiac: tropical; Ephemeris: refitted@@data-body=\"Sun\" data-ring=\"inner\" data-longitude=\"82\\.93[0-9]+\">\n<line[^\n]*\n<line[^\n]*\n<path[^\n]*\n<text[^>]*>22°</text>\n<text[^>]*>55&apos;</text>@@id=\"legend\"@@class=\"aspect\" data-aspect=\"(conjunction|sextile|square|trine|opposition)\"")
 chart_test(chart_without_a_place ARGS chart@@2024-03-20@@-o@@<OUT> STATUS 0
-  SVG_MATCH "no place: no houses, the first point of Aries at the left")
+  SVG_MATCH "No place: no houses, the first point of Aries at the left")
 chart_test(chart_with_transits ARGS ${chart_berlin}@@--transits@@2024-03-20T03:06Z STATUS 0
   HOUSES OUTER RENDER SVG_MATCH "Outer ring: the bodies at 2024-03-20 03:06 UT@@data-aspect=")
+# The angles take part in the aspects: Neptune at 277.01 stood 87.84 degrees from the Ascendant
+# at 189.17 and 174.88 from the Midheaven at 102.12 (the peer: swetest -b14.6.1987 -ut12:30 -p8
+# -house13.405,52.52,P), a square and an opposition within their orbs.
+chart_test(chart_aspects_to_the_angles ARGS ${chart_berlin} STATUS 0 HOUSES
+  SVG_MATCH "data-aspect=\"square\" data-first=\"Neptune\" data-second=\"Ascendant\"@@data-aspect=\"opposition\" data-first=\"Neptune\" data-second=\"Midheaven\"")
+# Between the rings only the aspects within the transits' orbs (1.5 degrees, 2 with the Sun or
+# the Moon) unless --orb gives others.
+set(chart_delhi chart@@2024-03-20T12:00Z@@--at@@28.61N,77.21E@@--houses@@whole-sign@@--transits@@2027-01-02T00:00Z@@-o@@<OUT>)
+chart_test(chart_transits_within_their_orbs ARGS ${chart_delhi} STATUS 0 HOUSES OUTER
+  SVG_MATCH "data-orb=\"[01]\\.[0-9][0-9]\""
+  SVG_NO_MATCH "data-orb=\"([2-9]|1[0-9])\\.[0-9][0-9]\"")
+chart_test(chart_transits_take_the_orb_given ARGS ${chart_delhi}@@--orb@@4 STATUS 0 HOUSES OUTER
+  SVG_MATCH "data-orb=\"[23]\\.[0-9][0-9]\"")
 chart_test(chart_sidereal_whole_signs
   ARGS ${chart_berlin}@@--sidereal@@lahiri@@--houses@@whole-sign@@--aspects@@all STATUS 0 HOUSES
   SVG_MATCH "Zodiac: sidereal, lahiri \\(ayanamsa 23\\.[0-9]+ degrees\\)@@houses: Whole-sign@@>quincunx<")

@@ -281,57 +281,6 @@ TEST(EventScan, OrdinaryStepsFindWhatAnEighthOfThemFinds) {
   }
 }
 
-// The README's table of scan steps says what the search does: each body named there once, with
-// the step of its row in kScanSteps ("12 hours", "5 days"; "Jupiter to Pluto" names a span of
-// body indices).  Guards against a step changed in the code and not in the text, or the reverse.
-TEST(EventScan, ReadmeTableMatchesTheStepTable) {
-  std::ifstream readme(ASTREKON_SOURCE_DIR "/README.md");
-  ASSERT_TRUE(readme) << "README.md not found";
-  std::map<int, double> documented;  // body index -> step in days
-  std::string line;
-  bool in_table = false;
-  while (std::getline(readme, line)) {
-    if (line.rfind("| Body | Step |", 0) == 0) {
-      in_table = true;
-      std::getline(readme, line);  // the separator
-      continue;
-    }
-    if (!in_table) continue;
-    if (line.rfind("|", 0) != 0) break;
-    std::vector<std::string> cells;
-    std::stringstream row(line.substr(1));
-    for (std::string cell; std::getline(row, cell, '|');) {
-      cells.push_back(cell.substr(cell.find_first_not_of(' '),
-                                  cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1));
-    }
-    ASSERT_GE(cells.size(), 2U) << line;
-    double count = 0.0;
-    char unit[16] = {};
-    ASSERT_EQ(std::sscanf(cells[1].c_str(), "%lf %15s", &count, unit), 2) << cells[1];
-    const double days = std::string(unit) == "hours" ? count / 24.0 : count;
-    ASSERT_TRUE(std::string(unit) == "hours" || std::string(unit) == "days") << cells[1];
-    std::stringstream names(cells[0]);
-    for (std::string item; std::getline(names, item, ',');) {
-      item = item.substr(item.find_first_not_of(' '));
-      const auto to = item.find(" to ");
-      const auto first = astrekon::body_named(item.substr(0, to));
-      const auto last = to == std::string::npos ? first : astrekon::body_named(item.substr(to + 4));
-      ASSERT_TRUE(first && last) << item;
-      for (int i = astrekon::index(*first); i <= astrekon::index(*last); ++i) {
-        EXPECT_TRUE(documented.emplace(i, days).second) << "body " << i << " named twice";
-      }
-    }
-  }
-  ASSERT_TRUE(in_table) << "no table of scan steps in README.md";
-  std::map<int, double> coded;
-  for (const auto& row : astrekon::detail::kScanSteps) {
-    EXPECT_TRUE(coded.emplace(astrekon::index(row.body), row.scan.step).second);
-    EXPECT_EQ(astrekon::detail::event_scan(row.body).step, row.scan.step);
-  }
-  EXPECT_EQ(documented, coded);
-  EXPECT_EQ(coded.size(), static_cast<std::size_t>(astrekon::kLastBody - astrekon::kFirstBody + 1));
-}
-
 // Over the century of the minor bodies' fits, every body's events follow each other as the sky
 // allows: each ingress enters the sign next to the one the last entered, in the direction of
 // the motion; stations alternate, and the motion between them matches; nodes alternate; the

@@ -8,6 +8,7 @@
 #   -DHOUSES=   ON: the wheel must have twelve cusps, in zodiacal order
 #   -DOUTER=    ON: the wheel must have a second ring of bodies
 #   -DSVG_MATCH= regular expressions, separated by @@, that the SVG must all match
+#   -DSVG_NO_MATCH= regular expressions, separated by @@, none of which the SVG may match
 #   -DRSVG=     rsvg-convert: the SVG must render to a PNG of the wheel's size, not blank
 # Every wheel written must be a whole document with each of the fifteen bodies once in its ring
 # and the twelve sign symbols.
@@ -30,7 +31,7 @@ if(NOT STATUS EQUAL 0)
   return()
 endif()
 read_written_svg("${target}" "${left}"
-  " width=\"1000\" height=\"1120\" viewBox=\"0 0 1000 1120\"")
+  " width=\"1000\" height=\"1160\" viewBox=\"0 0 1000 1160\"")
 set(rings inner)
 if(OUTER)
   list(APPEND rings outer)
@@ -87,6 +88,9 @@ endif()
 if(DEFINED SVG_MATCH)
   expect_matches("${svg}" "${SVG_MATCH}" "the SVG")
 endif()
+if(DEFINED SVG_NO_MATCH)
+  expect_no_match("${svg}" "${SVG_NO_MATCH}" "the SVG")
+endif()
 
 if(DEFINED RSVG)
   set(png "${WORK}/out.png")
@@ -99,8 +103,8 @@ if(DEFINED RSVG)
   file(READ "${png}" header LIMIT 24 HEX)
   string(SUBSTRING "${header}" 32 8 width)
   string(SUBSTRING "${header}" 40 8 height)
-  if(NOT width STREQUAL "000003e8" OR NOT height STREQUAL "00000460")
-    fail("the picture is 0x${width} by 0x${height} pixels, not 1000 by 1120")
+  if(NOT width STREQUAL "000003e8" OR NOT height STREQUAL "00000488")
+    fail("the picture is 0x${width} by 0x${height} pixels, not 1000 by 1160")
   endif()
   file(SIZE "${png}" bytes)
   if(bytes LESS 20000)

@@ -10,12 +10,13 @@
 #   -DJSON_LENGTH=   ... an array of this many elements
 #   -DINPUT=         a file the tool reads as its standard input (--batch); a failing run may
 #                    then have written the results of the lines before the bad one
+#   -DWRITTEN=ON     a failing run writes its output whole, and then says why it failed
 #   -DLOCALE=        the locale to run in (LC_ALL; default C.UTF-8)
 #   -DCOMPARE_ARGS=  a second run's arguments (@@-separated), and -DCOMPARE_LINE= a regular
 #                    expression picking a line of both outputs; -DCOMPARE=DIFFER or SAME, or
 #                    -DCOMPARE=WHOLE: the whole outputs and statuses equal
-# A failing status must come with an empty output (no partial table) and exactly one line on
-# the error output.
+# A failing status must come with an empty output (no partial table, unless WRITTEN) and
+# exactly one line on the error output.
 cmake_minimum_required(VERSION 3.25)
 
 function(split_args text out)
@@ -61,8 +62,10 @@ endif()
 if(NOT status STREQUAL "${STATUS}")
   fail("exit status ${status}, expected ${STATUS}")
 endif()
-if(NOT STATUS EQUAL 0 AND NOT DEFINED INPUT)
+if(NOT STATUS EQUAL 0 AND NOT DEFINED INPUT AND NOT WRITTEN)
   expect_one_line_failure()
+elseif(NOT STATUS EQUAL 0 AND WRITTEN AND NOT err MATCHES "^[^\n]*\n$")
+  fail("the error message is not exactly one line")
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   fail("error output does not match: ${STDERR}")

@@ -93,7 +93,7 @@ WheelInput stellium_chart() {
   h.midheaven = 110.2;
   in.houses = h;
   in.kinds = {{"square", "#d62728", false}};
-  in.aspects = {{0, 5, false, 0}};
+  in.aspects = {{{WheelPoint::Ring::Inner, 0}, {WheelPoint::Ring::Inner, 5}, 0, 90.0}};
   return in;
 }
 

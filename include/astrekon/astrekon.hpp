@@ -5,7 +5,9 @@
 // reentrant and may be used from many threads at once; no call allocates on the heap (the
 // batch helpers only size the caller's vector and start the threads asked for).  In the
 // as-written ephemeris (Options::ephemeris, ephemeris.hpp) every result is bit-identical to what
-// the C interface (astrekon.h) returns for the same inputs; the default, refitted ephemeris
+// the C interface (astrekon.h) returns for the same inputs, but for a longitude the C functions
+// give a hair outside 0 .. 360 (the Sun's just after an equinox), which every longitude here is
+// reduced to (circle_degrees, angles.hpp); the default, refitted ephemeris
 // mends the written tables where they stray from a JPL-based ephemeris.  On Windows
 // the DLL exports the C interface only: use the C++ API from the static library there.
 //

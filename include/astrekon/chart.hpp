@@ -78,25 +78,39 @@ struct Angles {
 
 // The house systems, each by its standard construction.
 enum class HouseSystem : std::uint8_t {
-  Placidus,       // trisected diurnal and nocturnal semi-arcs of each cusp's own degree
-  Koch,           // ascendants at the times the MC degree trisects its semi-arc (birthplace)
-  Regiomontanus,  // equator divided from the meridian, projected by circles through N and S
-  Campanus,       // prime vertical divided from the zenith, projected likewise
-  Porphyry,       // each quadrant of the ecliptic between the angles trisected
-  Alcabitius,     // the ascendant's diurnal semi-arc trisected in right ascension
-  Equal,          // 30 degrees from the ascendant
-  WholeSign,      // the sign of the ascendant is the first house, each sign a house
-  Morinus,        // equator divided from the RAMC, projected along ecliptic latitude circles
+  Placidus,        // trisected diurnal and nocturnal semi-arcs of each cusp's own degree
+  Koch,            // ascendants at the times the MC degree trisects its semi-arc (birthplace)
+  Regiomontanus,   // equator divided from the meridian, projected by circles through N and S
+  Campanus,        // prime vertical divided from the zenith, projected likewise
+  Porphyry,        // each quadrant of the ecliptic between the angles trisected
+  Alcabitius,      // the ascendant's diurnal semi-arc trisected in right ascension
+  Equal,           // 30 degrees from the ascendant
+  WholeSign,       // the sign of the ascendant is the first house, each sign a house
+  Morinus,         // equator divided from the RAMC, projected along ecliptic latitude circles
+  Topocentric,     // Polich-Page: ascendants at the RAMC + 30 k under pole heights whose
+                   // tangents are k/3 of the latitude's
+  Meridian,        // axial rotation: equator divided from the RAMC, projected along hour circles
+  Vehlow,          // equal houses with the ascendant in the middle of the first
+  Sripati,         // each cusp midway between two of Porphyry's
+  EqualMidheaven,  // 30 degrees from the MC as the tenth cusp
+  Horizontal,      // horizon divided from the meridian in azimuth, projected by vertical circles
+  Apc,             // the ascendant's parallel trisected in hour angle above and below the
+                   // horizon, projected by circles through the north and south points
+  Krusinski,       // the great circle through the ascendant and the zenith divided from the
+                   // ascendant, projected along hour circles
+  Carter,          // poli-equatorial: equator divided from the ascendant's right ascension,
+                   // projected along hour circles
 };
-inline constexpr int kHouseSystems = 9;
+inline constexpr int kHouseSystems = 18;
 
 // The lower-case name of a system: "placidus", "koch", "regiomontanus", "campanus",
-// "porphyry", "alcabitius", "equal", "whole-sign", "morinus".
+// "porphyry", "alcabitius", "equal", "whole-sign", "morinus", "topocentric", "meridian",
+// "vehlow", "sripati", "equal-mc", "horizontal", "apc", "krusinski", "carter".
 ASTREKON_API std::string_view name(HouseSystem system);
 
 // The system of a name (those above, compared without regard to case, '_' or ' ' taken as
-// '-', "whole" and "wholesign" too), or of its one-letter code (P K R C O B A W M); nullopt
-// otherwise.
+// '-', "whole", "wholesign", "polich-page", "axial", "azimuthal" and "poli-equatorial" too), or
+// of its one-letter code (P K R C O B A W M T X V S D H Y U F); nullopt otherwise.
 ASTREKON_API std::optional<HouseSystem> house_system_named(std::string_view name);
 
 // What a chart could be computed.
@@ -128,6 +142,19 @@ using Cusps = std::array<double, 12>;
 //          leaves); angles valid unless Pole or InvalidArguments; cusps valid only when Ok.
 ASTREKON_API ChartStatus houses_from_armc(double armc, double latitude, double obliquity,
                                           HouseSystem system, Angles& angles, Cusps& cusps);
+
+// Gauquelin's 36 sectors: sector k begins where a degree of the ecliptic has gone through
+// (k - 1) / 9 of its diurnal semi-arc since rising (k = 1..18: sector 1 at the ascendant, 10 at
+// the MC) or (k - 19) / 9 of its nocturnal semi-arc since setting (sector 19 at the descendant,
+// 28 at the IC), as Placidus divides it in three; the sectors follow the diurnal motion, so
+// their beginnings go backwards through the zodiac.  sectors[0] is sector 1's.
+using Sectors = std::array<double, 36>;
+
+// The sectors from the RAMC, the latitude and the obliquity, tropical, degrees.
+// Returns: Ok; NoHouses where |latitude| >= 90 - obliquity (as Placidus); Pole and
+//          InvalidArguments as houses_from_armc (sectors then all 0).
+ASTREKON_API ChartStatus gauquelin_sectors(double armc, double latitude, double obliquity,
+                                           Sectors& sectors);
 
 // How compute_chart works out the houses.
 struct ChartOptions {

@@ -24,6 +24,15 @@ enum class Ephemeris : std::uint8_t {
   AsWritten,
 };
 
+// The years the tool and the Python package stand behind: within them the engine's apparent
+// longitudes of the Sun, the Moon and Mercury to Neptune stay within kTrustedDegrees of
+// astronomy-engine's (Saturn's 0.62 degree the largest; Pluto's series hold near the present
+// only; docs/epoch-span.md, from tools/peer_span/compare.js).  Outside them a moment is refused
+// unless the caller asks for any epoch, and its results are then marked as extrapolated.
+inline constexpr int kFirstTrustedYear = 0;
+inline constexpr int kLastTrustedYear = 3999;
+inline constexpr double kTrustedDegrees = 1.0;
+
 // "refitted" or "as written".
 ASTREKON_API std::string_view name(Ephemeris ephemeris);
 

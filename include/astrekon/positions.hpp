@@ -42,8 +42,9 @@ struct Options {
 struct BodyPosition {
   Body body = Body::Sun;
   bool computed = false;  // false: the body was not asked for, and the other fields are 0
-  // Apparent geocentric ecliptic longitude plus the offset, degrees, 0..360.  The Sun's is
-  // reduced before its nutation and aberration are added, so it can lie slightly below 0.
+  // Apparent geocentric ecliptic longitude plus the offset, degrees, 0 (included) .. 360
+  // (excluded).  The engine reduces the Sun's before its nutation and aberration are added, so
+  // the C functions can give it a hair below 0 just after an equinox; here it is reduced again.
   float longitude = 0.0F;
   // The motion indicator: negative while the body moves retrograde.  The engine gives none for
   // the Sun and the Moon, which never move retrograde; theirs is 0.
@@ -71,10 +72,10 @@ struct BodyPosition {
 
 // The Moon's own quantities.
 struct Moon {
-  double longitude = 0.0;  // apparent geocentric ecliptic longitude + offset, degrees 0..360
+  double longitude = 0.0;  // apparent geocentric ecliptic longitude + offset, degrees [0, 360)
   float latitude = 0.0F;   // geocentric ecliptic latitude, degrees
   float distance = 0.0F;   // geocentric distance of the Moon's centre, kilometres
-  float node = 0.0F;       // longitude of the ascending node + offset, degrees 0..360
+  float node = 0.0F;       // longitude of the ascending node + offset, degrees [0, 360)
   bool true_node = false;  // the node is the true node (else the mean node)
 };
 

@@ -41,18 +41,21 @@ from ._aspects import (AspectDefinition, PointMotion, aspect_definition, aspects
 from ._charts import chart, mean_ayanamsa, sidereal_time, true_ayanamsa
 from ._enums import Aspect, Ayanamsa, Body, ChartPoint, ChartStatus, EventKind, HouseSystem, Sign
 from ._events import find_aspect_events, find_events, find_returns, find_transits
-from ._moments import DateTime, date_time, julian_day
-from ._positions import PositionArrays, longitude_speed, moon, positions
+from ._moments import (DateTime, Time, date_time, delta_t, delta_t_at, julian_day,
+                       mean_obliquity, true_obliquity, utc_datetime)
+from ._positions import (FIELDS, PositionArrays, iter_positions, longitude_speed, moon,
+                         positions)
 
 __all__ = [
     "aspect_definition", "aspects_among", "body_motions", "chart", "chart_aspects", "date_time",
     "delta_t", "delta_t_at", "find_aspect_events", "find_events", "find_returns",
-    "find_transits", "julian_day", "longitude_speed", "mean_ayanamsa", "mean_obliquity", "moon",
-    "positions", "sidereal_time", "true_ayanamsa", "true_obliquity", "Angles", "Aspect",
+    "find_transits", "iter_positions", "julian_day", "longitude_speed", "mean_ayanamsa",
+    "mean_obliquity", "moon", "positions", "sidereal_time", "true_ayanamsa", "true_obliquity",
+    "utc_datetime", "Angles", "Aspect",
     "AspectDefinition", "AspectEvent", "Ayanamsa", "Body", "BodyPosition", "Chart",
     "ChartAspect", "ChartPoint", "ChartStatus", "DateTime", "Event", "EventKind",
     "HousePosition", "HouseSystem", "Moon", "Nutation", "PointMotion", "PositionArrays",
-    "Positions", "SiderealTime", "Sign", "__version__",
+    "Positions", "SiderealTime", "Sign", "Time", "FIELDS", "__version__",
 ]
 
 __version__ = _astrekon.version()
@@ -69,8 +72,3 @@ Moon = _astrekon.Moon
 Nutation = _astrekon.Nutation
 Positions = _astrekon.Positions
 SiderealTime = _astrekon.SiderealTime
-
-delta_t = _astrekon.delta_t
-delta_t_at = _astrekon.delta_t_at
-mean_obliquity = _astrekon.mean_obliquity
-true_obliquity = _astrekon.true_obliquity

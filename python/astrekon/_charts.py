@@ -4,7 +4,7 @@ sidereal zodiac."""
 from . import _astrekon
 from ._checks import _MAX_OFFSET, _member, _real
 from ._enums import Ayanamsa, HouseSystem
-from ._moments import _one_moment
+from ._moments import _calendar_jd, _one_moment
 
 
 def _ayanamsa(value):
@@ -14,13 +14,13 @@ def _ayanamsa(value):
 def mean_ayanamsa(ayanamsa, jd_tt):
     """The mean ayanamsa (an Ayanamsa or a name such as "lahiri"), degrees, for a Julian day in
     TT: its value at the reference epoch plus the general precession since."""
-    return _astrekon.mean_ayanamsa(_ayanamsa(ayanamsa), jd_tt)
+    return _astrekon.mean_ayanamsa(_ayanamsa(ayanamsa), _calendar_jd("jd_tt", jd_tt))
 
 
 def true_ayanamsa(ayanamsa, jd_tt):
     """The true ayanamsa, degrees: the mean one plus the nutation in longitude.  A sidereal
     longitude is the apparent longitude minus this (positions(..., offset=-true_ayanamsa(...)))."""
-    return _astrekon.true_ayanamsa(_ayanamsa(ayanamsa), jd_tt)
+    return _astrekon.true_ayanamsa(_ayanamsa(ayanamsa), _calendar_jd("jd_tt", jd_tt))
 
 
 def sidereal_time(when=None, *, ut=None, tt=None, scale=None, delta_t=None):

@@ -8,7 +8,7 @@ import os as _os
 import numpy as _np
 
 from . import _astrekon
-from ._enums import Body
+from ._enums import Ayanamsa, Body
 
 
 _MAX_OFFSET = 360.0              # degrees, as the tool bounds --offset
@@ -88,3 +88,13 @@ def _member(kind, value, enum, lookup):
                        f"{', '.join(member.name for member in enum)}")
     raise TypeError(f"a {kind} is an astrekon.{enum.__name__} or its name, not "
                     f"{type(value).__name__}")
+
+
+def _sidereal(sidereal, offset):
+    """The ayanamsa index of a sidereal zodiac (an Ayanamsa or its name), -1 for none; the
+    tropical zodiac's offset and a sidereal one exclude each other, as in the tool."""
+    if sidereal is None:
+        return -1
+    if offset != 0.0:
+        raise ValueError("sidereal= and offset= exclude each other")
+    return _member("ayanamsa", sidereal, Ayanamsa, _astrekon.ayanamsa_named)

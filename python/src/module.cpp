@@ -10,6 +10,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -20,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -94,9 +97,28 @@ astrekon::Body body_of(const py::handle& key) {
 struct Result {
   astrekon::Positions positions;
   double jd_tt = 0.0;
-  double jd_ut = kNaN;    // NaN: the moment was given in TT
-  double delta_t = kNaN;  // TT - UT, seconds; NaN: the moment was given in TT
+  double jd_ut = kNaN;        // NaN: the moment was given in TT
+  double delta_t = kNaN;      // TT - UT, seconds; NaN: the moment was given in TT
+  bool extrapolated = false;  // outside the years kFirstTrustedYear..kLastTrustedYear
 };
+
+// One body of a result as Python sees it: the engine's position with the body's longitude in
+// double precision (the Moon's own double longitude; the others' single one widened, exactly)
+// and the result's extrapolated mark.
+struct BodyValue {
+  astrekon::BodyPosition position;
+  double longitude = kNaN;  // degrees 0..360
+  bool extrapolated = false;
+};
+
+// The double longitude of a computed body of p, degrees.
+double longitude_of(const astrekon::Positions& p, const astrekon::BodyPosition& b) {
+  return b.body == astrekon::Body::Moon ? p.moon.longitude : static_cast<double>(b.longitude);
+}
+
+BodyValue body_value(const Result& r, const astrekon::BodyPosition& b) {
+  return {b, longitude_of(r.positions, b), r.extrapolated};
+}
 
 // The moment in TT of a Julian day `jd` given in UT (ut) or TT, with ΔT `delta_t` seconds or,
 // when NaN, the model's ΔT at the UT moment, as the tool takes it.  Raises ValueError naming
@@ -117,6 +139,31 @@ TimeScale to_tt(double jd, bool ut, double delta_t, const char* what) {
   if (!ut) return {jd, kNaN};
   const double dt = std::isnan(delta_t) ? astrekon::delta_t_at(jd) : delta_t;
   return {astrekon::tt_of_ut(jd, dt), dt};
+}
+
+// Whether a Julian day (UT or TT, as given) lies outside the years the package stands behind,
+// as the tool judges it.
+bool extrapolated(double jd) {
+  const std::optional<astrekon::DateTime> d = astrekon::date_time(jd);
+  return !d || d->year < astrekon::kFirstTrustedYear || d->year > astrekon::kLastTrustedYear;
+}
+
+[[noreturn]] void throw_outside_years(const std::string& what, double jd) {
+  throw py::value_error(what + "=" + shortest(jd) + " is outside the years " +
+                        std::to_string(astrekon::kFirstTrustedYear) + " to " +
+                        std::to_string(astrekon::kLastTrustedYear) +
+                        " the positions are good for (any_epoch=True computes it, marked as "
+                        "extrapolated)");
+}
+
+// The options of one moment: with a sidereal zodiac (an ayanamsa's index, or -1 for none), the
+// negated true ayanamsa of the moment is the offset, as the tool's --sidereal makes it.
+astrekon::Options options_at(const astrekon::Options& options, int sidereal, double jd_tt) {
+  if (sidereal < 0) return options;
+  astrekon::Options o = options;
+  o.offset = static_cast<float>(
+      -astrekon::true_ayanamsa(static_cast<astrekon::Ayanamsa>(sidereal), jd_tt));
+  return o;
 }
 
 // The UT moment of a Julian day in TT, ΔT taken at the UT moment (as the tool's events do).
@@ -143,12 +190,50 @@ astrekon::DateTime civil_from_days(std::int64_t z) {
   return d;
 }
 
+// The calendars a date may be read on: as the tool reads it (Julian before 1582-10-15,
+// Gregorian from then), the proleptic Gregorian calendar (Python's datetime and NumPy's
+// datetime64 are on it), or the Julian calendar throughout.
+enum class Calendar { Tool = 0, Gregorian = 1, Julian = 2 };
+
+// The Julian day number (the day count from noon of -4712-01-01 on the Julian calendar) of a
+// date that exists on the Gregorian or the Julian calendar, by their day counts (Meeus,
+// Astronomical Algorithms, ch. 7, in whole numbers: years of 365 days, a leap day every fourth,
+// and on the Gregorian calendar none in three centuries of four).
+std::int64_t day_number(Calendar calendar, std::int64_t year, int month, int day) {
+  const std::int64_t a = (14 - month) / 12;
+  const std::int64_t y = year + 4800 - a;
+  const std::int64_t m = month + 12 * a - 3;
+  const auto floor_div = [](std::int64_t x, std::int64_t d) { return x / d - (x % d < 0 ? 1 : 0); };
+  std::int64_t n = day + (153 * m + 2) / 5 + 365 * y + floor_div(y, 4);
+  if (calendar == Calendar::Gregorian) return n - floor_div(y, 100) + floor_div(y, 400) - 32045;
+  return n - 32083;
+}
+
+// The Julian day of a date and time on a calendar, as astrekon::julian_day forms it (the day's
+// midnight plus the seconds of the day over 86400); none for a date the calendar does not have
+// or a year outside -1000000..1000000.
+std::optional<double> julian_day_on(Calendar calendar, const astrekon::DateTime& d) {
+  if (calendar == Calendar::Tool) return astrekon::julian_day(d);
+  const bool leap = calendar == Calendar::Julian
+                        ? d.year % 4 == 0
+                        : d.year % 4 == 0 && (d.year % 100 != 0 || d.year % 400 == 0);
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.year < -1000000 || d.year > 1000000 || d.month < 1 || d.month > 12 || d.day < 1 ||
+      d.day > kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0) || d.hour < 0 || d.hour > 23 ||
+      d.minute < 0 || d.minute > 59 || !(d.second >= 0.0 && d.second < 60.0)) {
+    return std::nullopt;
+  }
+  const double seconds = static_cast<double>(d.hour * 3600 + d.minute * 60) + d.second;
+  return (static_cast<double>(day_number(calendar, d.year, d.month, d.day)) - 0.5) +
+         seconds / 86400.0;
+}
+
 // The Julian days of datetime64 values given as microseconds since 1970-01-01: their calendar
-// fields read as the tool reads a date (Julian before 1582-10-15), like a datetime's.  Raises
+// fields (NumPy's, proleptic Gregorian) read on `calendar`, as a datetime's are.  Raises
 // ValueError naming `what` and the element for NaT or a date the calendar does not have.
 py::array_t<double> julian_days_of_datetime64(
     const py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>& microseconds,
-    const char* what) {
+    int calendar, const char* what) {
   constexpr std::int64_t kMicrosecondsPerDay = 86400000000;
   const auto n = static_cast<std::size_t>(microseconds.size());
   py::array_t<double> out(static_cast<py::ssize_t>(n));
@@ -160,12 +245,13 @@ py::array_t<double> julian_days_of_datetime64(
     if (v != std::numeric_limits<std::int64_t>::min()) {  // NaT
       const std::int64_t days = v / kMicrosecondsPerDay - (v % kMicrosecondsPerDay < 0 ? 1 : 0);
       const std::int64_t within = v - days * kMicrosecondsPerDay;
-      day = astrekon::julian_day(civil_from_days(days));
+      day = julian_day_on(static_cast<Calendar>(calendar), civil_from_days(days));
       if (day) *day += static_cast<double>(within) / static_cast<double>(kMicrosecondsPerDay);
     }
     if (!day) {
       throw py::value_error(std::string(what) + "[" + std::to_string(k) +
-                            "] is not a date of the calendar (NaT, or one of the days "
+                            "] is not a date of the calendar (NaT, a year outside "
+                            "-1000000..1000000, or on the tool's calendar one of the days "
                             "1582-10-05 to 1582-10-14, which do not exist)");
     }
     jd[k] = *day;
@@ -224,13 +310,17 @@ astrekon::Options make_options(float offset, std::optional<float> obliquity, boo
   return o;
 }
 
-std::string body_repr(const astrekon::BodyPosition& b) {
+std::string body_repr(const BodyValue& v) {
+  const astrekon::BodyPosition& b = v.position;
   std::string s = "BodyPosition(" + std::string(astrekon::name(b.body));
   if (!b.computed) return s + ", not computed)";
-  s += ", longitude=" + shortest(b.longitude);
+  // A single's digits for a longitude the engine holds in single precision.
+  s += ", longitude=" +
+       (b.body == astrekon::Body::Moon ? shortest(v.longitude) : shortest(b.longitude));
   if (b.has_declination) s += ", declination=" + shortest(b.declination());
   if (b.retrograde()) s += ", retrograde";
   if (!b.in_fitted_range) s += ", outside its fitted range";
+  if (v.extrapolated) s += ", extrapolated";
   return s + ")";
 }
 
@@ -278,44 +368,91 @@ py::list computed_bodies(const Result& r) {
   py::list out;
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::BodyPosition& b = r.positions.slots[static_cast<std::size_t>(i)];
-    if (b.computed) out.append(py::cast(b));
+    if (b.computed) out.append(py::cast(body_value(r, b)));
   }
   return out;
 }
 
-// The rows of the arrays that positions() returns for many moments (see the package).
-struct BodyRow {
-  double longitude;        // NaN where not computed
-  double motion;           // NaN where not computed
-  double declination;      // degrees; NaN where not computed
-  double degree_in_sign;   // NaN where not computed
-  double latitude;         // degrees; NaN where not computed
-  double distance;         // AU; NaN where not computed
-  double right_ascension;  // degrees; NaN where not computed
-  std::int16_t declination_hundredths;
-  std::int8_t sign;  // 0 Aries .. 11 Pisces; -1 where not computed or NaN
-  bool retrograde;
-  bool computed;
-  bool in_fitted_range;
+// The fields of the arrays positions() returns for many moments, in the order the package
+// names them (astrekon/_positions.py); the package makes a record type of the fields asked for
+// and gives each one's byte offset in it, or -1 for a field left out.
+enum BodyField : std::size_t {
+  kLongitude,  // float64, degrees; NaN where not computed (and so on)
+  kMotion,
+  kDeclination,
+  kDegreeInSign,
+  kLatitude,
+  kDistance,
+  kRightAscension,
+  kDeclinationHundredths,  // int16
+  kSign,                   // int8, 0 Aries .. 11 Pisces; -1 where not computed or NaN
+  kRetrograde,             // bool
+  kComputed,
+  kInFittedRange,
+  kBodyFields
+};
+enum MoonField : std::size_t { kMoonLongitude, kMoonLatitude, kMoonDistance, kNode, kMoonFields };
+enum MomentField : std::size_t {
+  kJdTt,
+  kJdUt,
+  kDeltaT,
+  kObliquity,
+  kNutationLongitude,
+  kNutationObliquity,
+  kSunGeometricLongitude,
+  kRadius,
+  kOffset,        // float64, degrees: the offset the longitudes carry (the sidereal one)
+  kExtrapolated,  // bool
+  kMomentFields
 };
 
-struct MoonRow {
-  double longitude;  // NaN where the Moon was not computed, and so on
-  double latitude;
-  double distance;
-  double node;
+// The size in bytes of each field, in the order above.
+constexpr std::array<std::size_t, kBodyFields> kBodyFieldSizes{8, 8, 8, 8, 8, 8, 8, 2, 1, 1, 1, 1};
+constexpr std::array<std::size_t, kMoonFields> kMoonFieldSizes{8, 8, 8, 8};
+constexpr std::array<std::size_t, kMomentFields> kMomentFieldSizes{8, 8, 8, 8, 8, 8, 8, 8, 8, 1};
+
+// A record array to fill: its first byte, the size of a record, and the offsets of its fields.
+struct Records {
+  char* data = nullptr;
+  std::size_t itemsize = 0;
+  std::vector<py::ssize_t> offsets;
+
+  template <typename T>
+  void put(std::size_t record, std::size_t field, T value) const {
+    if (data == nullptr || offsets[field] < 0) return;
+    std::memcpy(data + record * itemsize + static_cast<std::size_t>(offsets[field]), &value,
+                sizeof value);
+  }
 };
 
-struct MomentRow {
-  double jd_tt;
-  double jd_ut;
-  double delta_t;
-  double obliquity;
-  double nutation_longitude;
-  double nutation_obliquity;
-  double sun_geometric_longitude;
-  double radius;
-};
+// The records of `array`, a writable C-contiguous record array of `records` records; ValueError
+// when it is none or its offsets do not fit it.
+template <std::size_t N>
+Records records_of(const py::object& array, std::size_t records, std::vector<py::ssize_t> offsets,
+                   const std::array<std::size_t, N>& sizes) {
+  Records r;
+  if (array.is_none()) return r;
+  auto a = array.cast<py::array>();
+  if (!(a.flags() & py::array::c_style) || !a.writeable() ||
+      static_cast<std::size_t>(a.size()) != records || offsets.size() != N) {
+    throw py::value_error("compute_many: records of another shape");
+  }
+  r.itemsize = static_cast<std::size_t>(a.itemsize());
+  for (std::size_t f = 0; f < N; ++f) {
+    if (offsets[f] >= 0 && static_cast<std::size_t>(offsets[f]) + sizes[f] > r.itemsize) {
+      throw py::value_error("compute_many: a field outside its record");
+    }
+  }
+  r.data = static_cast<char*>(a.mutable_data());
+  r.offsets = std::move(offsets);
+  return r;
+}
+
+// The sign 0..11 of a longitude, -1 for NaN.
+int sign_of(double longitude) {
+  const double x = circle(longitude);
+  return std::isnan(x) ? -1 : static_cast<int>(x / 30.0) % 12;
+}
 
 // Whether a body besides the Moon was computed (the Sun's geometric longitude and the radius
 // are then those of the pass that computed it).
@@ -326,94 +463,105 @@ bool any_but_the_moon(const astrekon::Positions& p) {
   return false;
 }
 
-// The sign 0..11 of a longitude, -1 for NaN.
-int sign_of(double longitude) {
-  const double x = circle(longitude);
-  return std::isnan(x) ? -1 : static_cast<int>(x / 30.0) % 12;
-}
+// The number of moments from which positions() of many moments lets other threads run while it
+// computes: below it the wait to take the interpreter lock back, while another thread runs
+// Python, would outweigh the work (python/bench/threads_bench.py measures both).
+constexpr std::size_t kReleaseMoments = 64;
 
 // Positions for every Julian day of `jd` (UT when ut, else TT), with ΔT `delta_t` (NaN: the
-// model's): a (moments, 16) array of BodyRow by body index, a (moments,) array of MoonRow and
-// one of MomentRow.
-py::tuple compute_many(const py::array_t<double, py::array::c_style | py::array::forcecast>& jd,
-                       bool ut, double delta_t, const astrekon::Options& options, unsigned threads,
-                       const char* what) {
-  if (jd.ndim() != 1) throw py::value_error(std::string(what) + " must be one-dimensional");
+// model's), the offset of a sidereal zodiac (an ayanamsa index, or -1), into the records the
+// package made: `bodies` (moments x the body indexes `slots`), `moon` and `moments` (one record
+// a moment, or None).  Every moment is checked before any is computed: ValueError naming the
+// first that is not finite, outside the calendar, or (unless any_epoch) outside the years the
+// package stands behind.  Computed on up to `threads` threads, each moment on its own; nothing
+// is allocated a moment.
+void compute_many(const py::array_t<double, py::array::c_style>& jd, bool ut, double delta_t,
+                  const astrekon::Options& options, int sidereal, bool any_epoch, unsigned threads,
+                  const std::string& what, const std::vector<int>& slots, const py::object& bodies,
+                  std::vector<py::ssize_t> body_offsets, const py::object& moon,
+                  std::vector<py::ssize_t> moon_offsets, const py::object& moments,
+                  std::vector<py::ssize_t> moment_offsets) {
+  if (jd.ndim() != 1) throw py::value_error(what + " must be one-dimensional");
   const auto n = static_cast<std::size_t>(jd.shape(0));
   const double* days = jd.data();
-  std::vector<astrekon::Moment> moments(n);
-  std::vector<TimeScale> scales(n);
+  const Records body_records =
+      records_of(bodies, n * slots.size(), std::move(body_offsets), kBodyFieldSizes);
+  const Records moon_records = records_of(moon, n, std::move(moon_offsets), kMoonFieldSizes);
+  const Records moment_records =
+      records_of(moments, n, std::move(moment_offsets), kMomentFieldSizes);
   for (std::size_t k = 0; k < n; ++k) {
-    try {
-      scales[k] = to_tt(days[k], ut, delta_t, what);
-    } catch (const py::value_error&) {
-      throw py::value_error(std::string(what) + "[" + std::to_string(k) + "]=" + shortest(days[k]) +
-                            (std::isfinite(days[k]) ? " is outside the calendar's span of years "
-                                                      "-1000000..1000000"
-                                                    : " is not a finite Julian day"));
+    const bool bad = !std::isfinite(days[k]) || !astrekon::date_time(days[k]);
+    if (bad || (!any_epoch && extrapolated(days[k]))) {
+      const std::string label = what + "[" + std::to_string(k) + "]";
+      if (bad) to_tt(days[k], ut, 0.0, label.c_str());
+      throw_outside_years(label, days[k]);
     }
-    moments[k] = astrekon::Moment::from_julian_day(scales[k].jd_tt);
   }
-  const auto rows_n = static_cast<py::ssize_t>(n);
-  py::array_t<BodyRow> bodies({rows_n, py::ssize_t{astrekon::kBodySlots}});
-  py::array_t<MoonRow> moons(rows_n);
-  py::array_t<MomentRow> rows(rows_n);
-  BodyRow* b = bodies.mutable_data();
-  MoonRow* moon = moons.mutable_data();
-  MomentRow* m = rows.mutable_data();
-  // Each result goes into its rows on the thread that computed it.
-  const auto store = [&](std::size_t k, const astrekon::Positions& p) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(astrekon::kBodySlots); ++i) {
-      const astrekon::BodyPosition& s = p.slots[i];
-      const double longitude = s.computed ? static_cast<double>(s.longitude) : kNaN;
+  const bool moon_asked = std::find(slots.begin(), slots.end(), 2) != slots.end();
+  const auto store = [&](std::size_t k) {
+    const TimeScale scale = to_tt(days[k], ut, delta_t, "");
+    const astrekon::Options o = options_at(options, sidereal, scale.jd_tt);
+    const astrekon::Positions p =
+        astrekon::compute(astrekon::Moment::from_julian_day(scale.jd_tt), o);
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+      const astrekon::BodyPosition& b = p.slots[static_cast<std::size_t>(slots[j])];
+      const double longitude = b.computed ? longitude_of(p, b) : kNaN;
       const int sign = sign_of(longitude);
-      b[k * astrekon::kBodySlots + i] = {longitude,
-                                         s.computed ? static_cast<double>(s.motion) : kNaN,
-                                         s.computed && s.has_declination ? s.declination() : kNaN,
-                                         sign < 0 ? kNaN : circle(longitude) - 30.0 * sign,
-                                         s.computed && s.has_declination ? s.latitude : kNaN,
-                                         s.computed && s.has_declination ? s.distance : kNaN,
-                                         s.computed && s.has_declination ? s.right_ascension : kNaN,
-                                         s.declination_hundredths,
-                                         static_cast<std::int8_t>(sign),
-                                         s.retrograde(),
-                                         s.computed,
-                                         s.in_fitted_range};
+      const bool place = b.computed && b.has_declination;
+      const std::size_t at = k * slots.size() + j;
+      const Records& r = body_records;
+      r.put(at, kLongitude, longitude);
+      r.put(at, kMotion, b.computed ? static_cast<double>(b.motion) : kNaN);
+      r.put(at, kDeclination, place ? b.declination() : kNaN);
+      r.put(at, kDegreeInSign, sign < 0 ? kNaN : circle(longitude) - 30.0 * sign);
+      r.put(at, kLatitude, place ? static_cast<double>(b.latitude) : kNaN);
+      r.put(at, kDistance, place ? static_cast<double>(b.distance) : kNaN);
+      r.put(at, kRightAscension, place ? static_cast<double>(b.right_ascension) : kNaN);
+      r.put(at, kDeclinationHundredths, b.declination_hundredths);
+      r.put(at, kSign, static_cast<std::int8_t>(sign));
+      r.put(at, kRetrograde, b.retrograde());
+      r.put(at, kComputed, b.computed);
+      r.put(at, kInFittedRange, b.in_fitted_range);
     }
-    if (p[astrekon::Body::Moon].computed) {
-      moon[k] = {p.moon.longitude, static_cast<double>(p.moon.latitude),
-                 static_cast<double>(p.moon.distance), static_cast<double>(p.moon.node)};
-    } else {
-      moon[k] = {kNaN, kNaN, kNaN, kNaN};
-    }
+    const bool has_moon = moon_asked && p[astrekon::Body::Moon].computed;
+    moon_records.put(k, kMoonLongitude, has_moon ? p.moon.longitude : kNaN);
+    moon_records.put(k, kMoonLatitude, has_moon ? static_cast<double>(p.moon.latitude) : kNaN);
+    moon_records.put(k, kMoonDistance, has_moon ? static_cast<double>(p.moon.distance) : kNaN);
+    moon_records.put(k, kNode, has_moon ? static_cast<double>(p.moon.node) : kNaN);
     const bool others = any_but_the_moon(p);
-    m[k] = {scales[k].jd_tt,
-            ut ? days[k] : kNaN,
-            scales[k].delta_t,
-            static_cast<double>(p.obliquity),
-            static_cast<double>(p.nutation.longitude),
-            static_cast<double>(p.nutation.obliquity),
-            others ? static_cast<double>(p.sun_geometric_longitude) : kNaN,
-            others ? static_cast<double>(p.radius) : kNaN};
+    const Records& m = moment_records;
+    m.put(k, kJdTt, scale.jd_tt);
+    m.put(k, kJdUt, ut ? days[k] : kNaN);
+    m.put(k, kDeltaT, scale.delta_t);
+    m.put(k, kObliquity, static_cast<double>(p.obliquity));
+    m.put(k, kNutationLongitude, static_cast<double>(p.nutation.longitude));
+    m.put(k, kNutationObliquity, static_cast<double>(p.nutation.obliquity));
+    m.put(k, kSunGeometricLongitude,
+          others ? static_cast<double>(p.sun_geometric_longitude) : kNaN);
+    m.put(k, kRadius, others ? static_cast<double>(p.radius) : kNaN);
+    m.put(k, kOffset, static_cast<double>(o.offset));
+    m.put(k, kExtrapolated, extrapolated(days[k]));
   };
-  {
-    py::gil_scoped_release release;
-    astrekon::compute_each(moments, options, store, threads);
+  // Each thread takes its own run of the moments and writes their records only.
+  const auto run = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) store(k);
+  };
+  std::optional<py::gil_scoped_release> release;
+  if (n >= kReleaseMoments) release.emplace();
+  const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, n / 16));
+  if (parts == 1) return run(0, n);
+  std::vector<std::thread> workers;
+  for (std::size_t t = 1; t < parts; ++t) {
+    workers.emplace_back(run, n * t / parts, n * (t + 1) / parts);
   }
-  return py::make_tuple(bodies, moons, rows);
+  run(0, n / parts);
+  for (std::thread& w : workers) w.join();
 }
 
 }  // namespace
 
 PYBIND11_MODULE(_astrekon, m) {
   m.doc() = "The C++ API of astrekon for the astrekon package; use the package, not this module.";
-
-  PYBIND11_NUMPY_DTYPE(BodyRow, longitude, motion, declination, degree_in_sign, latitude, distance,
-                       right_ascension, declination_hundredths, sign, retrograde, computed,
-                       in_fitted_range);
-  PYBIND11_NUMPY_DTYPE(MoonRow, longitude, latitude, distance, node);
-  PYBIND11_NUMPY_DTYPE(MomentRow, jd_tt, jd_ut, delta_t, obliquity, nutation_longitude,
-                       nutation_obliquity, sun_geometric_longitude, radius);
 
   m.def("version", [] { return std::string(astrekon::version()); });
   m.def("body_names", [] {
@@ -444,10 +592,10 @@ PYBIND11_MODULE(_astrekon, m) {
   m.def("body_of", [](const py::handle& key) { return static_cast<int>(body_of(key)); });
 
   // Calendar and time scales.
-  m.def("julian_day",
-        [](std::int32_t year, int month, int day, int hour, int minute, double second) {
-          return astrekon::julian_day({year, month, day, hour, minute, second});
-        });
+  m.def("julian_day", [](std::int32_t year, int month, int day, int hour, int minute, double second,
+                         int calendar) {
+    return julian_day_on(static_cast<Calendar>(calendar), {year, month, day, hour, minute, second});
+  });
   m.def("date_time", [](double jd) -> py::object {
     const std::optional<astrekon::DateTime> d = astrekon::date_time(jd);
     if (!d) return py::none();
@@ -491,57 +639,95 @@ PYBIND11_MODULE(_astrekon, m) {
       });
   m.def("nutation", &astrekon::nutation);
 
-  py::class_<astrekon::BodyPosition>(m, "BodyPosition")
-      .def(bytes_pickle<astrekon::BodyPosition>())
-      .def_property_readonly("body",
-                             [](const astrekon::BodyPosition& b) {
-                               return enum_member(g_body, astrekon::index(b.body));
-                             })
+  using astrekon::BodyPosition;
+  const auto optional = [](bool has, double value) -> py::object {
+    return has ? py::object(py::float_(value)) : py::object(py::none());
+  };
+  py::class_<BodyValue>(m, "BodyPosition",
+                        "One body's place at a moment, as positions() gives it (immutable).")
+      .def(bytes_pickle<BodyValue>())
       .def_property_readonly(
-          "name", [](const astrekon::BodyPosition& b) { return std::string(name(b.body)); })
-      .def_readonly("computed", &astrekon::BodyPosition::computed)
-      .def_property_readonly("longitude",
-                             [](const astrekon::BodyPosition& b) { return double{b.longitude}; })
-      .def_property_readonly("motion",
-                             [](const astrekon::BodyPosition& b) { return double{b.motion}; })
-      .def_property_readonly("retrograde", &astrekon::BodyPosition::retrograde)
-      .def_property_readonly("declination",
-                             [](const astrekon::BodyPosition& b) -> py::object {
-                               if (!b.has_declination) return py::none();
-                               return py::float_(b.declination());
-                             })
-      .def_property_readonly("latitude",
-                             [](const astrekon::BodyPosition& b) -> py::object {
-                               if (!b.has_declination) return py::none();
-                               return py::float_(b.latitude);
-                             })
-      .def_property_readonly("distance",
-                             [](const astrekon::BodyPosition& b) -> py::object {
-                               if (!b.has_declination) return py::none();
-                               return py::float_(b.distance);
-                             })
-      .def_property_readonly("right_ascension",
-                             [](const astrekon::BodyPosition& b) -> py::object {
-                               if (!b.has_declination) return py::none();
-                               return py::float_(b.right_ascension);
-                             })
-      .def_readonly("declination_hundredths", &astrekon::BodyPosition::declination_hundredths)
-      .def_readonly("has_declination", &astrekon::BodyPosition::has_declination)
-      .def_readonly("in_fitted_range", &astrekon::BodyPosition::in_fitted_range)
-      .def_property_readonly("sign",
-                             [](const astrekon::BodyPosition& b) -> py::object {
-                               const int sign = sign_of(double{b.longitude});
-                               if (sign < 0) return py::none();
-                               return enum_member(g_sign, sign);
-                             })
-      .def_property_readonly("degree_in_sign",
-                             [](const astrekon::BodyPosition& b) {
-                               const int sign = sign_of(double{b.longitude});
-                               return sign < 0 ? kNaN : circle(double{b.longitude}) - 30.0 * sign;
-                             })
+          "body",
+          [](const BodyValue& v) { return enum_member(g_body, astrekon::index(v.position.body)); },
+          "The body, an astrekon.Body.")
+      .def_property_readonly(
+          "name", [](const BodyValue& v) { return std::string(name(v.position.body)); },
+          "The body's name, \"Sun\" .. \"Vesta\".")
+      .def_property_readonly(
+          "computed", [](const BodyValue& v) { return v.position.computed; },
+          "Always True for a body a result holds (a body not computed is not in it).")
+      .def_readonly("longitude", &BodyValue::longitude,
+                    "Apparent geocentric ecliptic longitude plus the offset, degrees 0..360, in "
+                    "double precision (the Moon's as the engine forms it; the others' single "
+                    "value exactly).")
+      .def_property_readonly(
+          "motion", [](const BodyValue& v) { return double{v.position.motion}; },
+          "The engine's motion indicator: negative while the body moves retrograde (its size "
+          "is no speed; see longitude_speed).")
+      .def_property_readonly(
+          "retrograde", [](const BodyValue& v) { return v.position.retrograde(); },
+          "True while the body moves retrograde.")
+      .def_property_readonly(
+          "declination",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_declination, v.position.declination());
+          },
+          "Declination, degrees (hundredths truncated toward zero, as the engine keeps it); "
+          "None where the engine gives none.")
+      .def_property_readonly(
+          "latitude",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_declination, v.position.latitude);
+          },
+          "Geocentric ecliptic latitude, degrees; None where the engine gives none.")
+      .def_property_readonly(
+          "distance",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_declination, v.position.distance);
+          },
+          "Geocentric distance, AU; None where the engine gives none.")
+      .def_property_readonly(
+          "right_ascension",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_declination, v.position.right_ascension);
+          },
+          "Right ascension, degrees 0..360; None where the engine gives none.")
+      .def_property_readonly(
+          "declination_hundredths",
+          [](const BodyValue& v) { return v.position.declination_hundredths; },
+          "The declination as the engine stores it, hundredths of a degree.")
+      .def_property_readonly(
+          "has_declination", [](const BodyValue& v) { return v.position.has_declination; },
+          "Whether declination, latitude, distance and right ascension are given.")
+      .def_property_readonly(
+          "in_fitted_range", [](const BodyValue& v) { return v.position.in_fitted_range; },
+          "False only for a minor body outside the span its tables were fitted over.")
+      .def_readonly("extrapolated", &BodyValue::extrapolated,
+                    "True for a moment outside the years the package stands behind "
+                    "(any_epoch=True).")
+      .def_property_readonly(
+          "sign",
+          [](const BodyValue& v) -> py::object {
+            const int sign = sign_of(v.longitude);
+            return sign < 0 ? py::object(py::none()) : enum_member(g_sign, sign);
+          },
+          "The sign the longitude lies in, an astrekon.Sign; None where the engine has no "
+          "longitude (NaN).")
+      .def_property_readonly(
+          "degree_in_sign",
+          [](const BodyValue& v) {
+            const int sign = sign_of(v.longitude);
+            return sign < 0 ? kNaN : circle(v.longitude) - 30.0 * sign;
+          },
+          "Degrees past the start of the sign, 0 <= x < 30; NaN where the longitude is.")
       .def("__repr__", &body_repr)
-      .def("__eq__", [](const astrekon::BodyPosition& a, const astrekon::BodyPosition& b) {
-        return same(a, b);
+      .def("__eq__",
+           [](const BodyValue& a, const BodyValue& b) {
+             return same(a.position, b.position) && same_bits(a.longitude, b.longitude) &&
+                    a.extrapolated == b.extrapolated;
+           })
+      .def("__hash__", [](const BodyValue& v) {
+        return py::hash(py::make_tuple(static_cast<int>(v.position.body), v.longitude));
       });
 
   py::class_<astrekon::Moon>(m, "Moon")
@@ -571,7 +757,7 @@ PYBIND11_MODULE(_astrekon, m) {
                throw py::key_error(std::string(astrekon::name(body)) +
                                    " was not computed (see bodies= and minor_only=)");
              }
-             return b;
+             return body_value(r, b);
            })
       .def("__contains__",
            [](const Result& r, const py::handle& key) {
@@ -624,56 +810,75 @@ PYBIND11_MODULE(_astrekon, m) {
              }
              return s + ")";
            })
-      .def("__eq__", [](const Result& a, const Result& b) {
-        for (std::size_t i = 0; i < a.positions.slots.size(); ++i) {
-          if (!same(a.positions.slots[i], b.positions.slots[i])) return false;
-        }
-        const astrekon::Positions& p = a.positions;
-        const astrekon::Positions& q = b.positions;
-        return same(p.moon, q.moon) && same_bits(p.obliquity, q.obliquity) &&
-               same_bits(p.nutation.longitude, q.nutation.longitude) &&
-               same_bits(p.nutation.obliquity, q.nutation.obliquity) &&
-               same_bits(p.sun_geometric_longitude, q.sun_geometric_longitude) &&
-               same_bits(p.radius, q.radius) && same_bits(a.jd_tt, b.jd_tt) &&
-               same_bits(a.jd_ut, b.jd_ut) && same_bits(a.delta_t, b.delta_t);
+      .def("__eq__",
+           [](const Result& a, const Result& b) {
+             for (std::size_t i = 0; i < a.positions.slots.size(); ++i) {
+               if (!same(a.positions.slots[i], b.positions.slots[i])) return false;
+             }
+             const astrekon::Positions& p = a.positions;
+             const astrekon::Positions& q = b.positions;
+             return same(p.moon, q.moon) && same_bits(p.obliquity, q.obliquity) &&
+                    same_bits(p.nutation.longitude, q.nutation.longitude) &&
+                    same_bits(p.nutation.obliquity, q.nutation.obliquity) &&
+                    same_bits(p.sun_geometric_longitude, q.sun_geometric_longitude) &&
+                    same_bits(p.radius, q.radius) && same_bits(a.jd_tt, b.jd_tt) &&
+                    same_bits(a.jd_ut, b.jd_ut) && same_bits(a.delta_t, b.delta_t) &&
+                    a.extrapolated == b.extrapolated;
+           })
+      .def_readonly("extrapolated", &Result::extrapolated,
+                    "True for a moment outside the years the package stands behind "
+                    "(any_epoch=True).")
+      .def("__hash__", [](const Result& r) {
+        return py::hash(py::make_tuple(r.jd_tt, r.positions.moon.longitude));
       });
 
-  // Computations: each releases the interpreter lock while it runs.
-  m.def("compute",
-        [](double jd, bool ut, double delta_t, const astrekon::Options& options, const char* what) {
-          Result r;
-          const TimeScale s = to_tt(jd, ut, delta_t, what);
-          r.jd_tt = s.jd_tt;
-          r.jd_ut = ut ? jd : kNaN;
-          r.delta_t = s.delta_t;
-          {
-            py::gil_scoped_release release;
-            r.positions = astrekon::compute(astrekon::Moment::from_julian_day(s.jd_tt), options);
-          }
-          return r;
-        });
+  // Computations of one moment keep the interpreter lock: they take microseconds, and giving
+  // the lock up costs a wait for it of up to the interpreter's switch interval (5 ms) while
+  // another thread runs Python (python/bench/threads_bench.py).
+  m.def("compute", [](double jd, bool ut, double delta_t, const astrekon::Options& options,
+                      int sidereal, bool any_epoch, const char* what) {
+    Result r;
+    const TimeScale s = to_tt(jd, ut, delta_t, what);
+    r.jd_tt = s.jd_tt;
+    r.jd_ut = ut ? jd : kNaN;
+    r.delta_t = s.delta_t;
+    r.extrapolated = extrapolated(jd);
+    if (r.extrapolated && !any_epoch) throw_outside_years(what, jd);
+    r.positions = astrekon::compute(astrekon::Moment::from_julian_day(s.jd_tt),
+                                    options_at(options, sidereal, s.jd_tt));
+    return r;
+  });
   m.def("compute_body", [](int body, double jd_tt, const astrekon::Options& options) {
-    py::gil_scoped_release release;
     return astrekon::compute_body(static_cast<astrekon::Body>(body),
                                   astrekon::Moment::from_julian_day(jd_tt), options);
   });
   m.def("longitude_speed", [](int body, double jd_tt, const astrekon::Options& options) {
-    py::gil_scoped_release release;
     return astrekon::longitude_speed(static_cast<astrekon::Body>(body), jd_tt, options);
   });
   m.def("longitude_speed_ut",
         [](int body, double jd_ut, double delta_t, astrekon::Options options) {
-          py::gil_scoped_release release;
           const auto b = static_cast<astrekon::Body>(body);
           options.bodies = astrekon::BodySet::none().with(b);  // each body's speed is its own
           astrekon::Speeds speeds{};
           astrekon::longitude_speeds_ut(jd_ut, delta_t, options, speeds);
           return speeds[static_cast<std::size_t>(astrekon::index(b))];
         });
+  m.def("longitude_speeds", [](double jd_tt, const astrekon::Options& options) {
+    astrekon::Speeds speeds{};
+    astrekon::longitude_speeds(jd_tt, options, speeds);
+    return speeds;
+  });
+  m.def("longitude_speeds_ut", [](double jd_ut, double delta_t, const astrekon::Options& options) {
+    astrekon::Speeds speeds{};
+    astrekon::longitude_speeds_ut(jd_ut, delta_t, options, speeds);
+    return speeds;
+  });
   m.def("compute_moon", [](double jd_tt, const astrekon::Options& options) {
-    py::gil_scoped_release release;
     return astrekon::compute_moon(astrekon::Moment::from_julian_day(jd_tt), options);
   });
+  m.def("trusted_years",
+        [] { return py::make_tuple(astrekon::kFirstTrustedYear, astrekon::kLastTrustedYear); });
+  m.def("extrapolated", &extrapolated);
   m.def("compute_many", &compute_many);
 
   // Events.
@@ -814,7 +1019,23 @@ PYBIND11_MODULE(_astrekon, m) {
                                if (c.status != astrekon::ChartStatus::Ok) return py::none();
                                return py::cast(c.cusps);
                              })
-      .def("house_of", &astrekon::house_of)
+      .def(
+          "house_of",
+          [](const astrekon::Chart& c, double longitude) {
+            if (c.status != astrekon::ChartStatus::Ok) {
+              throw py::value_error("the chart has no houses (status " +
+                                    std::string(astrekon::name(c.status)) + ")");
+            }
+            if (!std::isfinite(longitude)) {
+              throw py::value_error("longitude=" + shortest(longitude) + " is not finite");
+            }
+            const astrekon::HousePosition h = astrekon::house_of(c, longitude);
+            if (h.house < 1) throw py::value_error("no house holds " + shortest(longitude));
+            return h;
+          },
+          py::arg("longitude"),
+          "The house a longitude (degrees, in the chart's zodiac) falls in, a HousePosition; "
+          "ValueError for a chart without houses or a longitude that is not finite.")
       .def("__repr__", [](const astrekon::Chart& c) {
         return "Chart(" + std::string(astrekon::name(c.system)) + ", " +
                std::string(astrekon::name(c.status)) + ", jd_ut=" + shortest(c.jd_ut) + ")";
@@ -825,7 +1046,6 @@ PYBIND11_MODULE(_astrekon, m) {
     o.system = static_cast<astrekon::HouseSystem>(system);
     if (fallback) o.fallback = static_cast<astrekon::HouseSystem>(*fallback);
     o.offset = offset;
-    py::gil_scoped_release release;
     return astrekon::compute_chart(jd_ut, jd_tt, {latitude, longitude}, o);
   });
   // Aspects: of one chart, exact between moving bodies, transits to a natal chart, returns.
@@ -884,24 +1104,17 @@ PYBIND11_MODULE(_astrekon, m) {
                std::string(astrekon::name(a.aspect)) + " " + std::string(astrekon::name(a.second)) +
                ", orb=" + shortest(a.orb) + (a.applying ? ", applying)" : ", separating)");
       });
-  m.def("chart_aspects", [](double jd_tt, const astrekon::Options& options,
-                            const astrekon::AspectOptions& aspects) {
-    astrekon::ChartAspects found;
-    {
-      py::gil_scoped_release release;
-      found = astrekon::chart_aspects(astrekon::Moment::from_julian_day(jd_tt), options, aspects);
-    }
-    return std::vector<astrekon::ChartAspect>(found.begin(), found.end());
-  });
+  m.def("chart_aspects",
+        [](double jd_tt, const astrekon::Options& options, const astrekon::AspectOptions& aspects) {
+          const astrekon::ChartAspects found =
+              astrekon::chart_aspects(astrekon::Moment::from_julian_day(jd_tt), options, aspects);
+          return std::vector<astrekon::ChartAspect>(found.begin(), found.end());
+        });
 
   m.def("body_motions", [](double jd_tt, const astrekon::Options& options) {
     std::array<astrekon::PointMotion, astrekon::kLastBody> points{};
-    std::size_t n = 0;
-    {
-      py::gil_scoped_release release;
-      n = astrekon::body_motions(astrekon::Moment::from_julian_day(jd_tt), options, points.data(),
-                                 points.size());
-    }
+    const std::size_t n = astrekon::body_motions(astrekon::Moment::from_julian_day(jd_tt), options,
+                                                 points.data(), points.size());
     py::list out;
     for (std::size_t k = 0; k < n; ++k) {
       out.append(

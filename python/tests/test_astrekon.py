@@ -67,9 +67,40 @@ class MomentTest(unittest.TestCase):
     ]
 
     def test_julian_days(self):
+        # The published days, read on the tool's calendar (Julian before 1582-10-15).
         for when, expected, what in self.CASES:
             with self.subTest(what):
-                self.assertAlmostEqual(astrekon.julian_day(when), expected, delta=1e-9)
+                self.assertAlmostEqual(astrekon.julian_day(when, calendar="auto"), expected,
+                                       delta=1e-9)
+
+    def test_calendars_of_a_datetime(self):
+        # Python's datetime is proleptic Gregorian: its ordinal counts days from 0001-01-01,
+        # and 2000-01-01 12h is JD 2451545.0, so any date's Julian day follows from its
+        # ordinal (datetime.toordinal, not the package).
+        j2000 = datetime.datetime(2000, 1, 1, 12)
+        for when in (datetime.datetime(1500, 2, 28), datetime.datetime(1582, 10, 10, 6),
+                     datetime.datetime(333, 1, 27, 12), datetime.datetime(1, 1, 1)):
+            with self.subTest(when):
+                expected = 2451545.0 + (when - j2000) / datetime.timedelta(days=1)
+                self.assertEqual(astrekon.julian_day(when), expected)
+                self.assertEqual(astrekon.positions(when).jd_ut, expected)
+                # Meeus ex. 7.b: Julian 333-01-27 12h is JD 1842713.0, a day after the
+                # Gregorian date of the same name (the Julian calendar is a day behind from
+                # 300-03-01 to 500-02-28).
+                if when.year == 333:
+                    self.assertEqual(astrekon.julian_day(when, calendar="julian"), 1842713.0)
+                    self.assertEqual(expected, 1842713.0 - 1.0)
+        # A daily series across 1500's Julian leap day and across the reform: one day a step on
+        # the Gregorian calendar, two (and an error) on the tool's.
+        days = [datetime.date(1500, 2, 28), datetime.date(1500, 3, 1)]
+        self.assertEqual(np.diff(astrekon.positions(days).jd_ut).tolist(), [1.0])
+        self.assertEqual(np.diff(astrekon.positions(days, calendar="auto").jd_ut).tolist(), [2.0])
+        stamps = np.array(["1582-10-04", "1582-10-05"], dtype="datetime64[D]")
+        self.assertEqual(np.diff(astrekon.positions(stamps).jd_ut).tolist(), [1.0])
+        with self.assertRaises(ValueError):
+            astrekon.positions(stamps, calendar="auto")
+        with self.assertRaises(ValueError):
+            astrekon.julian_day(datetime.date(2000, 1, 1), calendar="hebrew")
 
     def test_calendar_dates_of_julian_days(self):
         # The same published days read back into their dates, Julian before the reform.
@@ -212,9 +243,13 @@ class ObjectsTest(unittest.TestCase):
                 self.assertTrue(0.0 <= body.degree_in_sign < 30.0)
 
     def test_repr_shows_the_digits_a_single_carries(self):
-        # The longitude is a single held in a double; repr gives the shortest digits that read
-        # back as that single (NumPy's shortest float32 repr is the independent check).
+        # The longitude is a single held in a double (the Moon's a double of its own); repr
+        # gives the shortest digits that read back as that single (NumPy's shortest float32
+        # repr is the independent check).
+        self.assertIn(f"longitude={self.p.moon.longitude!r}", repr(self.p["Moon"]))
         for body in self.p:
+            if body.name == "Moon":
+                continue
             with self.subTest(body.name):
                 self.assertIn(f"longitude={np.float32(body.longitude)!r}".replace(
                     "np.float32(", "").rstrip(")"), repr(body))
@@ -280,7 +315,7 @@ class ObjectsTest(unittest.TestCase):
         expected = math.degrees(math.asin(math.sin(beta) * math.cos(epsilon)
                                           + math.cos(beta) * math.sin(epsilon) * math.sin(lam)))
         self.assertAlmostEqual(p["Moon"].declination, expected, delta=0.03)
-        self.assertEqual(p["Moon"].longitude, single(p.moon.longitude))
+        self.assertEqual(p["Moon"].longitude, p.moon.longitude)  # the double, in both
 
     def test_offset_shifts_every_longitude(self):
         plain = astrekon.positions(tt=2451545.0)
@@ -373,8 +408,12 @@ class ManyMomentsTest(unittest.TestCase):
             (dict(when=np.array([2451545.0])), TypeError, "time scale"),
             (dict(when=np.array(["2000-01-01", "NaT"], dtype="datetime64[s]")), ValueError,
              "when[1] is not a date"),
-            (dict(when=np.array(["1582-10-10"], dtype="datetime64[D]")), ValueError,
-             "1582-10-05 to 1582-10-14"),
+            (dict(when=np.array(["1582-10-10"], dtype="datetime64[D]"), calendar="auto"),
+             ValueError, "1582-10-05 to 1582-10-14"),
+            (dict(tt=np.array([2451545.0], dtype=np.float32)), TypeError, "float32"),
+            (dict(tt=[np.float32(2451545.0)]), TypeError, "float32"),
+            (dict(tt=[2451545.0, 0.0]), ValueError, "tt[1]=0 is outside the years 0 to 3999"),
+            (dict(tt=[2451545.0], fields=["longitude", "colour"]), ValueError, "no field"),
             (dict(tt=np.zeros((2, 2)) + 2451545.0), ValueError, "one-dimensional"),
             (dict(tt=[2451545.0], threads=0), ValueError, "threads=0"),
         ]
@@ -567,7 +606,8 @@ class StubsTest(unittest.TestCase):
                     arguments = stub.args
                     self.assertEqual(
                         [(a.arg, "keyword" if a in arguments.kwonlyargs else "positional")
-                         for a in arguments.posonlyargs + arguments.args + arguments.kwonlyargs],
+                         for a in arguments.posonlyargs + arguments.args + arguments.kwonlyargs
+                         + ([arguments.kwarg] if arguments.kwarg else [])],
                         [(p.name, "keyword" if p.kind == p.KEYWORD_ONLY else "positional")
                          for p in inspect.signature(value).parameters.values()])
                 elif isinstance(value, type) and issubclass(value, enum.Enum):
@@ -602,7 +642,9 @@ class AgreementWithTheToolTest(unittest.TestCase):
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
         for body in tool["bodies"].values():
             position = mine[body["name"]]
-            self.assertEqual(single(body["longitude"]), position.longitude, body["name"])
+            # The tool prints the single longitude; the package gives every body's double
+            # (the Moon's own, the others' single value exactly).
+            self.assertEqual(single(body["longitude"]), single(position.longitude), body["name"])
             self.assertEqual(body["declination"], position.declination, body["name"])
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
             self.assertEqual(body["sign"], position.sign.name[:3], body["name"])
@@ -615,7 +657,8 @@ class AgreementWithTheToolTest(unittest.TestCase):
             self.assertAlmostEqual(body["right_ascension"], position.right_ascension, delta=6e-7)
             # The speed of the same moment, as given (in UT, over moments spaced in UT).
             given = {k: v for k, v in moment.items()
-                     if k in ("when", "ut", "tt", "scale", "delta_t", "offset", "as_written")}
+                     if k in ("when", "ut", "tt", "scale", "delta_t", "offset", "as_written",
+                              "calendar")}
             self.assertAlmostEqual(body["speed"], astrekon.longitude_speed(body["name"], **given),
                                    delta=6e-7)
         moon = tool["bodies"]["moon"]
@@ -626,7 +669,7 @@ class AgreementWithTheToolTest(unittest.TestCase):
     def test_same_moments_same_bits(self):
         cases = [
             # (tool arguments, the package's moment and options)
-            (["1066-10-14T09:00"], dict(when=datetime.datetime(1066, 10, 14, 9))),
+            (["1066-10-14T09:00"], dict(when=datetime.datetime(1066, 10, 14, 9), calendar="auto")),
             (["1987-06-01T00:00"], dict(when="1987-06-01")),
             (["2024-03-20T12:00+05:30"],
              dict(when=datetime.datetime(2024, 3, 20, 12, tzinfo=zone(5, 30)))),
@@ -635,7 +678,8 @@ class AgreementWithTheToolTest(unittest.TestCase):
             (["--tt", "1850-01-01T06:00"], dict(when="1850-01-01T06:00", scale="tt")),
             (["--delta-t", "30", "1700-03-01"], dict(when="1700-03-01", delta_t=30.0)),
             (["--offset", "-24.1", "--true-node", "1492-10-12T12:00"],
-             dict(when=datetime.datetime(1492, 10, 12, 12), offset=-24.1, true_node=True)),
+             dict(when=datetime.datetime(1492, 10, 12, 12), offset=-24.1, true_node=True,
+                  calendar="auto")),
             (["--as-written", "1950-01-01T00:00"], dict(when="1950-01-01", as_written=True)),
             (["--as-written", "1850-06-01T00:00"], dict(when="1850-06-01", as_written=True)),
         ]

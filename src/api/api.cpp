@@ -60,6 +60,15 @@ float obliquity_for(const Options& options, double tj2000) {
   return detail::to_single(detail::true_obliquity_tj2000(tj2000) * kRadiansPerDegree);
 }
 
+// A longitude as the API gives it, in 0 (included) .. 360 (excluded) degrees: the engine's, which
+// the Sun's nutation and aberration (added after its reduction) or an offset may leave a hair
+// outside, reduced in double and rounded to single; a sum that rounds up to 360 gives 0, NaN
+// stays NaN.
+float on_circle(float degrees) {
+  const auto x = static_cast<float>(circle_degrees(static_cast<double>(degrees)));
+  return x >= 360.0F ? 0.0F : x;
+}
+
 bool any_of(BodySet set, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (set.contains(static_cast<Body>(i))) return true;
@@ -73,7 +82,7 @@ BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t,
   BodyPosition p;
   p.body = static_cast<Body>(i);
   p.computed = true;
-  p.longitude = a.longitudes[slot];
+  p.longitude = on_circle(a.longitudes[slot]);
   p.motion = a.motions[slot];
   p.has_declination = with_declination;
   p.declination_hundredths = with_declination ? a.declinations[slot] : int16_t{0};
@@ -108,13 +117,28 @@ bool refitted_moon(const Moment& moment, const Options& options) {
   return options.ephemeris == Ephemeris::Refitted && detail::inside_refitted_lunar_span(moment.t);
 }
 
+// The Moon as MOONVAL gives it, with the options' offset and node choice, its longitude and
+// node not yet brought to the API's 0 .. 360.
+Moon moon_record(const Moment& moment, const Options& options) {
+  Moon moon;
+  moon.true_node = options.true_node;
+  const int16_t node_mode = options.true_node ? kTrueNodeMode : int16_t{0};
+  const detail::MoonRecord m =
+      detail::MOONVAL(options.offset, node_mode, moment.tj2000(), refitted_moon(moment, options));
+  moon.longitude = m.longitude;
+  moon.node = m.node;
+  moon.latitude = m.latitude;
+  moon.distance = m.distance;
+  return moon;
+}
+
 // The Moon with its declination, the way a host obtains it: MOONVAL, then CALC in the
 // Moon-declination mode with the longitude and the latitude in hundredths in slot 2.  Where
 // the refitted rows apply the declination is formed from the whole latitude instead, whose
 // truncation to hundredths alone would cost up to 0.6' of it.
 BodyPosition moon_position(const Moment& moment, const Options& options, float obliquity,
                            Moon& moon) {
-  moon = compute_moon(moment, options);
+  moon = moon_record(moment, options);
   Arrays a;
   a.longitudes[kMoonSlot] = detail::to_single(moon.longitude);
   a.declinations[kMoonSlot] = detail::truncate_to_int16(static_cast<double>(moon.latitude) * 100.0);
@@ -127,6 +151,8 @@ BodyPosition moon_position(const Moment& moment, const Options& options, float o
   float unused_radius = 0.0F;
   detail::CALC(work, in, a.view(), unused_sun_longitude, unused_radius);
   BodyPosition p = from_slot(a, kMoonSlot, true, moment.t, options.ephemeris);
+  moon.longitude = circle_degrees(moon.longitude);
+  moon.node = on_circle(moon.node);
   p.latitude = static_cast<double>(moon.latitude);
   p.distance = static_cast<double>(moon.distance) / kKilometresPerAu;
   return p;
@@ -191,15 +217,9 @@ Nutation nutation(double tj2000) {
 }
 
 Moon compute_moon(const Moment& moment, const Options& options) {
-  Moon moon;
-  moon.true_node = options.true_node;
-  const int16_t node_mode = options.true_node ? kTrueNodeMode : int16_t{0};
-  const detail::MoonRecord m =
-      detail::MOONVAL(options.offset, node_mode, moment.tj2000(), refitted_moon(moment, options));
-  moon.longitude = m.longitude;
-  moon.node = m.node;
-  moon.latitude = m.latitude;
-  moon.distance = m.distance;
+  Moon moon = moon_record(moment, options);
+  moon.longitude = circle_degrees(moon.longitude);
+  moon.node = on_circle(moon.node);
   return moon;
 }
 
@@ -256,7 +276,7 @@ void compute_longitudes(const Moment& moment, const Options& options, Longitudes
     // compute_moon's longitude, which neither the node mode nor the refitted rows of the
     // latitude touch, so MOONVAL is asked without those rows.
     out[static_cast<std::size_t>(kMoonSlot)] =
-        detail::MOONVAL(options.offset, 0, moment.tj2000()).longitude;
+        circle_degrees(detail::MOONVAL(options.offset, 0, moment.tj2000()).longitude);
   }
   uint16_t mask = 0;
   for (int i = index(Body::Mercury); i <= kLastBody; ++i) {
@@ -270,7 +290,7 @@ void compute_longitudes(const Moment& moment, const Options& options, Longitudes
     const bool wanted = i == index(Body::Sun) ? sun : (mask & (1U << i)) != 0;
     if (wanted) {
       const auto slot = static_cast<std::size_t>(i);
-      out[slot] = static_cast<double>(a.longitudes[slot]);
+      out[slot] = static_cast<double>(on_circle(a.longitudes[slot]));
     }
   }
 }

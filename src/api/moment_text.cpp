@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "astrekon/astrekon.hpp"
+#include "engine/core/elementary.hpp"
 #include "leap_second_table.hpp"
 
 namespace astrekon {
@@ -157,8 +158,8 @@ MomentText read_moment(std::string_view text) {
         const std::size_t start = s.at;
         const std::optional<long long> fraction = s.digits(1, true);
         if (!fraction) return failed(kWhenForm);
-        second +=
-            static_cast<double>(*fraction) / std::pow(10.0, static_cast<double>(s.at - start));
+        second += static_cast<double>(*fraction) /
+                  detail::elem::pow(10.0, static_cast<double>(s.at - start));
       }
     }
     if (*hour > 23) return failed("hour " + std::to_string(*hour) + " is not in 00..23");

@@ -24,7 +24,6 @@ namespace {
 using detail::kDaysPerCentury;
 using detail::kJulianDay1900;
 using detail::kJulianDay2000;
-constexpr double kArcsecondsPerDegree = 3600.0;
 
 constexpr double kJulianDayYear2000 = 2451544.5;  // 2000 January 1, 0h: the year 2000.0
 constexpr double kDaysPerYear = 365.2425;         // the mean Gregorian year
@@ -65,12 +64,7 @@ double row_slope(std::size_t i) {
 namespace detail {
 
 double mean_obliquity_tj2000(double tj2000) {
-  // The IAU 1980 mean obliquity (J. H. Lieske et al., Astron. Astrophys. 58, 1 (1977); as in
-  // J. Meeus, Astronomical Algorithms, 2nd ed. (1998), eq. 22.2), in arcseconds:
-  // 84381.448 - 46.8150 T - 0.00059 T^2 + 0.001813 T^3, T in Julian centuries from J2000.
-  const double t = tj2000;
-  const double arcseconds = 84381.448 + t * (-46.8150 + t * (-0.00059 + t * 0.001813));
-  return arcseconds / kArcsecondsPerDegree;
+  return mean_obliquity_of(tj2000);
 }
 
 double true_obliquity_tj2000(double tj2000) {

@@ -337,12 +337,10 @@ TimeZone::Span TimeZone::rule_span(std::int64_t u) const {
   const std::int64_t floor_day = u / kDay - (u % kDay < 0 ? 1 : 0);
   const std::int64_t year = year_of_days(floor_day);
   std::array<std::pair<std::int64_t, bool>, 6> changes{};
-  for (int k = 0; k < 3; ++k) {
-    const std::int64_t y = year - 1 + k;
-    changes[static_cast<std::size_t>(2 * k)] = {
-        rule_day(r.start, y) * kDay + r.start.time - r.std_offset, true};
-    changes[static_cast<std::size_t>(2 * k + 1)] = {
-        rule_day(r.end, y) * kDay + r.end.time - r.dst_offset, false};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::int64_t y = year - 1 + static_cast<std::int64_t>(k);
+    changes[2 * k] = {rule_day(r.start, y) * kDay + r.start.time - r.std_offset, true};
+    changes[2 * k + 1] = {rule_day(r.end, y) * kDay + r.end.time - r.dst_offset, false};
   }
   std::sort(changes.begin(), changes.end());
   Span s{kMin, kMax, offset_of(standard)};

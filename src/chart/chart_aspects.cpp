@@ -8,7 +8,6 @@
 #include "astrekon/angles.hpp"
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
-#include "engine/core/angles.hpp"
 
 namespace astrekon {
 namespace {
@@ -115,7 +114,7 @@ std::size_t body_motions(const Moment& moment, const Options& options, PointMoti
     if (!options.bodies.contains(body) || !now[body].computed) continue;
     PointMotion& p = out[written++];
     p.point = point(body);
-    p.longitude = detail::reduce_exactly(longitude_in(now, body), 360.0);
+    p.longitude = circle_degrees(longitude_in(now, body));
     p.speed = signed_angle(longitude_in(after, body) - longitude_in(before, body)) /
               (2.0 * kSpeedHalfSpan);
   }

@@ -1,8 +1,11 @@
-// Degree arithmetic of the chart layer: trigonometry in degrees and reduction to one turn.
+// Degree arithmetic of the chart layer: trigonometry in degrees (through the project's own
+// elementary functions, the same bits on every platform) and reduction to one turn.
 #ifndef ASTREKON_CHART_DEGREES_HPP
 #define ASTREKON_CHART_DEGREES_HPP
 
 #include <cmath>
+
+#include "engine/core/elementary.hpp"
 
 namespace astrekon::chart {
 
@@ -10,19 +13,19 @@ inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kRadians = kPi / 180.0;  // radians per degree
 
 inline double sind(double x) {
-  return std::sin(x * kRadians);
+  return detail::elem::sin(x * kRadians);
 }
 inline double cosd(double x) {
-  return std::cos(x * kRadians);
+  return detail::elem::cos(x * kRadians);
 }
 inline double tand(double x) {
-  return std::tan(x * kRadians);
+  return detail::elem::tan(x * kRadians);
 }
 inline double asind(double x) {
-  return std::asin(x) / kRadians;
+  return detail::elem::asin(x) / kRadians;
 }
 inline double atan2d(double y, double x) {
-  return std::atan2(y, x) / kRadians;
+  return detail::elem::atan2(y, x) / kRadians;
 }
 
 // x reduced to 0 <= x < 360 degrees (a NaN stays NaN).

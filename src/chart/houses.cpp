@@ -24,6 +24,8 @@ namespace {
 constexpr double kLeastObliquity = 20.0;
 constexpr double kGreatestObliquity = 30.0;
 
+}  // namespace
+
 // The ecliptic degree on a great circle through the north and south points of the horizon:
 // the ascendant of a sphere whose meridian has the right ascension ramc and whose pole stands
 // at the height whose tangent is rise / run (run >= 0 for a height within -90..90; the horizon
@@ -123,8 +125,6 @@ void fill_equal(double first, Cusps& cusps) {
     cusps[i] = revolution(first + 30.0 * static_cast<double>(i));
   }
 }
-
-}  // namespace
 
 ChartStatus angles_from_armc(double armc, double latitude, double eps, Angles& a) {
   a = Angles{};
@@ -238,6 +238,20 @@ ChartStatus houses_with_offset(double armc_given, double latitude, double eps, H
         cusps[i] = degree_of_equator_point(ra, eps);
       }
       break;
+    case HouseSystem::Topocentric:
+    case HouseSystem::Meridian:
+    case HouseSystem::Vehlow:
+    case HouseSystem::Sripati:
+    case HouseSystem::EqualMidheaven:
+    case HouseSystem::Horizontal:
+    case HouseSystem::Apc:
+    case HouseSystem::Krusinski:
+    case HouseSystem::Carter:
+      if (more_house_cusps(armc, latitude, eps, system, a, cusps) != ChartStatus::Ok) {
+        cusps.fill(0.0);
+        return ChartStatus::NoHouses;
+      }
+      break;
   }
   if (!in_zodiacal_order(cusps)) {
     cusps.fill(0.0);
@@ -271,6 +285,15 @@ constexpr std::array<SystemName, kHouseSystems> kSystemNames = {{
     {HouseSystem::Equal, "equal", 'A'},
     {HouseSystem::WholeSign, "whole-sign", 'W'},
     {HouseSystem::Morinus, "morinus", 'M'},
+    {HouseSystem::Topocentric, "topocentric", 'T'},
+    {HouseSystem::Meridian, "meridian", 'X'},
+    {HouseSystem::Vehlow, "vehlow", 'V'},
+    {HouseSystem::Sripati, "sripati", 'S'},
+    {HouseSystem::EqualMidheaven, "equal-mc", 'D'},
+    {HouseSystem::Horizontal, "horizontal", 'H'},
+    {HouseSystem::Apc, "apc", 'Y'},
+    {HouseSystem::Krusinski, "krusinski", 'U'},
+    {HouseSystem::Carter, "carter", 'F'},
 }};
 
 }  // namespace
@@ -291,6 +314,16 @@ std::optional<HouseSystem> house_system_named(std::string_view text) {
   }
   if (chart::same_name(text, "whole") || chart::same_name(text, "wholesign")) {
     return HouseSystem::WholeSign;
+  }
+  // Other names the systems go by.
+  constexpr std::array<SystemName, 4> kOtherNames = {{
+      {HouseSystem::Topocentric, "polich-page", 0},
+      {HouseSystem::Meridian, "axial", 0},
+      {HouseSystem::Horizontal, "azimuthal", 0},
+      {HouseSystem::Carter, "poli-equatorial", 0},
+  }};
+  for (const SystemName& s : kOtherNames) {
+    if (chart::same_name(text, s.name)) return s.system;
   }
   for (const SystemName& s : kSystemNames) {
     if (chart::same_name(text, s.name)) return s.system;

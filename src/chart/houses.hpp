@@ -18,6 +18,36 @@ ChartStatus angles_from_armc(double armc, double latitude, double eps, Angles& a
 ChartStatus houses_with_offset(double armc, double latitude, double eps, HouseSystem system,
                                double offset, Angles& angles, Cusps& cusps);
 
+// The constructions the house systems share (houses.cpp); degrees throughout.
+
+// The ecliptic degree on a great circle through the north and south points of the horizon, for
+// a meridian of right ascension ramc and a pole height whose tangent is rise / run.
+double ascendant_of(double ramc, double rise, double run, double eps);
+// The ecliptic degree on the hour circle of a right ascension.
+double degree_of_right_ascension(double ra, double eps);
+// The ecliptic degree of a point of the equator along its circle of ecliptic latitude.
+double degree_of_equator_point(double ra, double eps);
+// The declination of an ecliptic degree.
+double declination_of(double longitude, double eps);
+// The ascensional difference of a declination at a latitude given by its tangent; NaN where
+// the point never rises or never sets.
+double ascensional_difference(double declination, double tan_phi);
+// The ecliptic degree f of its diurnal semi-arc east of the meridian (upper) or f of its
+// nocturnal semi-arc east of the lower meridian (not upper); NaN if there is none.
+double placidus_cusp(double armc, double tan_phi, double eps, double f, bool upper);
+// True when the cusps run forward through the zodiac once.
+bool in_zodiacal_order(const Cusps& cusps);
+// The twelve cusps from the angles and houses 11, 12, 2 and 3, the rest by opposition.
+void fill_from_quadrant(const Angles& a, double c11, double c12, double c2, double c3,
+                        Cusps& cusps);
+// Every cusp 30 degrees after the one before, from the first.
+void fill_equal(double first, Cusps& cusps);
+
+// The cusps of the systems of houses_more.cpp (Topocentric to Carter), given the angles.
+// Returns: Ok, or NoHouses where the construction has no answer.
+ChartStatus more_house_cusps(double armc, double latitude, double eps, HouseSystem system,
+                             const Angles& angles, Cusps& cusps);
+
 // An ASCII letter in upper case; other characters as they are.
 constexpr char upper_ascii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

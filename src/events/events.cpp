@@ -63,11 +63,8 @@ constexpr double kWindow = 366.0;
 // The half-width of the speed's difference for the bodies without stations, days.
 constexpr double kSpeedHalfWidth = 0.5;
 
-// An angle reduced to 0 .. 360 (excluded) degrees.
 double circle(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x < 0.0) x += 360.0;
-  return x < 360.0 ? x : 0.0;
+  return circle_degrees(degrees);
 }
 
 int sign_of(double longitude) {

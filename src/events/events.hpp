@@ -24,9 +24,9 @@ struct EventScan {
 
 // The scan step of every body, in one table: the body, the step between samples and half the
 // span of the central difference (days), and the bound on the motion's rate of change.  The
-// README's table of scan steps is kept equal to it by the test
-// EventScan.ReadmeTableMatchesTheStepTable.  Why each step misses nothing is said in events.cpp and
-// the README.
+// manual's table of scan steps (docs/tool/scan-steps.md) is written from it by
+// tools/docs/manual_tables.cpp.  Why each step misses nothing is said in events.cpp and on the
+// manual's page of events.
 struct ScanStepRow {
   Body body;
   EventScan scan;

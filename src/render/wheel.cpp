@@ -2,15 +2,17 @@
 // first point of Aries) at the left, as a chart is read: house 1 lies just below the left
 // horizon.  From the outside in: the second moment's ring (when there is one), the zodiac band
 // with its sign symbols and degree ticks, the chart's bodies, the house numbers and, in the
-// middle, the aspect lines.  Bodies closer together than a symbol's width are spread along their
-// ring, each joined to its true place on the ring's edge by a short line.
+// middle, the aspect lines.  The axes of the ascendant and the midheaven cross every ring but the
+// zodiac band, at the angles' own longitudes; the cusps are light lines.  Bodies closer together
+// than a symbol's width are spread along their ring, clear of the axes, each joined to its true
+// place on the ring's edge by a short line; every symbol and text keeps a gap of kClear from
+// the axes, the rings' circles and every other symbol and text.
 #include "render/wheel.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numeric>
 
 #include "astrekon/astrekon.hpp"
 #include "astrekon/zodiac.hpp"
@@ -22,14 +24,39 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCentreX = kWheelWidth / 2.0;
-constexpr double kCentreY = 620.0;
-constexpr double kOuterEdge = 480.0;  // the drawing's outermost circle
-constexpr double kBandWidth = 42.0;   // the zodiac band
-constexpr double kAspectRadius = 150.0;
-constexpr double kHouseRingWidth = 32.0;
-constexpr double kGlyphScale = 1.1;  // body symbols: 22 units
+constexpr double kCentreY = 660.0;
+constexpr double kBandWidth = 42.0;       // the zodiac band
+constexpr double kHouseRingWidth = 32.0;  // the house numbers' ring, outside the aspects' circle
+constexpr double kGlyphScale = 1.1;       // body symbols: 22 units
 constexpr double kSignScale = 1.0;
-constexpr double kLabelBox = 32.0;  // the room a symbol needs along its ring: its box's diagonal
+constexpr double kLabelBox = 32.0;     // the room a symbol needs along its ring: its box's diagonal
+constexpr double kClear = 4.0;         // the least gap between a label and a line or a label
+constexpr double kAxisBeyond = 8.0;    // how far an axis reaches past the outermost circle
+constexpr double kTitleWidth = 760.0;  // title lines are wrapped within this, left of the legend
+
+// The boxes that labels take, user units: width and height as drawn, the text's estimated from
+// its size (DejaVu Sans: digits 0.64 em wide, bold capitals up to 0.8 em).
+struct Box {
+  double width, height;
+  double half_diagonal() const { return std::hypot(width, height) / 2.0; }
+};
+constexpr Box kSymbol{kGlyphBox * kGlyphScale, kGlyphBox* kGlyphScale};
+constexpr Box kMinute{18.0, 10.0};
+constexpr Box kRetrograde{10.0, 10.0};
+Box degree_box(std::size_t characters) {
+  return {7.0 * static_cast<double>(characters), 12.0};
+}
+Box angle_box(std::size_t characters) {
+  return {11.2 * static_cast<double>(characters), 14.0};
+}
+Box house_number_box(std::size_t characters) {
+  return {9.1 * static_cast<double>(characters), 14.0};
+}
+// The furthest a body's column (symbol, degree, minute, retrograde mark) reaches from the
+// symbol's centre along the ring's radius, at any angle: the sum of the boxes' half diagonals
+// and the gaps between them.
+const double kColumnReach = kSymbol.half_diagonal() + degree_box(3).half_diagonal() * 2.0 +
+                            kMinute.half_diagonal() * 2.0 + kRetrograde.half_diagonal() * 2.0 + 6.0;
 
 // Fire, earth, air, water, in the signs' order.
 constexpr const char* kElementColours[4] = {"#c0392b", "#2e7d32", "#b7950b", "#1f5fbf"};
@@ -39,22 +66,37 @@ double circle(double degrees) {
   return r < 0.0 ? r + 360.0 : r;
 }
 
+double degrees(double radians) {
+  return radians * 180.0 / kPi;
+}
+
 // The wheel's geometry for one drawing.
 struct Geometry {
-  double ascendant = 0.0;  // the longitude at the left
+  double ascendant = 0.0;      // the longitude at the left
+  double aspect_radius = 0.0;  // the aspect lines' circle
   double zodiac_outer = 0.0;
   double zodiac_inner = 0.0;
   double body_ring = 0.0;        // the chart's body symbols
   double outer_body_ring = 0.0;  // the second moment's symbols
+  double edge = 0.0;             // the outermost circle
   bool two_rings = false;        // a second moment's ring takes the room outside the zodiac
+  std::vector<double> axes;      // the angles' longitudes, when there are houses
 
+  // The direction of a longitude on the page, radians counter-clockwise from the right.
+  double angle(double longitude) const { return (180.0 + longitude - ascendant) * kPi / 180.0; }
   // The point at a longitude and radius.
   void point(double longitude, double radius, double& x, double& y) const {
-    const double a = (180.0 + longitude - ascendant) * kPi / 180.0;
+    const double a = angle(longitude);
     x = kCentreX + radius * std::cos(a);
     y = kCentreY - radius * std::sin(a);
   }
 };
+
+// How far a box reaches from its centre along the direction at `angle` (radians).
+double reach(double angle, const Box& box) {
+  return std::fabs(std::cos(angle)) * box.width / 2.0 +
+         std::fabs(std::sin(angle)) * box.height / 2.0;
+}
 
 void line(std::string& out, const Geometry& g, double longitude, double r1, double r2,
           const char* attributes) {
@@ -63,6 +105,14 @@ void line(std::string& out, const Geometry& g, double longitude, double r1, doub
   g.point(longitude, r2, x2, y2);
   append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" %s/>\n", x1, y1, x2, y2,
          attributes);
+}
+
+void ring_circle(std::string& out, double radius, const char* fill, const char* stroke,
+                 double width) {
+  append(out,
+         "<circle class=\"ring\" cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"%s\" stroke=\"%s\" "
+         "stroke-width=\"%.1f\"/>\n",
+         kCentreX, kCentreY, radius, fill, stroke, width);
 }
 
 void glyph(std::string& out, std::string_view path, double x, double y, double scale,
@@ -86,16 +136,59 @@ void text(std::string& out, double x, double y, double size, const char* attribu
   out += "</text>\n";
 }
 
+// The number of characters of UTF-8 text.
+std::size_t characters(std::string_view text) {
+  std::size_t n = 0;
+  for (const char ch : text) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// The lines of a title line wrapped at spaces within kTitleWidth, for text of `size` whose
+// characters are at most `em` of it wide.
+std::vector<std::string> wrapped(const std::string& line, double size, double em) {
+  const auto fits = [&](const std::string& t) {
+    return static_cast<double>(characters(t)) * em * size <= kTitleWidth;
+  };
+  std::vector<std::string> out;
+  std::string current;
+  std::size_t at = 0;
+  while (at <= line.size()) {
+    std::size_t end = line.find(' ', at);
+    if (end == std::string::npos) end = line.size();
+    const std::string word = line.substr(at, end - at);
+    const std::string joined = current.empty() ? word : current + " " + word;
+    if (!current.empty() && !fits(joined)) {
+      out.push_back(current);
+      current = word;
+    } else {
+      current = joined;
+    }
+    at = end + 1;
+  }
+  if (!current.empty()) out.push_back(current);
+  return out;
+}
+
+void title(std::string& out, const std::vector<std::string>& lines) {
+  out += "<g id=\"title\">\n";
+  double y = 34.0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool first = i == 0;
+    for (const std::string& part : wrapped(lines[i], first ? 20.0 : 13.0, first ? 0.7 : 0.64)) {
+      append(out, "<text class=\"title\" x=\"30\" y=\"%.1f\" font-size=\"%s\"%s fill=\"#222\">", y,
+             first ? "20" : "13", first ? " font-weight=\"bold\"" : "");
+      out += xml_escaped(part);
+      out += "</text>\n";
+      y += first ? 26.0 : 18.0;
+    }
+  }
+  out += "</g>\n";
+}
+
 void zodiac(std::string& out, const Geometry& g) {
   out += "<g id=\"zodiac\">\n";
-  append(out,
-         "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"#fbfaf6\" stroke=\"#333\" "
-         "stroke-width=\"1.4\"/>\n",
-         kCentreX, kCentreY, g.zodiac_outer);
-  append(out,
-         "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"#ffffff\" stroke=\"#333\" "
-         "stroke-width=\"1.2\"/>\n",
-         kCentreX, kCentreY, g.zodiac_inner);
+  ring_circle(out, g.zodiac_outer, "#fbfaf6", "#333", 1.4);
+  ring_circle(out, g.zodiac_inner, "#ffffff", "#333", 1.2);
   for (int sign = 0; sign < 12; ++sign) {
     const double start = 30.0 * sign;
     line(out, g, start, g.zodiac_inner, g.zodiac_outer, "stroke=\"#333\" stroke-width=\"1.2\"");
@@ -117,64 +210,98 @@ void zodiac(std::string& out, const Geometry& g) {
 
 void houses(std::string& out, const Geometry& g, const WheelHouses& h) {
   out += "<g id=\"houses\">\n";
-  const double number_radius = kAspectRadius + kHouseRingWidth / 2.0;
-  append(out,
-         "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#999\" "
-         "stroke-width=\"0.8\"/>\n",
-         kCentreX, kCentreY, kAspectRadius + kHouseRingWidth);
+  const double number_radius = g.aspect_radius + kHouseRingWidth / 2.0;
+  ring_circle(out, g.aspect_radius + kHouseRingWidth, "none", "#999", 0.8);
+  // The numbers in the middle of their houses, moved along the ring where an axis passes.
+  std::vector<double> middles;
   for (int i = 0; i < 12; ++i) {
     const double cusp = h.cusps[static_cast<std::size_t>(i)];
-    const double next = h.cusps[static_cast<std::size_t>((i + 1) % 12)];
-    const bool angle = i % 3 == 0;
+    middles.push_back(cusp + circle(h.cusps[static_cast<std::size_t>((i + 1) % 12)] - cusp) / 2.0);
+  }
+  const Box widest = house_number_box(2);
+  const std::vector<double> shown =
+      spread_labels(middles, degrees(widest.width * 1.3 / number_radius), g.axes,
+                    degrees(std::asin((widest.half_diagonal() + kClear) / number_radius)));
+  for (int i = 0; i < 12; ++i) {
+    const double cusp = h.cusps[static_cast<std::size_t>(i)];
     char attributes[96];
     std::snprintf(attributes, sizeof attributes,
-                  "class=\"cusp\" data-house=\"%d\" data-longitude=\"%.6f\" stroke=\"%s\" "
-                  "stroke-width=\"%s\"",
-                  i + 1, cusp, angle ? "#222" : "#aaa", angle ? "2.2" : "0.9");
-    line(out, g, cusp, kAspectRadius, g.zodiac_inner, attributes);
+                  "class=\"cusp\" data-house=\"%d\" data-longitude=\"%.6f\" stroke=\"#aaa\" "
+                  "stroke-width=\"0.9\"",
+                  i + 1, cusp);
+    line(out, g, cusp, g.aspect_radius, g.zodiac_inner, attributes);
     double x = 0.0, y = 0.0;
-    g.point(cusp + circle(next - cusp) / 2.0, number_radius, x, y);
+    g.point(shown[static_cast<std::size_t>(i)], number_radius, x, y);
     char number[4];
     std::snprintf(number, sizeof number, "%d", i + 1);
     text(out, x, y, 13.0, "class=\"house-number\" fill=\"#666\"", number);
   }
   out += "</g>\n";
 
-  // The angles: thick lines across the zodiac band and their names beyond it (inside the aspect
-  // circle when a second ring takes the room outside).
+  // The axes: heavy lines at the angles from the aspect circle to the zodiac band and on from
+  // its outer edge past the outermost circle, and the angles' names beyond their ends.
   out += "<g id=\"angles\">\n";
-  struct Angle {
-    const char* name;
-    double longitude;
-  };
-  const Angle angles[4] = {{"ASC", h.ascendant},
-                           {"MC", h.midheaven},
-                           {"DSC", circle(h.ascendant + 180.0)},
-                           {"IC", circle(h.midheaven + 180.0)}};
-  const bool room_outside = !g.two_rings;
-  for (const Angle& a : angles) {
-    line(out, g, a.longitude, g.zodiac_inner, g.zodiac_outer + (room_outside ? 8.0 : 0.0),
-         "stroke=\"#222\" stroke-width=\"2.6\"");
-    double x = 0.0, y = 0.0;
-    g.point(a.longitude, room_outside ? g.zodiac_outer + 22.0 : kAspectRadius - 16.0, x, y);
-    char attributes[64];
+  const char* names[4] = {"ASC", "MC", "DSC", "IC"};
+  const double end = g.edge + kAxisBeyond;
+  const std::vector<double> label_at =
+      spread_labels(g.axes, degrees(angle_box(3).width * 1.2 / end));
+  for (std::size_t i = 0; i < 4; ++i) {
+    char attributes[96];
     std::snprintf(attributes, sizeof attributes,
-                  "class=\"angle\" font-weight=\"bold\" fill=\"#222\" data-angle=\"%s\"", a.name);
-    text(out, x, y, 14.0, attributes, a.name);
+                  "class=\"axis\" data-angle=\"%s\" data-longitude=\"%.6f\" stroke=\"#222\" "
+                  "stroke-width=\"2.4\"",
+                  names[i], g.axes[i]);
+    line(out, g, g.axes[i], g.aspect_radius, g.zodiac_inner, attributes);
+    line(out, g, g.axes[i], g.zodiac_outer, end, attributes);
+    const Box box = angle_box(std::strlen(names[i]));
+    double x = 0.0, y = 0.0;
+    g.point(label_at[i], end + reach(g.angle(label_at[i]), box) + kClear, x, y);
+    std::snprintf(attributes, sizeof attributes,
+                  "class=\"angle\" font-weight=\"bold\" fill=\"#222\" data-angle=\"%s\"", names[i]);
+    text(out, x, y, 14.0, attributes, names[i]);
   }
   out += "</g>\n";
 }
 
-// One ring of bodies: symbols spread apart along `radius`, the degree and minute in the sign
-// below each (towards the centre), the retrograde mark below those, and a short line from the
-// symbol's place to the body's true place on the edge `edge`.
+// The places of one body's column on its ring: its symbol at `radius` and the degree, the
+// minute and the retrograde mark one after the other away from the ring's edge (inward for
+// `direction` 1, outward for -1), each as far from the last as their boxes reach along that
+// direction, with a gap of 2.
+struct Column {
+  double symbol = 0.0, degree = 0.0, minute = 0.0, retrograde = 0.0;  // radii
+};
+
+Column column(double angle, double radius, double direction, const Box& degree, bool retrograde) {
+  Column c;
+  double along = reach(angle, kSymbol);
+  const auto next = [&](const Box& box) {
+    const double r = reach(angle, box);
+    along += r + 2.0;
+    const double at = radius - direction * along;
+    along += r;
+    return at;
+  };
+  c.symbol = radius;
+  c.degree = next(degree);
+  c.minute = next(kMinute);
+  if (retrograde) c.retrograde = next(kRetrograde);
+  return c;
+}
+
+// One ring of bodies: symbols spread apart along `radius`, clear of the axes, the degree and
+// minute in the sign and the retrograde mark in a column away from the edge `edge` (where a
+// tick marks the true place, joined to the symbol by a short line).
 void ring(std::string& out, const Geometry& g, const std::vector<WheelBody>& bodies, double radius,
           double edge, bool outer, std::vector<PlacedLabel>* placed) {
   std::vector<double> longitudes;
   longitudes.reserve(bodies.size());
   for (const WheelBody& b : bodies) longitudes.push_back(circle(b.longitude));
-  const double separation = kLabelBox / radius * 180.0 / kPi;
-  const std::vector<double> shown = spread_labels(longitudes, separation);
+  // The innermost box of a column, where it needs most of the ring's angle.
+  const double innermost = outer ? radius - kSymbol.half_diagonal() : radius - kColumnReach;
+  const double separation =
+      degrees(std::max(kLabelBox / radius, (degree_box(3).width + 5.0) / innermost));
+  const double clearance = degrees(std::asin((kSymbol.half_diagonal() + kClear) / innermost));
+  const std::vector<double> shown = spread_labels(longitudes, separation, g.axes, clearance);
   append(out, "<g id=\"%s\">\n", outer ? "outer-bodies" : "bodies");
   const double direction = outer ? -1.0 : 1.0;  // labels stand on the side away from the edge
   for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -188,71 +315,83 @@ void ring(std::string& out, const Geometry& g, const std::vector<WheelBody>& bod
     const std::string name(b.body >= kFirstBody && b.body <= kLastBody
                                ? astrekon::name(static_cast<Body>(b.body))
                                : std::string_view());
+    const double a = g.angle(shown[i]);
+    const Box degree_room = degree_box(characters(degree));
+    const Column c = column(a, radius, direction, degree_room, b.retrograde);
     append(out, "<g class=\"body\" data-body=\"%s\" data-ring=\"%s\" data-longitude=\"%.6f\">\n",
            name.c_str(), outer ? "outer" : "inner", lon);
     // The true place: a tick on the edge, and a line to the symbol.
     line(out, g, lon, edge - direction * 6.0, edge, "stroke=\"#333\" stroke-width=\"1.2\"");
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     g.point(lon, edge - direction * 6.0, x0, y0);
-    g.point(shown[i], radius + direction * 13.0, x1, y1);
+    g.point(shown[i], c.symbol + direction * reach(a, kSymbol), x1, y1);
     append(out,
            "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#999\" "
            "stroke-width=\"0.7\"/>\n",
            x0, y0, x1, y1);
     double x = 0.0, y = 0.0;
-    g.point(shown[i], radius, x, y);
+    g.point(shown[i], c.symbol, x, y);
     glyph(out, body_glyph(b.body), x, y, kGlyphScale, outer ? "#7b1fa2" : "#111",
           "class=\"glyph\"");
-    // The degree, the minute and the retrograde mark stand one after the other towards the
-    // ring's inside, each as far from the last as their boxes reach along that direction.
-    const double a = (180.0 + shown[i] - g.ascendant) * kPi / 180.0;
-    const auto reach = [a](double width, double height) {
-      return std::fabs(std::cos(a)) * width / 2.0 + std::fabs(std::sin(a)) * height / 2.0;
-    };
-    double along = reach(kGlyphBox * kGlyphScale, kGlyphBox * kGlyphScale);
-    const auto next = [&](double width, double height, double& tx, double& ty) {
-      const double r = reach(width, height);
-      along += r + 2.0;
-      g.point(shown[i], radius - direction * along, tx, ty);
-      along += r;
-    };
     double tx = 0.0, ty = 0.0;
-    next(7.0 * static_cast<double>(std::strlen(degree) - 1), 12.0, tx, ty);
+    g.point(shown[i], c.degree, tx, ty);
     text(out, tx, ty, 11.5, "class=\"degree\" fill=\"#111\"", degree);
-    next(18.0, 10.0, tx, ty);
+    g.point(shown[i], c.minute, tx, ty);
     text(out, tx, ty, 10.0, "class=\"minute\" fill=\"#444\"", minute);
     if (b.retrograde) {
-      next(10.0, 10.0, tx, ty);
-      glyph(out, retrograde_glyph(), tx, ty, 0.5, "#c0392b", "class=\"retrograde\"");
+      g.point(shown[i], c.retrograde, tx, ty);
+      glyph(out, retrograde_glyph(), tx, ty, kRetrograde.width / kGlyphBox, "#c0392b",
+            "class=\"retrograde\"");
     }
     out += "</g>\n";
     if (placed != nullptr) {
-      placed->push_back({b.body, outer, x, y, kGlyphBox * kGlyphScale / 2.0, shown[i]});
+      placed->push_back({b.body, outer, x, y, kSymbol.width / 2.0, shown[i]});
     }
   }
   out += "</g>\n";
 }
 
+// The longitude of an aspect's end, or NaN where it names nothing drawn.
+double longitude_of(const WheelInput& input, const WheelPoint& p) {
+  const std::vector<WheelBody>& bodies =
+      p.ring == WheelPoint::Ring::Outer ? input.outer : input.inner;
+  if (p.ring != WheelPoint::Ring::Angle) {
+    return p.index < bodies.size() ? bodies[p.index].longitude : std::nan("");
+  }
+  if (!input.houses || p.index > 1) return std::nan("");
+  return p.index == 0 ? input.houses->ascendant : input.houses->midheaven;
+}
+
+std::string name_of(const WheelInput& input, const WheelPoint& p) {
+  if (p.ring == WheelPoint::Ring::Angle) return p.index == 0 ? "Ascendant" : "Midheaven";
+  const std::vector<WheelBody>& bodies =
+      p.ring == WheelPoint::Ring::Outer ? input.outer : input.inner;
+  const int body = bodies[p.index].body;
+  return std::string(body >= kFirstBody && body <= kLastBody ? name(static_cast<Body>(body))
+                                                             : std::string_view());
+}
+
 void aspects(std::string& out, const Geometry& g, const WheelInput& input) {
   out += "<g id=\"aspects\">\n";
-  append(out,
-         "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#999\" "
-         "stroke-width=\"0.8\"/>\n",
-         kCentreX, kCentreY, kAspectRadius);
+  ring_circle(out, g.aspect_radius, "none", "#999", 0.8);
   for (const WheelAspect& a : input.aspects) {
-    const std::vector<WheelBody>& second = a.outer ? input.outer : input.inner;
-    if (a.first >= input.inner.size() || a.second >= second.size() || a.kind < 0 ||
+    const double first = longitude_of(input, a.first);
+    const double second = longitude_of(input, a.second);
+    if (std::isnan(first) || std::isnan(second) || a.kind < 0 ||
         static_cast<std::size_t>(a.kind) >= input.kinds.size()) {
       continue;
     }
     const WheelAspectKind& kind = input.kinds[static_cast<std::size_t>(a.kind)];
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    g.point(input.inner[a.first].longitude, kAspectRadius, x1, y1);
-    g.point(second[a.second].longitude, kAspectRadius, x2, y2);
+    g.point(first, g.aspect_radius, x1, y1);
+    g.point(second, g.aspect_radius, x2, y2);
+    append(out, "<line class=\"aspect\" data-aspect=\"%s\" data-first=\"%s\" data-second=\"%s\"",
+           xml_escaped(kind.name).c_str(), name_of(input, a.first).c_str(),
+           name_of(input, a.second).c_str());
     append(out,
-           "<line class=\"aspect\" data-aspect=\"%s\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" "
-           "y2=\"%.2f\" stroke=\"%s\" stroke-width=\"1.1\"%s/>\n",
-           xml_escaped(kind.name).c_str(), x1, y1, x2, y2, xml_escaped(kind.colour).c_str(),
+           " data-orb=\"%.2f\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
+           "stroke-width=\"1.1\"%s/>\n",
+           a.orb, x1, y1, x2, y2, xml_escaped(kind.colour).c_str(),
            kind.dashed ? " stroke-dasharray=\"5 3\"" : "");
   }
   out += "</g>\n";
@@ -263,7 +402,8 @@ void legend(std::string& out, const WheelInput& input) {
   out += "<g id=\"legend\">\n";
   const double x = kWheelWidth - 190.0;
   double y = 40.0;
-  text(out, x + 60.0, y - 18.0, 12.0, "font-weight=\"bold\" fill=\"#333\"", "Aspects");
+  text(out, x + 60.0, y - 18.0, 12.0, "class=\"legend\" font-weight=\"bold\" fill=\"#333\"",
+       "Aspects");
   for (const WheelAspectKind& k : input.kinds) {
     append(out,
            "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" "
@@ -271,8 +411,8 @@ void legend(std::string& out, const WheelInput& input) {
            x, y, x + 34.0, y, xml_escaped(k.colour).c_str(),
            k.dashed ? " stroke-dasharray=\"5 3\"" : "");
     append(out,
-           "<text x=\"%.1f\" y=\"%.1f\" font-size=\"12\" dominant-baseline=\"central\" "
-           "fill=\"#333\">",
+           "<text class=\"legend\" x=\"%.1f\" y=\"%.1f\" font-size=\"12\" "
+           "dominant-baseline=\"central\" fill=\"#333\">",
            x + 44.0, y);
     out += xml_escaped(k.name);
     out += "</text>\n";
@@ -283,85 +423,25 @@ void legend(std::string& out, const WheelInput& input) {
 
 }  // namespace
 
-std::vector<double> spread_labels(const std::vector<double>& longitudes, double separation) {
-  const std::size_t n = longitudes.size();
-  std::vector<double> out(n);
-  if (n == 0) return out;
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::vector<double> lon(n);
-  for (std::size_t i = 0; i < n; ++i) lon[i] = circle(longitudes[i]);
-  std::stable_sort(order.begin(), order.end(),
-                   [&lon](std::size_t a, std::size_t b) { return lon[a] < lon[b]; });
-  if (static_cast<double>(n) * separation >= 360.0) {
-    const double step = 360.0 / static_cast<double>(n);
-    for (std::size_t k = 0; k < n; ++k)
-      out[order[k]] = circle(lon[order[0]] + step * static_cast<double>(k));
-    return out;
-  }
-  // Open the circle at its widest gap, so that the labels form a line from there.
-  std::size_t start = 0;
-  double widest = -1.0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const double gap = circle(lon[order[k]] - lon[order[(k + n - 1) % n]]);
-    const double g = n == 1 ? 360.0 : (gap == 0.0 && k != 0 ? 0.0 : gap);
-    if (g > widest) {
-      widest = g;
-      start = k;
-    }
-  }
-  std::vector<double> want(n);  // the wanted places along the line, ascending
-  std::vector<std::size_t> index(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    index[k] = order[(start + k) % n];
-    want[k] = lon[index[k]];
-    if (k > 0) {
-      while (want[k] < want[k - 1]) want[k] += 360.0;
-    }
-  }
-  // Clusters of labels that touch, each spread evenly about the mean of its wanted places;
-  // neighbouring clusters that then overlap merge, until none do.
-  struct Cluster {
-    std::size_t first, count;
-    double sum;
-    double centre() const { return sum / static_cast<double>(count); }
-    double low(double s) const { return centre() - s * (static_cast<double>(count) - 1.0) / 2.0; }
-    double high(double s) const { return centre() + s * (static_cast<double>(count) - 1.0) / 2.0; }
-  };
-  std::vector<Cluster> clusters;
-  for (std::size_t k = 0; k < n; ++k) {
-    clusters.push_back({k, 1, want[k]});
-    while (clusters.size() > 1) {
-      Cluster& b = clusters.back();
-      Cluster& a = clusters[clusters.size() - 2];
-      if (a.high(separation) + separation <= b.low(separation) + 1e-9) break;
-      a.count += b.count;
-      a.sum += b.sum;
-      clusters.pop_back();
-    }
-  }
-  // The line's two ends meet across the widest gap: close them up if they come too near.
-  const double span = clusters.back().high(separation) - clusters.front().low(separation);
-  if (span + separation > 360.0) {
-    clusters.assign(1, Cluster{0, n, std::accumulate(want.begin(), want.end(), 0.0)});
-  }
-  for (const Cluster& c : clusters) {
-    for (std::size_t j = 0; j < c.count; ++j) {
-      out[index[c.first + j]] = circle(c.low(separation) + separation * static_cast<double>(j));
-    }
-  }
-  return out;
-}
-
 std::string wheel_svg(const WheelInput& input, std::vector<PlacedLabel>* placed) {
   Geometry g;
   g.ascendant = input.houses ? input.houses->ascendant : 0.0;
   const bool two_rings = !input.outer.empty();
   g.two_rings = two_rings;
-  g.zodiac_outer = two_rings ? 385.0 : 440.0;
+  // The columns of the bodies reach from their symbols towards the centre, or outward in the
+  // outer ring: the circles inside and outside leave them room at any angle, and the angles'
+  // names stand within the page beyond the outermost circle.
+  g.aspect_radius = two_rings ? 140.0 : 150.0;
+  g.zodiac_outer = two_rings ? 338.0 : 440.0;
   g.zodiac_inner = g.zodiac_outer - kBandWidth;
-  g.body_ring = g.zodiac_inner - 40.0;
+  g.body_ring = g.zodiac_inner - (two_rings ? 36.0 : 40.0);
   g.outer_body_ring = g.zodiac_outer + 24.0;
+  g.edge = two_rings ? g.outer_body_ring + kColumnReach + kClear : g.zodiac_outer;
+  if (input.houses) {
+    const WheelHouses& h = *input.houses;
+    g.axes = {circle(h.ascendant), circle(h.midheaven), circle(h.ascendant + 180.0),
+              circle(h.midheaven + 180.0)};
+  }
 
   std::string out;
   out.reserve(std::size_t{96} * 1024);
@@ -375,23 +455,8 @@ std::string wheel_svg(const WheelInput& input, std::vector<PlacedLabel>* placed)
   out += "</title>\n";
   append(out, "<rect width=\"%.0f\" height=\"%.0f\" fill=\"#ffffff\"/>\n", kWheelWidth,
          kWheelHeight);
-  out += "<g id=\"title\">\n";
-  double y = 34.0;
-  for (std::size_t i = 0; i < input.title.size(); ++i) {
-    append(out, "<text x=\"30\" y=\"%.1f\" font-size=\"%s\"%s fill=\"#222\">", y,
-           i == 0 ? "20" : "13", i == 0 ? " font-weight=\"bold\"" : "");
-    out += xml_escaped(input.title[i]);
-    out += "</text>\n";
-    y += i == 0 ? 26.0 : 18.0;
-  }
-  out += "</g>\n";
-
-  if (two_rings) {
-    append(out,
-           "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"#f7f3fa\" stroke=\"#7b1fa2\" "
-           "stroke-width=\"1\"/>\n",
-           kCentreX, kCentreY, kOuterEdge);
-  }
+  title(out, input.title);
+  if (two_rings) ring_circle(out, g.edge, "#f7f3fa", "#7b1fa2", 1.0);
   zodiac(out, g);
   if (input.houses) houses(out, g, *input.houses);
   aspects(out, g, input);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/wheel_layout.hpp"
+
 namespace astrekon::render {
 
 // One body on a ring.  A body whose longitude is not available is left out of the drawing.
@@ -25,13 +27,20 @@ struct WheelHouses {
   double midheaven = 0.0;          // degrees
 };
 
-// A line between two bodies' true places: index into the inner ring's bodies, and into the
-// inner ring's or (outer = true) the outer ring's bodies for the second end.
+// One end of an aspect line: a body of the inner or the outer ring (its index there), or one of
+// the angles of the houses (index 0 the ascendant, 1 the midheaven).
+struct WheelPoint {
+  enum class Ring { Inner, Outer, Angle };
+  Ring ring = Ring::Inner;
+  std::size_t index = 0;
+};
+
+// A line between the true places of two points.
 struct WheelAspect {
-  std::size_t first = 0;
-  std::size_t second = 0;
-  bool outer = false;
-  int kind = 0;  // index into WheelInput::kinds
+  WheelPoint first;
+  WheelPoint second;
+  int kind = 0;      // index into WheelInput::kinds
+  double orb = 0.0;  // degrees, written with the line for the reader of the document
 };
 
 // An aspect kind as the legend shows it.
@@ -61,16 +70,10 @@ struct PlacedLabel {
 
 // The wheel's drawing size, in user units; the document has this viewBox and size.
 inline constexpr double kWheelWidth = 1000.0;
-inline constexpr double kWheelHeight = 1120.0;
+inline constexpr double kWheelHeight = 1160.0;
 
 // The SVG document of the wheel.  When `placed` is given, it receives every body's label place.
 std::string wheel_svg(const WheelInput& input, std::vector<PlacedLabel>* placed = nullptr);
-
-// The angles along the ring at which labels of the given longitudes stand so that no two are
-// closer than `separation` degrees, each as near its longitude as that allows; the longitudes
-// in any order, the result in the same order.  At most 360 / separation labels fit: beyond that
-// they are spread evenly.
-std::vector<double> spread_labels(const std::vector<double>& longitudes, double separation);
 
 }  // namespace astrekon::render
 

@@ -18,9 +18,10 @@ tools/accuracy/chart_values.cpp, compiled here against the static library.  Then
 and prints the error bounds (maximum plus margin) for the table in that test.  Re-running it
 gives the same numbers and reference set; only the date in the reference set's header changes.
 
-Usage: tools/accuracy/houses.py [--library PATH]
+Usage: tools/accuracy/houses.py [--library PATH] [--quick N]
   --library PATH  the static library to measure (default: build/dev/libastrekon.a, then
                   build/release/libastrekon.a in the repository)
+  --quick N       measure the first N moments only, print the tables and write nothing
 """
 
 import argparse
@@ -51,8 +52,14 @@ SUBSET_LATITUDE = 65.0
 SYSTEMS = [
     ("Placidus", "P"), ("Koch", "K"), ("Regiomontanus", "R"), ("Campanus", "C"),
     ("Porphyry", "O"), ("Alcabitius", "B"), ("Equal", "A"), ("Whole Sign", "W"),
-    ("Morinus", "M"),
+    ("Morinus", "M"), ("Topocentric", "T"), ("Meridian", "X"), ("Vehlow", "V"),
+    ("Sripati", "S"), ("Equal from the MC", "D"), ("Horizontal", "H"), ("APC", "Y"),
+    ("Krusinski", "U"), ("Carter", "F"),
 ]
+# Gauquelin's sectors (astrekon::gauquelin_sectors), after the systems; 36 cusps.
+SECTORS = ("Gauquelin sectors", "G")
+ALL_SYSTEMS = SYSTEMS + [SECTORS]
+CUSPS = dict([(letter, 12) for _, letter in SYSTEMS] + [(SECTORS[1], 36)])
 # The ayanamsas in the order of astrekon::Ayanamsa, with the peer's numbers.
 AYANAMSAS = [("Lahiri", 1), ("Fagan-Bradley", 0), ("Raman", 3), ("Krishnamurti", 5)]
 ANGLES = ["ARMC", "Ascendant", "MC", "Vertex", "East point"]
@@ -93,7 +100,7 @@ def peer_houses(moment, letter):
     text = accuracy.run_peer(["-edir" + accuracy.EPHEMERIS_DIR, "-bj%.6f" % jd, "-ut",
                               "-house%.4f,%.4f,%s" % (longitude, latitude, letter), "-p",
                               "-fPl", "-head"])
-    cusps = [None] * 12
+    cusps = [None] * CUSPS[letter]
     angles = {}
     for line in text.splitlines():
         house = re.match(r"^house\s+(\d+)\s+(\S+)$", line.strip())
@@ -124,13 +131,13 @@ def peer_values(moments):
     """[{"cusps": {letter: [...]}, "angles": {...}, "ayanamsas": [...]}] in the moments' order."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         houses = {(i, letter): pool.submit(peer_houses, m, letter)
-                  for i, m in enumerate(moments) for _, letter in SYSTEMS}
+                  for i, m in enumerate(moments) for _, letter in ALL_SYSTEMS}
         ayanamsas = {(i, n): pool.submit(peer_ayanamsa, m, n)
                      for i, m in enumerate(moments) for _, n in AYANAMSAS}
         values = []
         for i in range(len(moments)):
             entry = {"cusps": {}, "angles": None, "ayanamsas": []}
-            for _, letter in SYSTEMS:
+            for _, letter in ALL_SYSTEMS:
                 cusps, angles = houses[(i, letter)].result()
                 entry["cusps"][letter] = cusps
                 entry["angles"] = entry["angles"] or angles
@@ -173,10 +180,10 @@ def library_values(library, moments):
         angles = dict(zip(ANGLES, map(float, fields[:5])))
         cusps, status = {}, {}
         at = 5
-        for _, letter in SYSTEMS:
+        for _, letter in ALL_SYSTEMS:
             status[letter] = int(fields[at])
-            cusps[letter] = [float(x) for x in fields[at + 1:at + 13]]
-            at += 13
+            cusps[letter] = [float(x) for x in fields[at + 1:at + 1 + CUSPS[letter]]]
+            at += 1 + CUSPS[letter]
         ayanamsas = [float(x) for x in fields[at:at + len(AYANAMSAS)]]
         values.append({"angles": angles, "cusps": cusps, "status": status,
                        "ayanamsas": ayanamsas})
@@ -213,13 +220,25 @@ def band_of(latitude):
     return BANDS[-1]
 
 
+NO_ANSWER = {}  # {system: moments at which the library gave no houses}
+PEER_OUT_OF_ORDER = {}  # {system: moments at which the peer's cusps do not go round in order}
+
+
+def in_zodiacal_order(cusps, letter):
+    """True when the cusps go round the zodiac once, forward (backward for the sectors)."""
+    sense = -1.0 if letter == SECTORS[1] else 1.0
+    total = sum((sense * (cusps[(i + 1) % len(cusps)] - cusps[i])) % 360.0
+                for i in range(len(cusps)))
+    return abs(total - 360.0) < 1e-6
+
+
 def compare(moments, ours, peers):
     """{quantity: Stat} over every moment, and {(system, band): Stat} for the cusps."""
-    names = ANGLES + ["cusps " + name for name, _ in SYSTEMS] + [
+    names = ANGLES + ["cusps " + name for name, _ in ALL_SYSTEMS] + [
         "ayanamsa " + name for name, _ in AYANAMSAS]
     overall = {name: Stat() for name in names}
     early = {name: Stat() for name in names}
-    by_band = {(name, band): Stat() for name, _ in SYSTEMS for band in BANDS}
+    by_band = {(name, band): Stat() for name, _ in ALL_SYSTEMS for band in BANDS}
     angles_by_band = {(name, band): Stat() for name in ("Ascendant", "MC") for band in BANDS}
     for moment, mine, peer in zip(moments, ours, peers):
         band = band_of(moment[1])
@@ -234,9 +253,13 @@ def compare(moments, ours, peers):
             add(name, difference)
             if (name, band) in angles_by_band:
                 angles_by_band[(name, band)].add(difference)
-        for name, letter in SYSTEMS:
+        for name, letter in ALL_SYSTEMS:
             if mine["status"][letter] != 0:
-                fail("no %s houses from the library at %s" % (name, moment))
+                NO_ANSWER[name] = NO_ANSWER.get(name, 0) + 1
+                continue
+            if not in_zodiacal_order(peer["cusps"][letter], letter):
+                PEER_OUT_OF_ORDER[name] = PEER_OUT_OF_ORDER.get(name, 0) + 1
+                continue
             for a, b in zip(mine["cusps"][letter], peer["cusps"][letter]):
                 difference = accuracy.wrap_degrees(a - b)
                 add("cusps " + name, difference)
@@ -262,6 +285,11 @@ def tables(overall, early, by_band, angles_by_band, version):
     for name, stat in overall.items():
         lines.append("| %s | %.3f\" | %.3f\" | %.3f\" | %.3f\" |" % (
             name, stat.largest, stat.rms(), early[name].largest, early[name].rms()))
+    for name, count in NO_ANSWER.items():
+        lines += ["", "%s: no houses from the library at %d moments." % (name, count)]
+    for name, count in PEER_OUT_OF_ORDER.items():
+        lines += ["", "%s: the peer's cusps out of zodiacal order at %d moments (not compared)."
+                  % (name, count)]
     lines += ["", "The largest difference of every cusp (Ascendant and MC for the angles) by "
               "latitude, arcseconds:", ""]
     header = "| System | " + " | ".join("%g-%g°" % band for band in BANDS) + " |"
@@ -269,7 +297,7 @@ def tables(overall, early, by_band, angles_by_band, version):
     for name in ("Ascendant", "MC"):
         lines.append("| %s | " % name + " | ".join(
             "%.3f\"" % angles_by_band[(name, band)].largest for band in BANDS) + " |")
-    for name, _ in SYSTEMS:
+    for name, _ in ALL_SYSTEMS:
         lines.append("| %s | " % name + " | ".join(
             "%.3f\"" % by_band[(name, band)].largest for band in BANDS) + " |")
     return lines
@@ -297,7 +325,9 @@ def write_reference(moments, peers, version):
         "# Every %dth of %d moments drawn with seed %d, and every one beyond %g degrees." % (
             SUBSET_STRIDE, MOMENTS, SEED, SUBSET_LATITUDE),
         "# Rows: M jd_ut latitude longitude armc ascendant mc vertex east_point",
-        "#       H letter cusp1 .. cusp12        (the houses of the moment above)",
+        "#       H letter cusp1 .. cusp12        (the houses of the moment above; G has 36",
+        "#                                        sectors; a system whose cusps the peer gives",
+        "#                                        out of zodiacal order is left out)",
         "#       Y number true_ayanamsa          (the peer's ayanamsa number: 1 Lahiri,"
         " 0 Fagan-Bradley, 3 Raman, 5 Krishnamurti)",
         "# Degrees; latitude north and longitude east positive.",
@@ -307,7 +337,9 @@ def write_reference(moments, peers, version):
             continue
         rows.append("M %.6f %.4f %.4f " % moment
                     + " ".join("%.7f" % peer["angles"][name] for name in ANGLES))
-        for _, letter in SYSTEMS:
+        for _, letter in ALL_SYSTEMS:
+            if not in_zodiacal_order(peer["cusps"][letter], letter):
+                continue  # not an answer: the test leaves it out too
             rows.append("H %s " % letter + " ".join("%.7f" % c for c in peer["cusps"][letter]))
         for (_, number), value in zip(AYANAMSAS, peer["ayanamsas"]):
             rows.append("Y %d %.7f" % (number, value))
@@ -325,7 +357,7 @@ def print_bounds(overall, by_band):
     print("bounds for tests/chart_reference_test.cpp (arcseconds):")
     for name in ANGLES:
         print("  %-12s %.1f" % (name, bound(overall[name].largest)))
-    for name, _ in SYSTEMS:
+    for name, _ in ALL_SYSTEMS:
         to_60 = max(by_band[(name, band)].largest for band in BANDS if band[1] <= 60.0)
         beyond = max(by_band[(name, band)].largest for band in BANDS if band[1] > 60.0)
         print("  %-14s up to 60: %.1f  beyond: %.1f" % (name, bound(to_60), bound(beyond)))
@@ -336,17 +368,25 @@ def print_bounds(overall, by_band):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n", 1)[0])
     parser.add_argument("--library", help="the static library to measure")
+    parser.add_argument("--quick", type=int, metavar="N",
+                        help="measure only the first N moments and write nothing")
     arguments = parser.parse_args()
 
     accuracy.ensure_peer(False)
     library = find_library(arguments.library)
     version = accuracy.peer_version()
     moments = draw_moments()
+    if arguments.quick:
+        moments = moments[:arguments.quick]
     print("%d moments; asking the peer" % len(moments), flush=True)
     peers = peer_values(moments)
     ours = library_values(library, moments)
     overall, early, by_band, angles_by_band = compare(moments, ours, peers)
     lines = tables(overall, early, by_band, angles_by_band, version)
+    if arguments.quick:
+        print("\n".join(lines))
+        print_bounds(overall, by_band)
+        return
     write_doc(lines)
     print("wrote docs/chart-accuracy.md and " + write_reference(moments, peers, version))
     print("\n".join(lines))

@@ -115,4 +115,56 @@ void fitted_series_corrections(double t, SegmentList longitude_series, SegmentLi
   radius = values[2];
 }
 
+template <typename T>
+T series_value(const SeriesSegment& row, T t) {
+  const SeriesCoefficients& c = row.coefficients;
+  const double divide_by = row.divisor == 0.0F ? 1.0 : static_cast<double>(row.divisor);
+  const T theta = (t - static_cast<double>(row.t0)) / static_cast<double>(row.scale);
+  T s1;
+  T c1;
+  num::sincos(theta, s1, c1);
+  // sin k theta and cos k theta from those of (k - 1) theta and theta.
+  const int16_t sines[6] = {c.s1, c.s2, c.s3, c.s4, c.s5, c.s6};
+  const int16_t cosines[6] = {c.c1, c.c2, c.c3, c.c4, c.c5, 0};
+  T sk = s1;
+  T ck = c1;
+  T sum = T(static_cast<double>(c.c0));
+  for (int k = 0; k < 6; ++k) {
+    if (k > 0) {
+      const T s_next = sk * c1 + ck * s1;
+      ck = ck * c1 - sk * s1;
+      sk = s_next;
+    }
+    sum = sum + static_cast<double>(sines[k]) * sk + static_cast<double>(cosines[k]) * ck;
+  }
+  return sum / divide_by;
+}
+
+template <typename T>
+void fitted_corrections(T t, SegmentList longitude_series, SegmentList latitude_series,
+                        SegmentList radius_series, T& longitude, T& latitude, T& radius) {
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  const SegmentList series[] = {longitude_series, latitude_series, radius_series};
+  T values[3] = {T(0.0), T(0.0), T(0.0)};
+  std::size_t segment = 0;  // from 1; 0: none yet
+  const double tv = num::value(t);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const SegmentList& list = series[i];
+    for (std::size_t n = 0; n < list.count; ++n) {
+      if (list.segments[n].from <= tv && tv < list.segments[n].to) segment = n + 1;
+    }
+    if (segment >= 1 && segment <= list.count)
+      values[i] = series_value(list.segments[segment - 1], t);
+  }
+  longitude = -values[0];
+  latitude = values[1] * kRadiansPerDegree;
+  radius = values[2];
+}
+
+template double series_value(const SeriesSegment&, double);
+template Dual series_value(const SeriesSegment&, Dual);
+template void fitted_corrections(double, SegmentList, SegmentList, SegmentList, double&, double&,
+                                 double&);
+template void fitted_corrections(Dual, SegmentList, SegmentList, SegmentList, Dual&, Dual&, Dual&);
+
 }  // namespace astrekon::detail

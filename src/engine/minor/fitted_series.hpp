@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/dual.hpp"
+
 namespace astrekon::detail {
 
 // The twelve coefficients of one segment: the constant term, then sine before cosine for each
@@ -73,6 +75,21 @@ void SERIESCLEAR(float& divisor, SeriesCoefficients& c);
 void fitted_series_corrections(double t, SegmentList longitude_series, SegmentList latitude_series,
                                SegmentList radius_series, float& longitude, float& latitude,
                                float& radius);
+
+// SERIESTERM in the default evaluation: the same sum, (c0 + the six harmonics of theta) / divisor,
+// in double throughout (T double or Dual).  The sines and cosines of the multiples of theta come
+// from the one pair of theta by angle addition.
+// Given:   row  the segment; t, Julian centuries since JD 2415020.0
+// Returns: the series' value in its unit
+template <typename T>
+T series_value(const SeriesSegment& row, T t);
+
+// fitted_series_corrections in the default evaluation: the same choice of segments, each series'
+// value from series_value.
+// Returns: longitude degrees, latitude radians, radius AU
+template <typename T>
+void fitted_corrections(T t, SegmentList longitude_series, SegmentList latitude_series,
+                        SegmentList radius_series, T& longitude, T& latitude, T& radius);
 
 }  // namespace astrekon::detail
 

@@ -155,6 +155,25 @@ void refitted_corrections(double t, const RefittedSeries& series, float& longitu
   radius = segment_value(r, t);
 }
 
+template <typename T>
+void refitted_corrections_of(T t, const RefittedSeries& series, T& longitude, T& latitude,
+                             T& radius) {
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  const double tv = num::value(t);
+  const SeriesSegment& l =
+      series.longitude.segments[segment_at(series.longitude, series.longitude_cells, tv)];
+  const SeriesSegment& b =
+      series.latitude.segments[segment_at(series.latitude, series.latitude_cells, tv)];
+  const SeriesSegment& r =
+      series.radius.segments[segment_at(series.radius, series.radius_cells, tv)];
+  longitude = -series_value(l, t);
+  latitude = series_value(b, t) * kRadiansPerDegree;
+  radius = series_value(r, t);
+}
+
+template void refitted_corrections_of(double, const RefittedSeries&, double&, double&, double&);
+template void refitted_corrections_of(Dual, const RefittedSeries&, Dual&, Dual&, Dual&);
+
 const RefittedSeries* refitted_series(int16_t body) {
   switch (body) {
     case 5:

@@ -73,6 +73,13 @@ std::size_t segment_at(const SegmentList& list, const SegmentCells& cells, doubl
 void refitted_corrections(double t, const RefittedSeries& series, float& longitude, float& latitude,
                           float& radius);
 
+// refitted_corrections in the default evaluation: the same segments, each series' value from
+// series_value (T double or Dual).
+// Returns: longitude degrees, latitude radians, radius AU
+template <typename T>
+void refitted_corrections_of(T t, const RefittedSeries& series, T& longitude, T& latitude,
+                             T& radius);
+
 }  // namespace astrekon::detail
 
 #endif

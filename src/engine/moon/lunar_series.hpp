@@ -3,6 +3,8 @@
 #ifndef ASTREKON_ENGINE_MOON_LUNAR_SERIES_HPP
 #define ASTREKON_ENGINE_MOON_LUNAR_SERIES_HPP
 
+#include "engine/core/dual.hpp"
+
 namespace astrekon::detail {
 
 // The fundamental arguments of one moment.  The degree values are constant + rate term reduced
@@ -59,6 +61,26 @@ double lunar_distance_sum(const LunarArguments& a);
 // Given: a.  Returns: the node sum, arcseconds: the 21 node terms summed group by group (three
 // terms each) into a single-precision total.  No term carries the eccentricity factor.
 float true_node_sum(const LunarArguments& a);
+
+// The Moon in the default evaluation (T double or Dual): the same arguments, series, factor and
+// node as MOONVAL, in double throughout.  Every periodic term's argument is a whole-number
+// combination of D, M, M' and F, so its sine and cosine come from theirs by angle addition
+// (products of their powers), and its rate is the same combination of their rates.
+template <typename T>
+struct LunarPlace {
+  T longitude;  // apparent geocentric ecliptic longitude (with the nutation), degrees
+  T latitude;   // geocentric ecliptic latitude, degrees
+  T distance;   // from the Earth's centre, kilometres
+  T mean_node;  // longitude of the mean ascending node, degrees (not reduced)
+  T true_node;  // of the true node, degrees (not reduced)
+};
+
+// Given:   tj2000              Julian centuries since JD 2451545.0
+//          nutation_longitude  the nutation in longitude, degrees
+//          refitted            true: the latitude takes the refitted rows as well
+// Returns: the Moon (LunarPlace)
+template <typename T>
+LunarPlace<T> moon_place(T tj2000, T nutation_longitude, bool refitted);
 
 }  // namespace astrekon::detail
 

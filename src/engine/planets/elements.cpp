@@ -41,4 +41,32 @@ void ELEMENTS(WorkArea& work, double t) {
   }
 }
 
+namespace {
+
+template <typename T>
+T polynomial(const ElementPolynomial& p, T t) {
+  return p.c0 + t * (p.c1 + t * (p.c2 + t * p.c3));
+}
+
+}  // namespace
+
+template <typename T>
+OrbitElements<T> mean_elements(int body, T t) {
+  const ElementRow& row = kElementTable[static_cast<std::size_t>(body - kFirstElementBody)];
+  const ElementPolynomial& l = row.mean_longitude;
+  OrbitElements<T> e;
+  const T revolutions = t * (l.c1 / 360.0);
+  e.mean_longitude =
+      num::circle_degrees(t * t * (l.c3 * t + l.c2) + num::revolution_degrees(revolutions) + l.c0);
+  e.perihelion = polynomial(row.perihelion, t);
+  e.node = polynomial(row.node, t);
+  e.eccentricity = polynomial(row.eccentricity, t);
+  e.inclination = polynomial(row.inclination, t);
+  e.semi_major_axis = row.semi_major_axis;
+  return e;
+}
+
+template OrbitElements<double> mean_elements(int, double);
+template OrbitElements<Dual> mean_elements(int, Dual);
+
 }  // namespace astrekon::detail

@@ -1,6 +1,7 @@
 #ifndef ASTREKON_ENGINE_PLANETS_ELEMENTS_HPP
 #define ASTREKON_ENGINE_PLANETS_ELEMENTS_HPP
 
+#include "engine/core/default_records.hpp"
 #include "engine/core/work_area.hpp"
 
 namespace astrekon::detail {
@@ -13,6 +14,15 @@ namespace astrekon::detail {
 //          (degrees, not reduced), eccentricity, inclination (degrees), semi-major axis (AU).
 //          Nothing else in the work area is touched.
 void ELEMENTS(WorkArea& work, double t);
+
+// The mean orbital elements of one body in the default evaluation: the same polynomials in
+// double throughout (T double or Dual, dual.hpp), the mean longitude from the unfinished
+// revolution of its linear term as in ELEMENTS.
+// Given:   body  body index 3..15
+//          t     Julian centuries since JD 2415020.0
+// Returns: the elements (degrees, pure number, AU; see OrbitElements)
+template <typename T>
+OrbitElements<T> mean_elements(int body, T t);
 
 }  // namespace astrekon::detail
 

@@ -55,23 +55,46 @@ constexpr std::size_t trig_slot(const Trig& f) {
          static_cast<std::size_t>(f.multiple);
 }
 
+// The elementary functions of the as-written evaluation (the platform's) and of the default
+// one (elementary.hpp, over double or Dual), for the code both share below.
+struct WrittenMath {
+  static double sin(double x) { return std::sin(x); }
+  static double cos(double x) { return std::cos(x); }
+  static void sincos(double x, double& s, double& c) { sin_cos(x, s, c); }
+};
+struct DefaultMath {
+  template <typename T>
+  static T sin(T x) {
+    return num::sin(x);
+  }
+  template <typename T>
+  static T cos(T x) {
+    return num::cos(x);
+  }
+  template <typename T>
+  static void sincos(T x, T& s, T& c) {
+    num::sincos(x, s, c);
+  }
+};
+
 // Sines and cosines of the multiples 0..kMaxMultiple of every angle; a planet fills the ones
 // its tables use.  A sine and a cosine of the same argument are taken together, which gives
 // the same bits as taking them one by one.
+template <typename T, typename Math>
 class TrigValues {
  public:
   template <std::size_t N>
-  TrigValues(const std::array<TrigJob, N>& plan, const Angles& angle) {
-    values_[kUnitySlot] = 1.0;
+  TrigValues(const std::array<TrigJob, N>& plan, const std::array<T, kAngleCount>& angle) {
+    values_[kUnitySlot] = T(1.0);
     for (const TrigJob& job : plan) {
       const Trig& f = job.f;
-      const double x = f.multiple * angle[static_cast<std::size_t>(f.angle)];
+      const T x = f.multiple * angle[static_cast<std::size_t>(f.angle)];
       switch (job.forming) {
         case Forming::kAlone:
-          at(f) = f.function == kSin ? std::sin(x) : std::cos(x);
+          at(f) = f.function == kSin ? Math::sin(x) : Math::cos(x);
           break;
         case Forming::kWithCosine:
-          sin_cos(x, at(f), at(Trig{kCos, f.multiple, f.angle}));
+          Math::sincos(x, at(f), at(Trig{kCos, f.multiple, f.angle}));
           break;
         case Forming::kBySine:
           break;
@@ -80,15 +103,17 @@ class TrigValues {
   }
 
   // The value in a slot (see trig_slot).
-  double operator[](std::size_t slot) const { return values_[slot]; }
+  const T& operator[](std::size_t slot) const { return values_[slot]; }
 
  private:
-  double& at(const Trig& f) { return values_[trig_slot(f)]; }
+  T& at(const Trig& f) { return values_[trig_slot(f)]; }
 
   // Only the listed values and the 1 are formed, and only those are read (the tables are
   // checked against the lists at compile time), so the others are left unset, not cleared.
-  std::array<double, kTrigSlots> values_;
+  std::array<T, kTrigSlots> values_;
 };
+
+using WrittenTrig = TrigValues<double, WrittenMath>;
 
 // True when every factor of the table is among the planet's listed sines and cosines, so that
 // no factor reads a value that was not formed.
@@ -173,16 +198,16 @@ constexpr EntriesBySum<Sums, N> by_sum(const std::array<GiantTerm<Sums>, M>& tab
 // The sums of a table: for each sum, over the rows in table order, the row's entry,
 // (c0 + c1 nu) + c2 nu^2, times its factor f1 times f2.  Rows without an entry add nothing.
 // (A one-factor row multiplies by the 1, which leaves every value as it is.)
-template <std::size_t Sums, std::size_t N>
-std::array<double, Sums> table_sums(const EntriesBySum<Sums, N>& table, const TrigValues& trig,
-                                    double nu) {
-  const double nu2 = nu * nu;
-  std::array<double, Sums> sums{};
+template <std::size_t Sums, std::size_t N, typename T, typename Math>
+std::array<T, Sums> table_sums(const EntriesBySum<Sums, N>& table, const TrigValues<T, Math>& trig,
+                               T nu) {
+  const T nu2 = nu * nu;
+  std::array<T, Sums> sums{};
   for (std::size_t k = 0; k < Sums; ++k) {
-    double sum = 0.0;
+    T sum{};
     for (std::size_t i = table.starts[k]; i < table.starts[k + 1]; ++i) {
       const SumEntry& e = table.entries[i];
-      const double f = trig[e.f1] * trig[e.f2];
+      const T f = trig[e.f1] * trig[e.f2];
       sum = sum + ((e.c0 + e.c1 * nu) + e.c2 * nu2) * f;
     }
     sums[k] = sum;
@@ -238,12 +263,12 @@ CorrectionRecord GIANTS(double t, int16_t body, double eccentricity) {
   if (body == 6 || body == 7) {
     angle[kZeta] = to_single(q - p);
     if (body == 6) {
-      const TrigValues trig(kJupiterPlan, angle);
+      const WrittenTrig trig(kJupiterPlan, angle);
       const auto sums = table_sums(kJupiterTermsBySum, trig, nu);
       return element_corrections(sums[0], sums[1], sums[2], eccentricity);
     }
     angle[kPsi] = to_single(s - q);
-    const TrigValues trig(kSaturnPlan, angle);
+    const WrittenTrig trig(kSaturnPlan, angle);
     const auto sums = table_sums(kSaturnTermsBySum, trig, nu);
     CorrectionRecord c = element_corrections(sums[0], sums[1], sums[2], eccentricity);
     c.latitude = FNR(to_single(sums[3]));
@@ -267,7 +292,7 @@ CorrectionRecord GIANTS(double t, int16_t body, double eccentricity) {
     angle[kSPlusEta] = s + eta;
     angle[kTwoSPlusEta] = 2.0 * s + eta;
     angle[kSPlusThreeTheta] = s + 3.0 * theta;
-    const TrigValues trig(kUranusPlan, angle);
+    const WrittenTrig trig(kUranusPlan, angle);
     elements = table_sums(kUranusElementsBySum, trig, nu);
     longitude_sum = table_sums(kUranusLongitudeBySum, trig, nu)[0];
     latitude_sum = table_sums(kUranusLatitudeBySum, trig, nu)[0];
@@ -276,7 +301,7 @@ CorrectionRecord GIANTS(double t, int16_t body, double eccentricity) {
     angle[kZeta] = g - p;
     angle[kEta] = g - q;
     angle[kTheta] = to_single(g - s);
-    const TrigValues trig(kNeptunePlan, angle);
+    const WrittenTrig trig(kNeptunePlan, angle);
     elements = table_sums(kNeptuneElementsBySum, trig, nu);
     longitude_sum = table_sums(kNeptuneLongitudeBySum, trig, nu)[0];
     latitude_sum = table_sums(kNeptuneLatitudeBySum, trig, nu)[0];
@@ -288,5 +313,88 @@ CorrectionRecord GIANTS(double t, int16_t body, double eccentricity) {
   c.radius = to_single(radius_sum * 1e-06);
   return c;
 }
+
+template <typename T>
+Corrections<T> giant_corrections(int body, T t, T eccentricity) {
+  Corrections<T> c;
+  if (body < 6 || body > 9) return c;
+  using DefaultTrig = TrigValues<T, DefaultMath>;
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  // The elements' corrections from A, B and q, as element_corrections forms them.
+  const auto elements_from = [&c, eccentricity](T a, T b, T q) {
+    c.mean_longitude = a * kRadiansPerDegree;
+    const double e = num::value(eccentricity);
+    c.mean_anomaly = std::isfinite(e) && e != 0.0
+                         ? c.mean_longitude - b * kRadiansPerDegree / eccentricity
+                         : c.mean_longitude;
+    c.eccentricity = q * 1e-07;
+  };
+
+  // The auxiliary angles whole: every factor is a sine or cosine of a whole multiple of them,
+  // so no reduction to one revolution is needed.
+  const T nu = t * 0.2 + 0.1;
+  std::array<T, kAngleCount> angle{};
+  const T p = 52.9691 * t + 4.14473;
+  const T q = 21.32991 * t + 4.641118;
+  angle[kQ] = q;
+  angle[kV] = 5.0 * q - 2.0 * p;
+  const T s = 7.478172 * t + 4.250177;
+  angle[kS] = s;
+  angle[kW] = 3.0 * (s - 2.0 * q) + 2.0 * p;
+
+  if (body == 6 || body == 7) {
+    angle[kZeta] = q - p;
+    if (body == 6) {
+      const auto sums = table_sums(kJupiterTermsBySum, DefaultTrig(kJupiterPlan, angle), nu);
+      elements_from(sums[0], sums[1], sums[2]);
+      return c;
+    }
+    angle[kPsi] = s - q;
+    const auto sums = table_sums(kSaturnTermsBySum, DefaultTrig(kSaturnPlan, angle), nu);
+    elements_from(sums[0], sums[1], sums[2]);
+    c.latitude = sums[3] * kRadiansPerDegree;
+    return c;
+  }
+
+  const T g = 3.81337 * t + 1.46205;
+  angle[kG] = g;
+  angle[kH] = 2.0 * g - s;
+  std::array<T, 3> elements{};
+  T longitude_sum{};
+  T latitude_sum{};
+  T radius_sum{};
+  if (body == 8) {
+    angle[kZeta] = s - p;
+    const T eta = s - q;
+    angle[kEta] = eta;
+    const T theta = g - s;
+    angle[kTheta] = theta;
+    angle[kSPlusEta] = s + eta;
+    angle[kTwoSPlusEta] = 2.0 * s + eta;
+    angle[kSPlusThreeTheta] = s + 3.0 * theta;
+    const DefaultTrig trig(kUranusPlan, angle);
+    elements = table_sums(kUranusElementsBySum, trig, nu);
+    longitude_sum = table_sums(kUranusLongitudeBySum, trig, nu)[0];
+    latitude_sum = table_sums(kUranusLatitudeBySum, trig, nu)[0];
+    radius_sum = table_sums(kUranusRadiusBySum, trig, nu)[0];
+  } else {
+    angle[kZeta] = g - p;
+    angle[kEta] = g - q;
+    angle[kTheta] = g - s;
+    const DefaultTrig trig(kNeptunePlan, angle);
+    elements = table_sums(kNeptuneElementsBySum, trig, nu);
+    longitude_sum = table_sums(kNeptuneLongitudeBySum, trig, nu)[0];
+    latitude_sum = table_sums(kNeptuneLatitudeBySum, trig, nu)[0];
+    radius_sum = table_sums(kNeptuneRadiusBySum, trig, nu)[0];
+  }
+  elements_from(elements[0], elements[1], elements[2]);
+  c.longitude = longitude_sum;
+  c.latitude = latitude_sum * kRadiansPerDegree;
+  c.radius = radius_sum * 1e-06;
+  return c;
+}
+
+template Corrections<double> giant_corrections(int, double, double);
+template Corrections<Dual> giant_corrections(int, Dual, Dual);
 
 }  // namespace astrekon::detail

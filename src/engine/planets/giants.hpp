@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/core/default_records.hpp"
 #include "engine/core/work_area.hpp"
 
 namespace astrekon::detail {
@@ -15,6 +16,15 @@ namespace astrekon::detail {
 //          (radians), eccentricity (pure number), mean_anomaly (radians), latitude (radians);
 //          a field the body has no term for is 0
 CorrectionRecord GIANTS(double t, int16_t body, double eccentricity);
+
+// The corrections of Jupiter to Neptune in the default evaluation: GIANTS's tables and sums in
+// double throughout (T double or Dual), the auxiliary angles not rounded to single.
+// Given:   body          6..9 (any other gives no corrections)
+//          t             Julian centuries since JD 2415020.0
+//          eccentricity  the body's mean eccentricity
+// Returns: the corrections (CorrectionRecord's units)
+template <typename T>
+Corrections<T> giant_corrections(int body, T t, T eccentricity);
 
 }  // namespace astrekon::detail
 

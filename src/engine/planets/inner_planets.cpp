@@ -80,4 +80,53 @@ CorrectionRecord MARS(const MeanAnomalyTable& mean_anomaly, double sun_mean_anom
   return c;
 }
 
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// cosine_sum in the default evaluation.
+template <typename T, std::size_t N>
+T cosine_sum_of(const std::array<CosineTerm, N>& terms, const std::array<T, kAnomalyCount>& a) {
+  T sum{};
+  for (const CosineTerm& term : terms) {
+    T argument = term.multiplier1 * a[static_cast<std::size_t>(term.anomaly1)];
+    if (term.anomaly2 != kNone) {
+      argument = argument + term.multiplier2 * a[static_cast<std::size_t>(term.anomaly2)];
+    }
+    sum = sum + term.amplitude * num::cos(argument + term.phase);
+  }
+  return sum;
+}
+
+}  // namespace
+
+template <typename T>
+Corrections<T> inner_planet_corrections(int body, T t, const std::array<T, kAnomalyCount>& a) {
+  Corrections<T> c;
+  if (body == 3) {
+    c.longitude = cosine_sum_of(kMercuryLongitude, a);
+    c.radius = cosine_sum_of(kMercuryRadius, a);
+  } else if (body == 4) {
+    c.mean_longitude = 0.00077 * num::sin(2.6227 * t + 4.1406) * kRadiansPerDegree;
+    c.mean_anomaly = c.mean_longitude;
+    c.longitude = cosine_sum_of(kVenusLongitude, a);
+    c.radius = cosine_sum_of(kVenusRadius, a);
+  } else if (body == 5) {
+    const T f = 3.0 * a[kJu] - 8.0 * a[kMa] + 4.0 * a[kSu];
+    T sin_f;
+    T cos_f;
+    num::sincos(f, sin_f, cos_f);
+    c.mean_longitude = -(0.01133 * sin_f + 0.00933 * cos_f) * kRadiansPerDegree;
+    c.mean_anomaly = c.mean_longitude;
+    c.longitude = cosine_sum_of(kMarsLongitude, a);
+    c.radius = cosine_sum_of(kMarsRadius, a);
+  }
+  return c;
+}
+
+template Corrections<double> inner_planet_corrections(int, double,
+                                                      const std::array<double, kAnomalyCount>&);
+template Corrections<Dual> inner_planet_corrections(int, Dual,
+                                                    const std::array<Dual, kAnomalyCount>&);
+
 }  // namespace astrekon::detail

@@ -48,4 +48,42 @@ void KEPLER(const WorkArea& work, float& true_anomaly, double& eccentric_anomaly
   eccentric_anomaly = ea;
 }
 
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double with_rate(double, double value, double) {
+  return value;
+}
+Dual with_rate(Dual, double value, double rate) {
+  return {value, rate};
+}
+
+}  // namespace
+
+template <typename T>
+T true_anomaly(T m, T e) {
+  const double ev = num::value(e);
+  // M into -pi .. pi: whole revolutions leave the rate alone.
+  const double mv = num::value(m);
+  const double reduced = mv - 2.0 * kPi * std::floor((mv + kPi) / (2.0 * kPi));
+  double ea = reduced;
+  for (int step = 0; step < kKeplerMaxSteps; ++step) {
+    const double delta = (reduced - (ea - ev * elem::sin(ea))) / (1.0 - ev * elem::cos(ea));
+    ea += delta;
+    if (!(std::fabs(delta) >= 1e-15)) break;
+  }
+  double sin_ea = 0.0;
+  double cos_ea = 0.0;
+  elem::sincos(ea, sin_ea, cos_ea);
+  const T big_e = with_rate(m, ea, (num::rate(m) + sin_ea * num::rate(e)) / (1.0 - ev * cos_ea));
+  T s;
+  T c;
+  num::sincos(big_e * 0.5, s, c);
+  return 2.0 * num::atan2(num::sqrt(1.0 + e) * s, num::sqrt(1.0 - e) * c);
+}
+
+template double true_anomaly(double, double);
+template Dual true_anomaly(Dual, Dual);
+
 }  // namespace astrekon::detail

@@ -1,6 +1,7 @@
 #ifndef ASTREKON_ENGINE_PLANETS_KEPLER_HPP
 #define ASTREKON_ENGINE_PLANETS_KEPLER_HPP
 
+#include "engine/core/dual.hpp"
 #include "engine/core/work_area.hpp"
 
 namespace astrekon::detail {
@@ -21,6 +22,16 @@ inline constexpr int kKeplerMaxSteps = 100;
 // anomaly.
 void KEPLER(const WorkArea& work, float& true_anomaly, double& eccentric_anomaly, double m,
             int* steps = nullptr);
+
+// Kepler's equation in the default evaluation: the eccentric anomaly E of M = E - e sin E by
+// Newton's method in double until the step is below 1e-15 radian, its rate from the equation
+// itself (dE = (dM + sin E de) / (1 - e cos E)), and the true anomaly from it by the half-angle
+// form, whose quadrant the two-argument arctangent keeps.
+// Given:   m  mean anomaly, radians (any value)
+//          e  eccentricity, 0 <= e < 1
+// Returns: the true anomaly, radians, -pi..pi
+template <typename T>
+T true_anomaly(T m, T e);
 
 }  // namespace astrekon::detail
 

@@ -35,7 +35,38 @@ double segment_value(const std::array<PlutoSegment, N>& segments, double t) {
   return sum;
 }
 
+// The index of the segment that holds t (as segment_value finds it).
+template <std::size_t N>
+std::size_t segment_of(const std::array<PlutoSegment, N>& segments, double t) {
+  std::size_t i = 0;
+  while (i + 1 < N && t >= segments[i + 1].lower) ++i;
+  return i;
+}
+
+template <typename T, std::size_t N>
+T horner(const std::array<PlutoSegment, N>& segments, T t) {
+  const PlutoSegment& segment = segments[segment_of(segments, num::value(t))];
+  T sum = T(segment.coefficients[0]);
+  for (int k = 1; k <= segment.degree; ++k) {
+    sum = sum * t + segment.coefficients[static_cast<std::size_t>(k)];
+  }
+  return sum;
+}
+
 }  // namespace
+
+template <typename T>
+T pluto_longitude_correction(T t) {
+  return horner(kPlutoLongitude, t);
+}
+template <typename T>
+T pluto_declination_correction(T t) {
+  return horner(kPlutoDeclination, t);
+}
+template double pluto_longitude_correction(double);
+template Dual pluto_longitude_correction(Dual);
+template double pluto_declination_correction(double);
+template Dual pluto_declination_correction(Dual);
 
 void PLUTO(float& longitude, double t) {
   longitude = to_single(segment_value(kPlutoLongitude, t));

@@ -33,4 +33,21 @@ float SUNLONG(double tj2000) {
   return to_single(reduce_by_steps(lambda, kTwoPiSlot));
 }
 
+template <typename T>
+T sun_series_longitude(T tj2000) {
+  const T tau = tj2000 * 0.1;
+  std::array<T, kEarthLongitudeGroups> sum{};
+  for (const EarthLongitudeTerm& term : kEarthLongitudeSeries) {
+    auto& total = sum[static_cast<std::size_t>(term.group)];
+    total = term.a * num::cos(term.b + term.k * tau) + total;
+  }
+  // Horner's rule over the powers of tau.
+  T s = sum[5];
+  for (int g = 4; g >= 0; --g) s = s * tau + sum[static_cast<std::size_t>(g)];
+  return s * 1e-8 + 3.14159265358979323846;
+}
+
+template double sun_series_longitude(double);
+template Dual sun_series_longitude(Dual);
+
 }  // namespace astrekon::detail

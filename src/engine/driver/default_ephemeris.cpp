@@ -1,0 +1,297 @@
+#include "engine/driver/default_ephemeris.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "engine/core/default_records.hpp"
+#include "engine/core/dual.hpp"
+#include "engine/core/epochs.hpp"
+#include "engine/core/nutation.hpp"
+#include "engine/minor/minor_bodies.hpp"
+#include "engine/minor/refitted.hpp"
+#include "engine/moon/lunar_series.hpp"
+#include "engine/planets/elements.hpp"
+#include "engine/planets/giants.hpp"
+#include "engine/planets/inner_planet_term.hpp"
+#include "engine/planets/inner_planets.hpp"
+#include "engine/planets/kepler.hpp"
+#include "engine/planets/pluto.hpp"
+#include "engine/sun/sunlong.hpp"
+
+namespace astrekon::detail {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kEccentricityBound = 0.8;
+constexpr double kAberration = 9.9387e-05;        // radians, the constant of aberration
+constexpr double kSunAberration = 0.0056916;      // degrees AU: the Sun's aberration times R
+constexpr double kKilometresPerAu = 149597870.7;  // the astronomical unit (IAU 2012)
+constexpr int kFirstPlanet = 3;
+constexpr int kLastBody = 15;
+
+bool wanted(const DefaultInput& in, int body) {
+  return (in.bodies & (1U << static_cast<unsigned>(body))) != 0;
+}
+
+// What every body of the moment shares.
+template <typename T>
+struct Shared {
+  T t;
+  T tj2000;
+  T sun_longitude;       // geometric, radians (not reduced)
+  T sun_distance;        // R, AU
+  T sun_mean_anomaly;    // radians
+  T nutation_longitude;  // degrees
+  T cos_obliquity;
+  T sin_obliquity;
+  std::array<T, kAnomalyCount> anomalies{};  // Mercury .. Jupiter, the Sun (inner planets)
+};
+
+// The Sun as SUNPOS forms it: the eccentricity and mean anomaly of the Earth's orbit, Kepler's
+// equation, the five perturbations of the radius vector, and the longitude series.
+template <typename T>
+void sun_of(Shared<T>& s) {
+  const T& tj = s.tj2000;
+  const T j2 = tj * tj;
+  const T e = (0.016708617 - 4.2037e-05 * tj) - 1.236e-07 * j2;
+  const T m =
+      ((num::revolution_degrees(tj * 99.99736194) - (4.8e-06 * tj + 0.0001559) * j2) + 357.5291) *
+      kRadiansPerDegree;
+  const T v = true_anomaly(m, e);
+  const auto argument = [&s](double rate, double constant) {
+    return (num::revolution_degrees(s.t * rate) + constant) * kRadiansPerDegree;
+  };
+  const T p1 = argument(62.55209472, 153.23);
+  const T p2 = argument(125.1041894, 216.57);
+  const T p3 = argument(91.56766028, 312.69);
+  const T p4 = argument(1236.853095, 350.74) - 0.00144 * s.t * s.t * kRadiansPerDegree;
+  const T p5 = argument(183.1353208, 353.4);
+  const T dr = 9.27e-06 * num::sin(p5) + 1.627e-05 * num::sin(p3) + 1.575e-05 * num::sin(p2) +
+               5.43e-06 * num::sin(p1) + 3.076e-05 * num::cos(p4);
+  s.sun_distance = (1.0 - e * e) / (1.0 + e * num::cos(v)) * 1.000001018 + dr;
+  s.sun_longitude = sun_series_longitude(tj);
+  s.sun_mean_anomaly = m;
+}
+
+// The mean anomaly of a body, radians.
+template <typename T>
+T mean_anomaly(const OrbitElements<T>& e) {
+  return (e.mean_longitude - e.perihelion) * kRadiansPerDegree;
+}
+
+// The corrections of a body's own routine: its refitted series inside their span (in place of
+// or added to the written ones), else the written ones.
+template <typename T>
+Corrections<T> corrections_of(int body, const Shared<T>& s, const OrbitElements<T>& e,
+                              bool amend_ceres, bool refitted) {
+  Corrections<T> c;
+  const auto b16 = static_cast<int16_t>(body);
+  if (refitted) {
+    const RefittedSeries& series = *refitted_series(b16);
+    T longitude;
+    T latitude;
+    T radius;
+    refitted_corrections_of(s.t, series, longitude, latitude, radius);
+    if (!series.replaces) c = corrections_of(body, s, e, amend_ceres, false);
+    c.longitude = c.longitude + longitude;
+    c.latitude = c.latitude + latitude;
+    c.radius = c.radius + radius;
+    return c;
+  }
+  if (body <= 5) return inner_planet_corrections(body, s.t, s.anomalies);
+  if (body <= 9) return giant_corrections(body, s.t, e.eccentricity);
+  if (body == 10) {
+    c.longitude = pluto_longitude_correction(s.t);
+    return c;
+  }
+  minor_body_corrections(body, amend_ceres, s.t, c.longitude, c.latitude, c.radius);
+  return c;
+}
+
+// The place of a body from its apparent longitude and latitude (radians), with the
+// declination and right ascension on the moment's obliquity.
+template <typename T>
+struct Apparent {
+  T longitude;        // radians
+  T latitude;         // radians
+  T distance;         // AU
+  T declination;      // radians
+  T right_ascension;  // radians
+};
+
+template <typename T>
+void equatorial(const Shared<T>& s, Apparent<T>& a) {
+  T sin_l;
+  T cos_l;
+  num::sincos(a.longitude, sin_l, cos_l);
+  T sin_b;
+  T cos_b;
+  num::sincos(a.latitude, sin_b, cos_b);
+  a.declination = num::asin(s.cos_obliquity * sin_b + s.sin_obliquity * cos_b * sin_l);
+  a.right_ascension =
+      num::atan2(sin_l * cos_b * s.cos_obliquity - sin_b * s.sin_obliquity, cos_l * cos_b);
+}
+
+// A rate per Julian century as a rate per day; NaN where no rates are carried.
+double per_day(double) {
+  return std::numeric_limits<double>::quiet_NaN();
+}
+double per_day(Dual x) {
+  return x.d / kDaysPerCentury;
+}
+
+template <typename T>
+void store(const Apparent<T>& a, double offset, DefaultPlace& p) {
+  const T longitude = a.longitude * kDegreesPerRadian + offset;
+  const T latitude = a.latitude * kDegreesPerRadian;
+  const T declination = a.declination * kDegreesPerRadian;
+  const T right_ascension = a.right_ascension * kDegreesPerRadian;
+  p.longitude = num::circle_degrees(num::value(longitude));
+  p.latitude = num::value(latitude);
+  p.distance = num::value(a.distance);
+  p.declination = num::value(declination);
+  p.right_ascension = num::circle_degrees(num::value(right_ascension));
+  p.longitude_speed = per_day(longitude);
+  p.latitude_speed = per_day(latitude);
+  p.distance_speed = per_day(a.distance);
+  p.declination_speed = per_day(declination);
+  p.right_ascension_speed = per_day(right_ascension);
+}
+
+// One body 3..15: its heliocentric orbit, the geocentric vector, the apparent place.
+template <typename T>
+void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace& p) {
+  const OrbitElements<T> el = mean_elements(body, s.t);
+  const bool refitted = inside_refitted_span(static_cast<int16_t>(body), num::value(s.t));
+  const Corrections<T> c = corrections_of(body, s, el, in.amend_ceres, refitted);
+
+  T e = el.eccentricity + c.eccentricity;
+  if (std::fabs(num::value(e)) > kEccentricityBound) {
+    e = e * (kEccentricityBound / std::fabs(num::value(e)));
+  }
+  const T v = true_anomaly(mean_anomaly(el) + c.mean_anomaly, e);
+  const T r = el.semi_major_axis * (1.0 - e * e) / (1.0 + e * num::cos(v)) + c.radius;
+  const T node = el.node * kRadiansPerDegree;
+  const T u = (v + (c.mean_longitude - c.mean_anomaly) + el.perihelion * kRadiansPerDegree) - node;
+  T sin_u;
+  T cos_u;
+  num::sincos(u, sin_u, cos_u);
+  T sin_i;
+  T cos_i;
+  num::sincos(el.inclination * kRadiansPerDegree, sin_i, cos_i);
+  // Heliocentric ecliptic longitude and latitude.
+  const T b = num::asin(sin_i * sin_u) + c.latitude;
+  const T l = num::atan2(cos_i * sin_u, cos_u) + c.longitude * kRadiansPerDegree + node;
+
+  // The geocentric vector: the body's heliocentric one less the Earth's, which lies at R
+  // opposite the Sun.
+  T sin_l;
+  T cos_l;
+  num::sincos(l, sin_l, cos_l);
+  T sin_b;
+  T cos_b;
+  num::sincos(b, sin_b, cos_b);
+  T sin_sun;
+  T cos_sun;
+  num::sincos(s.sun_longitude, sin_sun, cos_sun);
+  const T projected = r * cos_b;
+  const T x = projected * cos_l + s.sun_distance * cos_sun;
+  const T y = projected * sin_l + s.sun_distance * sin_sun;
+  const T z = r * sin_b;
+  const T rho2 = x * x + y * y;
+
+  Apparent<T> a;
+  a.distance = num::sqrt(rho2 + z * z);
+  T longitude = num::atan2(y, x);
+  T latitude = num::atan2(z, num::sqrt(rho2));
+
+  // The nutation, then the annual aberration in longitude and in latitude.
+  longitude = longitude + s.nutation_longitude * kRadiansPerDegree;
+  T sin_x;
+  T cos_x;
+  num::sincos(s.sun_longitude - longitude, sin_x, cos_x);
+  a.longitude = longitude - cos_x / num::cos(latitude) * kAberration;
+  a.latitude = latitude - num::sin(latitude) * sin_x * kAberration;
+  equatorial(s, a);
+  if (body == 10 && !refitted) {
+    a.declination = a.declination - pluto_declination_correction(s.t) * kRadiansPerDegree;
+  }
+  store(a, in.offset, p);
+
+  // The motion indicator, as the written engine forms it, in double.
+  const double rv = num::value(r);
+  const double big_r = num::value(s.sun_distance);
+  const double sr = elem::sqrt(big_r);
+  const double a_root = elem::sqrt(rv);
+  const double w = sr * a_root * (sr + a_root) / (big_r * sr + rv * a_root);
+  p.motion = w - elem::cos(num::value(s.sun_longitude) + kPi - num::value(l));
+  p.heliocentric_distance = rv;
+}
+
+template <typename T>
+void evaluate(const DefaultInput& in, DefaultPositions& out) {
+  Shared<T> s;
+  s.t = num::variable<T>(in.t);
+  s.tj2000 = num::variable<T>(in.tj2000);
+  T nutation_obliquity;
+  nutation_of(s.tj2000, s.nutation_longitude, nutation_obliquity);
+  const T obliquity = in.obliquity_given
+                          ? T(in.obliquity)
+                          : (mean_obliquity_of(s.tj2000) + nutation_obliquity) * kRadiansPerDegree;
+  num::sincos(obliquity, s.sin_obliquity, s.cos_obliquity);
+  out.nutation_longitude = num::value(s.nutation_longitude);
+  out.nutation_obliquity = num::value(nutation_obliquity);
+  out.obliquity = num::value(obliquity);
+
+  if ((in.bodies & ~(1U << 2)) != 0) {
+    sun_of(s);
+    out.sun_geometric_longitude =
+        num::circle_degrees(num::value(s.sun_longitude) * kDegreesPerRadian) * kRadiansPerDegree;
+    for (int b = kFirstPlanet; b <= 6; ++b) {
+      s.anomalies[static_cast<std::size_t>(b - kFirstPlanet)] = mean_anomaly(mean_elements(b, s.t));
+    }
+    s.anomalies[kSu] = s.sun_mean_anomaly;
+  }
+
+  if (wanted(in, 1)) {
+    // The Sun: its geometric longitude with the nutation and the aberration of its distance.
+    Apparent<T> a;
+    a.longitude = s.sun_longitude +
+                  (s.nutation_longitude - kSunAberration / s.sun_distance) * kRadiansPerDegree;
+    a.latitude = T(0.0);
+    a.distance = s.sun_distance;
+    equatorial(s, a);
+    store(a, in.offset, out.places[1]);
+  }
+  if (wanted(in, 2)) {
+    const bool refitted = inside_refitted_lunar_span(in.t);
+    const LunarPlace<T> moon = moon_place(s.tj2000, s.nutation_longitude, refitted);
+    Apparent<T> a;
+    a.longitude = moon.longitude * kRadiansPerDegree;
+    a.latitude = moon.latitude * kRadiansPerDegree;
+    a.distance = moon.distance * (1.0 / kKilometresPerAu);
+    equatorial(s, a);
+    store(a, in.offset, out.places[2]);
+    out.moon_distance_km = num::value(moon.distance);
+    out.moon_node =
+        num::circle_degrees(num::value(in.true_node ? moon.true_node : moon.mean_node) + in.offset);
+  }
+  for (int b = kFirstPlanet; b <= kLastBody; ++b) {
+    if (wanted(in, b)) body_of(b, s, in, out.places[static_cast<std::size_t>(b)]);
+  }
+}
+
+}  // namespace
+
+void default_positions(const DefaultInput& in, DefaultPositions& out) {
+  if (in.speeds) {
+    evaluate<Dual>(in, out);
+  } else {
+    evaluate<double>(in, out);
+  }
+}
+
+}  // namespace astrekon::detail

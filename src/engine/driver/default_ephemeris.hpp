@@ -1,0 +1,74 @@
+// The default ephemeris: the refitted ephemeris evaluated in double throughout.
+//
+// The same mean elements, perturbation routines, fitted and refitted series, Sun, Moon and
+// nutation as CALC and MOONVAL, with none of their single-precision rounding points and no
+// hundredths of a degree: every value is a double.  The geocentric place is formed from the
+// geocentric vector (the body's heliocentric vector less the Earth's), so that it stays smooth
+// where the body passes behind or before the Sun, where the written formulas divide two
+// vanishing quantities.  The speeds are the derivatives carried through the same evaluation
+// (dual.hpp), not differences of positions.
+#ifndef ASTREKON_ENGINE_DRIVER_DEFAULT_EPHEMERIS_HPP
+#define ASTREKON_ENGINE_DRIVER_DEFAULT_EPHEMERIS_HPP
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/work_area.hpp"
+
+namespace astrekon::detail {
+
+// The moment and the choices of one default evaluation.
+struct DefaultInput {
+  double t = 0.0;       // Julian centuries (TT) since JD 2415020.0, for the orbits
+  double tj2000 = 0.0;  // Julian centuries (TT) since JD 2451545.0, for the Sun, Moon, nutation
+  double offset = 0.0;  // degrees added to every longitude
+  bool obliquity_given = false;
+  double obliquity = 0.0;    // radians, when given; else the true obliquity of date
+  bool amend_ceres = false;  // Ceres's amended written fit where its refitted one does not reach
+  bool true_node = false;    // the Moon's node: true, else mean
+  bool speeds = true;        // false: the positions alone (the rates are then NaN)
+  // The bodies by index (bit 1 << body), 1..15; 0: none.
+  std::uint16_t bodies = 0xFFFE;
+};
+
+// One body's apparent geocentric place and its rates of change.
+struct DefaultPlace {
+  double longitude = 0.0;        // ecliptic longitude of date + offset, degrees 0 <= x < 360
+  double latitude = 0.0;         // ecliptic latitude, degrees
+  double distance = 0.0;         // from the Earth's centre, AU
+  double declination = 0.0;      // degrees
+  double right_ascension = 0.0;  // degrees 0 <= x < 360, without the offset
+  // Rates, per day of TT: degrees a day (longitude to right ascension), AU a day (distance).
+  double longitude_speed = 0.0;
+  double latitude_speed = 0.0;
+  double distance_speed = 0.0;
+  double declination_speed = 0.0;
+  double right_ascension_speed = 0.0;
+  // The written motion indicator's quantity in double (bodies 3..15; 0 for the Sun and Moon):
+  // the cosine of the body-Sun-Earth angle against its value at a station of circular,
+  // coplanar orbits, negative roughly while the body is retrograde.
+  double motion = 0.0;
+  // The body's heliocentric distance with its radius correction, AU (bodies 3..15).
+  double heliocentric_distance = 0.0;
+};
+
+struct DefaultPositions {
+  std::array<DefaultPlace, kBodySlots> places{};  // by body index; only the bodies asked for
+  double moon_distance_km = 0.0;                  // the Moon's distance, kilometres
+  double moon_node = 0.0;                         // its node (+ offset), degrees 0 <= x < 360
+  double nutation_longitude = 0.0;                // degrees
+  double nutation_obliquity = 0.0;                // degrees
+  double obliquity = 0.0;                         // radians, used for the declinations
+  double sun_geometric_longitude = 0.0;           // radians 0 <= x < 2 pi
+};
+
+// The default ephemeris for one moment.
+// Given:   in   the moment and the choices
+// Returns: out  the places of the bodies in in.bodies (the other slots are left alone), the
+//               Moon's distance and node when the Moon is among them, the nutation, the
+//               obliquity and the Sun's geometric longitude
+void default_positions(const DefaultInput& in, DefaultPositions& out);
+
+}  // namespace astrekon::detail
+
+#endif
