@@ -614,10 +614,15 @@ void run_graph(const Config& c) {
   }
   mark_retrograde(c, tracks);
   write_file(c.output, svg(c, tracks));
-  // The file shows what could be computed; a position that could not is a failed run.
+  // The file shows what could be computed; a position that could not is a failed run, but not
+  // a minor body outside the span of its ephemeris, which has none there (a gap).
   for (const Track& track : tracks) {
     for (std::size_t k = 0; k < track.t.size(); ++k) {
-      if (std::isfinite(track.longitude[k])) continue;
+      if (std::isfinite(track.longitude[k]) ||
+          !has_position(track.body, centuries_since_1900(to_tt(c, track.t[k])),
+                        c.options.ephemeris)) {
+        continue;
+      }
       throw std::runtime_error("no position for " + std::string(astrekon::name(track.body)) +
                                " at " + iso_time(track.t[k], ' ') + (c.tt ? " TT: " : " UT: ") +
                                kUnavailableReason);

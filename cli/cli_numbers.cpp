@@ -109,6 +109,12 @@ std::string fixed_text(double x, int decimals) {
   return out;
 }
 
+void put_shortest(std::string& out, double x) {
+  char buffer[32];  // the longest shortest form, -2.2250738585072014e-308, has 24 characters
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, x);
+  out.append(buffer, r.ptr);
+}
+
 void put_general(std::string& out, double x, int digits) {
   // printf's %g: with X the exponent of x rounded to `digits` significant digits, fixed notation
   // with digits - 1 - X decimals where -4 <= X < digits, its trailing zeros (and a bare point)

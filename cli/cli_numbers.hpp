@@ -14,6 +14,9 @@ std::string fixed_text(double x, int decimals);
 void put_general(std::string& out, double x, int digits);
 std::string general_text(double x, int digits);
 
+// Appends x in the fewest digits that read back as x exactly (std::to_chars's shortest form).
+void put_shortest(std::string& out, double x);
+
 // Appends n in decimal, with zeros on the left to `digits` digits: printf's %0{digits}d.
 void put_int(std::string& out, long long n, int digits = 1);
 

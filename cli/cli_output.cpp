@@ -71,18 +71,19 @@ std::string pad(std::string s, std::size_t width) {
   return s;
 }
 
-// Numbers for CSV and JSON: every bit of a single-precision value, JSON's null for a non-finite.
-// The put_ forms append to a row as it is made; the others return the text alone.
-// A double to nine significant digits, as a single's number is written.
-void put_general_number(std::string& out, double x, const char* null_text) {
-  if (std::isfinite(x)) {
+// Numbers for CSV and JSON, JSON's null for a non-finite.  The put_ forms append to a row as it
+// is made; the others return the text alone.
+// A value of a position: every bit of it.  As written the values are single-precision ones
+// widened, written in nine digits as before; a double of the default ephemeris in the fewest
+// digits that read back as it.
+void put_number(std::string& out, double x, const char* null_text) {
+  if (!std::isfinite(x)) {
+    out += null_text;
+  } else if (static_cast<double>(static_cast<float>(x)) == x) {
     put_general(out, x, 9);
   } else {
-    out += null_text;
+    put_shortest(out, x);
   }
-}
-void put_number(std::string& out, float x, const char* null_text) {
-  put_general_number(out, static_cast<double>(x), null_text);
 }
 void put_number(std::string& out, double x, int decimals, const char* null_text) {
   if (std::isfinite(x)) {
@@ -91,7 +92,7 @@ void put_number(std::string& out, double x, int decimals, const char* null_text)
     out += null_text;
   }
 }
-std::string number(float x, const char* null_text) {
+std::string number(double x, const char* null_text) {
   std::string s;
   put_number(s, x, null_text);
   return s;
@@ -111,9 +112,15 @@ bool marked(const astrekon::BodyPosition& p) {
   return p.computed && !p.in_fitted_range;
 }
 
-// A computed position that is not a number (the moment is beyond what the series can give).
+// A computed position that is not a number: the moment is beyond what the series can give, or
+// (outside_span) a minor body outside the span of its ephemeris.
 bool is_unavailable(const astrekon::BodyPosition& p) {
   return p.computed && !std::isfinite(p.longitude);
+}
+
+// A minor body without a position outside the span of its fits (astrekon::has_position).
+bool withheld(const astrekon::BodyPosition& p) {
+  return is_unavailable(p) && astrekon::has_fitted_range(p.body) && !p.in_fitted_range;
 }
 
 // A number and its unit for the table, "-" alone when it is not a number.
@@ -306,6 +313,12 @@ std::string ephemeris_line(astrekon::Ephemeris ephemeris) {
   return "Ephemeris: " + std::string(astrekon::name(ephemeris));
 }
 
+std::string outside_span_reason() {
+  const astrekon::FittedSpan span = astrekon::fitted_span(astrekon::Body::Chiron, {});
+  const auto year = [](double t) { return iso_time(2415020.0 + t * 36525.0, ' ').substr(0, 4); };
+  return "outside " + year(span.from) + "-" + year(span.to) + ", the span of its ephemeris";
+}
+
 std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
   if (ephemeris == astrekon::Ephemeris::AsWritten) return std::string(astrekon::kFittedRangeNote);
   // The refitted spans start on 1800-01-01; those that end before 2400 are named.
@@ -318,8 +331,8 @@ std::string fitted_range_note(astrekon::Ephemeris ephemeris) {
       ends += (ends.empty() ? "; " : ", ") + std::string(astrekon::name(body)) + " to " + end;
     }
   }
-  return "* outside its refitted span, 1800-01-01 to 2400-01-01 TT" + ends +
-         ": placed by the written tables, off by degrees";
+  return "* no position " + outside_span_reason() + " (1800-01-01 to 2400-01-01 TT" + ends +
+         "; --as-written places it by the written tables, off by degrees)";
 }
 
 namespace {
@@ -329,14 +342,22 @@ void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::
                         double speed, TextStyle style) {
   const astrekon::BodyPosition& b = p[body];
   const auto longitude = static_cast<double>(b.longitude);
+  const bool outside = withheld(b);
   s += "{\"name\":";
   put_json_string(s, astrekon::name(b.body));
   if (!std::isfinite(longitude)) {
-    // Unavailable: nothing of a place, no sign.
+    // Unavailable: nothing of a place, no sign; outside the span of its ephemeris, a minor body
+    // says so.
     s += ",\"longitude\":null,\"position\":null,\"sign\":null,\"sign_degrees\":null,"
          "\"sign_minutes\":null,\"sign_seconds\":null,\"retrograde\":null,"
          "\"declination\":null,\"speed\":null,\"latitude\":null,\"distance_au\":null,"
-         "\"right_ascension\":null,\"in_fitted_range\":null";
+         "\"right_ascension\":null,\"in_fitted_range\":";
+    if (outside) {
+      s += "false,\"note\":";
+      put_json_string(s, outside_span_reason());
+    } else {
+      s += "null";
+    }
     if (b.body == astrekon::Body::Moon)
       s += ",\"distance_km\":null,\"node\":null,\"node_kind\":null";
     return;
@@ -359,13 +380,13 @@ void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::
   s += ",\"retrograde\":";
   s += b.retrograde() ? "true" : "false";
   s += ",\"declination\":";
-  put_fixed(s, b.declination(), 2);
+  put_number(s, b.declination, "null");
   s += ",\"speed\":";
   put_number(s, speed, 6, "null");
   s += ",\"latitude\":";
-  put_general_number(s, b.latitude, "null");
+  put_number(s, b.latitude, "null");
   s += ",\"distance_au\":";
-  put_general_number(s, b.distance, "null");
+  put_number(s, b.distance, "null");
   s += ",\"right_ascension\":";
   put_number(s, b.right_ascension, 6, "null");
   s += ",\"in_fitted_range\":";
@@ -432,6 +453,7 @@ void Writer::write(const std::string& text, const RowNotes& notes) {
   marked_ = marked_ || notes.marked;
   extrapolated_ = extrapolated_ || notes.extrapolated;
   if (unavailable_.empty()) unavailable_ = notes.unavailable;
+  if (outside_span_.empty()) outside_span_ = notes.outside_span;
   rows_ += notes.rows;
   if (houseless_ == 0) first_houseless_ = notes.first_houseless;
   houseless_ += notes.houseless;
@@ -445,6 +467,11 @@ void Writer::finish() {
   if (config_.format == Format::Table && extrapolated_) {
     std::fprintf(out_, "%s\n", extrapolated_note().c_str());
   }
+  if (config_.format == Format::Csv && !outside_span_.empty()) {
+    // CSV has no room for a note: the empty fields' reason goes to the standard error.
+    std::fprintf(stderr, "astrekon: note: no position for %s: %s\n", outside_span_.c_str(),
+                 outside_span_reason().c_str());
+  }
   if (config_.format == Format::Json && range_ && !lines_) {
     std::fprintf(out_, first_ ? "[]\n" : "\n]\n");
   }
@@ -453,9 +480,10 @@ void Writer::finish() {
 bool Writer::note_unavailable(const Row& r, const astrekon::BodyPosition& b,
                               RowNotes& notes) const {
   if (!is_unavailable(b)) return false;
-  if (notes.unavailable.empty()) {
-    notes.unavailable = std::string(astrekon::name(b.body)) + " at " + iso_time(r.jd, ' ') +
-                        (config_.tt ? " TT" : " UT");
+  std::string& note = withheld(b) ? notes.outside_span : notes.unavailable;
+  if (note.empty()) {
+    note = std::string(astrekon::name(b.body)) + " at " + iso_time(r.jd, ' ') +
+           (config_.tt ? " TT" : " UT");
   }
   return true;
 }
@@ -469,7 +497,7 @@ std::string Writer::body_cells(const astrekon::BodyPosition& b, double speed) co
     return "        -  " + pad_left("-", columns) + "         -        -";
   }
   return fixed_width(longitude, 4, 9) + "  " + pad_left(sign_position(longitude, style_), columns) +
-         (b.retrograde() ? " R " : "   ") + fixed_width(b.declination(), 2, 7) + " " +
+         (b.retrograde() ? " R " : "   ") + fixed_width(b.declination, 2, 7) + " " +
          (std::isfinite(speed) ? fixed_width(speed, 4, 8) : std::string("       -"));
 }
 
@@ -495,7 +523,7 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
     if (!b.computed) continue;
     std::string label(astrekon::name(b.body));
     const bool missing = note_unavailable(r, b, notes);
-    if (marked(b) && !missing) {
+    if (marked(b) && (!missing || withheld(b))) {
       label += "*";
       notes.marked = true;
     }
@@ -560,7 +588,7 @@ void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& not
       cell += house > 0 ? format(" %2d", house) : std::string("  -");
     }
     const bool missing = note_unavailable(r, b, notes);
-    if (marked(b) && !missing) {
+    if (marked(b) && (!missing || withheld(b))) {
       cell += "*";
       notes.marked = true;
     }
@@ -615,20 +643,20 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       put_sign_position(position, static_cast<double>(b.longitude), style_);
       put_csv_field(line, position);
       line += b.retrograde() ? ",1," : ",0,";
-      put_fixed(line, b.declination(), 2);
+      put_number(line, b.declination, "");
       line += ',';
       put_number(line, r.speed[static_cast<std::size_t>(i)], 6, "");
       line += ',';
-      put_general_number(line, b.latitude, "");
+      put_number(line, b.latitude, "");
       line += ',';
-      put_general_number(line, b.distance, "");
+      put_number(line, b.distance, "");
       line += ',';
       put_number(line, b.right_ascension, 6, "");
     } else {
       line += ",,,,,,,,";
     }
     if (astrekon::has_fitted_range(b.body)) {
-      line += b.computed && !missing ? (b.in_fitted_range ? ",1" : ",0") : ",";
+      line += b.computed && (!missing || withheld(b)) ? (b.in_fitted_range ? ",1" : ",0") : ",";
     }
     if (b.body == astrekon::Body::Moon) {
       line += ',';

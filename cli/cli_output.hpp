@@ -82,6 +82,11 @@ std::string iso_time(double jd, char separator, bool minutes = false);
 // Why a position is unavailable, for the message of a run that met one.
 inline constexpr const char* kUnavailableReason = "the moment is beyond what the series give";
 
+// Why the default ephemeris gives a minor body no position (astrekon::has_position), for the
+// note of a run that shows one: "outside 1800-2400, the span of its ephemeris", the years
+// those of the refitted spans.
+std::string outside_span_reason();
+
 // The note under a table that shows positions outside the years the tool stands behind
 // (each marked "~").
 std::string extrapolated_note();
@@ -96,6 +101,9 @@ struct RowNotes {
   bool marked = false;
   bool extrapolated = false;  // outside the years the tool stands behind (--any-epoch)
   std::string unavailable;
+  // The first minor body shown without a position outside the span of its ephemeris (not a
+  // failure): "Chiron at 1799-06-01 00:00:00 UT"; empty when none was.
+  std::string outside_span;
   std::size_t rows = 0;
   std::size_t houseless = 0;    // rows of a place whose houses have no answer there and then
   std::string first_houseless;  // the first such row's moment: "2024-01-01 07:00:00 UT"
@@ -122,6 +130,9 @@ class Writer {
   // The first body and moment whose position could not be computed (NaN), shown as
   // unavailable: "Mars at 2024-01-01 00:00:00 UT"; empty when every position was.
   const std::string& unavailable() const { return unavailable_; }
+  // The first minor body and moment shown without a position outside the span of its
+  // ephemeris (RowNotes::outside_span); empty when none was.
+  const std::string& outside_span() const { return outside_span_; }
   // The rows written, and those among them of a place but without houses (the first's moment).
   std::size_t rows() const { return rows_; }
   std::size_t houseless() const { return houseless_; }
@@ -147,6 +158,7 @@ class Writer {
   bool marked_ = false;        // a minor body outside its fitted range was shown
   bool extrapolated_ = false;  // a moment outside the trusted years was shown
   std::string unavailable_;
+  std::string outside_span_;
   std::size_t rows_ = 0;
   std::size_t houseless_ = 0;
   std::string first_houseless_;

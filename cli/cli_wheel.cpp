@@ -59,6 +59,13 @@ Ring ring_at(const Config& c, double jd) {
   for (std::size_t i = 0; i < n; ++i) {
     const astrekon::Body body = static_cast<astrekon::Body>(static_cast<int>(motions[i].point));
     const astrekon::BodyPosition& b = p[body];
+    if (!astrekon::has_position(body, moment.t, options.ephemeris)) {
+      // A minor body outside the span of its ephemeris is left off the wheel, and said so.
+      std::fprintf(stderr, "astrekon: note: no position for %s at %s: %s\n",
+                   text(astrekon::name(body)).c_str(), iso_time(jd, ' ').c_str(),
+                   outside_span_reason().c_str());
+      continue;
+    }
     if (!std::isfinite(b.longitude) || !std::isfinite(motions[i].longitude)) {
       throw std::runtime_error("no position for " + text(astrekon::name(body)) + " at " +
                                iso_time(jd, ' ') + ": " + kUnavailableReason);

@@ -16,7 +16,7 @@ int main() {
     const auto body = static_cast<astrekon::Body>(i);
     const astrekon::BodyPosition& at = p[body];
     std::printf("%-8s %10.5f deg  declination %7.2f deg%s\n", std::string(name(body)).c_str(),
-                static_cast<double>(at.longitude), at.declination(),
+                static_cast<double>(at.longitude), at.declination,
                 at.retrograde() ? "  retrograde" : "");
   }
   std::printf("Moon distance %.1f km, mean node %.5f deg\n", static_cast<double>(p.moon.distance),

@@ -210,8 +210,7 @@ TEST(Accuracy, EveryBodyWithinItsBound) {
         const double mine =
             body == astrekon::index(Body::Moon) ? p.moon.longitude : p.slots[slot].longitude;
         longitude[slot].add(longitude_error(mine, r.longitude[slot]), r.jd_tt);
-        declination[slot].add(arcminutes(p.slots[slot].declination() - r.declination[slot]),
-                              r.jd_tt);
+        declination[slot].add(arcminutes(p.slots[slot].declination - r.declination[slot]), r.jd_tt);
       }
       moon_latitude.add(arcminutes(p.moon.latitude - r.moon_latitude), r.jd_tt);
       moon_distance.add(p.moon.distance - r.moon_distance_km, r.jd_tt);
@@ -407,8 +406,7 @@ TEST(Accuracy, RefittedEveryBodyWithinItsBound) {
         const double mine =
             body == astrekon::index(Body::Moon) ? p.moon.longitude : p.slots[slot].longitude;
         longitude[slot].add(longitude_error(mine, r.longitude[slot]), r.jd_tt);
-        declination[slot].add(arcminutes(p.slots[slot].declination() - r.declination[slot]),
-                              r.jd_tt);
+        declination[slot].add(arcminutes(p.slots[slot].declination - r.declination[slot]), r.jd_tt);
       }
     }
     for (int body = astrekon::kFirstBody; body <= astrekon::kLastBody; ++body) {

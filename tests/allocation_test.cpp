@@ -196,11 +196,11 @@ TEST(Allocation, NoCallAllocates) {
       // The C++ API.
       {"compute",
        [](double jd) {
-         g_sink_f = astrekon::compute(astrekon::Moment::from_julian_day(jd)).radius;
+         g_sink_d = astrekon::compute(astrekon::Moment::from_julian_day(jd)).radius;
        }},
       {"compute with the true node and every option",
        [&true_node](double jd) {
-         g_sink_f = astrekon::compute(astrekon::Moment::from_julian_day(jd), true_node).radius;
+         g_sink_d = astrekon::compute(astrekon::Moment::from_julian_day(jd), true_node).radius;
        }},
       {"compute_chart in every house system, house_of, the ayanamsas",
        [](double jd) {
@@ -221,7 +221,7 @@ TEST(Allocation, NoCallAllocates) {
       {"compute_body for every body",
        [](double jd) {
          for (int b = astrekon::kFirstBody; b <= astrekon::kLastBody; ++b) {
-           g_sink_f = astrekon::compute_body(static_cast<astrekon::Body>(b),
+           g_sink_d = astrekon::compute_body(static_cast<astrekon::Body>(b),
                                              astrekon::Moment::from_julian_day(jd))
                           .longitude;
          }
@@ -247,9 +247,9 @@ TEST(Allocation, NoCallAllocates) {
        }},
       {"compute_moon",
        [](double jd) {
-         g_sink_f = astrekon::compute_moon(astrekon::Moment::from_julian_day(jd)).distance;
+         g_sink_d = astrekon::compute_moon(astrekon::Moment::from_julian_day(jd)).distance;
        }},
-      {"nutation", [](double jd) { g_sink_f = astrekon::nutation(jd * 1e-7).longitude; }},
+      {"nutation", [](double jd) { g_sink_d = astrekon::nutation(jd * 1e-7).longitude; }},
       {"chart_aspects with every aspect, and aspect_named",
        [](double jd) {
          astrekon::AspectOptions every;

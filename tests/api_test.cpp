@@ -117,12 +117,17 @@ HostMoon host_moon(const Case& c) {
   return m;
 }
 
+// The bits of a single-precision value widened to double, as the C++ API carries it.
+uint64_t widened(float x) {
+  return bits(static_cast<double>(x));
+}
+
 void expect_slot(const BodyPosition& p, const HostArrays& h, int i, bool with_declination,
                  const char* mode) {
   ASSERT_TRUE(p.computed) << mode << " body " << i;
   const auto slot = static_cast<std::size_t>(i);
-  EXPECT_EQ(bits(p.longitude), bits(h.longitudes[slot])) << mode << " body " << i;
-  EXPECT_EQ(bits(p.motion), bits(h.motions[slot])) << mode << " body " << i;
+  EXPECT_EQ(bits(p.longitude), widened(h.longitudes[slot])) << mode << " body " << i;
+  EXPECT_EQ(bits(p.motion), widened(h.motions[slot])) << mode << " body " << i;
   EXPECT_EQ(p.has_declination, with_declination) << mode << " body " << i;
   if (with_declination) {
     EXPECT_EQ(p.declination_hundredths, h.declinations[slot]) << mode << " body " << i;
@@ -138,8 +143,8 @@ TEST(BitIdentity, AllBodiesModeMatchesCalc) {
         expect_slot(p.slots[static_cast<std::size_t>(i)], h, i, true, "all bodies");
       }
     }
-    EXPECT_EQ(bits(p.sun_geometric_longitude), bits(h.sun_longitude));
-    EXPECT_EQ(bits(p.radius), bits(h.radius));
+    EXPECT_EQ(bits(p.sun_geometric_longitude), widened(h.sun_longitude));
+    EXPECT_EQ(bits(p.radius), widened(h.radius));
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -154,7 +159,7 @@ TEST(BitIdentity, MinorOnlyModeMatchesCalc) {
     for (int i = 11; i <= 15; ++i) {
       expect_slot(p.slots[static_cast<std::size_t>(i)], h, i, true, "minor only");
     }
-    EXPECT_EQ(bits(p.radius), bits(h.radius));
+    EXPECT_EQ(bits(p.radius), widened(h.radius));
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -208,14 +213,14 @@ TEST(BitIdentity, MoonMatchesMoonvalAndTheMoonDeclinationMode) {
     const HostMoon h = host_moon(c);
     const Positions p = astrekon::compute(c.moment, c.options);
     EXPECT_EQ(bits(p.moon.longitude), bits(h.longitude));
-    EXPECT_EQ(bits(p.moon.node), bits(h.node));
-    EXPECT_EQ(bits(p.moon.latitude), bits(h.latitude));
-    EXPECT_EQ(bits(p.moon.distance), bits(h.distance));
+    EXPECT_EQ(bits(p.moon.node), widened(h.node));
+    EXPECT_EQ(bits(p.moon.latitude), widened(h.latitude));
+    EXPECT_EQ(bits(p.moon.distance), widened(h.distance));
     EXPECT_EQ(p.moon.true_node, c.options.true_node);
     const BodyPosition& moon = p[Body::Moon];
     EXPECT_TRUE(moon.computed && moon.has_declination);
     EXPECT_EQ(moon.declination_hundredths, h.declination);
-    EXPECT_EQ(bits(moon.longitude), bits(static_cast<float>(h.longitude)));
+    EXPECT_EQ(bits(moon.longitude), widened(static_cast<float>(h.longitude)));
     const BodyPosition single = astrekon::compute_body(Body::Moon, c.moment, c.options);
     EXPECT_EQ(single.declination_hundredths, h.declination);
     if (::testing::Test::HasFailure()) return;
@@ -228,8 +233,8 @@ TEST(BitIdentity, NutationMatchesTheCFunction) {
     float deps = 0.0F;
     NUTATION(&tj2000, &dpsi, &deps);
     const astrekon::Nutation n = astrekon::nutation(tj2000);
-    EXPECT_EQ(bits(n.longitude), bits(dpsi)) << tj2000;
-    EXPECT_EQ(bits(n.obliquity), bits(deps)) << tj2000;
+    EXPECT_EQ(bits(n.longitude), widened(dpsi)) << tj2000;
+    EXPECT_EQ(bits(n.obliquity), widened(deps)) << tj2000;
   }
 }
 
@@ -579,8 +584,8 @@ TEST(CeresAmendment, OptInMovesCeresInsideTheSegmentOnly) {
           << t << " " << i;
     }
     // The C function always keeps the scale as written.
-    HostArrays h = host_calc({m, Options{0.0F, plain.obliquity}}, 0, 0, 0);
-    EXPECT_EQ(bits(h.longitudes[12]), bits(plain[Body::Ceres].longitude)) << t;
+    HostArrays h = host_calc({m, Options{0.0F, static_cast<float>(plain.obliquity)}}, 0, 0, 0);
+    EXPECT_EQ(widened(h.longitudes[12]), bits(plain[Body::Ceres].longitude)) << t;
     EXPECT_EQ(bits(astrekon::compute_body(Body::Ceres, m, amended).longitude),
               bits(fixed[Body::Ceres].longitude))
         << t;

@@ -150,8 +150,8 @@ TEST(ChartReference, AnglesAndCuspsAgainstThePeer) {
   }
 }
 
-// Guards the ayanamsas against the peer's true ayanamsas (its numbers 1, 0, 3, 5); bounds: the
-// script's largest difference over the full set plus a quarter.
+// Guards the ayanamsas against the peer's true ayanamsas (by its numbers); bounds: the script's
+// largest difference over the full set plus a quarter.
 TEST(ChartReference, AyanamsasAgainstThePeer) {
   struct Case {
     Ayanamsa ayanamsa;
@@ -163,6 +163,17 @@ TEST(ChartReference, AyanamsasAgainstThePeer) {
       {Ayanamsa::FaganBradley, 0, 1.0},
       {Ayanamsa::Raman, 3, 1.5},
       {Ayanamsa::Krishnamurti, 5, 1.5},
+      {Ayanamsa::TrueChitrapaksha, 27, 0.5},
+      {Ayanamsa::TrueRevati, 28, 0.6},
+      {Ayanamsa::TruePushya, 29, 0.5},
+      {Ayanamsa::TrueMula, 35, 0.6},
+      {Ayanamsa::GalacticCentre, 17, 0.6},
+      {Ayanamsa::Yukteshwar, 7, 0.6},
+      {Ayanamsa::Bhasin, 8, 0.6},
+      {Ayanamsa::Sassanian, 16, 0.6},
+      {Ayanamsa::UshaShashi, 4, 0.6},
+      {Ayanamsa::Suryasiddhanta, 21, 0.6},
+      {Ayanamsa::Aryabhata, 23, 0.6},
   };
   const std::vector<Moment> moments = read_reference();
   ASSERT_GE(moments.size(), 100U);

@@ -415,25 +415,52 @@ TEST(Ayanamsa, DefinitionsAndRate) {
               0.5 / 3600.0);
   EXPECT_NEAR(mean_ayanamsa(Ayanamsa::FaganBradley, 2433282.42346),
               24.0 + 2.0 / 60.0 + 31.36 / 3600.0, 1e-9);
-  for (Ayanamsa a :
-       {Ayanamsa::Lahiri, Ayanamsa::FaganBradley, Ayanamsa::Raman, Ayanamsa::Krishnamurti}) {
+  for (int k = 0; k < kAyanamsas; ++k) {
+    const auto a = static_cast<Ayanamsa>(k);
     const double rate =
         (mean_ayanamsa(a, 2451545.0 + 182.625) - mean_ayanamsa(a, 2451545.0 - 182.625)) * 3600.0;
-    EXPECT_NEAR(rate, 50.288, 0.001) << name(a);
+    // The stars' own motions and the aberration's yearly swing (under 0.1" a year here, where
+    // the year's ends fall on the same day of the Sun's path) move the star-based ones a little.
+    EXPECT_NEAR(rate, 50.288, is_star_based(a) ? 0.2 : 0.001) << name(a);
     const double nutation_longitude = nutation(0.0).longitude;
     EXPECT_NEAR(true_ayanamsa(a, 2451545.0) - mean_ayanamsa(a, 2451545.0), nutation_longitude,
                 1e-12);
   }
 }
 
+// Guards the sidereal zodiacs: a user's ayanamsa given as Lahiri's mean value at Lahiri's epoch
+// (its published definition, above) is Lahiri's at every moment, mean or true; the mean
+// choice leaves out the nutation; a value that is not finite gives NaN.
+TEST(Ayanamsa, SiderealZodiacs) {
+  SiderealZodiac own;
+  own.user_defined = true;
+  own.degrees = 23.245524743;
+  own.epoch_jd_tt = 2435553.5;
+  SiderealZodiac lahiri_mean;
+  lahiri_mean.true_equinox = false;
+  for (double jd = 2378496.5; jd < 2597641.0; jd += 7304.75) {
+    EXPECT_NEAR(ayanamsa_of(own, jd), true_ayanamsa(Ayanamsa::Lahiri, jd), 1e-12) << jd;
+    EXPECT_EQ(ayanamsa_of(SiderealZodiac{}, jd), true_ayanamsa(Ayanamsa::Lahiri, jd));
+    EXPECT_EQ(ayanamsa_of(lahiri_mean, jd), mean_ayanamsa(Ayanamsa::Lahiri, jd));
+    own.true_equinox = false;
+    EXPECT_NEAR(ayanamsa_of(own, jd), mean_ayanamsa(Ayanamsa::Lahiri, jd), 1e-12) << jd;
+    own.true_equinox = true;
+  }
+  own.degrees = NAN;
+  EXPECT_TRUE(std::isnan(ayanamsa_of(own, 2451545.0)));
+  EXPECT_TRUE(std::isnan(ayanamsa_of(SiderealZodiac{}, NAN)));
+}
+
 // Guards the names: every system and ayanamsa round-trips through its name; the letters and the
 // spellings a user may type; unknown names are refused.
 TEST(Chart, Names) {
   for (HouseSystem s : kAll) EXPECT_EQ(house_system_named(name(s)), s);
-  for (Ayanamsa a :
-       {Ayanamsa::Lahiri, Ayanamsa::FaganBradley, Ayanamsa::Raman, Ayanamsa::Krishnamurti}) {
+  for (int k = 0; k < kAyanamsas; ++k) {
+    const auto a = static_cast<Ayanamsa>(k);
     EXPECT_EQ(ayanamsa_named(name(a)), a);
   }
+  EXPECT_EQ(ayanamsa_named("True Citra"), Ayanamsa::TrueChitrapaksha);
+  EXPECT_EQ(ayanamsa_named("galactic_center"), Ayanamsa::GalacticCentre);
   EXPECT_EQ(house_system_named("P"), HouseSystem::Placidus);
   EXPECT_EQ(house_system_named("w"), HouseSystem::WholeSign);
   EXPECT_EQ(house_system_named("Whole_Sign"), HouseSystem::WholeSign);

@@ -1,6 +1,7 @@
 // The tool's output of positions that could not be computed (NaN, from a moment far beyond
 // the series): shown as unavailable in every format, never as a place in a sign, and named
-// so that the run can fail.
+// so that the run can fail; and of a minor body outside the span of its ephemeris, shown
+// unavailable with the reason, which is no failure.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,7 @@ using astrekon::cli::Writer;
 struct Printed {
   std::string text;
   std::string unavailable;
+  std::string outside_span;
 };
 
 Printed print(const Config& c, const Row& row, bool range) {
@@ -36,6 +38,7 @@ Printed print(const Config& c, const Row& row, bool range) {
     if (range) w.row(row);
     w.finish();
     p.unavailable = w.unavailable();
+    p.outside_span = w.outside_span();
   }
   std::rewind(out);
   char buffer[4096];
@@ -90,13 +93,65 @@ TEST(UnavailablePositions, NeverShownAsAPlace) {
                                                       << p.text;
     }
     // The fault this guards: NaN printed as 0 degrees of Aries, as "nan", or as a declination
-    // of 0.00.
-    for (const char* wrong : {"Ari", "nan", "0.00", "*"}) {
+    // of 0.00.  (Ceres, outside the span of its ephemeris at such a moment, is marked so.)
+    for (const char* wrong : {"Ari", "nan", "0.00"}) {
       EXPECT_EQ(p.text.find(wrong), std::string::npos) << c.what << ": '" << wrong << "' in\n"
                                                        << p.text;
     }
     EXPECT_EQ(p.unavailable, "Sun at 2024-01-01 00:00:00 UT") << c.what;
   }
+}
+
+// A minor body outside the span of its ephemeris (1799-06-01, before the refitted spans begin
+// on 1800-01-01) has no default position: shown unavailable in every format with the reason
+// (the table's footnote on the body's mark, JSON's note, CSV's in_fitted_range 0), named apart
+// from the positions that could not be computed, so that the run does not fail; Mars, which
+// has a position there, is shown as usual.  With --as-written the written value is shown,
+// marked as outside the written fits.
+TEST(UnavailablePositions, MinorBodyOutsideTheSpanOfItsEphemeris) {
+  Row row;
+  row.jd = 2378282.5;  // 1799-06-01 0h UT
+  row.delta_t = 18.0;
+  row.jd_tt = row.jd + 18.0 / 86400.0;
+  Config c = config(Format::Table);
+  c.options.bodies = astrekon::BodySet::none().with(Body::Mars).with(Body::Chiron);
+  row.positions = astrekon::compute(astrekon::Moment::from_julian_day(row.jd_tt), c.options);
+  ASSERT_TRUE(std::isnan(row.positions[Body::Chiron].longitude));
+  ASSERT_FALSE(std::isnan(row.positions[Body::Mars].longitude));
+  struct Case {
+    const char* what;
+    Format format;
+    bool range;
+    std::vector<std::string> present;
+  } cases[] = {
+      {"table, one moment",
+       Format::Table,
+       false,
+       {"\nChiron*           -", "* no position outside 1800-2400, the span of its ephemeris"}},
+      {"table, a range", Format::Table, true, {"-*", "* no position outside 1800-2400"}},
+      {"CSV", Format::Csv, true, {",,,,,,,,,0\n"}},
+      {"JSON",
+       Format::Json,
+       false,
+       {"\"in_fitted_range\":false,\"note\":\"outside 1800-2400, the span of its ephemeris\""}},
+  };
+  for (const auto& k : cases) {
+    c.format = k.format;
+    const Printed p = print(c, row, k.range);
+    for (const std::string& text : k.present) {
+      EXPECT_NE(p.text.find(text), std::string::npos) << k.what << ": no '" << text << "' in\n"
+                                                      << p.text;
+    }
+    EXPECT_EQ(p.unavailable, "") << k.what;
+    EXPECT_EQ(p.outside_span, "Chiron at 1799-06-01 00:00:00 UT") << k.what;
+  }
+  c.format = Format::Table;
+  c.options.ephemeris = astrekon::Ephemeris::AsWritten;
+  row.positions = astrekon::compute(astrekon::Moment::from_julian_day(row.jd_tt), c.options);
+  const Printed written = print(c, row, false);
+  EXPECT_NE(written.text.find("\nChiron*    264."), std::string::npos) << written.text;
+  EXPECT_NE(written.text.find(astrekon::kFittedRangeNote), std::string::npos) << written.text;
+  EXPECT_EQ(written.outside_span, "");
 }
 
 TEST(UnavailablePositions, OrdinaryPositionsNameNothing) {

@@ -111,7 +111,7 @@ cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: r
 cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
-  STDOUT "Chiron\\* @@Ceres\\* @@Vesta\\* @@\\* outside its refitted span, 1800-01-01 to 2400-01-01 TT: placed")
+  STDOUT "Pluto +152[.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
 # JSON: a schema and its version first; the bodies keyed by their names in lower case.  The
@@ -122,18 +122,17 @@ cli_test(json_single_moment ARGS --format@@json@@--as-written@@2024-01-01 STATUS
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"ephemeris\":\"refitted\"@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,sun_speed,sun_latitude,sun_distance_au,sun_right_ascension,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_speed,chiron_latitude,chiron_distance_au,chiron_right_ascension,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9],1\\.01[89][0-9]*,0,0\\.9833[0-9]*,280\\.92[0-9]*,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,1")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,sun_speed,sun_latitude,sun_distance_au,sun_right_ascension,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_speed,chiron_latitude,chiron_distance_au,chiron_right_ascension,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9]+,1\\.01[89][0-9]*,0,0\\.9833[0-9]*,280\\.92[0-9]*,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,1")
 cli_test(csv_as_written ARGS --format@@csv@@--as-written@@--bodies@@chiron@@2024-01-01 STATUS 0
   LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,0\n")
 cli_test(amend_ceres_moves_ceres_in_1914 ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
 cli_test(amend_ceres_leaves_vesta ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Vesta " COMPARE SAME)
-# The refitted ephemeris moves the bodies it mends and leaves the others as written.
+# The refitted ephemeris moves the bodies it mends (the others it gives in double, within the
+# written engine's rounding: default_ephemeris_test and refitted_test hold them to it).
 cli_test(refitted_moves_pallas ARGS 1986-01-01 STATUS 0
   COMPARE_ARGS --as-written@@1986-01-01 COMPARE_LINE "Pallas " COMPARE DIFFER)
-cli_test(refitted_leaves_venus ARGS 1986-01-01 STATUS 0
-  COMPARE_ARGS --as-written@@1986-01-01 COMPARE_LINE "Venus " COMPARE SAME)
 cli_test(amend_ceres_outside_its_segment ARGS --amend-ceres@@1950-06-28 STATUS 0
   COMPARE_ARGS 1950-06-28 COMPARE_LINE "Ceres " COMPARE SAME)
 
@@ -177,7 +176,7 @@ cli_test(names_in_any_case_and_spaced_lists
 # --no-speed leaves the speeds out and says so: null in JSON, - in the table (the Sun's other
 # fields as with them).
 cli_test(no_speed_json ARGS --no-speed@@--format@@json@@--bodies@@sun@@2024-01-01 STATUS 0 JSON
-  STDOUT "\"declination\":-23\\.0[0-9],\"speed\":null,\"latitude\":0,\"distance_au\":0\\.9833")
+  STDOUT "\"declination\":-23\\.0[0-9]+,\"speed\":null,\"latitude\":0,\"distance_au\":0\\.9833")
 cli_test(no_speed_table ARGS --no-speed@@--bodies@@sun@@2024-01-01 STATUS 0
   STDOUT "\nSun +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9] +-\n")
 
@@ -741,10 +740,14 @@ chart_test(chart_error_no_output ARGS chart@@2024-03-20 STATUS 2
 chart_test(chart_error_a_range ARGS chart@@--from@@2024-01-01@@--to@@2024-02-01@@-o@@<OUT>
   STATUS 2 STDERR "^astrekon: chart takes one moment")
 # Year 5000 is beyond the years the positions are good for (docs/epoch-span.md): refused, or
-# drawn and said to be extrapolated with --any-epoch.
+# drawn and said to be extrapolated with --any-epoch (as written, where Chiron and the asteroids
+# have positions there; the default leaves them off the wheel, with a note).
 chart_test(chart_error_outside_the_trusted_years ARGS chart@@5000-01-01@@-o@@<OUT> STATUS 2
   STDERR "^astrekon: the moment '5000-01-01' is outside the years 0 to 3999")
-chart_test(chart_extrapolated ARGS chart@@5000-01-01@@--any-epoch@@-o@@<OUT> STATUS 0
+chart_test(chart_extrapolated ARGS chart@@5000-01-01@@--any-epoch@@--as-written@@-o@@<OUT> STATUS 0
   SVG_MATCH "Extrapolated: outside the years 0 to 3999")
+cli_test(chart_leaves_off_bodies_without_a_position
+  ARGS chart@@2450-01-01@@-o@@${CMAKE_CURRENT_BINARY_DIR}/chart_2450.svg STATUS 0
+  STDERR "no position for Chiron at 2450-01-01 00:00:00: outside 1800-2400, the span of its ephemeris")
 chart_test(chart_error_format ARGS chart@@2024-03-20@@--format@@json@@-o@@<OUT> STATUS 2
   STDERR "^astrekon: chart writes SVG")

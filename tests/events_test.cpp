@@ -395,6 +395,40 @@ TEST(Events, SameEventsWhateverTheSearchsBoundsAndThreads) {
   }
 }
 
+// The default ephemeris gives Chiron and the asteroids no position outside the span of their
+// fits (1800-01-01 to 2400-01-01 TT); the searches do not follow them there, and their
+// appearance at an end of the span is no ingress.  Over two years about each end, every event
+// of theirs lies inside the span and inside the fits, and every ingress is a crossing: ten
+// minutes before it the body has a position, in the sign it leaves (the written tables' places
+// once appeared as ingresses at the span's ends: eleven on 2400-01-01 0h, six of them
+// Pallas's); exact aspects with them lie inside the span too.
+TEST(Events, NoneWhereABodyHasNoPosition) {
+  const Options minor = only({Body::Chiron, Body::Ceres, Body::Pallas, Body::Juno, Body::Vesta});
+  for (const double end : {2378496.5, 2597641.5}) {  // 1800-01-01 and 2400-01-01 TT
+    std::size_t inside = 0;
+    for (const Event& e : astrekon::find_events(end - 365.0, end + 365.0, minor)) {
+      EXPECT_TRUE(e.jd_tt > 2378496.5 && e.jd_tt < 2597641.5)
+          << astrekon::name(e.body) << " " << astrekon::name(e.kind) << " at JD " << e.jd_tt;
+      EXPECT_TRUE(e.in_fitted_range);
+      if (e.kind == EventKind::Ingress) {
+        const double before =
+            astrekon::compute_body(
+                e.body, astrekon::Moment::from_julian_day(e.jd_tt - 600.0 / 86400.0), minor)
+                .longitude;
+        const int left = e.retrograde ? (e.sign + 1) % 12 : (e.sign + 11) % 12;
+        EXPECT_EQ(static_cast<int>(std::floor(before / 30.0)), left)
+            << astrekon::name(e.body) << " ingress at JD " << e.jd_tt << " from " << before;
+      }
+      ++inside;
+    }
+    EXPECT_GT(inside, 5U) << end;
+    for (const astrekon::AspectEvent& e : astrekon::find_aspect_events(
+             end - 365.0, end + 365.0, only({Body::Sun, Body::Chiron, Body::Pallas}))) {
+      EXPECT_TRUE(e.jd_tt > 2378496.5 && e.jd_tt < 2597641.5) << "aspect at JD " << e.jd_tt;
+    }
+  }
+}
+
 TEST(Events, EmptyOrInvalidRangesGiveNothing) {
   const double nan = std::nan("");
   for (const auto& [from, to] : std::vector<std::pair<double, double>>{

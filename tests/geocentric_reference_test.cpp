@@ -77,14 +77,22 @@ TEST(GeocentricReference, EveryBodyWithinItsBoundsOfThePeer) {
   }
 }
 
-// Not formed where the declination is not: the single-body computation leaves them at 0.
+// Not formed where the declination is not: the as-written single-body computation leaves them
+// at 0.  (The default ephemeris forms the whole place in it too, compute's.)
 TEST(GeocentricReference, SingleBodyComputationFormsNoGeocentricPlace) {
-  const BodyPosition b = compute_body(Body::Mars, Moment::from_julian_day(2451545.0), Options{});
+  Options as_written;
+  as_written.ephemeris = Ephemeris::AsWritten;
+  const BodyPosition b = compute_body(Body::Mars, Moment::from_julian_day(2451545.0), as_written);
   ASSERT_TRUE(b.computed);
   EXPECT_FALSE(b.has_declination);
   EXPECT_EQ(b.latitude, 0.0);
   EXPECT_EQ(b.distance, 0.0);
   EXPECT_EQ(b.right_ascension, 0.0);
+  const Moment m = Moment::from_julian_day(2451545.0);
+  const BodyPosition d = compute_body(Body::Mars, m, Options{});
+  EXPECT_TRUE(d.has_declination);
+  EXPECT_EQ(d.latitude, compute(m)[Body::Mars].latitude);
+  EXPECT_EQ(d.right_ascension, compute(m)[Body::Mars].right_ascension);
 }
 
 }  // namespace

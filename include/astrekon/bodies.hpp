@@ -68,6 +68,13 @@ ASTREKON_API FittedSpan fitted_span(Body body, Ephemeris ephemeris);
 // fitted_span (in the refitted ephemeris also where the written fits apply).  False for NaN.
 ASTREKON_API bool inside_fitted_range(Body body, double t, Ephemeris ephemeris);
 
+// Whether the ephemeris gives a body a position at T.  As written, always.  In the default
+// (refitted) ephemeris a minor body (has_fitted_range) has one only inside the span of its fits
+// (inside_fitted_range): outside it the written tables would place it degrees off, so compute
+// gives it no position there (every value NaN, in_fitted_range false) and the searches do not
+// follow it.  The other bodies always have one.  False for NaN where the body has such a limit.
+ASTREKON_API bool has_position(Body body, double t, Ephemeris ephemeris);
+
 // The English name of a body ("Sun", "Moon", "Mercury", ..., "Vesta").
 ASTREKON_API std::string_view name(Body body);
 

@@ -213,26 +213,64 @@ enum class Ayanamsa : std::uint8_t {
   FaganBradley,  // 24 02' 31.36" on 1950.0 (JD 2433282.42346 TT), the synetic vernal point
   Raman,         // 21 00' 52" on 1900.0 (JD 2415020.0 TT)
   Krishnamurti,  // 22 21' 50" on 1900.0 (JD 2415020.0 TT)
+  // Star-based: the star's apparent place of date at a fixed sidereal longitude.
+  TrueChitrapaksha,  // Spica (alpha Virginis) at 0 Libra (180 degrees)
+  TrueRevati,        // zeta Piscium at 29 50' Pisces (359.8333 degrees)
+  TruePushya,        // delta Cancri at 16 Cancer (106 degrees)
+  TrueMula,          // lambda Scorpii at 0 Sagittarius (240 degrees)
+  GalacticCentre,    // the Galactic Centre (Sgr A*) at 0 Sagittarius (240 degrees)
+  // By a value at J2000.0 (see mean_ayanamsa), each tradition's zero point lying in the 4th to
+  // 6th century.
+  Yukteshwar,      // Sri Yukteswar's (zero about 385 CE)
+  Bhasin,          // J. N. Bhasin's (zero about 364 CE)
+  Sassanian,       // the Zij-i Shah's (zero about 564 CE)
+  UshaShashi,      // Usha and Shashi's (zero about 559 CE)
+  Suryasiddhanta,  // the Surya Siddhanta's (zero in 499 CE)
+  Aryabhata,       // Aryabhata's (zero in 499 CE)
 };
-inline constexpr int kAyanamsas = 4;
+inline constexpr int kAyanamsas = 15;
 
-// The lower-case name: "lahiri", "fagan-bradley", "raman", "krishnamurti".
+// The lower-case name: "lahiri", "fagan-bradley", "raman", "krishnamurti", "true-chitrapaksha",
+// "true-revati", "true-pushya", "true-mula", "galactic-centre", "yukteshwar", "bhasin",
+// "sassanian", "usha-shashi", "suryasiddhanta", "aryabhata".
 ASTREKON_API std::string_view name(Ayanamsa ayanamsa);
 
 // The ayanamsa of a name (those above, without regard to case, '_' or ' ' as '-', also
-// "fagan", "kp"); nullopt otherwise.
+// "fagan", "kp", "true-citra", "galactic-center"); nullopt otherwise.
 ASTREKON_API std::optional<Ayanamsa> ayanamsa_named(std::string_view name);
 
-// The mean ayanamsa, degrees: its value at the reference epoch plus the general precession in
-// longitude from then to the moment (IAU 2006, Capitaine et al. 2003), measured from the mean
-// equinox of date.
+// True for the star-based ayanamsas (TrueChitrapaksha .. GalacticCentre).
+ASTREKON_API bool is_star_based(Ayanamsa ayanamsa);
+
+// The mean ayanamsa, degrees, measured from the mean equinox of date.  For those given by a
+// value at an epoch: that value plus the general precession in longitude from then to the
+// moment (IAU 2006, Capitaine et al. 2003).  For the star-based ones: the star's apparent
+// longitude of date less its fixed sidereal longitude, without the nutation (the true one less
+// the nutation in longitude).
 // Given:   jd_tt  Julian day, TT
 ASTREKON_API double mean_ayanamsa(Ayanamsa ayanamsa, double jd_tt);
 
 // The true ayanamsa, degrees: the mean one plus the positions' nutation in longitude, measured
 // from the true equinox of date, as the apparent longitudes are.  A sidereal longitude is the
-// apparent longitude minus this.
+// apparent longitude minus this.  For the star-based ones: the star's catalogue place carried
+// to the date by its proper motion and the precession (IAU 2006), with the annual aberration
+// and the nutation, less the star's fixed sidereal longitude.
 ASTREKON_API double true_ayanamsa(Ayanamsa ayanamsa, double jd_tt);
+
+// A sidereal zodiac: a named ayanamsa or the user's own (a mean value at an epoch, carried by
+// the general precession), reckoned from the true equinox of date (as the positions are) or
+// from the mean one (the nutation then left in the sidereal longitudes).
+struct SiderealZodiac {
+  Ayanamsa ayanamsa = Ayanamsa::Lahiri;
+  bool user_defined = false;       // then the two below instead of `ayanamsa`
+  double degrees = 0.0;            // the user's mean ayanamsa at the epoch, degrees
+  double epoch_jd_tt = 2451545.0;  // the epoch, Julian day TT
+  bool true_equinox = true;        // true: the true ayanamsa; false: the mean one
+};
+
+// The ayanamsa of a sidereal zodiac at a moment, degrees (NaN for a value that is not finite).
+// Given:   jd_tt  Julian day, TT
+ASTREKON_API double ayanamsa_of(const SiderealZodiac& zodiac, double jd_tt);
 
 }  // namespace astrekon
 

@@ -36,22 +36,32 @@ struct Options {
   // The tables to compute with (ephemeris.hpp): refitted by default; AsWritten gives the C
   // functions' bits.
   Ephemeris ephemeris = Ephemeris::Refitted;
+  // The default ephemeris forms every position's speeds in the same evaluation (at most a
+  // third more time); false leaves them out (NaN).  The as-written ephemeris never forms them.
+  bool speeds = true;
 };
 
-// One body's position.
+// One body's position.  In the default (refitted) ephemeris every value is a double of the
+// evaluation in double, with the speeds carried through it; in the as-written ephemeris the
+// values are the C functions' single-precision ones widened to double, bit for bit, and the
+// speeds are not formed (NaN; the speed functions of speed.hpp give them).
 struct BodyPosition {
   Body body = Body::Sun;
   bool computed = false;  // false: the body was not asked for, and the other fields are 0
-  // Apparent geocentric ecliptic longitude plus the offset, degrees, 0 (included) .. 360
-  // (excluded).  The engine reduces the Sun's before its nutation and aberration are added, so
-  // the C functions can give it a hair below 0 just after an equinox; here it is reduced again.
-  float longitude = 0.0F;
+  // Apparent geocentric ecliptic longitude plus the offset, degrees, 0..360.  As written the
+  // Sun's is reduced before its nutation and aberration are added, so it can lie slightly
+  // below 0.
+  double longitude = 0.0;
   // The motion indicator: negative while the body moves retrograde.  The engine gives none for
   // the Sun and the Moon, which never move retrograde; theirs is 0.
-  float motion = 0.0F;
-  // The declination as the engine stores it: degrees times 100, truncated toward zero.
+  double motion = 0.0;
+  // The apparent declination, degrees: as written the engine's hundredths of a degree (below)
+  // over 100.
+  double declination = 0.0;
+  // The declination as the C functions store it: degrees times 100, truncated toward zero (in
+  // the default ephemeris the truncation of the declination above).
   std::int16_t declination_hundredths = 0;
-  bool has_declination = false;  // false in the single-body computation (compute_body)
+  bool has_declination = false;  // false in the as-written single-body computation (compute_body)
   // False only for a minor body (has_fitted_range) at a moment outside the span of its fits in
   // the ephemeris used (inside_fitted_range).
   bool in_fitted_range = true;
@@ -59,30 +69,38 @@ struct BodyPosition {
   // from the same values, in double precision: the apparent ecliptic latitude (degrees; the
   // Sun's is 0 as in its declination), the distance from the Earth's centre (AU; the Moon's
   // from its kilometres) and the apparent right ascension (degrees 0..360, on the obliquity of
-  // the declinations, without the offset; the Moon's from its latitude in hundredths of a
-  // degree, as its declination).  0 where the declination is not formed.
+  // the declinations, without the offset; as written the Moon's from its latitude in
+  // hundredths of a degree, as its declination).  0 where the declination is not formed.
   double latitude = 0.0;
   double distance = 0.0;
   double right_ascension = 0.0;
+  // The rates of change of the apparent place, per day of TT: degrees a day for the
+  // longitude, latitude, declination and right ascension, AU a day for the distance.  Formed
+  // in the default ephemeris (Options::speeds), from the derivatives of the same evaluation;
+  // NaN otherwise.
+  bool has_speeds = false;
+  double longitude_speed = 0.0;
+  double latitude_speed = 0.0;
+  double distance_speed = 0.0;
+  double declination_speed = 0.0;
+  double right_ascension_speed = 0.0;
 
-  bool retrograde() const { return motion < 0.0F; }
-  // The declination in degrees, from the hundredths.
-  double declination() const { return static_cast<double>(declination_hundredths) / 100.0; }
+  bool retrograde() const { return motion < 0.0; }
 };
 
-// The Moon's own quantities.
+// The Moon's own quantities (as written the single-precision values widened).
 struct Moon {
-  double longitude = 0.0;  // apparent geocentric ecliptic longitude + offset, degrees [0, 360)
-  float latitude = 0.0F;   // geocentric ecliptic latitude, degrees
-  float distance = 0.0F;   // geocentric distance of the Moon's centre, kilometres
-  float node = 0.0F;       // longitude of the ascending node + offset, degrees [0, 360)
+  double longitude = 0.0;  // apparent geocentric ecliptic longitude + offset, degrees 0..360
+  double latitude = 0.0;   // geocentric ecliptic latitude, degrees
+  double distance = 0.0;   // geocentric distance of the Moon's centre, kilometres
+  double node = 0.0;       // longitude of the ascending node + offset, degrees 0..360
   bool true_node = false;  // the node is the true node (else the mean node)
 };
 
 // Nutation, degrees.
 struct Nutation {
-  float longitude = 0.0F;
-  float obliquity = 0.0F;
+  double longitude = 0.0;
+  double obliquity = 0.0;
 };
 
 // The positions for one moment.
@@ -90,9 +108,9 @@ struct Positions {
   std::array<BodyPosition, kBodySlots> slots{};  // by body index; slot 0 unused
   Moon moon;                                     // valid when the Moon was computed
   Nutation nutation;                             // at the moment's TJ2000
-  float obliquity = 0.0F;                        // the obliquity used for the declinations, radians
-  float sun_geometric_longitude = 0.0F;  // radians 0..2 pi; 0 when no body but the Moon is asked
-  float radius = 0.0F;  // heliocentric distance of the last body computed (with its radius
+  double obliquity = 0.0;                        // the obliquity used for the declinations, radians
+  double sun_geometric_longitude = 0.0;  // radians 0..2 pi; 0 when no body but the Moon is asked
+  double radius = 0.0;  // heliocentric distance of the last body computed (with its radius
                         // correction), AU; 0 when no body but the Moon is asked
 
   const BodyPosition& operator[](Body body) const {

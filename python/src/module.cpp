@@ -51,8 +51,18 @@ py::object enum_member(PyObject* type, int value) {
 
 // The shortest decimal text that reads back as the same value: for a single, the digits a
 // single carries (280.3681, not 280.36810302734375).
+// A double that holds a single exactly (the as-written ephemeris's values) is written as that
+// single, as the tool writes it.
 template <typename T>
 std::string shortest(T value) {
+  char buffer[64];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("?");
+}
+template <>
+std::string shortest(double value) {
+  const auto single = static_cast<float>(value);
+  if (static_cast<double>(single) == value) return shortest(single);
   char buffer[64];
   const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
   return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("?");
@@ -113,7 +123,7 @@ struct BodyValue {
 
 // The double longitude of a computed body of p, degrees.
 double longitude_of(const astrekon::Positions& p, const astrekon::BodyPosition& b) {
-  return b.body == astrekon::Body::Moon ? p.moon.longitude : static_cast<double>(b.longitude);
+  return b.body == astrekon::Body::Moon ? p.moon.longitude : b.longitude;
 }
 
 BodyValue body_value(const Result& r, const astrekon::BodyPosition& b) {
@@ -314,10 +324,10 @@ std::string body_repr(const BodyValue& v) {
   const astrekon::BodyPosition& b = v.position;
   std::string s = "BodyPosition(" + std::string(astrekon::name(b.body));
   if (!b.computed) return s + ", not computed)";
-  // A single's digits for a longitude the engine holds in single precision.
+  // A single's digits for a longitude the as-written engine holds in single precision.
   s += ", longitude=" +
        (b.body == astrekon::Body::Moon ? shortest(v.longitude) : shortest(b.longitude));
-  if (b.has_declination) s += ", declination=" + shortest(b.declination());
+  if (b.has_declination) s += ", declination=" + shortest(b.declination);
   if (b.retrograde()) s += ", retrograde";
   if (!b.in_fitted_range) s += ", outside its fitted range";
   if (v.extrapolated) s += ", extrapolated";
@@ -512,7 +522,7 @@ void compute_many(const py::array_t<double, py::array::c_style>& jd, bool ut, do
       const Records& r = body_records;
       r.put(at, kLongitude, longitude);
       r.put(at, kMotion, b.computed ? static_cast<double>(b.motion) : kNaN);
-      r.put(at, kDeclination, place ? b.declination() : kNaN);
+      r.put(at, kDeclination, place ? b.declination : kNaN);
       r.put(at, kDegreeInSign, sign < 0 ? kNaN : circle(longitude) - 30.0 * sign);
       r.put(at, kLatitude, place ? static_cast<double>(b.latitude) : kNaN);
       r.put(at, kDistance, place ? static_cast<double>(b.distance) : kNaN);
@@ -670,7 +680,7 @@ PYBIND11_MODULE(_astrekon, m) {
       .def_property_readonly(
           "declination",
           [optional](const BodyValue& v) {
-            return optional(v.position.has_declination, v.position.declination());
+            return optional(v.position.has_declination, v.position.declination);
           },
           "Declination, degrees (hundredths truncated toward zero, as the engine keeps it); "
           "None where the engine gives none.")

@@ -242,15 +242,20 @@ class ObjectsTest(unittest.TestCase):
                 self.assertEqual(body.sign * 30.0 + body.degree_in_sign, body.longitude % 360.0)
                 self.assertTrue(0.0 <= body.degree_in_sign < 30.0)
 
-    def test_repr_shows_the_digits_a_single_carries(self):
-        # The longitude is a single held in a double (the Moon's a double of its own); repr
-        # gives the shortest digits that read back as that single (NumPy's shortest float32
-        # repr is the independent check).
-        self.assertIn(f"longitude={self.p.moon.longitude!r}", repr(self.p["Moon"]))
+    def test_repr_shows_the_digits_a_value_carries(self):
+        # The default ephemeris gives doubles: repr gives the shortest digits that read back as
+        # the value (Python's own repr of the float is the independent check).  As written the
+        # longitude is a single held in a double (the Moon's a double of its own), and repr
+        # gives the digits a single carries (NumPy's shortest float32 repr is the check).
         for body in self.p:
+            with self.subTest(body.name):
+                self.assertIn(f"longitude={body.longitude!r}", repr(body))
+        written = astrekon.positions(tt=2448908.5, as_written=True)
+        self.assertIn(f"longitude={written.moon.longitude!r}", repr(written["Moon"]))
+        for body in written:
             if body.name == "Moon":
                 continue
-            with self.subTest(body.name):
+            with self.subTest("as written " + body.name):
                 self.assertIn(f"longitude={np.float32(body.longitude)!r}".replace(
                     "np.float32(", "").rstrip(")"), repr(body))
                 self.assertEqual(single(body.longitude), body.longitude)
@@ -637,15 +642,27 @@ class AgreementWithTheToolTest(unittest.TestCase):
                              capture_output=True, text=True).stdout
         return json.loads(out)
 
+    def assert_bits(self, printed, value, what=None, as_written=False):
+        """The tool writes a double of the default ephemeris in the digits that read back as it,
+        and a single-precision value of the written one in nine digits (the Moon's longitude
+        the single of its double)."""
+        if as_written:
+            self.assertEqual(single(printed), single(value), what)
+        else:
+            self.assertEqual(printed, value, what)
+
     def assert_same(self, tool, mine, moment):
         self.assertEqual(tool["jd_tt"], round(mine.jd_tt, 8))
         self.assertEqual(single(math.radians(tool["obliquity"])), single(mine.obliquity))
         for body in tool["bodies"].values():
             position = mine[body["name"]]
-            # The tool prints the single longitude; the package gives every body's double
-            # (the Moon's own, the others' single value exactly).
-            self.assertEqual(single(body["longitude"]), single(position.longitude), body["name"])
-            self.assertEqual(body["declination"], position.declination, body["name"])
+            if body["longitude"] is None:
+                # No position (a minor body outside the span of its ephemeris): none in either.
+                self.assertTrue(math.isnan(position.longitude), body["name"])
+                continue
+            written = bool(moment.get("as_written"))
+            self.assert_bits(body["longitude"], position.longitude, body["name"], written)
+            self.assert_bits(body["declination"], position.declination, body["name"], written)
             self.assertEqual(body["retrograde"], position.retrograde, body["name"])
             self.assertEqual(body["sign"], position.sign.name[:3], body["name"])
             # The geocentric place and the speed, as the tool prints them (9 significant digits,
@@ -662,9 +679,10 @@ class AgreementWithTheToolTest(unittest.TestCase):
             self.assertAlmostEqual(body["speed"], astrekon.longitude_speed(body["name"], **given),
                                    delta=6e-7)
         moon = tool["bodies"]["moon"]
-        self.assertEqual(single(moon["latitude"]), mine.moon.latitude)
-        self.assertEqual(single(moon["distance_km"]), mine.moon.distance)
-        self.assertEqual(single(moon["node"]), mine.moon.node)
+        written = bool(moment.get("as_written"))
+        self.assert_bits(moon["latitude"], mine.moon.latitude, "Moon", written)
+        self.assert_bits(moon["distance_km"], mine.moon.distance, "Moon", written)
+        self.assert_bits(moon["node"], mine.moon.node, "Moon", written)
 
     def test_same_moments_same_bits(self):
         cases = [

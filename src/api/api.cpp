@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "api/default_compute.hpp"
 #include "api/time_scales.hpp"
 #include "astrekon/astrekon.hpp"
 #include "engine/core/nutation.hpp"
@@ -69,6 +70,19 @@ float on_circle(float degrees) {
   return x >= 360.0F ? 0.0F : x;
 }
 
+// A body the ephemeris gives no position at the moment (has_position): every value NaN, the
+// declination's hundredths 0, as a position the engine cannot form.
+void withhold(BodyPosition& p) {
+  const double nan = std::nan("");
+  p.longitude = nan;
+  p.motion = nan;
+  p.declination = nan;
+  p.declination_hundredths = 0;
+  p.latitude = nan;
+  p.distance = nan;
+  p.right_ascension = nan;
+}
+
 bool any_of(BodySet set, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (set.contains(static_cast<Body>(i))) return true;
@@ -86,12 +100,14 @@ BodyPosition from_slot(const Arrays& a, int i, bool with_declination, double t,
   p.motion = a.motions[slot];
   p.has_declination = with_declination;
   p.declination_hundredths = with_declination ? a.declinations[slot] : int16_t{0};
+  p.declination = static_cast<double>(p.declination_hundredths) / 100.0;
   p.in_fitted_range = inside_fitted_range(p.body, t, ephemeris);
   if (with_declination) {
     p.latitude = a.geocentric[slot].latitude;
     p.distance = a.geocentric[slot].distance;
     p.right_ascension = a.geocentric[slot].right_ascension;
   }
+  if (!has_position(p.body, t, ephemeris)) withhold(p);
   return p;
 }
 
@@ -145,14 +161,14 @@ BodyPosition moon_position(const Moment& moment, const Options& options, float o
   detail::CalcInput in = calc_input(moment, options, obliquity);
   in.body = kMoonSlot;
   in.moon_latitude_given = refitted_moon(moment, options);
-  in.moon_latitude = moon.latitude;
+  in.moon_latitude = static_cast<float>(moon.latitude);  // MOONVAL's single, as it was
   detail::WorkArea work;
   float unused_sun_longitude = 0.0F;
   float unused_radius = 0.0F;
   detail::CALC(work, in, a.view(), unused_sun_longitude, unused_radius);
   BodyPosition p = from_slot(a, kMoonSlot, true, moment.t, options.ephemeris);
   moon.longitude = circle_degrees(moon.longitude);
-  moon.node = on_circle(moon.node);
+  moon.node = on_circle(static_cast<float>(moon.node));
   p.latitude = static_cast<double>(moon.latitude);
   p.distance = static_cast<double>(moon.distance) / kKilometresPerAu;
   return p;
@@ -211,35 +227,46 @@ struct IntoVector {
 }  // namespace
 
 Nutation nutation(double tj2000) {
+  float longitude = 0.0F;
+  float obliquity = 0.0F;
+  detail::NUTATION(tj2000, longitude, obliquity);
   Nutation n;
-  detail::NUTATION(tj2000, n.longitude, n.obliquity);
+  n.longitude = longitude;
+  n.obliquity = obliquity;
   return n;
 }
 
 Moon compute_moon(const Moment& moment, const Options& options) {
+  if (options.ephemeris == Ephemeris::Refitted)
+    return detail::default_compute_moon(moment, options);
   Moon moon = moon_record(moment, options);
   moon.longitude = circle_degrees(moon.longitude);
-  moon.node = on_circle(moon.node);
+  moon.node = on_circle(static_cast<float>(moon.node));
   return moon;
 }
 
 Positions compute(const Moment& moment, const Options& options) {
+  if (options.ephemeris == Ephemeris::Refitted) return detail::default_compute(moment, options);
   Positions p;
   for (int i = 0; i < kBodySlots; ++i)
     p.slots[static_cast<std::size_t>(i)].body = static_cast<Body>(i);
   const double tj2000 = moment.tj2000();
   p.nutation = nutation(tj2000);
-  p.obliquity = obliquity_for(options, tj2000);
+  const float obliquity = obliquity_for(options, tj2000);
+  p.obliquity = obliquity;
 
   const BodySet wanted = options.bodies;
   if (wanted.contains(Body::Sun) || any_of(wanted, index(Body::Mercury), kLastBody)) {
     Arrays a;
-    detail::CalcInput in = calc_input(moment, options, p.obliquity);
+    detail::CalcInput in = calc_input(moment, options, obliquity);
     in.minor_only = options.minor_only ? int16_t{1} : int16_t{0};
     detail::WorkArea work;
     work.amend_ceres = options.amend_ceres;
-    work.refitted = options.ephemeris == Ephemeris::Refitted;
-    detail::CALC(work, in, a.view(), p.sun_geometric_longitude, p.radius);
+    float sun_geometric_longitude = 0.0F;
+    float radius = 0.0F;
+    detail::CALC(work, in, a.view(), sun_geometric_longitude, radius);
+    p.sun_geometric_longitude = sun_geometric_longitude;
+    p.radius = radius;
     const int first = options.minor_only ? kFirstMinorBody : index(Body::Mercury);
     for (int i = kFirstBody; i <= kLastBody; ++i) {
       const bool computed = i == index(Body::Sun) || i >= first;
@@ -249,12 +276,15 @@ Positions compute(const Moment& moment, const Options& options) {
     }
   }
   if (wanted.contains(Body::Moon)) {
-    p.slots[kMoonSlot] = moon_position(moment, options, p.obliquity, p.moon);
+    p.slots[kMoonSlot] = moon_position(moment, options, obliquity, p.moon);
   }
   return p;
 }
 
 BodyPosition compute_body(Body body, const Moment& moment, const Options& options) {
+  if (options.ephemeris == Ephemeris::Refitted) {
+    return detail::default_compute_body(body, moment, options);
+  }
   const int i = index(body);
   if (body == Body::Moon) {
     Moon moon;
@@ -271,6 +301,10 @@ BodyPosition compute_body(Body body, const Moment& moment, const Options& option
 }
 
 void compute_longitudes(const Moment& moment, const Options& options, Longitudes& out) {
+  if (options.ephemeris == Ephemeris::Refitted) {
+    detail::default_compute_longitudes(moment, options, out);
+    return;
+  }
   const BodySet bodies = options.bodies;
   if (bodies.contains(Body::Moon)) {
     // compute_moon's longitude, which neither the node mode nor the refitted rows of the
@@ -290,7 +324,9 @@ void compute_longitudes(const Moment& moment, const Options& options, Longitudes
     const bool wanted = i == index(Body::Sun) ? sun : (mask & (1U << i)) != 0;
     if (wanted) {
       const auto slot = static_cast<std::size_t>(i);
-      out[slot] = static_cast<double>(on_circle(a.longitudes[slot]));
+      out[slot] = has_position(static_cast<Body>(i), moment.t, options.ephemeris)
+                      ? static_cast<double>(on_circle(a.longitudes[slot]))
+                      : std::nan("");
     }
   }
 }

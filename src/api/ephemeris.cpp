@@ -19,6 +19,10 @@ FittedSpan fitted_span(Body body, Ephemeris ephemeris) {
   return {span.from, span.to};
 }
 
+bool has_position(Body body, double t, Ephemeris ephemeris) {
+  return ephemeris == Ephemeris::AsWritten || inside_fitted_range(body, t, ephemeris);
+}
+
 bool inside_fitted_range(Body body, double t, Ephemeris ephemeris) {
   if (!has_fitted_range(body)) return true;
   const FittedSpan span = fitted_span(body, ephemeris);

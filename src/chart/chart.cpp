@@ -1,4 +1,4 @@
-// Sidereal time, the ayanamsas, and the chart of a moment at a place.
+// Sidereal time and the chart of a moment at a place.
 #include <array>
 #include <cmath>
 #include <optional>
@@ -17,14 +17,6 @@ constexpr double kDaysPerCentury = 36525.0;
 constexpr double kArcsecondsPerDegree = 3600.0;
 constexpr double kDegreesPerHour = 15.0;
 
-// The sum c[0] + c[1] t + c[2] t^2 + ... by Horner's rule.
-template <std::size_t N>
-double polynomial(const std::array<double, N>& c, double t) {
-  double sum = 0.0;
-  for (auto k = c.rbegin(); k != c.rend(); ++k) sum = sum * t + *k;
-  return sum;
-}
-
 // The Earth rotation angle in turns (IERS Conventions (2010), eq. 5.15), whole turns dropped:
 // 0.7790572732640 + 1.00273781191135448 Du, Du = JD(UT1) - 2451545.0, with the whole days
 // of Du taken out first so that the fraction keeps its digits.
@@ -38,46 +30,8 @@ double earth_rotation_turns(double jd_ut) {
 constexpr std::array<double, 6> kGmstPolynomial = {0.014506,    4612.156534,  1.3915817,
                                                    -0.00000044, -0.000029956, -0.0000000368};
 
-// The general precession in longitude p_A, arcseconds, for t Julian centuries (TT) since J2000
-// (IAU 2006: N. Capitaine, P. T. Wallace, J. Chapront, Astron. Astrophys. 412, 567 (2003),
-// eq. 39).
-constexpr std::array<double, 6> kGeneralPrecession = {0.0,        5028.796195,  1.1054348,
-                                                      0.00007964, -0.000023857, -0.0000000383};
-
 double centuries_tt(double jd_tt) {
   return (jd_tt - kJ2000) / kDaysPerCentury;
-}
-
-struct AyanamsaDefinition {
-  Ayanamsa ayanamsa;
-  std::string_view name;
-  double epoch_jd_tt;  // the reference epoch
-  double degrees;      // the mean ayanamsa then
-};
-
-// Each ayanamsa by its value at a reference epoch, carried to other moments by the general
-// precession:
-//  - Lahiri (Chitrapaksha), as adopted by the Indian Calendar Reform Committee and given in the
-//    Indian Astronomical Ephemeris: 23 15' 00.658" on 1956 March 21, 0h ET, reckoned from the
-//    true equinox; less that date's nutation in longitude (+16.769", IAU 1980 series), the mean
-//    value 23 14' 43.889" = 23.245524743 degrees.
-//  - Fagan-Bradley: the synetic vernal point of C. Fagan and D. Bradley, 24 02' 31.36" from
-//    the mean equinox of 1950.0 (Besselian, JD 2433282.42346).
-//  - Raman: B. V. Raman's ayanamsa, 21 00' 52" (21.01444 degrees) for 1900.0 (JD 2415020.0).
-//  - Krishnamurti: K. S. Krishnamurti's (KP) ayanamsa, 22 21' 50" (22.363889 degrees) for
-//    1900.0.
-constexpr std::array<AyanamsaDefinition, kAyanamsas> kAyanamsaDefinitions = {{
-    {Ayanamsa::Lahiri, "lahiri", 2435553.5, 23.245524743},
-    {Ayanamsa::FaganBradley, "fagan-bradley", 2433282.42346, 24.042044444},
-    {Ayanamsa::Raman, "raman", 2415020.0, 21.01444},
-    {Ayanamsa::Krishnamurti, "krishnamurti", 2415020.0, 22.363889},
-}};
-
-const AyanamsaDefinition& definition(Ayanamsa ayanamsa) {
-  for (const AyanamsaDefinition& d : kAyanamsaDefinitions) {
-    if (d.ayanamsa == ayanamsa) return d;
-  }
-  return kAyanamsaDefinitions[0];
 }
 
 }  // namespace
@@ -85,8 +39,9 @@ const AyanamsaDefinition& definition(Ayanamsa ayanamsa) {
 SiderealTime sidereal_time(double jd_ut, double jd_tt) {
   SiderealTime st;
   const double t = centuries_tt(jd_tt);
-  const double mean_degrees = chart::revolution(
-      earth_rotation_turns(jd_ut) * 360.0 + polynomial(kGmstPolynomial, t) / kArcsecondsPerDegree);
+  const double mean_degrees =
+      chart::revolution(earth_rotation_turns(jd_ut) * 360.0 +
+                        chart::polynomial(kGmstPolynomial, t) / kArcsecondsPerDegree);
   const double nutation_longitude = static_cast<double>(nutation(t).longitude);
   const double equation_degrees = nutation_longitude * chart::cosd(true_obliquity(jd_tt));
   st.mean = mean_degrees / kDegreesPerHour;
@@ -167,31 +122,6 @@ HousePosition house_of(const Chart& chart, double longitude) {
     }
   }
   return p;  // not reached: the cusps go round the zodiac once
-}
-
-std::string_view name(Ayanamsa ayanamsa) {
-  return definition(ayanamsa).name;
-}
-
-std::optional<Ayanamsa> ayanamsa_named(std::string_view text) {
-  if (chart::same_name(text, "fagan")) return Ayanamsa::FaganBradley;
-  if (chart::same_name(text, "kp")) return Ayanamsa::Krishnamurti;
-  for (const AyanamsaDefinition& d : kAyanamsaDefinitions) {
-    if (chart::same_name(text, d.name)) return d.ayanamsa;
-  }
-  return std::nullopt;
-}
-
-double mean_ayanamsa(Ayanamsa ayanamsa, double jd_tt) {
-  const AyanamsaDefinition& d = definition(ayanamsa);
-  const double precession = polynomial(kGeneralPrecession, centuries_tt(jd_tt)) -
-                            polynomial(kGeneralPrecession, centuries_tt(d.epoch_jd_tt));
-  return d.degrees + precession / kArcsecondsPerDegree;
-}
-
-double true_ayanamsa(Ayanamsa ayanamsa, double jd_tt) {
-  return mean_ayanamsa(ayanamsa, jd_tt) +
-         static_cast<double>(nutation(centuries_tt(jd_tt)).longitude);
 }
 
 }  // namespace astrekon

@@ -2,6 +2,8 @@
 #ifndef ASTREKON_CHART_HOUSES_HPP
 #define ASTREKON_CHART_HOUSES_HPP
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "astrekon/chart.hpp"
@@ -47,6 +49,14 @@ void fill_equal(double first, Cusps& cusps);
 // Returns: Ok, or NoHouses where the construction has no answer.
 ChartStatus more_house_cusps(double armc, double latitude, double eps, HouseSystem system,
                              const Angles& angles, Cusps& cusps);
+
+// The sum c[0] + c[1] t + c[2] t^2 + ... by Horner's rule.
+template <std::size_t N>
+double polynomial(const std::array<double, N>& c, double t) {
+  double sum = 0.0;
+  for (auto k = c.rbegin(); k != c.rend(); ++k) sum = sum * t + *k;
+  return sum;
+}
 
 // An ASCII letter in upper case; other characters as they are.
 constexpr char upper_ascii(char c) {

@@ -98,11 +98,10 @@ class Mover {
   Body body() const { return body_; }
   double bound() const { return bound_; }
 
-  double longitude(double jd) const {
-    const Moment m = Moment::from_julian_day(jd);
-    if (body_ == Body::Moon) return compute_moon(m, options_).longitude;
-    return static_cast<double>(compute_body(body_, m, options_).longitude);
-  }
+  double longitude(double jd) const { return detail::search_longitude(body_, jd, options_); }
+
+  // The moments at which the body has a position (detail::position_span).
+  detail::PositionSpan span() const { return detail::position_span(body_, options_.ephemeris); }
 
   // The motion in longitude, degrees a day: the central difference over the half-width either
   // side, of the longitudes continued from the segment that holds jd (detail::continued_longitude:
@@ -169,9 +168,27 @@ class Line {
     keep_from_ = from;
     keep_to_ = to;
     keep_last_ = last;
+    // Only where both bodies have a position: a stretch across an end of it is cut there.
+    detail::PositionSpan has = a_.span();
+    if (b_ != nullptr) {
+      has.first = std::max(has.first, b_->span().first);
+      has.last = std::min(has.last, b_->span().last);
+    }
     for (std::size_t k = 0; k + 1 < t.size(); ++k) {
-      stretch(t[k], of(sa[k], sb != nullptr ? &(*sb)[k] : nullptr), t[k + 1],
-              of(sa[k + 1], sb != nullptr ? &(*sb)[k + 1] : nullptr));
+      double ta = t[k];
+      double tb = t[k + 1];
+      if (!(tb > has.first && ta < has.last)) continue;
+      Sample at_a = of(sa[k], sb != nullptr ? &(*sb)[k] : nullptr);
+      Sample at_b = of(sa[k + 1], sb != nullptr ? &(*sb)[k + 1] : nullptr);
+      if (ta < has.first) {
+        ta = has.first;
+        at_a = at(ta);
+      }
+      if (tb > has.last) {
+        tb = has.last;
+        at_b = at(tb);
+      }
+      stretch(ta, at_a, tb, at_b);
     }
   }
 

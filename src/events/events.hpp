@@ -92,6 +92,22 @@ std::vector<double> correction_edges(Body body, Ephemeris ephemeris);
 // Samples stay this far from an edge of a body's segments, days: on its side, in a known segment.
 inline constexpr double kSegmentMargin = 1.0e-6;
 
+// The Julian days (TT) over which the ephemeris gives a body a position (has_position), a margin
+// inside the ends of the span of its fits: every moment from `first` to `last` has one.  The
+// whole line for a body without such a limit, and in the as-written ephemeris.
+struct PositionSpan {
+  double first;
+  double last;
+};
+PositionSpan position_span(Body body, Ephemeris ephemeris);
+
+// A body's apparent longitude at jd (TT) as the searches take it, degrees: compute_moon's or
+// compute_body's with the options; where the ephemeris gives the body no position (a minor body
+// past an end of its fits in the default), the written tables', from which a difference
+// continued across that end (continued_longitude) takes off the step.  Searches sample and
+// report only moments with a position.
+double search_longitude(Body body, double jd, const Options& options);
+
 // The longitude at x as the segment of a body's corrections that holds jd continues it: the
 // longitude at x less the steps of the edges between jd and x, each step the longitude a margin
 // after its edge less the one a margin before it.  So a difference of such longitudes about jd
@@ -134,6 +150,15 @@ double continued_longitude(const std::vector<double>& edges, double jd, double x
   }
   return longitude(x) + offset;
 }
+
+// The as-written speeds' pieces (speeds.cpp), from the station scan's motion: a body's five-point
+// motion at jd (longitude_speed as written), half the span of its difference (days), whether the
+// moments first .. last lie in the segment of its corrections that holds jd, and the five-point
+// difference from the longitudes at jd + h, jd - h, jd + 2h, jd - 2h.
+double scan_speed(Body body, double jd_tt, const Options& options);
+double scan_speed_half_width(Body body);
+bool scan_points_fit(Body body, const Options& options, double first, double last, double jd);
+double five_point_motion(double plus, double minus, double plus2, double minus2, double h);
 
 // find_events with every body's scan step multiplied by step_scale (1 for the ordinary steps;
 // a value below 1 samples more finely), on up to `threads` threads.

@@ -61,7 +61,10 @@ SECTORS = ("Gauquelin sectors", "G")
 ALL_SYSTEMS = SYSTEMS + [SECTORS]
 CUSPS = dict([(letter, 12) for _, letter in SYSTEMS] + [(SECTORS[1], 36)])
 # The ayanamsas in the order of astrekon::Ayanamsa, with the peer's numbers.
-AYANAMSAS = [("Lahiri", 1), ("Fagan-Bradley", 0), ("Raman", 3), ("Krishnamurti", 5)]
+AYANAMSAS = [("Lahiri", 1), ("Fagan-Bradley", 0), ("Raman", 3), ("Krishnamurti", 5),
+             ("True Chitrapaksha", 27), ("True Revati", 28), ("True Pushya", 29),
+             ("True Mula", 35), ("Galactic Centre", 17), ("Yukteshwar", 7), ("Bhasin", 8),
+             ("Sassanian", 16), ("Usha-Shashi", 4), ("Suryasiddhanta", 21), ("Aryabhata", 23)]
 ANGLES = ["ARMC", "Ascendant", "MC", "Vertex", "East point"]
 PEER_ANGLES = {"ARMC": "ARMC", "Ascendant": "Ascendant", "MC": "MC", "Vertex": "Vertex",
                "East point": "equat. Asc."}
@@ -328,8 +331,8 @@ def write_reference(moments, peers, version):
         "#       H letter cusp1 .. cusp12        (the houses of the moment above; G has 36",
         "#                                        sectors; a system whose cusps the peer gives",
         "#                                        out of zodiacal order is left out)",
-        "#       Y number true_ayanamsa          (the peer's ayanamsa number: 1 Lahiri,"
-        " 0 Fagan-Bradley, 3 Raman, 5 Krishnamurti)",
+        "#       Y number true_ayanamsa          (the peer's ayanamsa number: "
+        + ", ".join("%d %s" % (n, name) for name, n in AYANAMSAS) + ")",
         "# Degrees; latitude north and longitude east positive.",
     ]
     for i, (moment, peer) in enumerate(zip(moments, peers)):

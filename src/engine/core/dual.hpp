@@ -118,11 +118,11 @@ inline Dual revolution_degrees(Dual x) {
   return {(x.v - std::floor(x.v)) * 360.0, x.d * 360.0};
 }
 
-// An angle in degrees brought into 0 <= value < 360.
+// An angle in degrees brought into 0 <= value < 360 (NaN stays NaN).
 inline double circle_degrees(double x) {
   double r = std::fmod(x, 360.0);
   if (r < 0.0) r += 360.0;
-  return r < 360.0 ? r + 0.0 : 0.0;
+  return r >= 360.0 ? 0.0 : r + 0.0;
 }
 inline Dual circle_degrees(Dual x) {
   return {circle_degrees(x.v), x.d};

@@ -50,13 +50,21 @@ struct Shared {
   std::array<T, kAnomalyCount> anomalies{};  // Mercury .. Jupiter, the Sun (inner planets)
 };
 
+// An eccentricity held within the bound Kepler's equation is solved for: the polynomials leave
+// 0 .. 1 hundreds of centuries from now.
+template <typename T>
+T bounded_eccentricity(T e) {
+  const double size = std::fabs(num::value(e));
+  return size > kEccentricityBound ? e * (kEccentricityBound / size) : e;
+}
+
 // The Sun as SUNPOS forms it: the eccentricity and mean anomaly of the Earth's orbit, Kepler's
 // equation, the five perturbations of the radius vector, and the longitude series.
 template <typename T>
 void sun_of(Shared<T>& s) {
   const T& tj = s.tj2000;
   const T j2 = tj * tj;
-  const T e = (0.016708617 - 4.2037e-05 * tj) - 1.236e-07 * j2;
+  const T e = bounded_eccentricity((0.016708617 - 4.2037e-05 * tj) - 1.236e-07 * j2);
   const T m =
       ((num::revolution_degrees(tj * 99.99736194) - (4.8e-06 * tj + 0.0001559) * j2) + 357.5291) *
       kRadiansPerDegree;
@@ -168,10 +176,7 @@ void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace&
   const bool refitted = inside_refitted_span(static_cast<int16_t>(body), num::value(s.t));
   const Corrections<T> c = corrections_of(body, s, el, in.amend_ceres, refitted);
 
-  T e = el.eccentricity + c.eccentricity;
-  if (std::fabs(num::value(e)) > kEccentricityBound) {
-    e = e * (kEccentricityBound / std::fabs(num::value(e)));
-  }
+  const T e = bounded_eccentricity(el.eccentricity + c.eccentricity);
   const T v = true_anomaly(mean_anomaly(el) + c.mean_anomaly, e);
   const T r = el.semi_major_axis * (1.0 - e * e) / (1.0 + e * num::cos(v)) + c.radius;
   const T node = el.node * kRadiansPerDegree;
@@ -287,6 +292,13 @@ void evaluate(const DefaultInput& in, DefaultPositions& out) {
 }  // namespace
 
 void default_positions(const DefaultInput& in, DefaultPositions& out) {
+  if (!(std::fabs(in.t) < kDefaultCenturies)) {
+    DefaultInput unavailable = in;
+    unavailable.t = std::numeric_limits<double>::quiet_NaN();
+    unavailable.tj2000 = unavailable.t;
+    evaluate<double>(unavailable, out);
+    return;
+  }
   if (in.speeds) {
     evaluate<Dual>(in, out);
   } else {

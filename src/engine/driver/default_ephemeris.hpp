@@ -62,9 +62,16 @@ struct DefaultPositions {
   double sun_geometric_longitude = 0.0;           // radians 0 <= x < 2 pi
 };
 
+// The span of T the default evaluation gives numbers for: beyond a hundred million centuries
+// from 1900 the Moon's mean longitude has made 1.3e11 revolutions, whose count leaves its angle
+// only some 0.005 degrees of resolution, and every value there is NaN (the as-written engine
+// goes on until single precision overflows).
+inline constexpr double kDefaultCenturies = 1e8;
+
 // The default ephemeris for one moment.
 // Given:   in   the moment and the choices
-// Returns: out  the places of the bodies in in.bodies (the other slots are left alone), the
+// Returns: out  the places of the bodies in in.bodies (the other slots are left alone; all NaN
+//               where |in.t| is not below kDefaultCenturies, or NaN), the
 //               Moon's distance and node when the Moon is among them, the nutation, the
 //               obliquity and the Sun's geometric longitude
 void default_positions(const DefaultInput& in, DefaultPositions& out);
