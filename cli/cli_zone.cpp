@@ -7,9 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +16,10 @@
 #include "cli_parse.hpp"
 
 #include "astrekon/time_zone.hpp"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace astrekon::cli {
 namespace {
@@ -112,13 +115,23 @@ ZonedTime resolve_local_time(double local_jd, std::string_view zone, const FoldC
 std::string local_zone_name() {
   const char* tz = std::getenv("TZ");
   if (tz != nullptr && *tz != '\0') return std::string(tz[0] == ':' ? tz + 1 : tz);
-  std::error_code error;
-  const std::string link = std::filesystem::read_symlink("/etc/localtime", error).string();
+    // The C library's calls, not the C++ file system and streams, which would bring their
+    // locales into every build of the tool (a tenth of the WebAssembly module).
+#if !defined(_WIN32)
+  std::string link(4096, '\0');
+  const ssize_t length = readlink("/etc/localtime", link.data(), link.size());
+  link.resize(length > 0 ? static_cast<std::size_t>(length) : 0U);
   const std::size_t at = link.find("zoneinfo/");
-  if (!error && at != std::string::npos) return link.substr(at + 9);
-  std::ifstream named("/etc/timezone");
-  std::string name;
-  if (named && std::getline(named, name) && !name.empty()) return name;
+  if (at != std::string::npos) return link.substr(at + 9);
+#endif
+  if (std::FILE* named = std::fopen("/etc/timezone", "r")) {
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, named) != nullptr;
+    std::fclose(named);
+    std::string name = read ? std::string(line) : std::string();
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    if (!name.empty()) return name;
+  }
   throw UsageError("--tz local: neither the TZ variable nor the system names a time zone");
 }
 

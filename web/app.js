@@ -15,9 +15,12 @@ function workerMain() {
   self.onmessage = async (event) => {
     const request = event.data;
     if (request.type === 'init') {
-      const bytes = Uint8Array.from(atob(request.wasm), (c) => c.charCodeAt(0));
       core = await createAstrekonCore({
-        wasmBinary: bytes,
+        // The module comes compiled from the page (see startWorker).
+        instantiateWasm: (imports, receive) => {
+          WebAssembly.instantiate(request.module, imports).then((i) => receive(i, request.module));
+          return {};
+        },
         print: (line) => out.push(line),
         printErr: (line) => err.push(line),
         quit: (status, toThrow) => { throw toThrow; },
@@ -65,7 +68,12 @@ function startWorker() {
       }
     };
   });
-  worker.postMessage({ type: 'init', wasm: self.ASTREKON_CORE.wasm });
+  // The module's bytes are compiled here, on the browser's compiling threads, while the worker
+  // reads the glue; then handed to it.
+  const text = atob(self.ASTREKON_CORE.wasm);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
+  WebAssembly.compile(bytes).then((module) => worker.postMessage({ type: 'init', module }));
 }
 
 // Runs the tool with `args` in the worker; resolves to its output, or rejects with its message.
@@ -285,6 +293,7 @@ async function draw(v) {
     showAspects(JSON.parse(aspectsOut.stdout));
     $('result').hidden = false;
     document.body.dataset.state = 'chart';
+    performance.mark('astrekon-chart');  // for the page's benchmark
     const params = new URLSearchParams();
     for (const f of FIELDS) if (v[f]) params.set(f, v[f]);
     history.replaceState(null, '', `${location.pathname}?${params}`);

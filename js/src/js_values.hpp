@@ -30,8 +30,10 @@ inline PositionValues positions(double jd_tt, bool as_written) {
   Options options;
   options.ephemeris = as_written ? Ephemeris::AsWritten : Ephemeris::Refitted;
   const Positions p = compute(Moment::from_julian_day(jd_tt), options);
+  // The default carries its speeds in the same pass; the written tables have them from the
+  // speed functions' differences.
   Speeds speeds{};
-  longitude_speeds(jd_tt, options, speeds);
+  if (as_written) longitude_speeds(jd_tt, options, speeds);
   PositionValues out{};
   const double nan = std::nan("");
   for (int i = kFirstBody; i <= kLastBody; ++i) {
@@ -41,8 +43,8 @@ inline PositionValues positions(double jd_tt, bool as_written) {
     out[k + 1] = b.computed ? b.latitude : nan;
     out[k + 2] = b.computed ? b.distance : nan;
     out[k + 3] = b.computed ? b.right_ascension : nan;
-    out[k + 4] = b.computed && b.has_declination ? b.declination() : nan;
-    out[k + 5] = speeds[static_cast<std::size_t>(i)];
+    out[k + 4] = b.computed && b.has_declination ? b.declination : nan;
+    out[k + 5] = as_written ? speeds[static_cast<std::size_t>(i)] : b.longitude_speed;
   }
   return out;
 }
