@@ -29,6 +29,7 @@
 #include "cli_help.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
+#include "cli_place.hpp"
 #include "cli_range.hpp"
 #include "cli_row.hpp"
 
@@ -200,6 +201,8 @@ int main(int argc, char** argv) {
       astrekon::cli::run_transits(config, stdout);
     } else if (config.command == astrekon::cli::Command::Return) {
       astrekon::cli::run_return(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Places) {
+      astrekon::cli::run_places(config, stdout);
     } else {
       status = config.batch  ? run_batch(config)
                : config.from ? run_range(config)

@@ -80,6 +80,12 @@ std::string place_text(const astrekon::Place& p) {
   return buffer;
 }
 
+std::string place_title(const Config& c) {
+  if (!c.place) return "";
+  if (c.place_label.empty()) return place_text(*c.place);
+  return c.place_label + " (" + place_text(*c.place) + ")";
+}
+
 std::string local_text(const ZonedTime& z) {
   return iso_time(z.local_jd, ' ') + " " + z.abbreviation + " (UTC" +
          utc_offset_text(z.offset_seconds) + ", " + z.zone + ")";
@@ -95,7 +101,7 @@ void write_chart_lines(std::FILE* out, const Config& c, const Row& r, TextStyle 
   if (r.local) std::fprintf(out, "Local time %s\n", local_text(*r.local).c_str());
   if (r.ayanamsa) {
     std::fprintf(out, "Sidereal zodiac %s: ayanamsa %s%s (%s) subtracted from every longitude\n",
-                 title(astrekon::name(*c.sidereal)).c_str(), fixed(*r.ayanamsa, 6).c_str(), degree,
+                 title(zodiac_name(*c.sidereal)).c_str(), fixed(*r.ayanamsa, 6).c_str(), degree,
                  dms(*r.ayanamsa, style.ascii ? "d" : degree).c_str());
   } else if (!c.offset_text.empty() && c.options.offset != 0.0F) {
     std::fprintf(out, "Longitudes include an offset of %s%s\n", c.offset_text.c_str(), degree);
@@ -105,7 +111,7 @@ void write_chart_lines(std::FILE* out, const Config& c, const Row& r, TextStyle 
   std::fprintf(out,
                "Place %s: sidereal time %s (Greenwich mean), %s (apparent), local %s; RAMC "
                "%s%s, obliquity %s%s\n",
-               place_text(*c.place).c_str(), clock(ch.greenwich.mean).c_str(),
+               place_title(c).c_str(), clock(ch.greenwich.mean).c_str(),
                clock(ch.greenwich.apparent).c_str(), clock(ch.local_sidereal_time).c_str(),
                fixed(ch.armc, 4).c_str(), degree, fixed(ch.obliquity, 4).c_str(), degree);
   std::string houses = "Houses: " + title(astrekon::name(ch.system));
@@ -127,7 +133,8 @@ std::string chart_csv_header(const Config& c) {
   if (!c.zone.empty()) h += ",zone,local_time,utc_offset";
   if (c.sidereal) h += ",ayanamsa,ayanamsa_degrees";
   if (!c.place) return h;
-  h += ",latitude,longitude,gmst_hours,gast_hours,lst_hours,armc,house_system";
+  if (!c.place_label.empty()) h += ",place";
+  h += ",latitude,longitude,gmst_hours,gast_hours,lst_hours,armc,house_system,house_fallback_used";
   for (const NamedAngle& a : kAngles) h += std::string(",") + a.key;
   for (int i = 1; i <= 12; ++i) h += ",cusp" + std::to_string(i);
   return h;
@@ -140,16 +147,18 @@ std::string chart_csv_fields(const Config& c, const Row& r) {
          utc_offset_text(r.local->offset_seconds);
   }
   if (r.ayanamsa) {
-    s += "," + std::string(astrekon::name(*c.sidereal)) + "," + fixed(*r.ayanamsa, 9);
+    s += "," + zodiac_name(*c.sidereal) + "," + fixed(*r.ayanamsa, 9);
   }
   if (!r.chart) return s;
   const astrekon::Chart& ch = *r.chart;
+  if (!c.place_label.empty()) s += "," + csv_field(c.place_label);
   s += "," + fixed(ch.place.latitude, 6) + "," + fixed(ch.place.longitude, 6) + "," +
        fixed(ch.greenwich.mean, 9) + "," + fixed(ch.greenwich.apparent, 9) + "," +
        fixed(ch.local_sidereal_time, 9) + "," + fixed(ch.armc, 7);
   const bool angles =
       ch.status == astrekon::ChartStatus::Ok || ch.status == astrekon::ChartStatus::NoHouses;
   s += "," + (has_houses(r) ? std::string(astrekon::name(ch.system)) : std::string());
+  s += "," + (has_houses(r) ? std::string(ch.fallback_used ? "1" : "0") : std::string());
   for (const NamedAngle& a : kAngles) s += "," + (angles ? fixed(ch.angles.*a.field, 7) : "");
   for (const double cusp : ch.cusps) s += "," + (has_houses(r) ? fixed(cusp, 7) : "");
   return s;
@@ -165,12 +174,14 @@ std::string chart_json_members(const Config& c, const Row& r) {
          ",\"daylight_saving\":" + (r.local->daylight_saving ? "true" : "false");
   }
   if (r.ayanamsa) {
-    s += ",\"sidereal\":{\"ayanamsa\":" + json_string(astrekon::name(*c.sidereal)) +
+    s += ",\"sidereal\":{\"ayanamsa\":" + json_string(zodiac_name(*c.sidereal)) +
          ",\"degrees\":" + fixed(*r.ayanamsa, 9, "null") + "}";
   }
   if (!r.chart) return s;
   const astrekon::Chart& ch = *r.chart;
-  s += ",\"place\":{\"latitude\":" + fixed(ch.place.latitude, 6, "null") +
+  s += ",\"place\":{";
+  if (!c.place_label.empty()) s += "\"name\":" + json_string(c.place_label) + ",";
+  s += "\"latitude\":" + fixed(ch.place.latitude, 6, "null") +
        ",\"longitude\":" + fixed(ch.place.longitude, 6, "null") + "}";
   s += ",\"sidereal_time\":{\"greenwich_mean_hours\":" + fixed(ch.greenwich.mean, 9, "null") +
        ",\"greenwich_apparent_hours\":" + fixed(ch.greenwich.apparent, 9, "null") +

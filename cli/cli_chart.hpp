@@ -16,6 +16,9 @@ void write_chart_lines(std::FILE* out, const Config& c, const Row& r, TextStyle 
 
 // A place as "52.5200N 13.4050E".
 std::string place_text(const astrekon::Place& p);
+// The place of the run: "Berlin, DE-16 (52.5244N 13.4105E)" for a named place, else its
+// coordinates.
+std::string place_title(const Config& c);
 // A local time as "1987-06-14 14:30:00 CEST (UTC+02:00, Europe/Berlin)".
 std::string local_text(const ZonedTime& z);
 

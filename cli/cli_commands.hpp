@@ -13,6 +13,7 @@
 
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
+#include "cli_progress.hpp"
 #include "file_output.hpp"
 
 namespace astrekon::cli {
@@ -42,6 +43,9 @@ class EventWriter {
   const char* extrapolated_field(bool far) const;
   int event_width() const;
   void header();
+  // Shows on a terminal how far the search has come once it has run for a while: the date of
+  // the event at jd_tt within the span searched.
+  void note_progress(double jd_tt);
 
   const Config& c_;
   std::FILE* out_;
@@ -49,6 +53,9 @@ class EventWriter {
   bool first_ = true;
   bool marked_ = false;
   bool extrapolated_ = false;  // an event outside the trusted years was listed (--any-epoch)
+  double from_tt_ = 0.0;       // the span searched, Julian days (TT), for the progress
+  double to_tt_ = 0.0;
+  Progress progress_;
 };
 
 // Lists the events of the range on `out` as a table, CSV or JSON (with c.aspects, the exact

@@ -74,9 +74,22 @@ const char* EventWriter::extrapolated_column(bool far) const {
 }
 
 EventWriter::EventWriter(const Config& c, std::FILE* out)
-    : c_(c), out_(out), style_(text_style(c, c.format)) {}
+    : c_(c), out_(out), style_(text_style(c, c.format)) {
+  if (c.from && c.to) {
+    from_tt_ = to_tt(c, *c.from);
+    to_tt_ = to_tt(c, *c.to);
+  }
+}
+
+void EventWriter::note_progress(double jd_tt) {
+  if (!progress_.due() || !(to_tt_ > from_tt_)) return;
+  const std::string when = iso_time(from_tt(c_, jd_tt), ' ', true);
+  progress_.show((jd_tt - from_tt_) / (to_tt_ - from_tt_),
+                 "searched to " + when.substr(0, when.rfind(' ')));
+}
 
 void EventWriter::event(const astrekon::Event& e) {
+  note_progress(e.jd_tt);
   const double jd = from_tt(c_, e.jd_tt);
   const std::optional<double> delta_t =
       c_.tt ? std::nullopt : std::optional<double>((e.jd_tt - jd) * kSecondsPerDay);
@@ -120,6 +133,7 @@ void EventWriter::event(const astrekon::Event& e) {
 
 void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
                          const astrekon::Chart* chart) {
+  note_progress(e.jd_tt);
   const double jd = from_tt(c_, e.jd_tt);
   const std::optional<double> delta_t =
       c_.tt ? std::nullopt : std::optional<double>((e.jd_tt - jd) * kSecondsPerDay);
@@ -194,6 +208,7 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
 }
 
 void EventWriter::finish() {
+  progress_.finish();
   if (c_.format == Format::Json) std::fputs(first_ ? "[]\n" : "\n]\n", out_);
   if (c_.format != Format::Json && first_) header();  // no events: the header alone
   if (c_.format == Format::Table && marked_) {

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_parse.hpp"
 #include "cli_parse_state.hpp"
+#include "cli_suggest.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -70,6 +72,14 @@ constexpr CommandRow kCommands[] = {
      "--transits adds the\nbodies of another moment in a ring outside and their aspects to the "
      "chart's.\n"
      "  astrekon chart 1987-06-14T14:30 --tz Europe/Berlin --at 52.52N,13.405E -o chart.svg\n"},
+    {Command::Places, "places", false, "[--format FORMAT] QUERY",
+     "the atlas's places of a name, with their coordinates and zones",
+     "places lists the places of a name in the atlas (GeoNames' places of about 1,000 people "
+     "or more),\nthe most populous first: country and first-level region, population, "
+     "coordinates and time\nzone.  Case and accents do not count; \"Paris, FR\", "
+     "\"Springfield, US-IL\" or \"Springfield, Illinois\"\nnarrow it down.  A name no place "
+     "bears lists the places whose names begin with it.\n"
+     "  astrekon places springfield --format csv\n"},
     {Command::Help, "help", false, "[SUBCOMMAND]", "the help of the tool or of one subcommand",
      "help shows this text, or given a subcommand's name the help of that subcommand.\n"
      "  astrekon help events\n"},
@@ -83,8 +93,10 @@ T keyword(std::string_view v, const char* what, const std::string_view (&names)[
   for (std::size_t i = 0; i < 3; ++i) {
     if (name == names[i]) return values[i];
   }
-  throw UsageError("unknown " + std::string(what) + " " + quoted(v) + " (" + std::string(names[0]) +
-                   ", " + std::string(names[1]) + " or " + std::string(names[2]) + ")");
+  throw UsageError("unknown " + std::string(what) + " " + quoted(v) +
+                   did_you_mean(v, {std::begin(names), std::end(names)}) + " (" +
+                   std::string(names[0]) + ", " + std::string(names[1]) + " or " +
+                   std::string(names[2]) + ")");
 }
 
 constexpr std::string_view kFormatNames[3] = {"table", "csv", "json"};
@@ -114,25 +126,100 @@ void set_offset(ParseState& s, std::string_view v) {
 
 // The names --houses and --sidereal take, for their messages and their completions.
 constexpr std::string_view kSystemNames =
-    "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus";
-constexpr std::string_view kAyanamsaNames = "lahiri fagan-bradley raman krishnamurti";
+    "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus "
+    "topocentric meridian vehlow sripati equal-mc horizontal apc krusinski carter";
+constexpr std::string_view kAyanamsaNames =
+    "lahiri fagan-bradley raman krishnamurti true-chitrapaksha true-revati true-pushya "
+    "true-mula galactic-centre yukteshwar bhasin sassanian usha-shashi suryasiddhanta aryabhata "
+    "user";
+
+// The library's names of `count` values of an enumeration, for a message: as a list to choose
+// from and to find the one a mistyped name was meant to be.
+template <typename T>
+std::vector<std::string_view> names_of(int count) {
+  std::vector<std::string_view> names;
+  for (int k = 0; k < count; ++k) names.push_back(astrekon::name(static_cast<T>(k)));
+  return names;
+}
+
+std::string joined(const std::vector<std::string_view>& names) {
+  std::string out;
+  for (const std::string_view n : names) out += (out.empty() ? "" : " ") + std::string(n);
+  return out;
+}
 
 astrekon::HouseSystem parse_house_system(std::string_view v, const char* what) {
   const std::optional<astrekon::HouseSystem> system = astrekon::house_system_named(v);
   if (!system) {
-    throw UsageError("unknown house system " + quoted(v) + " for " + what + " (one of " +
-                     std::string(kSystemNames) + ")");
+    const auto names = names_of<astrekon::HouseSystem>(astrekon::kHouseSystems);
+    throw UsageError("unknown house system " + quoted(v) + " for " + what + did_you_mean(v, names) +
+                     " (one of " + joined(names) + ")");
   }
   return *system;
 }
 
+// --sidereal NAME[:mean|:true]: a named ayanamsa, or "user" for --ayanamsa-value's, from the
+// true equinox (the default) or the mean one.
 void set_sidereal(ParseState& s, std::string_view v) {
-  const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(v);
-  if (!a) {
-    throw UsageError("unknown ayanamsa " + quoted(v) + " for --sidereal (one of " +
-                     std::string(kAyanamsaNames) + ")");
+  std::string_view name = v;
+  bool true_equinox = true;
+  if (const std::size_t colon = v.find(':'); colon != std::string_view::npos) {
+    name = v.substr(0, colon);
+    const std::string_view equinox = v.substr(colon + 1);
+    if (equinox == "mean") {
+      true_equinox = false;
+    } else if (equinox != "true") {
+      throw UsageError("invalid --sidereal " + quoted(v) + ": NAME, NAME:mean or NAME:true");
+    }
   }
-  s.c.sidereal = *a;
+  astrekon::SiderealZodiac zodiac = s.c.sidereal.value_or(astrekon::SiderealZodiac{});
+  zodiac.true_equinox = true_equinox;
+  if (name == "user") {
+    s.user_ayanamsa_named = true;
+    zodiac.user_defined = true;
+  } else {
+    const std::optional<astrekon::Ayanamsa> a = astrekon::ayanamsa_named(name);
+    if (!a) {
+      auto names = names_of<astrekon::Ayanamsa>(astrekon::kAyanamsas);
+      names.push_back("user");
+      throw UsageError("unknown ayanamsa " + quoted(name) + " for --sidereal" +
+                       did_you_mean(name, names) + " (one of " + joined(names) + ")");
+    }
+    zodiac.ayanamsa = *a;
+    zodiac.user_defined = false;
+    s.named_ayanamsa_given = true;
+  }
+  s.c.sidereal = zodiac;
+}
+
+// --ayanamsa-value DEG@EPOCH: the user's own mean ayanamsa at an epoch (a date, or JD and a
+// Julian day, or J2000), carried to each moment by the precession; a sidereal zodiac of its own
+// (--sidereal user:mean for the mean equinox).
+void set_ayanamsa_value(ParseState& s, std::string_view v) {
+  const std::size_t at = v.find('@');
+  if (at == std::string_view::npos) {
+    throw UsageError("invalid --ayanamsa-value " + quoted(v) + ": DEG@EPOCH, as 24.1@2000-01-01");
+  }
+  const double degrees = parse_number(v.substr(0, at), "--ayanamsa-value");
+  if (std::fabs(degrees) > kMaxOffsetDegrees) {
+    throw UsageError("invalid --ayanamsa-value " + quoted(v) + ": at most 360 degrees either way");
+  }
+  const std::string_view epoch = v.substr(at + 1);
+  double jd = 0.0;
+  if (epoch == "J2000") {
+    jd = 2451545.0;
+  } else if (epoch.substr(0, 2) == "JD") {
+    jd = checked_julian_day(parse_number(epoch.substr(2), "--ayanamsa-value"), epoch,
+                            "--ayanamsa-value");
+  } else {
+    jd = checked_julian_day(parse_when(epoch, "--ayanamsa-value"), epoch, "--ayanamsa-value");
+  }
+  astrekon::SiderealZodiac zodiac = s.c.sidereal.value_or(astrekon::SiderealZodiac{});
+  zodiac.user_defined = true;
+  zodiac.degrees = degrees;
+  zodiac.epoch_jd_tt = jd;
+  s.c.sidereal = zodiac;
+  s.ayanamsa_value_given = true;
 }
 
 void set_fold(ParseState& s, std::string_view v) {
@@ -197,13 +284,21 @@ constexpr OptionRow kOptions[] = {
      "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
     {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
-    {"--sidereal", "", "NAME", kPositions | kChart,
-     "a sidereal zodiac: the ayanamsa (lahiri, fagan-bradley, raman,\nkrishnamurti) of each "
-     "moment subtracted from every longitude",
-     "astrekon --sidereal lahiri 2024-03-20", set_sidereal, kAyanamsaNames},
+    {"--sidereal", "", "NAME[:mean]", kPositions | kChart,
+     "a sidereal zodiac: the ayanamsa of each moment subtracted from every\nlongitude: lahiri, "
+     "fagan-bradley, raman, krishnamurti, true-chitrapaksha,\ntrue-revati, true-pushya, "
+     "true-mula, galactic-centre (from the star's\nplace of date), yukteshwar, bhasin, "
+     "sassanian, usha-shashi, suryasiddhanta,\naryabhata, or user (--ayanamsa-value); :mean "
+     "for the mean equinox's\n(the nutation left in), :true (the default) for the true one's",
+     "astrekon --sidereal lahiri:mean 2024-03-20", set_sidereal, kAyanamsaNames},
+    {"--ayanamsa-value", "", "DEG@EPOCH", kPositions | kChart,
+     "a sidereal zodiac of your own: its mean ayanamsa DEG at EPOCH (a date,\nJD and a Julian "
+     "day, or J2000), carried by the precession",
+     "astrekon --ayanamsa-value 23.85@J2000 2024-03-20", set_ayanamsa_value},
     {"--houses", "", "SYSTEM", kPositions | kChart,
      "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
-     "porphyry, alcabitius, equal, whole-sign or morinus",
+     "porphyry, alcabitius, equal, whole-sign, morinus, topocentric,\nmeridian, vehlow, "
+     "sripati, equal-mc, horizontal, apc, krusinski or carter",
      "astrekon --at 40.71N,74.01W --houses whole-sign 2024-03-20",
      [](ParseState& s, std::string_view v) {
        s.c.houses = parse_house_system(v, "--houses");
@@ -246,7 +341,8 @@ constexpr OptionRow kOptions[] = {
     {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
-    {"--format", "", "FORMAT", kPositions | only(Command::Events) | kAspectCommands,
+    {"--format", "", "FORMAT",
+     kPositions | only(Command::Events) | kAspectCommands | only(Command::Places),
      "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
      "array for a range)",
      "astrekon --format json 2024-03-20", set_format, "table csv json"},
@@ -274,8 +370,9 @@ constexpr OptionRow kOptions[] = {
      "astrekon --from 2024-01-01 --to 2024-01-01T12:00 --step 30m",
      [](ParseState& s, std::string_view v) { s.c.step_days = parse_step_days(v); }},
     {"--batch", "", "", kPositions,
-     "one moment a line from standard input (a date-time or --jd JD; blank\nlines and # "
-     "comments skipped), one result a line; also the moment -",
+     "one moment a line from standard input, as the command line takes it (a\ndate-time, "
+     "perhaps with its zone after it, or --jd JD; blank lines and #\ncomments skipped), one "
+     "result a line, in the order read; also the moment -",
      "astrekon --batch --format json < moments.txt",
      [](ParseState& s, std::string_view) { s.c.batch = true; }},
     {"--keep-going", "", "", kPositions,
@@ -334,12 +431,21 @@ constexpr OptionRow kOptions[] = {
      "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
-    {"--at", "", "LAT,LON", kPositions | kAspectCommands | kChart,
-     "a place (52.52N,13.405E or signed degrees, north and east positive): its\nsidereal time, "
-     "angles, houses and each body's house; for aspects, transits\nand return the Ascendant "
-     "and Midheaven take part",
-     "astrekon --at 52.52N,13.405E 1987-06-14T14:30+02:00",
-     [](ParseState& s, std::string_view v) { s.c.place = parse_place(v); }},
+    {"--at", "", "PLACE", kPositions | kAspectCommands | kChart,
+     "a place (52.52N,13.405E or signed degrees, north and east positive), or\nits name in the "
+     "atlas (Berlin, \"Paris, FR\", \"Springfield, US-IL\"), whose zone then\nreads the "
+     "times given: its sidereal time, angles, houses and each body's\nhouse; for aspects, "
+     "transits and return the Ascendant and Midheaven take part",
+     "astrekon --at Berlin 1987-06-14T14:30",
+     [](ParseState& s, std::string_view v) {
+       // A value with a digit is coordinates; any other a place's name.
+       if (v.find_first_of("0123456789") != std::string_view::npos) {
+         s.c.place = parse_place(v);
+         s.place_name.reset();
+       } else {
+         s.place_name = v;
+       }
+     }},
     {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return),
      "transits, return: the natal moment", "astrekon return --natal 1990-05-17T14:30 ...",
      [](ParseState& s, std::string_view v) {
@@ -350,7 +456,7 @@ constexpr OptionRow kOptions[] = {
      "astrekon return --body moon ...",
      [](ParseState& s, std::string_view v) {
        const std::optional<astrekon::Body> body = astrekon::body_named(v);
-       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body");
+       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body" + body_hint(v));
        s.c.body = *body;
      }},
     {"--transits", "", "WHEN", kChart,

@@ -141,8 +141,8 @@ std::string command_page(const CommandRow& c) {
   std::string rows;
   for (const OptionRow& o : option_table()) {
     if ((o.commands & only(c.command)) == 0) continue;
-    std::string names = code(o.name);
-    if (!o.short_name.empty()) names = code(o.short_name) + ", " + names;
+    std::string names = o.short_name.empty() ? std::string() : code(o.short_name) + ", ";
+    names += code(o.name);
     rows += "| " + names + " | " + (o.value.empty() ? std::string() : code(o.value)) + " | " +
             prose(one_line(o.help)) + " | " + code(o.example) + " |\n";
   }

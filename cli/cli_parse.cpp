@@ -14,6 +14,8 @@
 
 #include "astrekon/moment_text.hpp"
 #include "cli_parse_state.hpp"
+#include "cli_place.hpp"
+#include "cli_suggest.hpp"
 
 namespace astrekon::cli {
 
@@ -61,25 +63,49 @@ void check_span(Config& c, bool moment_given, std::string_view from_text,
 }
 
 // A moment as the user gave it: UT (or TT), with an offset from UTC, or a local time in the
-// run's zone.
-double moment_of(const Config& c, std::string_view text, std::string_view what) {
-  if (c.zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
+// zone (the run's, or one given with the moment).
+double moment_in(const Config& c, std::string_view zone, std::string_view text,
+                 std::string_view what) {
+  if (zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
   bool zoned = false;
   const double local = parse_when(text, what, &zoned);
+  if (zoned && c.zone_from_place && zone == c.zone) return checked_julian_day(local, text, what);  // its own offset
   if (zoned) {
     throw UsageError(std::string(what) + " " + quoted(text) + " gives its offset from UTC: it " +
-                     "takes no time zone " + quoted(c.zone));
+                     "takes no time zone " + quoted(zone));
   }
   const std::string named = std::string(what) + " " + quoted(text);
-  return checked_julian_day(resolve_local_time(local, c.zone, c.fold, named).jd_ut, text, what);
+  return checked_julian_day(resolve_local_time(local, zone, c.fold, named).jd_ut, text, what);
 }
 
-// The zone, the place, the houses and the zodiac, checked together.
+double moment_of(const Config& c, std::string_view text, std::string_view what) {
+  return moment_in(c, c.zone, text, what);
+}
+
+// A zone's name after a moment: any word not taken for a number or an offset.
+bool is_zone_word(std::string_view arg) {
+  return !arg.empty() && !is_digit(arg[0]) && arg[0] != '+' && arg[0] != '-';
+}
+
+// The zone, the place, the houses and the zodiac, checked together.  A place given by name
+// brings its zone unless --tz (or a zone after the moment) gives another, or the times are TT
+// or a Julian day.
 void finish_chart(ParseState& s) {
   Config& c = s.c;
   if (s.zone_text) {
     if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");
     c.zone = std::string(*s.zone_text);
+  }
+  if (s.place_name) {
+    const NamedPlace p = place_named(*s.place_name);
+    c.place = astrekon::Place{};
+    c.place->latitude = p.latitude;
+    c.place->longitude = p.longitude;
+    c.place_label = p.label;
+    if (c.zone.empty() && !c.tt && !s.jd_text) {
+      c.zone = p.zone;
+      c.zone_from_place = true;
+    }
   }
   if (c.zone == "local") c.zone = local_zone_name();
   if (!c.zone.empty()) {
@@ -97,10 +123,18 @@ void finish_chart(ParseState& s) {
     throw UsageError("--houses and --houses-fallback need a place (--at)");
   }
   if (c.command == Command::Positions && c.place && std::fabs(c.place->latitude) == 90.0) {
-    throw UsageError("--at: no angles or houses at a pole (latitude 90)");
+    throw UsageError(c.place->latitude > 0.0
+                         ? "--at: no angles or houses at a pole (latitude 90N)"
+                         : "--at: no angles or houses at a pole (latitude 90S)");
   }
   if (c.sidereal && !c.offset_text.empty()) {
     throw UsageError("--sidereal and --offset exclude each other");
+  }
+  if (s.user_ayanamsa_named && !s.ayanamsa_value_given) {
+    throw UsageError("--sidereal user needs --ayanamsa-value DEG@EPOCH");
+  }
+  if (s.ayanamsa_value_given && s.named_ayanamsa_given) {
+    throw UsageError("--ayanamsa-value and a named --sidereal exclude each other");
   }
 }
 
@@ -132,6 +166,10 @@ void finish_wheel(ParseState& s, double now) {
 // The checks across options, once every argument is read.
 void finish(ParseState& s, double now) {
   Config& c = s.c;
+  if (c.command == Command::Places) {
+    if (c.place_query.empty()) throw UsageError("places needs a QUERY: a place's name");
+    return;
+  }
   if (s.when_text && s.jd_text) throw UsageError("give either a moment or --jd, not both");
   if (c.tt && c.delta_t) throw UsageError("--tt and --delta-t exclude each other");
   finish_chart(s);
@@ -276,59 +314,7 @@ Config parse_help(const std::vector<std::string_view>& args) {
   return c;
 }
 
-// The optimal string alignment distance: the fewest letters put in, left out, changed or two
-// neighbours swapped that turn a into b.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      std::size_t best = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        best = std::min(best, d[i - 2][j - 2] + 1);
-      }
-      d[i][j] = best;
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
-// The letters of an option's or subcommand's name, without the leading hyphens.
-std::string_view letters(std::string_view name) {
-  const std::size_t start = name.find_first_not_of('-');
-  return start == std::string_view::npos ? std::string_view() : name.substr(start);
-}
-
 }  // namespace
-
-std::optional<std::string_view> closest_name(std::string_view typed,
-                                             const std::vector<std::string_view>& names) {
-  // Bounded, so that a long argument costs no more than a short one.
-  if (typed.size() > 64) return std::nullopt;
-  std::optional<std::string_view> best;
-  std::size_t best_distance = 0;
-  std::optional<std::string_view> prefix_of;
-  std::size_t prefixes = 0;
-  for (const std::string_view name : names) {
-    if (letters(typed).size() >= 2 && name.size() > typed.size() &&
-        name.substr(0, typed.size()) == typed) {
-      prefix_of = name;
-      ++prefixes;
-    }
-    const std::size_t distance = edit_distance(typed, name);
-    // Close: at most two edits, and fewer than half the letters of the name.
-    if (distance > 2 || 2 * distance >= letters(name).size()) continue;
-    if (!best || distance < best_distance) {
-      best = name;
-      best_distance = distance;
-    }
-  }
-  if (best) return best;
-  if (prefixes == 1) return prefix_of;
-  return std::nullopt;
-}
 
 std::optional<double> parse_batch_line(std::string_view line, const Config* config) {
   const std::size_t hash = line.find('#');
@@ -337,13 +323,38 @@ std::optional<double> parse_batch_line(std::string_view line, const Config* conf
   while (!line.empty() && blank(line.front())) line.remove_prefix(1);
   while (!line.empty() && blank(line.back())) line.remove_suffix(1);
   if (line.empty()) return std::nullopt;
-  if (line.substr(0, 4) == "--jd" && line.size() > 4 && blank(line[4])) {
-    std::string_view number = line.substr(5);
-    while (!number.empty() && blank(number.front())) number.remove_prefix(1);
+  // The words of the line: the moment, and perhaps a zone's name after it.
+  std::string_view words[3];
+  std::size_t count = 0;
+  for (std::string_view rest = line; !rest.empty() && count < 3;) {
+    std::size_t end = 0;
+    while (end < rest.size() && !blank(rest[end])) ++end;
+    words[count++] = rest.substr(0, end);
+    rest.remove_prefix(end);
+    while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+  }
+  if (words[0] == "--jd" || words[0].substr(0, 5) == "--jd=") {
+    const std::string_view number = words[0] == "--jd" ? words[1] : words[0].substr(5);
+    if (words[0] == "--jd" ? count > 2 : count > 1) {
+      throw UsageError("unexpected text after the Julian day: one moment a line");
+    }
+    if (number.empty()) throw UsageError("option --jd needs a value");
     return checked_julian_day(parse_number(number, "--jd"), number, "--jd");
   }
-  if (config != nullptr && !config->zone.empty()) return moment_of(*config, line, "date-time");
-  return checked_julian_day(parse_when(line, "date-time"), line, "date-time");
+  if (count > 2 || (count == 2 && !is_zone_word(words[1]))) {
+    throw UsageError("unexpected text after the moment " + quoted(words[0]) +
+                     ": one moment a line, and perhaps its time zone");
+  }
+  const Config defaults;
+  const Config& c = config != nullptr ? *config : defaults;
+  if (count == 2) {
+    if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");
+    if (c.tt) throw UsageError("--tt and a time zone exclude each other");
+    const std::string zone = words[1] == "local" ? local_zone_name() : std::string(words[1]);
+    if (zone.size() > 64) throw UsageError("invalid time zone: an IANA name such as Europe/Berlin");
+    return moment_in(c, zone, words[0], "date-time");
+  }
+  return moment_of(c, words[0], "date-time");
 }
 
 Config parse_arguments(const std::vector<std::string_view>& args, double now) {
@@ -362,9 +373,16 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_done || !looks_like_option(arg)) {
+      if (s.c.command == Command::Places) {
+        if (!s.c.place_query.empty() || arg.empty()) {
+          throw UsageError(arg.empty() ? "places: an empty place name"
+                                       : "places takes one QUERY (quote a name of several words)");
+        }
+        s.c.place_query = std::string(arg);
+        continue;
+      }
       // A zone's name may follow the moment: "1987-06-14T14:30 Europe/Berlin".
-      if (s.when_text && !s.zone_text && !arg.empty() && !is_digit(arg[0]) && arg[0] != '+' &&
-          arg[0] != '-') {
+      if (s.when_text && !s.zone_text && is_zone_word(arg)) {
         s.zone_text = arg;
         continue;
       }

@@ -30,7 +30,7 @@ enum class Precision { Minutes, Seconds, Decimal };
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
-enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Chart, Help };
+enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Chart, Places, Help };
 
 // A set of subcommands: the ones an option is for.
 using Commands = unsigned;
@@ -80,11 +80,6 @@ struct Table {
 Table<CommandRow> command_table();
 Table<OptionRow> option_table();
 const CommandRow& command_row(Command command);
-
-// The name among `names` closest to a mistyped `typed` (a few letters wrong, swapped, missing
-// or extra, or `typed` the start of exactly one name); nullopt when none is close.
-std::optional<std::string_view> closest_name(std::string_view typed,
-                                             const std::vector<std::string_view>& names);
 
 // Ranges longer than this need --force.
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
@@ -140,7 +135,7 @@ struct Config {
   // sidereal zodiac whose ayanamsa becomes the offset of each moment.
   astrekon::HouseSystem houses = astrekon::HouseSystem::Placidus;
   std::optional<astrekon::HouseSystem> houses_fallback;
-  std::optional<astrekon::Ayanamsa> sidereal;
+  std::optional<astrekon::SiderealZodiac> sidereal;  // --sidereal, --ayanamsa-value
   // The zone of the times given (--tz, or a name after the moment) and how to read a local
   // time that a change of its offset skips or gives twice.
   std::string zone;
@@ -152,6 +147,9 @@ struct Config {
   // The place (--at): with positions its chart; with aspects, transits and return the place
   // of the angles.
   std::optional<astrekon::Place> place;
+  std::string place_label;             // a place given by name (--at Berlin): "Berlin, DE-16"
+  bool zone_from_place = false;        // the zone is the named place's, not --tz's
+  std::string place_query;             // places: the name asked for
   std::optional<double> natal;         // transits, return: the natal moment, Julian day
   std::optional<astrekon::Body> body;  // return: the returning body
   std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
@@ -170,9 +168,10 @@ void check_epoch(const Config& c, std::optional<double> jd, std::string_view tex
 inline constexpr std::size_t kMaxBatchLine = 256;
 
 // One line of --batch input: nullopt for a blank line or a comment (from '#' to the line's
-// end; spaces, tabs and a carriage return around the moment are dropped); else the moment as
-// on the command line, a date-time or --jd and a Julian day, as a Julian day (UT, or TT with
-// --tt); with the run's zone (config, --tz) a date-time is a local time there.  Throws
+// end; spaces, tabs and a carriage return around the words are dropped); else the moment as
+// the command line takes it, as a Julian day (UT, or TT with --tt): a date-time, perhaps with
+// a time zone's name after it (1987-06-14T14:30 Europe/Berlin), or --jd and a Julian day
+// (--jd=JD too); with the run's zone (config, --tz) a date-time is a local time there.  Throws
 // UsageError naming what is wrong.
 std::optional<double> parse_batch_line(std::string_view line, const Config* config = nullptr);
 

@@ -23,9 +23,13 @@ struct ParseState {
   std::optional<std::string_view> output_text;
   bool format_given = false;
   bool houses_given = false;
+  bool user_ayanamsa_named = false;   // --sidereal user[:...]
+  bool named_ayanamsa_given = false;  // --sidereal with another name
+  bool ayanamsa_value_given = false;
   const OptionRow* misplaced = nullptr;  // an option the subcommand does not take
   std::optional<std::string_view> natal_text;
   std::optional<std::string_view> transits_text;
+  std::optional<std::string_view> place_name;  // --at NAME, looked up once every option is read
 };
 
 }  // namespace astrekon::cli

@@ -5,38 +5,39 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace astrekon::cli {
 
-// A range of at least this many rows shows its progress on a terminal.
+// A range of at least this many rows shows its progress on a terminal from the start; any long
+// work shows it once it has run for kProgressDelay.
 inline constexpr std::size_t kProgressRows = 20000;
+inline constexpr std::chrono::milliseconds kProgressDelay{2000};
 
 // Whether standard error is a terminal.
 bool stderr_is_terminal();
 
-// The rows done of a range's total, on one line of standard error that it rewrites at most five
-// times a second and clears at the end; nothing unless stderr is a terminal and the range has
-// at least kProgressRows rows.
+// How far long work has come, on one line of standard error that is rewritten at most five
+// times a second and cleared at the end: "astrekon: 1200 of 20161 rows (6%)".  Nothing unless
+// stderr is a terminal, so that no log or pipe receives it; and nothing before the work has
+// run for kProgressDelay, unless `at_once` (a range that is known to be long).
 class Progress {
  public:
-  explicit Progress(std::size_t total)
-      : total_(total), shown_(total >= kProgressRows && stderr_is_terminal()) {}
-  void update(std::size_t done) {
-    if (!shown_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(200)) return;
-    last_ = now;
-    std::fprintf(stderr, "\rastrekon: %zu of %zu rows (%.0f%%)", done, total_,
-                 100.0 * static_cast<double>(done) / static_cast<double>(total_));
-    std::fflush(stderr);
-  }
-  void finish() {
-    if (shown_) std::fprintf(stderr, "\r\033[K");
-  }
+  explicit Progress(bool at_once = false);
+  ~Progress() { finish(); }  // cleared before any message that ends the run
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  // Whether a call of show now would be drawn: for callers that make its text only then.
+  bool due() const;
+  // Draws "astrekon: TEXT (PERCENT%)", fraction being the part done, 0..1.
+  void show(double fraction, const std::string& text);
+  void finish();
 
  private:
-  std::size_t total_;
-  bool shown_;
+  bool terminal_;
+  bool at_once_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_{};
 };
 

@@ -48,7 +48,7 @@ class RangeWriter {
   void run() {
     total_ = range_.count();
     slices_ = (total_ + slice_rows_ - 1) / slice_rows_;
-    Progress progress(total_);
+    Progress progress(total_ >= kProgressRows);
     std::vector<std::thread> workers;
     for (std::size_t t = 0; threads_ > 1 && t < std::min(threads_, slices_); ++t) {
       try {
@@ -179,7 +179,11 @@ class RangeWriter {
   void write(const Slot& slot, std::size_t s, Progress& progress) {
     w_.write(slot.text, slot.notes);
     check_written(stdout);
-    progress.update(std::min(total_, (s + 1) * slice_rows_));
+    if (progress.due()) {
+      const std::size_t done = std::min(total_, (s + 1) * slice_rows_);
+      progress.show(static_cast<double>(done) / static_cast<double>(total_),
+                    std::to_string(done) + " of " + std::to_string(total_) + " rows");
+    }
   }
 
   const Config& c_;

@@ -27,9 +27,14 @@ Row make_row(const Config& c, double jd) {
     r.jd_tt = astrekon::tt_of_ut(jd, *r.delta_t);
     r.jd_ut = jd;
   }
-  if (c.sidereal) r.ayanamsa = astrekon::true_ayanamsa(*c.sidereal, r.jd_tt);
+  if (c.sidereal) r.ayanamsa = astrekon::ayanamsa_of(*c.sidereal, r.jd_tt);
   if (!c.zone.empty()) r.local = local_time_at(r.jd_ut, c.zone);
   return r;
+}
+
+std::string zodiac_name(const astrekon::SiderealZodiac& zodiac) {
+  std::string name = zodiac.user_defined ? "user" : std::string(astrekon::name(zodiac.ayanamsa));
+  return zodiac.true_equinox ? name : name + ":mean";
 }
 
 // The options of a row's moment: with --sidereal, its ayanamsa is the offset.
@@ -57,8 +62,14 @@ void check_chart(const Config& c, const Row& r) {
         "no chart for this moment: the obliquity of the ecliptic is beyond its model's span");
   }
   const std::string lat = std::to_string(c.place->latitude);
-  throw UsageError(std::string(astrekon::name(c.houses)) + " houses have no answer at latitude " +
-                   lat.substr(0, lat.find('.') + 3) +
+  const std::string at = " at latitude " + lat.substr(0, lat.find('.') + 3);
+  if (r.chart->fallback_used) {
+    throw UsageError(std::string(astrekon::name(c.houses)) + " houses and the fallback " +
+                     std::string(astrekon::name(r.chart->system)) + " have no answer" + at +
+                     ": give another --houses-fallback (porphyry answers everywhere but at the "
+                     "poles)");
+  }
+  throw UsageError(std::string(astrekon::name(c.houses)) + " houses have no answer" + at +
                    ": give --houses-fallback porphyry or another --houses");
 }
 

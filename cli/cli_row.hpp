@@ -34,6 +34,10 @@ void add_speeds(Row& r, const Config& c, const astrekon::Speeds* given = nullptr
 // The row of a moment of the command line (Julian day, UT or TT with --tt): its times, Delta T,
 // ayanamsa (--sidereal) and local time (a zone); its positions are not yet computed.
 Row make_row(const Config& c, double jd);
+// The name of a sidereal zodiac as the output gives it: the ayanamsa's ("lahiri"), or "user" for
+// --ayanamsa-value's, with ":mean" when reckoned from the mean equinox.
+std::string zodiac_name(const astrekon::SiderealZodiac& zodiac);
+
 // The options of a row's moment: with --sidereal, its ayanamsa is the offset.
 astrekon::Options options_for(const Config& c, const Row& r);
 // The chart of a row's moment with --at, in the zodiac of its bodies.

@@ -12,6 +12,7 @@
 
 #include "astrekon/calendar.hpp"
 #include "astrekon/moment_text.hpp"
+#include "cli_suggest.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -167,6 +168,17 @@ int parse_modulus(std::string_view text) {
   throw UsageError("invalid --modulus " + quoted(text) + ": 360, 90, 45 or 30");
 }
 
+std::string body_hint(std::string_view typed) {
+  std::vector<std::string_view> names;
+  for (int b = astrekon::kFirstBody; b <= astrekon::kLastBody; ++b) {
+    names.push_back(astrekon::name(static_cast<astrekon::Body>(b)));
+  }
+  std::string hint = did_you_mean(typed, names);
+  // The message names the bodies in lower case, as they are typed.
+  for (char& ch : hint) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  return hint;
+}
+
 astrekon::BodySet parse_bodies(std::string_view text) {
   astrekon::BodySet set = astrekon::BodySet::none();
   std::size_t start = 0;
@@ -183,8 +195,8 @@ astrekon::BodySet parse_bodies(std::string_view text) {
     } else {
       const std::optional<astrekon::Body> body = astrekon::body_named(item);
       if (!body) {
-        throw UsageError("unknown body " + quoted(item) +
-                         " in --bodies (known: sun, moon, mercury, venus, mars, jupiter, saturn, "
+        throw UsageError("unknown body " + quoted(item) + " in --bodies" + body_hint(item) +
+                         " (known: sun, moon, mercury, venus, mars, jupiter, saturn, "
                          "uranus, neptune, pluto, chiron, ceres, pallas, juno, vesta, all)");
       }
       set = set.with(*body);
@@ -259,8 +271,12 @@ std::string aspect_names() {
 astrekon::Aspect aspect_of(std::string_view item, std::string_view what) {
   const std::optional<astrekon::Aspect> aspect = astrekon::aspect_named(item);
   if (!aspect) {
+    std::vector<std::string_view> names;
+    for (int k = 0; k < astrekon::kAspectCount; ++k) {
+      names.push_back(astrekon::name(static_cast<astrekon::Aspect>(k)));
+    }
     throw UsageError("unknown aspect " + quoted(item) + " in " + std::string(what) +
-                     " (known: " + aspect_names() + ")");
+                     did_you_mean(item, names) + " (known: " + aspect_names() + ")");
   }
   return *aspect;
 }

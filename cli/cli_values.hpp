@@ -25,6 +25,9 @@ class UsageError : public std::runtime_error {
 // \xHH, so that a message is always one line and sends nothing to the terminal.
 std::string quoted(std::string_view text);
 
+// "; did you mean 'mars'?" for a mistyped body's name, or "".
+std::string body_hint(std::string_view typed);
+
 // A keyword as typed, in lower case: the names of formats, precisions and bodies ignore case.
 std::string lower(std::string_view text);
 

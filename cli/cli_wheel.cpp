@@ -18,6 +18,7 @@
 #include "cli_parse.hpp"
 #include "file_output.hpp"
 #include "render/wheel.hpp"
+#include "render/wheel_aspects.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -35,7 +36,7 @@ std::string capitalised(std::string_view v) {
 // The options of one moment's positions: with --sidereal its ayanamsa is the offset.
 astrekon::Options options_at(const Config& c, double jd_tt) {
   astrekon::Options options = c.options;
-  if (c.sidereal) options.offset = static_cast<float>(-astrekon::true_ayanamsa(*c.sidereal, jd_tt));
+  if (c.sidereal) options.offset = static_cast<float>(-astrekon::ayanamsa_of(*c.sidereal, jd_tt));
   return options;
 }
 
@@ -76,36 +77,6 @@ Ring ring_at(const Config& c, double jd) {
   return r;
 }
 
-// Where a chart point is drawn: among a ring's bodies, or as one of the angles (the inner
-// ring's, with houses); none for a body not drawn.
-std::optional<render::WheelPoint> slot_of(const Ring& r, astrekon::ChartPoint p,
-                                          render::WheelPoint::Ring ring) {
-  if (p == astrekon::ChartPoint::Ascendant || p == astrekon::ChartPoint::Midheaven) {
-    return render::WheelPoint{render::WheelPoint::Ring::Angle,
-                              p == astrekon::ChartPoint::Ascendant ? 0U : 1U};
-  }
-  for (std::size_t i = 0; i < r.bodies.size(); ++i) {
-    if (r.bodies[i].body == static_cast<int>(p)) return render::WheelPoint{ring, i};
-  }
-  return std::nullopt;
-}
-
-// The orbs between the rings of a bi-wheel, degrees: a transit is read at the moment it is
-// close, so each aspect of the second moment's bodies to the chart takes these unless --orb
-// gives its own.
-constexpr double kTransitOrb = 1.5;
-constexpr double kTransitLuminaryOrb = 2.0;
-
-astrekon::AspectOptions transit_orbs(astrekon::AspectOptions options) {
-  for (std::size_t k = 0; k < options.orbs.size(); ++k) {
-    if (options.orbs[k] == astrekon::kDefaultOrb) options.orbs[k] = kTransitOrb;
-    if (options.luminary_orbs[k] == astrekon::kDefaultOrb) {
-      options.luminary_orbs[k] = kTransitLuminaryOrb;
-    }
-  }
-  return options;
-}
-
 std::string moment_line(const Config& c, const char* what, double jd) {
   std::string line = std::string(what) + iso_time(jd, ' ', true) + (c.tt ? " TT" : " UT");
   if (!c.zone.empty() && !c.tt) line += ", " + local_text(local_time_at(jd, c.zone));
@@ -121,11 +92,10 @@ void run_chart(const Config& c) {
 
   render::WheelInput in;
   in.title.push_back("Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
-                     (c.place ? " at " + place_text(*c.place) : ""));
+                     (c.place ? " at " + place_title(c) : ""));
   if (!c.place) in.title.push_back("No place: no houses, the first point of Aries at the left");
   in.title.push_back(moment_line(c, "Moment: ", inner.jd));
   in.inner = inner.bodies;
-  std::vector<astrekon::PointMotion> points = inner.motions;  // the chart's bodies and angles
   if (c.place) {
     astrekon::ChartOptions options;
     options.system = c.houses;
@@ -139,21 +109,18 @@ void run_chart(const Config& c) {
                        " (give --houses-fallback porphyry or another --houses)");
     }
     in.houses = render::WheelHouses{chart.cusps, chart.angles.ascendant, chart.angles.midheaven};
-    // The angles take part in the aspects, as the bodies do (their motion is not drawn).
-    points.push_back({astrekon::ChartPoint::Ascendant, chart.angles.ascendant, 0.0});
-    points.push_back({astrekon::ChartPoint::Midheaven, chart.angles.midheaven, 0.0});
-    in.title.push_back("Place: " + place_text(*c.place) +
-                       ", houses: " + capitalised(astrekon::name(chart.system)) +
-                       (chart.fallback_used ? " (the fallback: " + text(astrekon::name(c.houses)) +
-                                                  " has no answer here)"
-                                            : ""));
+    in.title.push_back(
+        "Place: " + place_title(c) + ", houses: " + capitalised(astrekon::name(chart.system)) +
+        (chart.fallback_used
+             ? " (the fallback: " + text(astrekon::name(c.houses)) + " has no answer here)"
+             : ""));
   }
   std::string zodiac = "Zodiac: tropical";
   if (c.sidereal) {
     char value[32];
-    std::snprintf(value, sizeof value, "%.4f", astrekon::true_ayanamsa(*c.sidereal, inner.jd_tt));
-    zodiac = "Zodiac: sidereal, " + text(astrekon::name(*c.sidereal)) + " (ayanamsa " + value +
-             " degrees)";
+    std::snprintf(value, sizeof value, "%.4f", astrekon::ayanamsa_of(*c.sidereal, inner.jd_tt));
+    zodiac =
+        "Zodiac: sidereal, " + text(zodiac_name(*c.sidereal)) + " (ayanamsa " + value + " degrees)";
   } else if (c.options.offset != 0.0F) {
     zodiac += ", offset " +
               (c.offset_text.empty() ? std::to_string(c.options.offset) : c.offset_text) +
@@ -170,45 +137,11 @@ void run_chart(const Config& c) {
     in.title.push_back(moment_line(c, "Outer ring: the bodies at ", outer->jd));
   }
 
-  // The aspects: among the chart's bodies and angles or, with an outer ring, from each of them
-  // to the outer ring's bodies within the transits' orbs (the lines of both would hide each
-  // other).
+  // The aspects: among the chart's bodies and angles, or from them to the outer ring's.
   astrekon::AspectOptions options = c.aspect_options;
   options.aspects = c.aspects.value_or(astrekon::AspectSet::major());
-  for (int k = 0; k < astrekon::kAspectCount; ++k) {
-    const auto aspect = static_cast<astrekon::Aspect>(k);
-    if (!options.aspects.contains(aspect)) continue;
-    const astrekon::AspectDefinition& d = astrekon::definition(aspect);
-    // Aspects of one colour are told apart by their strokes: the sextile's dashed beside the
-    // trine's, the minor aspects' dashed too.
-    const bool dashed =
-        aspect == astrekon::Aspect::Sextile || k >= astrekon::index(astrekon::Aspect::Semisextile);
-    in.kinds.push_back({text(d.name), text(d.colour), dashed});
-  }
-  const auto kind_of = [&in](astrekon::Aspect a) {
-    for (std::size_t i = 0; i < in.kinds.size(); ++i) {
-      if (in.kinds[i].name == astrekon::name(a)) return static_cast<int>(i);
-    }
-    return -1;
-  };
-  std::vector<astrekon::ChartAspect> found;
-  if (outer) {
-    found.assign(points.size() * outer->motions.size(), astrekon::ChartAspect{});
-    found.resize(astrekon::aspects_between(points.data(), points.size(), outer->motions.data(),
-                                           outer->motions.size(), transit_orbs(options),
-                                           found.data(), found.size()));
-  } else {
-    found.assign(astrekon::kMaxChartAspects, astrekon::ChartAspect{});
-    found.resize(
-        astrekon::aspects_among(points.data(), points.size(), options, found.data(), found.size()));
-  }
-  const render::WheelPoint::Ring second_ring =
-      outer ? render::WheelPoint::Ring::Outer : render::WheelPoint::Ring::Inner;
-  for (const astrekon::ChartAspect& a : found) {
-    const auto first = slot_of(inner, a.first, render::WheelPoint::Ring::Inner);
-    const auto second = slot_of(outer ? *outer : inner, a.second, second_ring);
-    if (first && second) in.aspects.push_back({*first, *second, kind_of(a.aspect), a.orb});
-  }
+  render::add_wheel_aspects(in, inner.motions,
+                            outer ? outer->motions : std::vector<astrekon::PointMotion>{}, options);
   write_file(c.output, render::wheel_svg(in));
 }
 

@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_parse.hpp"
+#include "cli_suggest.hpp"
 
 #include "astrekon/time_zone.hpp"
 
@@ -45,6 +48,23 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kFirstJulianDay = 1721425.5;  // 0001-01-01 (Gregorian)
 constexpr double kLastJulianDay = 5373484.5;   // 10000-01-01 (Gregorian)
 
+// The names of the zones and their links, as the zone database's summary (tzdata.zi, in the
+// folder of the zone files) lists them ("Z NAME ..." and "L TARGET NAME"); none when it is not
+// there.
+std::vector<std::string> zone_names() {
+  std::vector<std::string> names;
+  std::ifstream in(TimeZone::folder() + "/tzdata.zi");
+  std::string line;
+  while (names.size() < 4096 && std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind, first, second;
+    words >> kind >> first >> second;
+    if (kind == "Z" && !first.empty()) names.push_back(first);
+    if (kind == "L" && !second.empty()) names.push_back(second);
+  }
+  return names;
+}
+
 // The zone of a name, loaded once per name for the run (a batch asks for it at every line).
 const TimeZone& find_zone(std::string_view name) {
   thread_local std::optional<TimeZone> last;
@@ -52,7 +72,10 @@ const TimeZone& find_zone(std::string_view name) {
   std::string why;
   last = TimeZone::load(name, &why);
   if (!last) {
-    throw UsageError(why + " (an IANA name such as Europe/Berlin, America/New_York or UTC)");
+    const std::vector<std::string> known = zone_names();
+    const std::vector<std::string_view> views(known.begin(), known.end());
+    throw UsageError(why + did_you_mean(name, views) +
+                     " (an IANA name such as Europe/Berlin, America/New_York or UTC)");
   }
   return *last;
 }

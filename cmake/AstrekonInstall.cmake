@@ -23,11 +23,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/astrekon
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
 
-# The command-line tool finds the shared library beside it, in the prefix's library folder.
+# The command-line tool (linked with the static library: it needs no run path).
 if(TARGET astrekon)
-  file(RELATIVE_PATH _astrekon_bin_to_lib
-    /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(astrekon PROPERTIES INSTALL_RPATH "$ORIGIN/${_astrekon_bin_to_lib}")
   install(TARGETS astrekon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 # Its manual page and shell completions, where man, bash-completion, zsh and fish look.

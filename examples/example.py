@@ -6,7 +6,9 @@ import astrekon
 
 p = astrekon.positions(tt=2451545.0, as_written=True)
 for body in p:
+    declination = body.declination if body.declination is not None else float("nan")
     print("%-8s %10.5f deg  declination %7.2f deg%s"
-          % (body.name, body.longitude, body.declination,
-             "  retrograde" if body.retrograde else ""))
-print("Moon distance %.1f km, mean node %.5f deg" % (p.moon.distance, p.moon.node))
+          % (body.name, body.longitude, declination, "  retrograde" if body.retrograde else ""))
+moon = p.moon
+assert moon is not None  # every body was asked for, the Moon among them
+print("Moon distance %.1f km, mean node %.5f deg" % (moon.distance, moon.node))

@@ -12,8 +12,8 @@
 
 namespace {
 
-using astrekon::Atlas;
-using astrekon::PlaceQuery;
+using astrekon::atlas::Atlas;
+using astrekon::atlas::PlaceQuery;
 
 TEST(Atlas, FoldsCaseAccentsAndMarks) {
   struct Case {
@@ -37,7 +37,7 @@ TEST(Atlas, FoldsCaseAccentsAndMarks) {
       {"Ijsselstein", "ijsselstein"},
       {"Źćż-Ŷ", "zcz y"},  // the last row of the table
   };
-  for (const Case& c : cases) EXPECT_EQ(astrekon::fold_name(c.name), c.folded) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(astrekon::atlas::fold_name(c.name), c.folded) << c.name;
 }
 
 // A small atlas: name, country, region, population, latitude, longitude under zone lines.
@@ -58,7 +58,7 @@ constexpr const char* kFixture =
     "Auckland\tNZ\t\t417910\t-36.8485\t174.7633\n";
 
 struct Fixture : ::testing::Test {
-  std::vector<unsigned char> bytes = astrekon::pack_atlas(kFixture);
+  std::vector<unsigned char> bytes = astrekon::atlas::pack_atlas(kFixture);
   Atlas atlas = *Atlas::over(bytes.data(), bytes.size());
 };
 
@@ -66,7 +66,7 @@ TEST_F(Fixture, ReadsBackEveryField) {
   ASSERT_EQ(atlas.size(), 8U);
   const auto r = atlas.named("AUCKLAND");
   ASSERT_EQ(r.size(), 1U);
-  const astrekon::Place p = atlas.place(r.first);
+  const astrekon::atlas::Place p = atlas.place(r.first);
   EXPECT_EQ(p.name, "Auckland");
   EXPECT_EQ(p.country, "NZ");
   EXPECT_EQ(p.region, "");
@@ -102,7 +102,7 @@ TEST_F(Fixture, ChoosesOnlyTheClearlyMeant) {
       {"Xyzzyx", PlaceQuery::Result::unknown, "", 0},
   };
   for (const Case& c : cases) {
-    const PlaceQuery q = astrekon::find_place(atlas, c.query);
+    const PlaceQuery q = astrekon::atlas::find_place(atlas, c.query);
     EXPECT_EQ(q.result, c.result) << c.query << ": " << q.message;
     ASSERT_EQ(q.places.size(), c.listed) << c.query;
     if (c.listed > 0) {
@@ -110,9 +110,9 @@ TEST_F(Fixture, ChoosesOnlyTheClearlyMeant) {
     }
     EXPECT_EQ(q.message.find('\n'), std::string::npos) << c.query;
   }
-  EXPECT_EQ(astrekon::find_place(atlas, "Zurch").message,
+  EXPECT_EQ(astrekon::atlas::find_place(atlas, "Zurch").message,
             "unknown place 'Zurch' (did you mean Zürich, CH-ZH?)");
-  EXPECT_EQ(astrekon::find_place(atlas, "Springfield, US-ZZ").message,
+  EXPECT_EQ(astrekon::atlas::find_place(atlas, "Springfield, US-ZZ").message,
             "no place 'Springfield' in 'US-ZZ' (there is one in US-MO, US-MA, US-IL)");
 }
 
@@ -132,14 +132,14 @@ TEST_F(Fixture, RefusesMalformedQueries) {
       {std::string("Pa\0ris", 6), "a place name must be text (UTF-8, no control characters)"},
   };
   for (const Case& c : cases) {
-    const PlaceQuery q = astrekon::find_place(atlas, c.query);
+    const PlaceQuery q = astrekon::atlas::find_place(atlas, c.query);
     EXPECT_EQ(q.result, PlaceQuery::Result::malformed) << c.query;
     EXPECT_EQ(q.message, c.message);
   }
 }
 
 TEST(Atlas, RefusesDamagedFiles) {
-  std::vector<unsigned char> bytes = astrekon::pack_atlas(kFixture);
+  std::vector<unsigned char> bytes = astrekon::atlas::pack_atlas(kFixture);
   std::string why;
   EXPECT_FALSE(Atlas::over(bytes.data(), 20, &why));
   EXPECT_EQ(why, "not an atlas file (or of another version)");
@@ -152,8 +152,9 @@ TEST(Atlas, RefusesDamagedFiles) {
   EXPECT_FALSE(Atlas::over(moved.data(), moved.size(), &why));
   EXPECT_FALSE(Atlas::open("/nonexistent/places.bin", &why));
   EXPECT_NE(why.find("cannot read the atlas /nonexistent/places.bin"), std::string::npos) << why;
-  EXPECT_THROW(astrekon::pack_atlas("Paris\tFR\t11\t1\t48\t2\n"), std::runtime_error);  // no zone
-  EXPECT_THROW(astrekon::pack_atlas("@UTC\nParis\tFR\t11\t1\t98\t2\n"), std::runtime_error);
+  EXPECT_THROW(astrekon::atlas::pack_atlas("Paris\tFR\t11\t1\t48\t2\n"),
+               std::runtime_error);  // no zone
+  EXPECT_THROW(astrekon::atlas::pack_atlas("@UTC\nParis\tFR\t11\t1\t98\t2\n"), std::runtime_error);
 }
 
 // The atlas the build packed from data/places.tsv.  Expected values from data/places.tsv (Berlin's
@@ -169,13 +170,13 @@ struct Built : ::testing::Test {
 
 TEST_F(Built, HoldsEveryPlaceOfTheData) {
   EXPECT_EQ(atlas.size(), 135233U);
-  const PlaceQuery berlin = astrekon::find_place(atlas, "berlin");
+  const PlaceQuery berlin = astrekon::atlas::find_place(atlas, "berlin");
   ASSERT_EQ(berlin.result, PlaceQuery::Result::found) << berlin.message;
   EXPECT_EQ(berlin.places[0].label(), "Berlin, DE-16");
   EXPECT_NEAR(berlin.places[0].latitude, 52.5244, 1e-9);
   EXPECT_NEAR(berlin.places[0].longitude, 13.4105, 1e-9);
   EXPECT_EQ(berlin.places[0].zone, "Europe/Berlin");
-  const PlaceQuery springfield = astrekon::find_place(atlas, "Springfield");
+  const PlaceQuery springfield = astrekon::atlas::find_place(atlas, "Springfield");
   EXPECT_EQ(springfield.result, PlaceQuery::Result::ambiguous);
   EXPECT_GT(springfield.places.size(), 10U);
 }

@@ -60,13 +60,12 @@ foreach(text ${texts})
   endforeach()
 endforeach()
 
-# The installed tool finds the installed library.
+# The installed tool needs no library of the prefix (it links the static one) and finds none
+# missing.
 if(HAVE_TOOL)
   run(ldd ${prefix}/${BINDIR}/astrekon)
-  # The run path is relative to the binary, so the loader names the library through bin/../lib.
-  if(run_output MATCHES "not found" OR
-     NOT run_output MATCHES "${prefix}/(${BINDIR}/\\.\\./)?${LIBDIR}/libastrekon\\.so\\.0")
-    message(FATAL_ERROR "bin/astrekon does not load the installed library:\n${run_output}")
+  if(run_output MATCHES "not found" OR run_output MATCHES "libastrekon")
+    message(FATAL_ERROR "bin/astrekon loads a library it should not:\n${run_output}")
   endif()
   run(${prefix}/${BINDIR}/astrekon --version)
 endif()

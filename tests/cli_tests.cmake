@@ -22,15 +22,16 @@ add_test(NAME cli_install
           --config $<CONFIG>)
 set_tests_properties(cli_install PROPERTIES FIXTURES_SETUP astrekon_cli)
 
-# cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n]
+# cli_test(NAME ARGS a@@b STATUS n [STDOUT re@@re] [STDOUT_NOT re] [STDERR re] [LINES n] [ERROR_LINES n]
 #          [JSON] [JSON_LENGTH n] [COMPARE_ARGS a@@b COMPARE_LINE re COMPARE DIFFER|SAME]
 #          [COMPARE_ARGS a@@b COMPARE WHOLE] [LOCALE name] [INPUT text])
 function(cli_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "JSON;WRITTEN"
-    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
+    "ARGS;STATUS;STDOUT;STDOUT_NOT;STDERR;LINES;ERROR_LINES;JSON_LENGTH;COMPARE_ARGS;COMPARE_LINE;COMPARE;LOCALE;INPUT" "")
   set(defs -DEXE=${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon "-DARGS=${T_ARGS}"
       -DSTATUS=${T_STATUS})
-  foreach(key STDOUT STDOUT_NOT STDERR LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE LOCALE)
+  foreach(key STDOUT STDOUT_NOT STDERR LINES ERROR_LINES JSON_LENGTH COMPARE_ARGS COMPARE_LINE COMPARE
+      LOCALE)
     if(DEFINED T_${key})
       list(APPEND defs "-D${key}=${T_${key}}")
     endif()
@@ -344,6 +345,13 @@ cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': ex
 cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
+# A mistyped value is named back with the value it was most likely meant to be.
+cli_error(error_mistyped_body --bodies@@sun,mrs "unknown body 'mrs' in --bodies; did you mean 'mars'\\? \\(known: ")
+cli_error(error_mistyped_return_body return@@--body@@mon@@--natal@@2000-01-01@@--from@@2024-01-01@@--to@@2024-02-01 "unknown body 'mon' in --body; did you mean 'moon'\\? ")
+cli_error(error_mistyped_house_system --at@@52,13@@--houses@@placdus "unknown house system 'placdus' for --houses; did you mean 'placidus'\\? \\(one of placidus ")
+cli_error(error_mistyped_ayanamsa --sidereal@@lahri "unknown ayanamsa 'lahri' for --sidereal; did you mean 'lahiri'\\? ")
+cli_error(error_mistyped_format --format@@jsn "unknown format 'jsn'; did you mean 'json'\\? ")
+cli_error(error_far_from_every_body --bodies@@xyzzy "unknown body 'xyzzy' in --bodies \\(known: ")
 cli_error(error_option_of_another_subcommand events@@--force@@--from@@2024-01-01@@--to@@2024-02-01 "--force is not an option of events \\(it is one of positions\\)")
 cli_error(error_batch_with_a_moment --batch@@2024-01-01 "--batch reads its moments from standard input, not the command line")
 cli_error(error_batch_with_a_range -@@--from@@2024-01-01@@--to@@2024-01-02 "--batch reads its moments from standard input, not a range")
@@ -442,7 +450,7 @@ cli_test(return_json_with_the_return_chart
   ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2025-01-01@@--at@@52.52,13.405@@--format@@json
   STATUS 0 JSON JSON_LENGTH 1
   STDOUT "\"event\":\"return\"[^}]*\"ascendant\":[0-9.]+,\"midheaven\":[0-9.]+,\"house_system\":\"placidus\",\"cusps\":\\[[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+\\]")
-cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects \\(known: conjunction, ")
+cli_error(aspects_error_unknown_aspect aspects@@--aspects@@squar@@2024-01-01 "unknown aspect 'squar' in --aspects; did you mean 'square'\\? \\(known: conjunction, ")
 cli_error(aspects_error_orb_too_wide aspects@@--orb@@square=16@@2024-01-01 "invalid --orb '16': an orb is 0 to 15 degrees")
 cli_error(aspects_error_negative_orb aspects@@--orb@@-1@@2024-01-01 "invalid --orb '-1': an orb is 0 to 15 degrees")
 cli_error(aspects_error_bad_place aspects@@--at@@95,10@@2024-01-01 "invalid --at '95,10': the latitude '95' is beyond 90 degrees")
@@ -604,7 +612,14 @@ cli_error(chart_error_latitude_beyond_90 --at@@91,0@@2024-01-01 "invalid --at '9
 cli_error(chart_error_longitude_beyond_180 --at@@10,181E@@2024-01-01 "invalid --at '10,181E': the longitude '181E' is beyond 180")
 cli_error(chart_error_place_form --at@@52.5X,13@@2024-01-01 "invalid --at '52.5X,13': expected LATITUDE,LONGITUDE")
 cli_error(chart_error_sign_and_letter --at@@-52.5S,13@@2024-01-01 "invalid --at '-52.5S,13': a sign and a hemisphere letter")
-cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole")
+cli_error(chart_error_pole --at@@90N,0@@2024-01-01 "--at: no angles or houses at a pole \\(latitude 90N\\)")
+cli_error(chart_error_south_pole --at@@-90,0@@2024-01-01 "--at: no angles or houses at a pole \\(latitude 90S\\)")
+# Inside the polar circle Koch has no answer (the library's rule) and Placidus as the fallback
+# none either: the message names both; Porphyry answers, and the CSV says it was the fallback.
+cli_error(chart_error_fallback_fails_too --at@@69.65N,18.96E@@--houses@@koch@@--houses-fallback@@placidus@@2024-03-20
+  "koch houses and the fallback placidus have no answer at latitude 69.65")
+cli_test(chart_csv_fallback_used ARGS --at@@69.65N,18.96E@@--houses@@koch@@--houses-fallback@@porphyry@@--bodies@@sun@@--format@@csv@@2024-03-20
+  STATUS 0 STDOUT ",house_system,house_fallback_used,@@,porphyry,1,")
 cli_error(chart_error_unknown_system --at@@52,13@@--houses@@sunshine "unknown house system 'sunshine' for --houses")
 cli_error(chart_error_houses_without_place --houses@@koch@@2024-01-01 "--houses and --houses-fallback need a place")
 # A range's table adds the ascendant and MC after the moment and each body's house.  At
@@ -632,7 +647,22 @@ cli_test(sidereal_json_offset ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@-
   STATUS 0 JSON STDOUT ".offset.:-23\\.853[0-9]+,@@.sidereal.:\\{.ayanamsa.:.lahiri.,.degrees.:23\\.853")
 cli_test(sidereal_range_moves_the_offset ARGS --sidereal@@fagan@@--from@@1900-01-01@@--to@@2100-01-03@@--step@@36525d@@--format@@csv@@--bodies@@sun
   STATUS 0 LINES 4 STDOUT ",fagan-bradley,23\\.3[0-9]+\n[^\n]*,fagan-bradley,24\\.7[0-9]+\n[^\n]*,fagan-bradley,26\\.1[0-9]+\n")
+# A star's ayanamsa: True Chitrapaksha at J2000 is 23°50'10.133" (swetest -bj2451545.0 -ay27).
+# The mean equinox's Lahiri is the true one less the nutation in longitude (-13.9" then): 23.8571.
+# A user's ayanamsa given as Lahiri's published definition (23.245524743 mean on 1956-03-21 0h
+# TT) is Lahiri's at every moment.
+cli_test(sidereal_star ARGS --sidereal@@true-chitrapaksha@@--tt@@2000-01-01T12:00@@--bodies@@sun
+  STATUS 0 STDOUT "Sidereal zodiac True-chitrapaksha: ayanamsa 23\\.8361[0-9]+° \\(23°50'10\\.[01]")
+cli_test(sidereal_mean ARGS --sidereal@@lahiri:mean@@--tt@@2000-01-01T12:00@@--bodies@@sun@@--format@@csv
+  STATUS 0 STDOUT ",lahiri:mean,23\\.857[01]")
+cli_test(sidereal_user_value ARGS --ayanamsa-value@@23.245524743@JD2435553.5@@--tt@@2000-01-01T12:00@@--bodies@@sun@@--format@@json
+  STATUS 0 JSON STDOUT ".sidereal.:\\{.ayanamsa.:.user.,.degrees.:23\\.853")
 cli_error(sidereal_error_unknown --sidereal@@hipparchos "unknown ayanamsa 'hipparchos' for --sidereal")
+cli_error(sidereal_error_equinox --sidereal@@lahiri:apparent "invalid --sidereal 'lahiri:apparent': NAME, NAME:mean or NAME:true")
+cli_error(sidereal_error_user_alone --sidereal@@user "--sidereal user needs --ayanamsa-value DEG@EPOCH")
+cli_error(sidereal_error_user_and_named --ayanamsa-value@@2@J2000@@--sidereal@@lahiri "--ayanamsa-value and a named --sidereal exclude each other")
+cli_error(sidereal_error_value_form --ayanamsa-value@@23 "invalid --ayanamsa-value '23': DEG@EPOCH")
+cli_error(sidereal_error_value_range --ayanamsa-value@@400@J2000 "invalid --ayanamsa-value '400@J2000': at most 360 degrees")
 cli_error(sidereal_error_with_offset --sidereal@@lahiri@@--offset@@-24 "--sidereal and --offset exclude each other")
 # A fixed offset is shown as it was typed (its single-precision value is -23.8500004).
 cli_test(offset_as_typed ARGS --offset@@-23.85@@2000-01-01 STATUS 0
@@ -681,6 +711,70 @@ if(ASTREKON_TOOL_HAS_ZONES)
     STATUS 2 LINES 3 INPUT "1987-06-14T14:30\\n2024-03-31T02:30\\n1850-06-01T12:00\\n"
     STDOUT "\n1987-06-14T12:30:00,UT,[^\n]*,Europe/Berlin,1987-06-14T14:30:00,\\+02:00\n1850-06-01T11:06:32,UT,[^\n]*,\\+00:53:28\n"
     STDERR "^astrekon: line 2: date-time '2024-03-31T02:30' does not exist in Europe/Berlin")
+  # After 2037 the zones' closing rules: Berlin in summer time in 2100 (as Python's zoneinfo
+  # has it, tests/data/zone_offsets.tsv), and Dublin, whose files mark winter as the negative
+  # daylight saving: --dst yes at the October fold is Irish summer time, GMT in January is not.
+  cli_test(zone_summer_time_after_2037 ARGS --tz@@Europe/Berlin@@2100-07-01T12:00 STATUS 0
+    STDOUT "^2100-07-01 10:00:00 UT@@CEST \\(UTC\\+02:00")
+  cli_test(zone_dublin_dst_yes_at_the_fold ARGS --tz@@Europe/Dublin@@--dst@@yes@@2024-10-27T01:30
+    STATUS 0 STDOUT "^2024-10-27 00:30:00 UT@@IST \\(UTC\\+01:00")
+  cli_test(zone_dublin_winter ARGS --tz@@Europe/Dublin@@--format@@json@@2024-01-15T12:00 STATUS 0
+    STDOUT "\"zone_abbreviation\":\"GMT\",\"daylight_saving\":false")
+  # Places by name: the atlas's place and its zone (coordinates from data/places.tsv, GeoNames';
+  # the offsets from the zone rules: CEST in June 1987, CDT in July 2000, BST in July 2100).
+  cli_test(place_brings_its_zone ARGS --at@@Berlin@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 12:30:00 UT@@\nLocal time 1987-06-14 14:30:00 CEST \\(UTC\\+02:00, Europe/Berlin\\)\nPlace Berlin, DE-16 \\(52.5244N 13.4105E\\): ")
+  cli_test(place_without_accents ARGS --at@@zurich@@2000-01-01T12:00 STATUS 0
+    STDOUT "^2000-01-01 11:00:00 UT@@Place Zürich, CH-ZH \\(47.3667N 8.5500E\\)")
+  cli_test(place_by_region_name ARGS "--at@@springfield, illinois@@2000-07-04T12:00" STATUS 0
+    STDOUT "^2000-07-04 17:00:00 UT@@CDT \\(UTC-05:00, America/Chicago\\)@@Place Springfield, US-IL ")
+  cli_test(place_by_country ARGS "--at@@Paris, texas@@2000-07-04T12:00" STATUS 0
+    STDOUT "Place Paris, US-TX \\(33.6609N 95.5555W\\)")
+  cli_test(place_after_2037 ARGS --at@@London@@2100-07-01T12:00 STATUS 0
+    STDOUT "^2100-07-01 11:00:00 UT@@BST \\(UTC\\+01:00, Europe/London\\)")
+  # A time with its own offset keeps it; --tz overrides the place's zone.
+  cli_test(place_time_with_offset ARGS --at@@Berlin@@1987-06-14T14:30+01:00 STATUS 0
+    STDOUT "^1987-06-14 13:30:00 UT@@Local time 1987-06-14 15:30:00 CEST")
+  cli_test(place_with_tz ARGS --at@@Berlin@@--tz@@UTC@@1987-06-14T14:30 STATUS 0
+    STDOUT "^1987-06-14 14:30:00 UT")
+  cli_test(place_json ARGS --at@@Berlin@@--format@@json@@1987-06-14T14:30 STATUS 0 JSON
+    STDOUT "\"zone\":\"Europe/Berlin\",\"local_time\":\"1987-06-14T14:30:00\",\"utc_offset\":\"\\+02:00\"@@\"place\":{\"name\":\"Berlin, DE-16\",\"latitude\":52.524400,\"longitude\":13.410500}")
+  # The name several places bear and none clearly: refused, the candidates listed one a line.
+  cli_test(place_error_ambiguous ARGS --at@@Springfield@@2000-01-01 STATUS 2 ERROR_LINES 22
+    STDERR "^astrekon: --at: 'Springfield' names 21 places: add the country or region, as in 'Springfield, US-MO'\n  Springfield, US-MO +166810  37.2153N 93.2982W +America/Chicago\n  Springfield, US-MA ")
+  cli_error(place_error_unknown --at@@Berln@@2000-01-01
+    "--at: unknown place 'Berln' \\(did you mean Berlin, DE-16, Bern, CH-BE\\?\\)")
+  cli_error(place_error_region "--at@@Springfield, US-ZZ@@2000-01-01"
+    "--at: no place 'Springfield' in 'US-ZZ' \\(there is one in US-MO, US-MA, US-IL, US-OR, US-OH and 16 more\\)")
+  cli_error(place_error_empty --at=@@2000-01-01 "--at: an empty place name")
+  string(REPEAT "a" 201 long_name)
+  cli_error(place_error_long --at@@${long_name}@@2000-01-01 "--at: a place name of 201 bytes \\(at most 200\\)")
+  cli_test(places_csv ARGS places@@springfield@@--format@@csv STATUS 0 LINES 22
+    STDOUT "^name,country,region,population,latitude,longitude,zone\nSpringfield,US,MO,166810,37.2153,-93.2982,America/Chicago\nSpringfield,US,MA,")
+  cli_test(places_table_by_prefix ARGS places@@Berli STATUS 0
+    STDOUT "^Place +People +Coordinates +Zone\n  Berlin, DE-16 +3426354  52.5244N 13.4105E +Europe/Berlin\n")
+  cli_test(places_json ARGS "places@@Paris, FR@@--format@@json" STATUS 0 JSON
+    STDOUT "\"places\":\\[\n{\"name\":\"Paris\",\"country\":\"FR\",\"region\":\"11\",\"population\":2138551,\"latitude\":48.8534,\"longitude\":2.3488,\"zone\":\"Europe/Paris\"}\\]}")
+  cli_error(places_error_no_query places "places needs a QUERY: a place's name")
+  cli_error(places_error_unknown places@@Xqzzyv "places: unknown place 'Xqzzyv'")
+  # A line takes what the command line takes for a moment: a zone after the time (12:00 CET is
+  # 11:00 UT in January), --jd=JD, and a zone given twice is refused as it is there.
+  cli_test(batch_line_with_its_zone ARGS --batch@@--keep-going@@--format@@csv@@--bodies@@sun@@--no-speed
+    STATUS 2 LINES 4
+    INPUT "2024-01-01T12:00 Europe/Berlin\n2024-01-01T11:00Z\n--jd=2460310.958333333\n2024-01-01T12:00 Europe/Berlin extra\n"
+    STDOUT "
+2024-01-01T11:00:00,UT,2460310\\.95833333,[^
+]*
+2024-01-01T11:00:00,UT,2460310\\.95833333,[^
+]*
+2024-01-01T11:00:00,UT,"
+    STDERR "^astrekon: line 4: unexpected text after the moment '2024-01-01T12:00': one moment a line, and perhaps its time zone
+$")
+  cli_error(error_mistyped_zone --tz@@Europe/Berln@@2024-01-01 "unknown time zone 'Europe/Berln'; did you mean 'Europe/Berlin'\\? ")
+  cli_test(batch_zone_given_twice ARGS --batch@@--tz@@Europe/Berlin STATUS 2 LINES 0
+    INPUT "2024-01-01T12:00 Europe/Berlin\n"
+    STDERR "^astrekon: line 1: give the time zone once: --tz or after the moment
+$")
 endif()
 
 # --- chart: the wheel written, run by tests/run_chart.cmake in a directory of its own

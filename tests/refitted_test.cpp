@@ -11,6 +11,8 @@
 
 #include "astrekon/astrekon.hpp"
 #include "engine/minor/refitted.hpp"
+#include "engine/moon/lunar_refit_tables.hpp"
+#include "events/events.hpp"
 
 namespace {
 
@@ -38,7 +40,8 @@ bool refitted(Body body) {
 }
 
 // The default (refitted) ephemeris is the written engine's series in double, with the refitted
-// corrections inside their spans.  Outside every span it is the written tables in double: each
+// corrections inside their spans.  Outside every span (beyond the year over which it hands over
+// to the written tables) it is the written tables in double: each
 // longitude within 2.1e-4 degrees of the as-written one (ten single-precision roundings of a
 // longitude near 360, as default_ephemeris_test bounds them), the declination within its
 // truncation to hundredths (the Moon's within twice that); NaN and infinities give NaN in both.
@@ -51,13 +54,14 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
   const struct {
     const char* what;
     double t;
-  } cases[] = {{"1700", -2.0},
-               {"just before 1800-01-01 0h TT", (2378496.5 - 2415020.0) / 36525.0 - 1e-9},
-               {"2400-01-01 0h TT", (2597641.5 - 2415020.0) / 36525.0},
-               {"2600", 7.0},
-               {"NaN", nan},
-               {"+inf", inf},
-               {"-inf", -inf}};
+  } cases[] = {
+      {"1700", -2.0},
+      {"a year and a day before 1800-01-01 0h TT", (2378496.5 - 366.25 - 2415020.0) / 36525.0},
+      {"a year and a day after 2400-01-01 0h TT", (2597641.5 + 366.25 - 2415020.0) / 36525.0},
+      {"2600", 7.0},
+      {"NaN", nan},
+      {"+inf", inf},
+      {"-inf", -inf}};
   for (const auto& c : cases) {
     const astrekon::Positions a = astrekon::compute(at(c.t), in(Ephemeris::AsWritten));
     const astrekon::Positions b = astrekon::compute(at(c.t), in(Ephemeris::Refitted));
@@ -176,6 +180,60 @@ TEST(RefittedEphemeris, NoStepWhereSegmentsMeet) {
     }
     EXPECT_LE(worst, 0.05) << astrekon::name(body) << ", arcminutes, at T " << worst_t;
   }
+}
+
+// No default place jumps: at every join of every body's segments (the refitted ones, and
+// Pluto's written ones outside the refitted span, which step by up to 130'), at both ends of
+// every refitted span (Mars to Pluto and the Moon's latitude once stepped there by 0.12 to
+// 0.93', Chiron by 38 and 54 degrees), the longitude, latitude, declination and right
+// ascension a microday either side differ by no more than their motion over those two
+// microdays (their speeds) plus 0.05'.  A minor body without a position on one side (beyond its
+// span) appears or goes there, which is no jump.
+TEST(RefittedEphemeris, NoDefaultPlaceJumps) {
+  std::vector<double> ends = {2415020.0 + astrekon::detail::kRefittedLunarFrom * 36525.0,
+                              2415020.0 + astrekon::detail::kRefittedLunarTo * 36525.0};
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    const astrekon::FittedSpan span =
+        astrekon::fitted_span(static_cast<Body>(i), Ephemeris::Refitted);
+    const auto* series = astrekon::detail::refitted_series(static_cast<int16_t>(i));
+    if (series == nullptr) continue;
+    for (const double t : {series->span.from, series->span.to, span.from, span.to}) {
+      ends.push_back(2415020.0 + t * 36525.0);
+    }
+  }
+  constexpr double h = 1e-6;              // days
+  constexpr double kBound = 0.05 / 60.0;  // degrees
+  std::size_t joins = 0;
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    const auto body = static_cast<Body>(i);
+    std::vector<double> edges = astrekon::detail::correction_edges(body, Ephemeris::Refitted);
+    edges.insert(edges.end(), ends.begin(), ends.end());
+    Options o;
+    o.bodies = astrekon::BodySet::none().with(body);
+    double worst = 0.0;
+    double worst_at = 0.0;
+    for (const double e : edges) {
+      const astrekon::BodyPosition a = astrekon::compute(Moment::from_julian_day(e - h), o)[body];
+      const astrekon::BodyPosition b = astrekon::compute(Moment::from_julian_day(e + h), o)[body];
+      if (std::isnan(a.longitude) || std::isnan(b.longitude)) continue;
+      ++joins;
+      const double steps[] = {
+          std::remainder(b.longitude - a.longitude, 360.0) - a.longitude_speed * 2.0 * h,
+          b.latitude - a.latitude - a.latitude_speed * 2.0 * h,
+          b.declination - a.declination - a.declination_speed * 2.0 * h,
+          std::remainder(b.right_ascension - a.right_ascension, 360.0) -
+              a.right_ascension_speed * 2.0 * h};
+      for (const double step : steps) {
+        if (!(std::fabs(step) <= worst)) {
+          worst = std::fabs(step);
+          worst_at = e;
+        }
+      }
+    }
+    EXPECT_LE(worst, kBound) << astrekon::name(body) << ": " << worst * 60.0 << "' at JD "
+                             << worst_at;
+  }
+  EXPECT_GT(joins, 4000U);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #   -DSTDOUT_NOT=    regular expressions, separated by @@, that the output must not match
 #   -DSTDERR=        a regular expression the error output must match
 #   -DLINES=         the number of lines the output must have
+#   -DERROR_LINES=   the number of lines of a failure's error output (else it must be one)
 #   -DJSON=ON        the output must be one valid JSON value
 #   -DJSON_LENGTH=   ... an array of this many elements
 #   -DINPUT=         a file the tool reads as its standard input (--batch); a failing run may
@@ -62,7 +63,13 @@ endif()
 if(NOT status STREQUAL "${STATUS}")
   fail("exit status ${status}, expected ${STATUS}")
 endif()
-if(NOT STATUS EQUAL 0 AND NOT DEFINED INPUT AND NOT WRITTEN)
+if(DEFINED ERROR_LINES)  # a refusal that lists choices, one a line
+  string(REGEX MATCHALL "\n" newlines "${err}")
+  list(LENGTH newlines n)
+  if(NOT out STREQUAL "" OR NOT n EQUAL ERROR_LINES)
+    fail("${n} lines of error output (and output '${out}'), expected ${ERROR_LINES} and none")
+  endif()
+elseif(NOT STATUS EQUAL 0 AND NOT DEFINED INPUT AND NOT WRITTEN)
   expect_one_line_failure()
 elseif(NOT STATUS EQUAL 0 AND WRITTEN AND NOT err MATCHES "^[^\n]*\n$")
   fail("the error message is not exactly one line")

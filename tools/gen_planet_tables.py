@@ -114,7 +114,8 @@ def write_inner(data):
         text.append("\n// %s.\n" % title)
         text.append("inline constexpr std::array<CosineTerm, %d> %s{{\n" % (len(rows), name))
         text.append("\n".join(rows) + "\n}};\n")
-    return planet_header(data, comment, "ASTREKON_ENGINE_PLANETS_INNER_PLANET_TERMS_HPP", "engine/planets/inner_planet_term.hpp", text)
+    return planet_header(data, comment, "ASTREKON_ENGINE_PLANETS_INNER_PLANET_TERMS_HPP",
+                         "engine/planets/inner_planet_term.hpp", text)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -254,7 +255,8 @@ def write_giants(data):
             chunk = planet_trigs[i:i + 4]
             text.append("    " + " ".join(trig_literal(t) + "," for t in chunk) + "\n")
         text.append("}};\n")
-    return planet_header(data, comment, "ASTREKON_ENGINE_PLANETS_GIANT_TERMS_HPP", "engine/planets/giant_term.hpp", text)
+    return planet_header(data, comment, "ASTREKON_ENGINE_PLANETS_GIANT_TERMS_HPP",
+                         "engine/planets/giant_term.hpp", text)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -324,7 +326,8 @@ def write_pluto(data):
         text.append("\n// Pluto, %s.\n" % title)
         text.append("inline constexpr std::array<PlutoSegment, %d> %s{{\n" % (len(rows), name))
         text.append("\n".join(rows) + "\n}};\n")
-    return planet_header(data, comment, "ASTREKON_ENGINE_PLANETS_PLUTO_SEGMENTS_HPP", "engine/planets/pluto_segment.hpp", text)
+    return planet_header(data, comment, "ASTREKON_ENGINE_PLANETS_PLUTO_SEGMENTS_HPP",
+                         "engine/planets/pluto_segment.hpp", text)
 
 
 # (data file, header, writer), relative to the repository.

@@ -70,7 +70,7 @@ class Peer:
         flags = self.lib.swe_calc(jd, body, FLAGS, self.xx, self.err)
         if flags < 0 or (flags & 2) == 0:
             sys.exit("the peer cannot compute body %d at JD %.6f: %s" % (body, jd,
-                                                                        self.err.value.decode()))
+                                                                         self.err.value.decode()))
         return self.xx[0], self.xx[1], self.xx[3]
 
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace astrekon {
+namespace astrekon::atlas {
 
 struct Place {
   std::string_view name;     // as GeoNames writes it (UTF-8)
@@ -102,6 +102,6 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query);
 // states of the United States), else empty.
 std::string_view region_name(std::string_view country, std::string_view code);
 
-}  // namespace astrekon
+}  // namespace astrekon::atlas
 
 #endif

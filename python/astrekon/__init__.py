@@ -38,11 +38,13 @@ unknown body raises KeyError listing the names.
 from . import _astrekon
 from ._aspects import (AspectDefinition, PointMotion, aspect_definition, aspects_among,
                        body_motions, chart_aspects)
-from ._charts import chart, mean_ayanamsa, sidereal_time, true_ayanamsa
+from ._chart_object import Chart, ChartBody, Place, chart
+from ._charts import houses, mean_ayanamsa, sidereal_time, true_ayanamsa
 from ._enums import Aspect, Ayanamsa, Body, ChartPoint, ChartStatus, EventKind, HouseSystem, Sign
 from ._events import find_aspect_events, find_events, find_returns, find_transits
 from ._moments import (DateTime, Time, date_time, delta_t, delta_t_at, julian_day,
                        mean_obliquity, true_obliquity, utc_datetime)
+from ._values import _install_values, to_dataframe
 from ._positions import (FIELDS, PositionArrays, iter_positions, longitude_speed, moon,
                          positions)
 
@@ -51,20 +53,21 @@ __all__ = [
     "delta_t", "delta_t_at", "find_aspect_events", "find_events", "find_returns",
     "find_transits", "iter_positions", "julian_day", "longitude_speed", "mean_ayanamsa",
     "mean_obliquity", "moon", "positions", "sidereal_time", "true_ayanamsa", "true_obliquity",
-    "utc_datetime", "Angles", "Aspect",
-    "AspectDefinition", "AspectEvent", "Ayanamsa", "Body", "BodyPosition", "Chart",
-    "ChartAspect", "ChartPoint", "ChartStatus", "DateTime", "Event", "EventKind",
+    "utc_datetime", "houses", "Angles", "Aspect", "AspectDefinition", "AspectEvent", "Ayanamsa",
+    "Body", "BodyPosition", "Chart", "ChartBody", "HouseChart", "Place", "ChartAspect",
+    "ChartPoint", "ChartStatus", "DateTime", "Event", "EventKind",
     "HousePosition", "HouseSystem", "Moon", "Nutation", "PointMotion", "PositionArrays",
-    "Positions", "SiderealTime", "Sign", "Time", "FIELDS", "__version__",
+    "Positions", "SiderealTime", "Sign", "Time", "FIELDS", "to_dataframe", "__version__",
 ]
 
 __version__ = _astrekon.version()
+_install_values()
 
 # The result types, made by the extension module.
 Angles = _astrekon.Angles
 AspectEvent = _astrekon.AspectEvent
 BodyPosition = _astrekon.BodyPosition
-Chart = _astrekon.Chart
+HouseChart = _astrekon.HouseChart
 ChartAspect = _astrekon.ChartAspect
 Event = _astrekon.Event
 HousePosition = _astrekon.HousePosition

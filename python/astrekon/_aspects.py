@@ -2,6 +2,8 @@
 points of one's own, and the bodies' motions they are judged by."""
 
 import collections as _collections
+import numbers as _numbers
+from collections.abc import Mapping as _Mapping
 
 from . import _astrekon
 from ._checks import _member, _options, _real
@@ -45,9 +47,17 @@ def _aspect_indexes(aspects):
 
 
 def _orbs(name, orbs):
-    """Orbs by aspect index, -1 (the definition's) where not given."""
+    """Orbs by aspect index, -1 (the definition's) where not given: orbs is None, one number
+    of degrees for every aspect, or a mapping from aspects (members or names) to degrees."""
     out = [-1.0] * len(Aspect)
-    for aspect, orb in (orbs or {}).items():
+    if orbs is None:
+        orbs = {}
+    elif isinstance(orbs, _numbers.Real) and not isinstance(orbs, bool):
+        orbs = {aspect: orbs for aspect in Aspect}
+    elif not isinstance(orbs, _Mapping):
+        raise TypeError(f"{name}: degrees, or a mapping from aspects to degrees, not "
+                        f"{type(orbs).__name__}")
+    for aspect, orb in orbs.items():
         index = _aspect(aspect)
         label = f"{name}[{Aspect(index).name}]"
         out[index] = _real(label, orb, _MAX_ORB)

@@ -30,13 +30,14 @@ def sidereal_time(when=None, *, ut=None, tt=None, scale=None, delta_t=None):
     return _astrekon.sidereal_time(jd_ut, jd_tt)
 
 
-def chart(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta_t=None,
-          system=HouseSystem.Placidus, fallback=None, offset=0.0):
-    """The chart for one moment (as for positions) at a place: geodetic latitude (degrees north,
+def houses(when=None, *, latitude, longitude, ut=None, tt=None, scale=None, delta_t=None,
+           system=HouseSystem.Placidus, fallback=None, offset=0.0):
+    """The houses of one moment (as for positions) at a place, a HouseChart (chart() gives
+    them with the bodies and aspects, as its .houses): geodetic latitude (degrees north,
     -90..90) and longitude (degrees east, -180..180).  system and fallback: a HouseSystem or its
     name ("placidus", "koch", "whole-sign", or a one-letter code); the fallback is used where
     the system has no answer.  offset: degrees added to the angles and cusps, as to the bodies
-    (-true_ayanamsa(...) for a sidereal zodiac).  Returns a Chart: status (a ChartStatus),
+    (-true_ayanamsa(...) for a sidereal zodiac).  Returns a HouseChart: status (a ChartStatus),
     system, sidereal time (hours), armc and obliquity (degrees, as the chart's C++ API has
     them), angles (None at a pole), cusps (12 longitudes, None unless status is Ok) and
     house_of(longitude) giving a HousePosition."""

@@ -32,6 +32,8 @@
 #include "astrekon/moment_text.hpp"
 #include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
+#include "render/wheel.hpp"
+#include "render/wheel_aspects.hpp"
 
 namespace py = pybind11;
 
@@ -639,6 +641,7 @@ PYBIND11_MODULE(_astrekon, m) {
            py::arg("bodies"), py::arg("true_node"), py::arg("amend_ceres"), py::arg("as_written"));
 
   py::class_<astrekon::Nutation>(m, "Nutation")
+      .def(bytes_pickle<astrekon::Nutation>())
       .def_property_readonly("longitude",
                              [](const astrekon::Nutation& n) { return double{n.longitude}; })
       .def_property_readonly("obliquity",
@@ -893,6 +896,7 @@ PYBIND11_MODULE(_astrekon, m) {
 
   // Events.
   py::class_<astrekon::Event>(m, "Event")
+      .def(bytes_pickle<astrekon::Event>())
       .def_readonly("jd_tt", &astrekon::Event::jd_tt)
       .def_property_readonly("jd_ut", [](const astrekon::Event& e) { return ut_of_tt(e.jd_tt); })
       .def_property_readonly(
@@ -965,6 +969,7 @@ PYBIND11_MODULE(_astrekon, m) {
   m.def("ut_of_tt", &ut_of_tt);
 
   py::class_<astrekon::SiderealTime>(m, "SiderealTime")
+      .def(bytes_pickle<astrekon::SiderealTime>())
       .def_readonly("mean", &astrekon::SiderealTime::mean)
       .def_readonly("apparent", &astrekon::SiderealTime::apparent)
       .def_readonly("equation_of_the_equinoxes", &astrekon::SiderealTime::equation_of_the_equinoxes)
@@ -974,6 +979,7 @@ PYBIND11_MODULE(_astrekon, m) {
   m.def("sidereal_time", &astrekon::sidereal_time);
 
   py::class_<astrekon::Angles>(m, "Angles")
+      .def(bytes_pickle<astrekon::Angles>())
       .def_readonly("ascendant", &astrekon::Angles::ascendant)
       .def_readonly("midheaven", &astrekon::Angles::midheaven)
       .def_readonly("descendant", &astrekon::Angles::descendant)
@@ -988,6 +994,7 @@ PYBIND11_MODULE(_astrekon, m) {
       });
 
   py::class_<astrekon::HousePosition>(m, "HousePosition")
+      .def(bytes_pickle<astrekon::HousePosition>())
       .def_readonly("house", &astrekon::HousePosition::house)
       .def_readonly("degrees", &astrekon::HousePosition::degrees)
       .def_readonly("fraction", &astrekon::HousePosition::fraction)
@@ -996,7 +1003,8 @@ PYBIND11_MODULE(_astrekon, m) {
                ", degrees=" + shortest(h.degrees) + ")";
       });
 
-  py::class_<astrekon::Chart>(m, "Chart")
+  py::class_<astrekon::Chart>(m, "HouseChart")
+      .def(bytes_pickle<astrekon::Chart>())
       .def_property_readonly("status",
                              [](const astrekon::Chart& c) {
                                return enum_member(g_chart_status, static_cast<int>(c.status));
@@ -1094,6 +1102,7 @@ PYBIND11_MODULE(_astrekon, m) {
            py::arg("luminary_orbs"));
 
   py::class_<astrekon::ChartAspect>(m, "ChartAspect")
+      .def(bytes_pickle<astrekon::ChartAspect>())
       .def_property_readonly("first",
                              [](const astrekon::ChartAspect& a) {
                                return enum_member(g_chart_point, static_cast<int>(a.first));
@@ -1145,6 +1154,7 @@ PYBIND11_MODULE(_astrekon, m) {
   });
 
   py::class_<astrekon::AspectEvent>(m, "AspectEvent")
+      .def(bytes_pickle<astrekon::AspectEvent>())
       .def_readonly("jd_tt", &astrekon::AspectEvent::jd_tt)
       .def_property_readonly("jd_ut",
                              [](const astrekon::AspectEvent& e) { return ut_of_tt(e.jd_tt); })
@@ -1169,6 +1179,50 @@ PYBIND11_MODULE(_astrekon, m) {
                std::string(astrekon::name(e.aspect)) + (e.natal ? " natal " : " ") +
                std::string(astrekon::name(e.other)) + ", jd_tt=" + shortest(e.jd_tt) + ")";
       });
+  // The chart wheel, drawn by the tool's own writer with its own aspect lines: the title
+  // lines, the bodies of the inner ring and of an outer one (none: a single wheel) as (body
+  // index, longitude in degrees, retrograde, speed in degrees a day), the houses as (twelve
+  // cusps, ascendant, midheaven) or None, and the aspects to draw.
+  m.def("wheel_svg",
+        [](const std::vector<std::string>& title,
+           const std::vector<std::tuple<int, double, bool, double>>& inner,
+           const std::vector<std::tuple<int, double, bool, double>>& outer,
+           const std::optional<std::tuple<std::array<double, 12>, double, double>>& houses,
+           const astrekon::AspectOptions& options) {
+          namespace render = astrekon::render;
+          render::WheelInput in;
+          in.title = title;
+          std::vector<astrekon::PointMotion> inner_motions, outer_motions;
+          for (const auto& [body, longitude, retrograde, speed] : inner) {
+            in.inner.push_back({body, longitude, retrograde});
+            inner_motions.push_back({static_cast<astrekon::ChartPoint>(body), longitude, speed});
+          }
+          for (const auto& [body, longitude, retrograde, speed] : outer) {
+            in.outer.push_back({body, longitude, retrograde});
+            outer_motions.push_back({static_cast<astrekon::ChartPoint>(body), longitude, speed});
+          }
+          if (houses) {
+            in.houses = render::WheelHouses{std::get<0>(*houses), std::get<1>(*houses),
+                                            std::get<2>(*houses)};
+          }
+          render::add_wheel_aspects(in, inner_motions, outer_motions, options);
+          return render::wheel_svg(in);
+        });
+  m.def("aspects_between", [](const std::vector<std::tuple<int, double, double>>& first,
+                              const std::vector<std::tuple<int, double, double>>& second,
+                              const astrekon::AspectOptions& options) {
+    std::vector<astrekon::PointMotion> a, b;
+    for (const auto& [point, longitude, speed] : first) {
+      a.push_back({static_cast<astrekon::ChartPoint>(point), longitude, speed});
+    }
+    for (const auto& [point, longitude, speed] : second) {
+      b.push_back({static_cast<astrekon::ChartPoint>(point), longitude, speed});
+    }
+    std::vector<astrekon::ChartAspect> found(a.size() * b.size());
+    found.resize(astrekon::aspects_between(a.data(), a.size(), b.data(), b.size(), options,
+                                           found.data(), found.size()));
+    return found;
+  });
   m.def("find_aspect_events", [](double from_tt, double to_tt, const astrekon::Options& options,
                                  const std::vector<int>& aspects, unsigned threads) {
     py::gil_scoped_release release;

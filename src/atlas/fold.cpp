@@ -6,7 +6,7 @@
 
 #include "astrekon/atlas.hpp"
 
-namespace astrekon {
+namespace astrekon::atlas {
 namespace {
 
 // The base letters of U+00C0..U+017F ('_': kept as it is; '1'..'6': the two-letter foldings
@@ -120,4 +120,4 @@ std::string fold_name(std::string_view name) {
   return out;
 }
 
-}  // namespace astrekon
+}  // namespace astrekon::atlas

@@ -30,7 +30,7 @@
 #include <unistd.h>
 #endif
 
-namespace astrekon {
+namespace astrekon::atlas {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'S', 'T', 'K', 'A', 'T', 'L', '1'};
@@ -502,4 +502,4 @@ std::vector<unsigned char> pack_atlas(std::string_view tsv) {
   return out;
 }
 
-}  // namespace astrekon
+}  // namespace astrekon::atlas

@@ -7,7 +7,7 @@
 
 #include "astrekon/atlas.hpp"
 
-namespace astrekon {
+namespace astrekon::atlas {
 namespace {
 
 struct Region {
@@ -52,4 +52,4 @@ std::string_view region_name(std::string_view country, std::string_view code) {
   return r == kRegions.end() ? std::string_view() : r->name;
 }
 
-}  // namespace astrekon
+}  // namespace astrekon::atlas

@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -80,30 +81,51 @@ bool has_stations(Body body) {
 std::vector<double> segment_edges(Body body, Ephemeris ephemeris) {
   const int index = static_cast<int>(body);
   const bool refitted = ephemeris == Ephemeris::Refitted;
-  std::vector<double> t(detail::correction_segment_edges(index, nullptr, 0, refitted));
-  detail::correction_segment_edges(index, t.data(), t.size(), refitted);
+  // Room for every body's edges today, so that the table is walked once (left unset: written).
+  std::size_t room = 4096;
+  std::unique_ptr<double[]> t(new double[room]);
+  const std::size_t n = detail::correction_segment_edges(index, t.get(), room, refitted);
+  if (n > room) {
+    room = n;
+    t.reset(new double[room]);
+    detail::correction_segment_edges(index, t.get(), room, refitted);
+  }
   std::vector<double> jd;
-  jd.reserve(t.size());
-  for (const double x : t) jd.push_back(kJulianDay1900 + x * kDaysPerCentury);
-  std::sort(jd.begin(), jd.end());
+  jd.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) jd.push_back(kJulianDay1900 + t[k] * kDaysPerCentury);
+  // The table order is a few ascending runs (a series' segments, then the written ones): merge
+  // each run into those before it rather than sort them all.
+  auto run = jd.begin();
+  for (auto at = jd.begin(); at != jd.end(); ++at) {
+    if (at != run && *at < *(at - 1)) {
+      std::inplace_merge(jd.begin(), run, at);
+      run = at;
+    }
+  }
+  std::inplace_merge(jd.begin(), run, jd.end());
   jd.erase(std::unique(jd.begin(), jd.end()), jd.end());
   return jd;
 }
 
-// The same edges, made once for every body and both ephemerides and then shared: a scan, and
-// every call of longitude_speed, takes them from here without allocating or sorting.
+// The same edges, made once for every body of an ephemeris (at its first use: a single chart
+// needs one) and then shared: a scan, and every call of longitude_speed, takes them from here
+// without allocating or sorting.
 const std::vector<double>& shared_segment_edges(Body body, Ephemeris ephemeris) {
-  using PerEphemeris = std::array<std::vector<double>, 2>;
-  static const std::array<PerEphemeris, kBodySlots> kEdges = [] {
-    std::array<PerEphemeris, kBodySlots> edges;
+  using PerBody = std::array<std::vector<double>, kBodySlots>;
+  const auto make = [](Ephemeris e) {
+    PerBody edges;
     for (int i = kFirstBody; i <= kLastBody; ++i) {
-      const auto b = static_cast<Body>(i);
-      edges[static_cast<std::size_t>(i)] = {segment_edges(b, Ephemeris::Refitted),
-                                            segment_edges(b, Ephemeris::AsWritten)};
+      edges[static_cast<std::size_t>(i)] = segment_edges(static_cast<Body>(i), e);
     }
     return edges;
-  }();
-  return kEdges[static_cast<std::size_t>(index(body))][ephemeris == Ephemeris::Refitted ? 0 : 1];
+  };
+  const auto slot = static_cast<std::size_t>(index(body));
+  if (ephemeris == Ephemeris::Refitted) {
+    static const PerBody kRefitted = make(Ephemeris::Refitted);
+    return kRefitted[slot];
+  }
+  static const PerBody kAsWritten = make(Ephemeris::AsWritten);
+  return kAsWritten[slot];
 }
 
 // The Moon's quantities that its events follow.

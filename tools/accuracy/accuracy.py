@@ -337,7 +337,7 @@ def read_library(command, expected):
     rows = list(csv.DictReader(io.StringIO(result.stdout)))
     if len(rows) != len(expected):
         fail("astrekon gave %d moments, not %d: %s" % (len(rows), len(expected),
-                                                     " ".join(command)))
+                                                       " ".join(command)))
     for row, jd in zip(rows, expected):
         if abs(float(row["jd_tt"]) - jd) > 1e-8:
             fail("astrekon gave JD %s where %.8f was expected" % (row["jd_tt"], jd))
@@ -543,7 +543,7 @@ def write_reference(peers, version):
         " on %s." % datetime.date.today().isoformat(),
         "Peer: swetest %s (Debian package swetest %s) with the ephemeris files of Debian's"
         " swe-basic-data %s in %s:" % (version, package_version("swetest"),
-                                      package_version("swe-basic-data"), EPHEMERIS_DIR),
+                                       package_version("swe-basic-data"), EPHEMERIS_DIR),
         "  " + files + ".",
         "Commands: swetest -bj<first JD> -n<count> -s%d %s" % (STEP_DAYS, " ".join(peer_flags())),
         "  and, for the Moon's geometric distance, swetest -bj<first JD> -n<count> -s%d %s" % (
@@ -792,7 +792,7 @@ def write_refitted_reference(peer, version):
         " tools/accuracy/accuracy.py.",
         "Peer: swetest %s (Debian package swetest %s) with the ephemeris files of Debian's"
         " swe-basic-data %s in %s." % (version, package_version("swetest"),
-                                      package_version("swe-basic-data"), EPHEMERIS_DIR),
+                                       package_version("swe-basic-data"), EPHEMERIS_DIR),
         "Commands: swetest -bj<first JD> -n<count> -s%.12f %s, and for the Moon's geometric"
         " distance -p1 -true -fJw." % (REFIT_STEP_MINUTES / 1440.0, " ".join(peer_flags())),
         "One moment in %d of the grid from 1800-01-01 15:17 TT every %d minutes (times of day"
@@ -858,7 +858,7 @@ def main():
     tool = find_tool(arguments.astrekon)
     version = peer_version()
     print("peer: swetest %s, files %s in %s" % (version, ", ".join(EPHEMERIS_FILES),
-                                               EPHEMERIS_DIR), flush=True)
+                                                EPHEMERIS_DIR), flush=True)
 
     peers, errors = {}, {}
     amended = None

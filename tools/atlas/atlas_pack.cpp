@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    const auto bytes = astrekon::pack_atlas(text);
+    const auto bytes = astrekon::atlas::pack_atlas(text);
     const std::string part = std::string(argv[2]) + ".part";
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -40,7 +40,8 @@ std::string scan_steps_page() {
     char bound[32];
     std::snprintf(bound, sizeof bound, "%g", row.scan.acceleration);
     out += "| " + std::string(astrekon::name(row.body)) + " | " + days_text(row.scan.step) + " | " +
-           (row.scan.half_width > 0.0 ? days_text(row.scan.half_width) : std::string("none: no stations")) +
+           (row.scan.half_width > 0.0 ? days_text(row.scan.half_width)
+                                      : std::string("none: no stations")) +
            " | " + bound + " |\n";
   }
   return out;

@@ -264,7 +264,7 @@ def evaluate(t, t0, scale, divisor, c):
     theta_d, theta_f = arguments(t, t0, scale)
     total = f32((c[2] * np.cos(theta_f) + c[1] * np.sin(theta_d)) + c[0])
     for k, (s, co) in zip((2, 3, 4, 5), ((c[3], c[4]), (c[5], c[6]), (c[7], c[8]),
-                                          (c[9], c[10]))):
+                                         (c[9], c[10]))):
         total = f32((co * np.cos(k * theta_f) + s * np.sin(k * theta_f)) + total)
     total = f32(c[11] * np.sin(6.0 * theta_f) + total)
     return f32(total / divisor)
@@ -673,8 +673,8 @@ def main():
         lines += ["", "[%s %s]" % (name, series),
                   "# %d segments to T %s (%s); largest residual %.2f' seen from the Earth,"
                   " largest step at a join %.3f'" % (len(kept), repr(kept[-1][1]),
-                                                      PEER.date_of(2415020.0 + 36525.0 * kept[-1][1]),
-                                                      error, step),
+                                                     PEER.date_of(2415020.0 + 36525.0 * kept[-1][1]),
+                                                     error, step),
                   "\t".join(COLUMNS)]
         lines += ["\t".join(row) for row in rows_of(kept)]
     with open(arguments.out, "w", encoding="utf-8", newline="\n") as f:

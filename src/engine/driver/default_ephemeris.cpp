@@ -7,9 +7,11 @@
 #include "engine/core/default_records.hpp"
 #include "engine/core/dual.hpp"
 #include "engine/core/epochs.hpp"
+#include "engine/core/hand_over.hpp"
 #include "engine/core/nutation.hpp"
 #include "engine/minor/minor_bodies.hpp"
 #include "engine/minor/refitted.hpp"
+#include "engine/moon/lunar_refit_tables.hpp"
 #include "engine/moon/lunar_series.hpp"
 #include "engine/planets/elements.hpp"
 #include "engine/planets/giants.hpp"
@@ -119,6 +121,31 @@ Corrections<T> corrections_of(int body, const Shared<T>& s, const OrbitElements<
   return c;
 }
 
+// Just outside a refitted span (Mars to Pluto; Chiron and the asteroids have no default place
+// there), the refitted corrections' difference from the written ones at the span's end, added
+// to the written corrections with its weight (hand_over_weight), so that the place does not step
+// at the end.  Returns the weight (0 where nothing is added).
+template <typename T>
+T hand_over(int body, T t, Corrections<T>& c) {
+  const RefittedSeries* series = body <= 10 ? refitted_series(static_cast<int16_t>(body)) : nullptr;
+  if (series == nullptr) return T(0.0);
+  double edge = 0.0;
+  const T w = hand_over_weight(t, series->span.from, series->span.to, edge);
+  if (num::value(w) == 0.0) return w;
+  // The span's last moment is the double before its end.
+  const double at = edge == series->span.to ? std::nextafter(edge, -HUGE_VAL) : edge;
+  double longitude = 0.0;
+  double latitude = 0.0;
+  double radius = 0.0;
+  refitted_corrections_of(at, *series, longitude, latitude, radius);
+  // Pluto's refitted corrections replace its written one; the others' are added to theirs.
+  if (series->replaces) longitude -= pluto_longitude_correction(at);
+  c.longitude = c.longitude + w * longitude;
+  c.latitude = c.latitude + w * latitude;
+  c.radius = c.radius + w * radius;
+  return w;
+}
+
 // The place of a body from its apparent longitude and latitude (radians), with the
 // declination and right ascension on the moment's obliquity.
 template <typename T>
@@ -174,7 +201,8 @@ template <typename T>
 void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace& p) {
   const OrbitElements<T> el = mean_elements(body, s.t);
   const bool refitted = inside_refitted_span(static_cast<int16_t>(body), num::value(s.t));
-  const Corrections<T> c = corrections_of(body, s, el, in.amend_ceres, refitted);
+  Corrections<T> c = corrections_of(body, s, el, in.amend_ceres, refitted);
+  const T handed = refitted ? T(1.0) : hand_over(body, s.t, c);
 
   const T e = bounded_eccentricity(el.eccentricity + c.eccentricity);
   const T v = true_anomaly(mean_anomaly(el) + c.mean_anomaly, e);
@@ -222,7 +250,10 @@ void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace&
   a.latitude = latitude - num::sin(latitude) * sin_x * kAberration;
   equatorial(s, a);
   if (body == 10 && !refitted) {
-    a.declination = a.declination - pluto_declination_correction(s.t) * kRadiansPerDegree;
+    // The written declination correction, which the refitted span does without, weighs in as
+    // the refitted corrections hand over.
+    a.declination =
+        a.declination - (1.0 - handed) * pluto_declination_correction(s.t) * kRadiansPerDegree;
   }
   store(a, in.offset, p);
 
@@ -272,7 +303,8 @@ void evaluate(const DefaultInput& in, DefaultPositions& out) {
     store(a, in.offset, out.places[1]);
   }
   if (wanted(in, 2)) {
-    const bool refitted = inside_refitted_lunar_span(in.t);
+    double edge = 0.0;
+    const T refitted = hand_over_weight(s.t, kRefittedLunarFrom, kRefittedLunarTo, edge);
     const LunarPlace<T> moon = moon_place(s.tj2000, s.nutation_longitude, refitted);
     Apparent<T> a;
     a.longitude = moon.longitude * kRadiansPerDegree;

@@ -175,7 +175,7 @@ T fundamental(const FundamentalArgumentRow& row, T t) {
 }  // namespace
 
 template <typename T>
-LunarPlace<T> moon_place(T tj2000, T nutation_longitude, bool refitted) {
+LunarPlace<T> moon_place(T tj2000, T nutation_longitude, T refitted) {
   constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
   const T t = tj2000;
   T l_prime = fundamental(kFundamentalArguments[kLPrime], t);
@@ -221,8 +221,14 @@ LunarPlace<T> moon_place(T tj2000, T nutation_longitude, bool refitted) {
     sum_b += eccentric_term(row.latitude, z.s, z.c * r, row.m, e, e2);
   };
   for (const LatitudeRow& row : kLatitudeTerms) add_latitude(row);
-  if (refitted) {
+  if (num::value(refitted) == 1.0) {
     for (const LatitudeRow& row : kRefittedLatitudeTerms) add_latitude(row);
+  } else if (num::value(refitted) != 0.0) {
+    // Handing over to the written series just outside the rows' span: their sum weighed.
+    const T written = sum_b;
+    sum_b = T{};
+    for (const LatitudeRow& row : kRefittedLatitudeTerms) add_latitude(row);
+    sum_b = written + sum_b * refitted;
   }
   T node_sum{};
   for (const NodeRow& row : kNodeTerms) {
@@ -243,8 +249,8 @@ LunarPlace<T> moon_place(T tj2000, T nutation_longitude, bool refitted) {
   return moon;
 }
 
-template LunarPlace<double> moon_place(double, double, bool);
-template LunarPlace<Dual> moon_place(Dual, Dual, bool);
+template LunarPlace<double> moon_place(double, double, double);
+template LunarPlace<Dual> moon_place(Dual, Dual, Dual);
 
 LunarArguments lunar_arguments(double tj2000) {
   const double t = tj2000;

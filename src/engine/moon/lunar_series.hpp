@@ -77,10 +77,12 @@ struct LunarPlace {
 
 // Given:   tj2000              Julian centuries since JD 2451545.0
 //          nutation_longitude  the nutation in longitude, degrees
-//          refitted            true: the latitude takes the refitted rows as well
+//          refitted            the weight of the refitted rows in the latitude: 1 inside their
+//                              span, 0 far outside, between as they hand over to the written
+//                              series just outside it (hand_over_weight)
 // Returns: the Moon (LunarPlace)
 template <typename T>
-LunarPlace<T> moon_place(T tj2000, T nutation_longitude, bool refitted);
+LunarPlace<T> moon_place(T tj2000, T nutation_longitude, T refitted);
 
 }  // namespace astrekon::detail
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/core/hand_over.hpp"
 #include "engine/core/precision.hpp"
 #include "engine/planets/pluto_segments.hpp"
 
@@ -43,14 +44,27 @@ std::size_t segment_of(const std::array<PlutoSegment, N>& segments, double t) {
   return i;
 }
 
-template <typename T, std::size_t N>
-T horner(const std::array<PlutoSegment, N>& segments, T t) {
-  const PlutoSegment& segment = segments[segment_of(segments, num::value(t))];
+// The polynomial of one segment at t, by Horner's rule.
+template <typename T>
+T polynomial(const PlutoSegment& segment, T t) {
   T sum = T(segment.coefficients[0]);
   for (int k = 1; k <= segment.degree; ++k) {
     sum = sum * t + segment.coefficients[static_cast<std::size_t>(k)];
   }
   return sum;
+}
+
+// The default's correction: the polynomial of the segment that holds t, and for
+// kPlutoHandOverCenturies after the segment's start that of the segment before it too, their
+// weights moving linearly from the one before to this one, so that the correction does not step
+// at the join.
+template <typename T, std::size_t N>
+T horner(const std::array<PlutoSegment, N>& segments, T t) {
+  const std::size_t i = segment_of(segments, num::value(t));
+  const T own = polynomial(segments[i], t);
+  if (i == 0 || !(num::value(t) - segments[i].lower < kPlutoHandOverCenturies)) return own;
+  const T w = (t - segments[i].lower) * (1.0 / kPlutoHandOverCenturies);
+  return own * w + polynomial(segments[i - 1], t) * (1.0 - w);
 }
 
 }  // namespace
