@@ -5,12 +5,12 @@
 // through the process-wide TZ variable and guess silently at skipped and doubled times.
 #include "cli_zone.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,15 +53,24 @@ constexpr double kLastJulianDay = 5373484.5;   // 10000-01-01 (Gregorian)
 // there.
 std::vector<std::string> zone_names() {
   std::vector<std::string> names;
-  std::ifstream in(TimeZone::folder() + "/tzdata.zi");
-  std::string line;
-  while (names.size() < 4096 && std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string kind, first, second;
-    words >> kind >> first >> second;
-    if (kind == "Z" && !first.empty()) names.push_back(first);
-    if (kind == "L" && !second.empty()) names.push_back(second);
+  std::FILE* in = std::fopen((TimeZone::folder() + "/tzdata.zi").c_str(), "r");
+  if (in == nullptr) return names;
+  char line[512];
+  while (names.size() < 4096 && std::fgets(line, sizeof line, in) != nullptr) {
+    // The first three words of the line.
+    std::array<std::string, 3> words;
+    std::size_t n = 0;
+    for (const char* c = line; *c != '\0' && n < words.size(); ++c) {
+      if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r') {
+        if (!words[n].empty()) ++n;
+      } else {
+        words[n] += *c;
+      }
+    }
+    if (words[0] == "Z" && !words[1].empty()) names.push_back(words[1]);
+    if (words[0] == "L" && !words[2].empty()) names.push_back(words[2]);
   }
+  std::fclose(in);
   return names;
 }
 
