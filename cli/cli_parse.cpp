@@ -69,7 +69,8 @@ double moment_in(const Config& c, std::string_view zone, std::string_view text,
   if (zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
   bool zoned = false;
   const double local = parse_when(text, what, &zoned);
-  if (zoned && c.zone_from_place && zone == c.zone) return checked_julian_day(local, text, what);  // its own offset
+  if (zoned && c.zone_from_place && zone == c.zone)
+    return checked_julian_day(local, text, what);  // its own offset
   if (zoned) {
     throw UsageError(std::string(what) + " " + quoted(text) + " gives its offset from UTC: it " +
                      "takes no time zone " + quoted(zone));
@@ -345,7 +346,7 @@ std::optional<double> parse_batch_line(std::string_view line, const Config* conf
     throw UsageError("unexpected text after the moment " + quoted(words[0]) +
                      ": one moment a line, and perhaps its time zone");
   }
-  const Config defaults;
+  static const Config defaults;  // built once: a Config asks the machine for its cores
   const Config& c = config != nullptr ? *config : defaults;
   if (count == 2) {
     if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");

@@ -366,8 +366,8 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
       }
       hint += all.size() > 5 ? " and " + std::to_string(all.size() - 5) + " more)" : ")";
       q.places = std::move(all);
-      q.message =
-          "no place " + in_quotes(name) + " in " + in_quotes(trimmed(query.substr(comma + 1))) + hint;
+      q.message = "no place " + in_quotes(name) + " in " +
+                  in_quotes(trimmed(query.substr(comma + 1))) + hint;
       return q;
     }
     for (std::size_t i : atlas.similar(name, 5)) q.places.push_back(atlas.place(i));
