@@ -23,6 +23,10 @@ Place.__doc__ = """A place on the Earth: geodetic latitude (degrees north, -90..
 longitude (degrees east, -180..180), with a name and a time-zone name ("Europe/Berlin") where
 known, else None."""
 Place.to_dict = Place._asdict
+Place.latitude.__doc__ = "Geodetic latitude, degrees north."
+Place.longitude.__doc__ = "Longitude, degrees east."
+Place.name.__doc__ = "The place's name, or None."
+Place.zone.__doc__ = 'The time zone\'s name ("Europe/Berlin"), or None.'
 
 ChartBody = _collections.namedtuple(
     "ChartBody", ("body", "longitude", "latitude", "speed", "retrograde", "sign",
@@ -40,6 +44,15 @@ def _chart_body_dict(self):
     return out
 
 
+for _field, _doc in (("body", "The body, a Body."),
+                     ("longitude", "Longitude in the chart's zodiac, degrees 0..360."),
+                     ("latitude", "Ecliptic latitude, degrees; None where the engine gives none."),
+                     ("speed", "Speed in longitude, degrees a day, negative while retrograde."),
+                     ("retrograde", "True while the body moves retrograde."),
+                     ("sign", "The sign of the longitude, a Sign."),
+                     ("degree_in_sign", "Degrees past the start of the sign, 0 <= x < 30."),
+                     ("house", "The house, 1..12; None for a chart without houses.")):
+    getattr(ChartBody, _field).__doc__ = _doc
 ChartBody.to_dict = _chart_body_dict
 ChartBody.name = property(lambda self: self.body.name, doc="The body's name.")
 
@@ -90,21 +103,30 @@ class Chart:
     aspects (ChartAspect among the bodies and the angles, every pair's closest within its orb).
     chart["Mars"] is a body's ChartBody.  Immutable, picklable and compared by value."""
 
-    __slots__ = ("time", "place", "zodiac", "offset", "houses", "bodies", "aspects",
-                 "_options", "_aspect_options")
+    __slots__ = {
+        "time": "The moment, a Time.",
+        "place": "Where, a Place; None for a chart without houses.",
+        "zodiac": '"tropical", or the name of the sidereal zodiac\'s Ayanamsa.',
+        "offset": "Degrees added to every longitude (the negated true ayanamsa in a sidereal "
+                  "zodiac).",
+        "houses": "The houses, a HouseChart; None without a place.",
+        "bodies": "The bodies, a tuple of ChartBody in body order.",
+        "aspects": "The aspects among the bodies and the angles, a tuple of ChartAspect.",
+        "_options": "The bodies asked for and whether the tables are the written ones.",
+        "_aspect_options": "The aspects asked for and their orbs."}
 
     def __init__(self, *state):
-        for name, value in zip(self.__slots__, state):
+        for name, value in zip(tuple(self.__slots__), state):
             object.__setattr__(self, name, value)
 
     def __setattr__(self, name, value):
         raise AttributeError("a Chart is immutable")
 
     def __reduce__(self):
-        return (Chart, tuple(getattr(self, name) for name in self.__slots__))
+        return (Chart, tuple(getattr(self, name) for name in tuple(self.__slots__)))
 
     def _key(self):
-        return tuple(getattr(self, name) for name in self.__slots__)
+        return tuple(getattr(self, name) for name in tuple(self.__slots__))
 
     def __eq__(self, other):
         return self._key() == other._key() if isinstance(other, Chart) else NotImplemented
