@@ -1,7 +1,8 @@
 // Accuracy against a JPL-based ephemeris: the reference set holds the peer's positions for a
 // few hundred moments of 1800-2100 (its header says how they were made), and every body's
-// error there must stay within the bound of docs/accuracy.md, the largest error measured by
-// tools/accuracy/accuracy.py over the whole comparison (every 5 days) plus a small margin.  A
+// error there must stay within its bound of tests/data/accuracy_bounds.tsv: the largest error
+// measured by tools/accuracy/accuracy.py over the whole comparison (every 5 days) plus a small
+// margin, written by that script with docs/accuracy.md, whose tables show the same bounds.  A
 // wrong coefficient in any body's series moves its error past its bound.
 #include <gtest/gtest.h>
 
@@ -9,10 +10,10 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
@@ -23,85 +24,98 @@ using astrekon::Body;
 
 // The largest error allowed, per century, arcminutes except the Moon's distance (km).
 struct Bound {
-  double longitude;
-  double declination;
+  double longitude = 0.0;
+  double declination = 0.0;
 };
 
 struct CenturyBounds {
-  std::string_view period;
-  std::array<Bound, astrekon::kBodySlots> bodies;  // by body index, slot 0 unused
-  double moon_latitude;
-  double moon_distance_km;
+  std::string period;
+  std::array<Bound, astrekon::kBodySlots> bodies{};  // by body index, slot 0 unused
+  double moon_latitude = 0.0;
+  double moon_distance_km = 0.0;
 };
 
-// The as-written ephemeris's table of docs/accuracy.md.  Declinations come truncated to hundredths
-// of a degree, so no declination bound is below 0.6'.  Outside 1900-2000 Chiron and the asteroids
-// follow their mean elements alone and are off by degrees.
-constexpr std::array<CenturyBounds, 3> kBounds{{
-    {"1800-1900",
-     {{{0.0, 0.0},
-       {0.20, 0.80},  // Sun
-       {0.40, 2.30},  // Moon
-       {1.00, 1.10},  // Mercury
-       {0.90, 1.00},  // Venus
-       {1.00, 1.00},  // Mars
-       {1.00, 1.10},  // Jupiter
-       {3.70, 1.60},  // Saturn
-       {0.70, 1.00},  // Uranus
-       {0.50, 0.90},  // Neptune
-       {4.50, 4.10},  // Pluto
-       {2792, 635},   // Chiron
-       {689, 419},    // Ceres
-       {1188, 379},   // Pallas
-       {747, 182},    // Juno
-       {361, 166}}},  // Vesta
-     1.70,
-     18.0},
-    {"1900-2000",
-     {{{0.0, 0.0},
-       {0.20, 0.80},     // Sun
-       {0.40, 2.20},     // Moon
-       {0.90, 1.10},     // Mercury
-       {0.80, 1.00},     // Venus
-       {2.30, 1.60},     // Mars
-       {1.00, 1.20},     // Jupiter
-       {3.50, 1.50},     // Saturn
-       {0.80, 0.90},     // Uranus
-       {0.60, 0.90},     // Neptune
-       {1.40, 3.70},     // Pluto
-       {1.70, 3.20},     // Chiron
-       {66.40, 19.50},   // Ceres, 63' from its fit of 1912-05 to 1916-07 as written
-       {26.60, 32.00},   // Pallas
-       {12.40, 19.80},   // Juno
-       {6.60, 17.40}}},  // Vesta
-     1.70,
-     14.0},
-    {"2000-2100",
-     {{{0.0, 0.0},
-       {0.20, 0.80},   // Sun
-       {0.40, 2.30},   // Moon
-       {0.90, 1.10},   // Mercury
-       {0.70, 1.00},   // Venus
-       {3.10, 1.90},   // Mars
-       {1.00, 1.10},   // Jupiter
-       {3.10, 1.80},   // Saturn
-       {0.60, 0.90},   // Uranus
-       {0.80, 1.00},   // Neptune
-       {1.90, 10.60},  // Pluto
-       {518, 203},     // Chiron
-       {414, 713},     // Ceres
-       {1250, 458},    // Pallas
-       {741, 192},     // Juno
-       {407, 889}}},   // Vesta
-     1.60,
-     14.0},
-}};
+// The bounds of tests/data/accuracy_bounds.tsv: for the as-written ephemeris per century (outside
+// 1900-2000 Chiron and the asteroids follow their mean elements alone and are off by degrees),
+// Ceres with the amendment in the span of its amended fit (T kAmendedFrom to kAmendedTo), and for
+// the refitted ephemeris per century and the Moon's latitude over 1800-2400.  Declinations come
+// truncated to hundredths of a degree, so no declination bound is below 0.6'.
+struct Bounds {
+  std::vector<CenturyBounds> as_written;
+  double amended_ceres = 0.0;
+  std::vector<CenturyBounds> refitted;
+  double refitted_moon_latitude = 0.0;
+};
 
-// Ceres's longitude segment whose time scale the amendment replaces, and the bound there with
-// the amendment.
 constexpr double kAmendedFrom = 0.124;
 constexpr double kAmendedTo = 0.165;
-constexpr double kAmendedBound = 1.80;
+
+// The century of `period` in `list`, added at its end when new.
+CenturyBounds& century(std::vector<CenturyBounds>& list, const std::string& period) {
+  for (CenturyBounds& c : list) {
+    if (c.period == period) return c;
+  }
+  list.push_back({period, {}, 0.0, 0.0});
+  return list.back();
+}
+
+Bounds load_bounds() {
+  std::ifstream file(ASTREKON_SOURCE_DIR "/tests/data/accuracy_bounds.tsv");
+  Bounds out;
+  std::string line;
+  bool header = true;
+  std::size_t read = 0;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {  // the names of the columns
+      header = false;
+      continue;
+    }
+    std::vector<std::string> f;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) f.push_back(field);
+    if (f.size() != 5) {
+      ADD_FAILURE() << "unreadable bound: " << line;
+      continue;
+    }
+    const double value = std::stod(f[4]);
+    const std::optional<Body> body = astrekon::body_named(f[2]);
+    const bool refitted = f[0] == "refitted";
+    if (!body || (!refitted && f[0] != "as-written")) {
+      ADD_FAILURE() << "unknown ephemeris or body: " << line;
+      continue;
+    }
+    ++read;
+    if (f[3] == "amended longitude") {
+      out.amended_ceres = value;
+    } else if (refitted && f[3] == "latitude") {
+      out.refitted_moon_latitude = value;
+    } else {
+      CenturyBounds& c = century(refitted ? out.refitted : out.as_written, f[1]);
+      Bound& b = c.bodies[static_cast<std::size_t>(astrekon::index(*body))];
+      if (f[3] == "longitude") {
+        b.longitude = value;
+      } else if (f[3] == "declination") {
+        b.declination = value;
+      } else if (f[3] == "latitude") {
+        c.moon_latitude = value;
+      } else if (f[3] == "distance") {
+        c.moon_distance_km = value;
+      } else {
+        ADD_FAILURE() << "unknown quantity: " << line;
+      }
+    }
+  }
+  // Each ephemeris's centuries with a longitude and a declination bound for every body, the
+  // Moon's latitude and distance, Ceres amended, and the refitted Moon's latitude.
+  EXPECT_EQ(read, 3 * (2 * 15 + 2) + 1 + 6 * 2 * 15 + 1U) << "tests/data/accuracy_bounds.tsv";
+  return out;
+}
+
+const Bounds& bounds() {
+  static const Bounds b = load_bounds();
+  return b;
+}
 
 // One line of the reference set: the peer's values, degrees (the Moon's distance in km).
 struct Reference {
@@ -177,7 +191,7 @@ astrekon::Options as_written() {
 }
 
 const CenturyBounds* bounds_of(std::string_view period) {
-  for (const CenturyBounds& b : kBounds) {
+  for (const CenturyBounds& b : bounds().as_written) {
     if (b.period == period) return &b;
   }
   return nullptr;
@@ -186,7 +200,8 @@ const CenturyBounds* bounds_of(std::string_view period) {
 TEST(Accuracy, ReferenceSetCoversEachCentury) {
   // 179 moments in each century, 205 days apart: a truncated or garbled file must not pass
   // the bounds test for want of moments.
-  for (const CenturyBounds& b : kBounds) {
+  ASSERT_EQ(bounds().as_written.size(), 3U);
+  for (const CenturyBounds& b : bounds().as_written) {
     std::size_t count = 0;
     for (const Reference& r : reference()) count += r.period == b.period ? 1U : 0U;
     EXPECT_EQ(count, 179U) << b.period;
@@ -195,7 +210,7 @@ TEST(Accuracy, ReferenceSetCoversEachCentury) {
 }
 
 TEST(Accuracy, EveryBodyWithinItsBound) {
-  for (const CenturyBounds& b : kBounds) {
+  for (const CenturyBounds& b : bounds().as_written) {
     SCOPED_TRACE(std::string(b.period));
     std::array<Worst, astrekon::kBodySlots> longitude{};
     std::array<Worst, astrekon::kBodySlots> declination{};
@@ -253,129 +268,15 @@ TEST(Accuracy, CeresAmendmentInItsSpan) {
     ++moments;
   }
   EXPECT_GE(moments, 5);
-  EXPECT_LE(with_amendment.error, kAmendedBound) << "at JD " << with_amendment.jd;
+  EXPECT_LE(with_amendment.error, bounds().amended_ceres) << "at JD " << with_amendment.jd;
   EXPECT_GE(plain.error, 20.0) << "at JD " << plain.jd;
 }
 
-// The refitted ephemeris's bounds of docs/accuracy.md, per century: the largest errors
-// tools/accuracy/accuracy.py measured over its grid of 1800-2400 (every 14935 minutes, at every
-// time of day) plus a small margin.  Declinations come truncated to hundredths of a degree (up
-// to 0.6' of the error).
-constexpr std::array<std::pair<std::string_view, std::array<Bound, astrekon::kBodySlots>>, 6>
-    kRefittedBounds{{
-        {"1800-1900",
-         {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 1.00},     // Moon
-           {0.90, 1.10},     // Mercury
-           {0.90, 1.00},     // Venus
-           {0.30, 0.80},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.30, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.30, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.40, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.30, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
-        {"1900-2000",
-         {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 0.90},     // Moon
-           {0.90, 1.00},     // Mercury
-           {0.80, 1.00},     // Venus
-           {0.30, 0.90},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.40, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 1.00},     // Pallas
-           {0.30, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
-        {"2000-2100",
-         {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.30, 1.00},     // Moon
-           {0.90, 1.10},     // Mercury
-           {0.70, 1.00},     // Venus
-           {0.40, 0.90},     // Mars
-           {0.40, 0.90},     // Jupiter
-           {0.40, 0.90},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.40, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
-        {"2100-2200",
-         {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.40, 1.00},     // Moon
-           {0.80, 1.00},     // Mercury
-           {0.60, 0.90},     // Venus
-           {0.40, 0.90},     // Mars
-           {0.40, 0.80},     // Jupiter
-           {0.30, 0.80},     // Saturn
-           {0.40, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 0.90},     // Pallas
-           {0.30, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
-        {"2200-2300",
-         {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.50, 0.90},     // Moon
-           {0.80, 1.00},     // Mercury
-           {0.60, 0.90},     // Venus
-           {0.30, 0.90},     // Mars
-           {0.40, 0.80},     // Jupiter
-           {0.30, 0.80},     // Saturn
-           {0.30, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.30, 0.90},     // Chiron
-           {0.30, 0.90},     // Ceres
-           {0.40, 1.00},     // Pallas
-           {0.30, 0.90},     // Juno
-           {0.30, 0.90}}}},  // Vesta
-        {"2300-2400",
-         {{{0.0, 0.0},
-           {0.20, 0.80},     // Sun
-           {0.70, 1.00},     // Moon
-           {0.80, 1.10},     // Mercury
-           {0.60, 0.90},     // Venus
-           {0.40, 0.90},     // Mars
-           {0.30, 0.80},     // Jupiter
-           {0.40, 0.80},     // Saturn
-           {0.40, 0.80},     // Uranus
-           {0.30, 0.80},     // Neptune
-           {0.20, 0.90},     // Pluto
-           {0.40, 0.90},     // Chiron
-           {0.50, 1.00},     // Ceres
-           {0.80, 1.00},     // Pallas
-           {0.40, 0.90},     // Juno
-           {0.40, 1.00}}}},  // Vesta
-    }};
-
-// The Moon's latitude in the refitted ephemeris over 1800-2400, arcminutes: the largest error
-// tools/accuracy/accuracy.py measured over the same grid (0.41', docs/accuracy.md) plus a small
-// margin.  The refitted rows of the latitude bring it there from 1.6' as written; its
-// declination follows from it.
-constexpr double kRefittedMoonLatitudeBound = 0.60;
-
 TEST(Accuracy, RefittedReferenceSetCoversEachCentury) {
   // About 88 moments in each century, 415 days apart, at every time of day.
-  for (const auto& [period, unused] : kRefittedBounds) {
+  ASSERT_EQ(bounds().refitted.size(), 6U);
+  for (const CenturyBounds& century : bounds().refitted) {
+    const std::string& period = century.period;
     std::size_t count = 0;
     std::size_t off_noon = 0;
     for (const Reference& r : refitted_reference()) {
@@ -391,8 +292,10 @@ TEST(Accuracy, RefittedReferenceSetCoversEachCentury) {
 TEST(Accuracy, RefittedEveryBodyWithinItsBound) {
   astrekon::Options refitted;
   refitted.ephemeris = astrekon::Ephemeris::Refitted;
-  for (const auto& [period, bounds] : kRefittedBounds) {
-    SCOPED_TRACE(std::string(period));
+  for (const CenturyBounds& century : bounds().refitted) {
+    const std::string& period = century.period;
+    const auto& limits = century.bodies;
+    SCOPED_TRACE(period);
     std::array<Worst, astrekon::kBodySlots> longitude{};
     std::array<Worst, astrekon::kBodySlots> declination{};
     Worst moon_latitude;
@@ -412,12 +315,12 @@ TEST(Accuracy, RefittedEveryBodyWithinItsBound) {
     for (int body = astrekon::kFirstBody; body <= astrekon::kLastBody; ++body) {
       const auto slot = static_cast<std::size_t>(body);
       const std::string_view name = astrekon::name(static_cast<Body>(body));
-      EXPECT_LE(longitude[slot].error, bounds[slot].longitude)
+      EXPECT_LE(longitude[slot].error, limits[slot].longitude)
           << name << " longitude, arcminutes, at JD " << longitude[slot].jd;
-      EXPECT_LE(declination[slot].error, bounds[slot].declination)
+      EXPECT_LE(declination[slot].error, limits[slot].declination)
           << name << " declination, arcminutes, at JD " << declination[slot].jd;
     }
-    EXPECT_LE(moon_latitude.error, kRefittedMoonLatitudeBound)
+    EXPECT_LE(moon_latitude.error, bounds().refitted_moon_latitude)
         << "Moon latitude, arcminutes, at JD " << moon_latitude.jd;
   }
 }

@@ -2,6 +2,7 @@
 # test runs the installed binary once (tests/run_cli.cmake) and checks its exit status, its
 # output against regular expressions and, for bad input, the one-line message on stderr with
 # no output at all.
+# Long because it is the one table of the tool's cases, grouped by subcommand and option.
 if(NOT TARGET astrekon)
   return()
 endif()
@@ -581,6 +582,18 @@ if(UNIX)
               ${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon $<TARGET_FILE:fault_shim> ${case}
               ${CMAKE_CURRENT_BINARY_DIR}/file_output/${case})
     set_tests_properties(cli_file_output_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+  endforeach()
+endif()
+
+# --- --batch on many threads: the order of the lines, the same bytes on any number of threads,
+# a bad line, a line answered at once (tests/check_batch.sh).
+if(UNIX)
+  foreach(case same_on_any_threads stops_at_a_bad_line answers_each_line)
+    add_test(NAME cli_batch_threads_${case}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_batch.sh
+              ${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon ${case}
+              ${CMAKE_CURRENT_BINARY_DIR}/batch/${case})
+    set_tests_properties(cli_batch_threads_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
   endforeach()
 endif()
 

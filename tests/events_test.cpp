@@ -1,5 +1,6 @@
 // Events: the moments found against an independent ephemeris, the scan against a finer scan
 // of itself, and the order events of one body must keep.
+// Long because the searches are checked several ways; each group of cases is one test.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -385,10 +385,13 @@ bool wanted(Body body, const Options& options) {
   return !(options.minor_only && i >= index(Body::Mercury) && i <= index(Body::Pluto));
 }
 
+// The order of the events: by time, body and kind, and then by sign (where a longitude steps
+// across several signs at once), so that every standard library's sort gives the same order.
 bool earlier(const Event& x, const Event& y) {
   if (x.jd_tt != y.jd_tt) return x.jd_tt < y.jd_tt;
   if (x.body != y.body) return index(x.body) < index(y.body);
-  return static_cast<int>(x.kind) < static_cast<int>(y.kind);
+  if (x.kind != y.kind) return static_cast<int>(x.kind) < static_cast<int>(y.kind);
+  return x.sign < y.sign;
 }
 
 // The end of the window that starts at `start`: the next cut of the windows' grid, and at least

@@ -16,7 +16,8 @@ latitude and distance.  Then it writes
                                 every 41st moment of each century with the peer's values, for
                                 tests/accuracy_test.cpp
 
-and prints the error bounds (maximum plus margin) for the table in tests/accuracy_test.cpp.
+and writes the error bounds (maximum plus margin) that tests/accuracy_test.cpp holds the library to,
+tests/data/accuracy_bounds.tsv.
 The peer is installed with apt-get when it is missing.  Re-running it gives the same numbers,
 plots and reference set; only the date in the reference set's header changes.
 
@@ -24,6 +25,8 @@ Usage: tools/accuracy/accuracy.py [--astrekon PATH] [--no-plots]
   --astrekon PATH  the tool to measure (default: build/dev/bin/astrekon, then
                    build/release/bin/astrekon in the repository)
   --no-plots       skip the figures (matplotlib not needed then)
+
+Long because one run measures, tabulates, plots and writes the reference sets together.
 """
 
 import argparse
@@ -815,37 +818,43 @@ def write_refitted_reference(peer, version):
     return path
 
 
-def print_refitted_bounds(refitted):
-    print("\nrefitted bounds for tests/accuracy_test.cpp (arcminutes):")
-    for period, low, high in REFIT_PERIODS:
-        cells = []
-        for body, _, _ in BODIES:
-            cells.append("{%s, %s}" % tuple(
-                fmt(bound(refitted[(body, q)].within(low, high).maximum()[0], "'"), "'")
-                for q in ("longitude", "declination")))
-        print("    {\"%s\", {%s}}," % (period, ", ".join(cells)))
-    print("the Moon's latitude over 1800-2400: %s" % fmt(
-        bound(refitted[("Moon", "latitude")].maximum()[0], "'"), "'"))
+BOUNDS_HEADER = """# The bounds tests/accuracy_test.cpp holds the positions to, against the reference sets
+# tests/data/accuracy_reference.txt (as written) and accuracy_refitted_reference.txt (refitted):
+# the largest error that tools/accuracy/accuracy.py measured over its whole comparison
+# (docs/accuracy.md), 5 % more and 0.1' more, rounded up to 0.1' (to 1' above 100'; the Moon's
+# distance 1 km more, rounded up to a km).  Written by tools/accuracy/accuracy.py in the run that
+# writes docs/accuracy.md, whose tables show the same bounds.  Arcminutes, the Moon's distance
+# in km.  "amended longitude": Ceres with the amendment (Options::amend_ceres) in the span of its
+# amended fit, T 0.124 to 0.165.
+"""
 
 
-def print_bounds(errors, amended):
-    """The bounds table of tests/accuracy_test.cpp, to paste there after a change."""
-    print("\nbounds for tests/accuracy_test.cpp (arcminutes; the Moon's distance in km):")
+def write_bounds(errors, amended, refitted):
+    """Writes tests/data/accuracy_bounds.tsv: the bound (bound()) of every maximum the tables of
+    docs/accuracy.md show a bound for, which tests/accuracy_test.cpp holds the library to."""
+    rows = []
+
+    def add(ephemeris, period, body, quantity, maximum, unit):
+        rows.append("\t".join((ephemeris, period, body, quantity, fmt(bound(maximum, unit), unit))))
     for period, _, _ in PERIODS:
-        print("    {\"%s\"," % period)
-        print("     {{", end="")
-        cells = []
         for body, _, _ in BODIES:
-            cells.append("{%s, %s}" % (fmt(bound(errors[period][(body, "longitude")].maximum()[0],
-                                                 "'"), "'"),
-                                       fmt(bound(errors[period][(body, "declination")].maximum()[0],
-                                                 "'"), "'")))
-        print(", ".join(cells) + "}},")
-        print("     %s, %s}," % (
-            fmt(bound(errors[period][("Moon", "latitude")].maximum()[0], "'"), "'"),
-            fmt(bound(errors[period][("Moon", "distance")].maximum()[0], "km"), "km")))
-    print("    Ceres amended in its span: %s" % fmt(
-        bound(amended.within(*CERES_AMENDED_SPAN).maximum()[0], "'"), "'"))
+            for quantity in ("longitude", "declination"):
+                add("as-written", period, body, quantity,
+                    errors[period][(body, quantity)].maximum()[0], "'")
+        add("as-written", period, "Moon", "latitude", errors[period][("Moon", "latitude")].maximum()[0], "'")
+        add("as-written", period, "Moon", "distance", errors[period][("Moon", "distance")].maximum()[0], "km")
+    add("as-written", "1912-1916", "Ceres", "amended longitude",
+        amended.within(*CERES_AMENDED_SPAN).maximum()[0], "'")
+    for period, low, high in REFIT_PERIODS:
+        for body, _, _ in BODIES:
+            for quantity in ("longitude", "declination"):
+                add("refitted", period, body, quantity,
+                    refitted[(body, quantity)].within(low, high).maximum()[0], "'")
+    add("refitted", "1800-2400", "Moon", "latitude", refitted[("Moon", "latitude")].maximum()[0], "'")
+    path = os.path.join(REPO, "tests", "data", "accuracy_bounds.tsv")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(BOUNDS_HEADER + "ephemeris\tperiod\tbody\tquantity\tbound\n" + "\n".join(rows) + "\n")
+    return "tests/data/accuracy_bounds.tsv"
 
 
 def main():
@@ -889,11 +898,9 @@ def main():
         names = plot(errors, amended, bounds)
         lines += ["", "### Figures", ""] + ["![%s](accuracy/%s)" % (n[:-4], n) for n in names]
     write_doc(lines)
-    print("wrote docs/accuracy.md, " + write_reference(peers, version) + " and "
-          + write_refitted_reference(grid, version))
+    print("wrote docs/accuracy.md, " + write_reference(peers, version) + ", "
+          + write_refitted_reference(grid, version) + " and " + write_bounds(errors, amended, refitted))
     print("\n".join(lines))
-    print_bounds(errors, amended)
-    print_refitted_bounds(refitted)
 
 
 if __name__ == "__main__":

@@ -157,7 +157,7 @@ def doc_lines(errors, version):
         " inside their fitted spans.  Measured by `tools/accuracy/geocentric.py`." % (
             FIRST, STEP_DAYS, COUNT - 1),
         "",
-        "| Body | moments | speed, °/day (95 %, max) | latitude, \" (95 %, max) |"
+        "| Body | moments | speed, °/day (95 %, 99 %, max) | latitude, \" (95 %, max) |"
         " distance, ppm (95 %, max) | right ascension, \" (95 %, max) |",
         "| --- | ---: | ---: | ---: | ---: | ---: |",
     ]
@@ -166,8 +166,9 @@ def doc_lines(errors, version):
         for quantity, form in (("speed", "%.5f"), ("latitude", "%.1f"), ("distance", "%.0f"),
                                ("right_ascension", "%.1f")):
             series = errors[(body, quantity)]
-            cells.append((form + ", " + form) % (percentile(series, 0.95),
-                                                 max(abs(v) for v in series)))
+            fractions = (0.95, 0.99) if quantity == "speed" else (0.95,)
+            values = [percentile(series, f) for f in fractions] + [max(abs(v) for v in series)]
+            cells.append(", ".join(form % v for v in values))
         lines.append("| %s | %d | %s |" % (body, len(errors[(body, "speed")]), " | ".join(cells)))
     return lines
 

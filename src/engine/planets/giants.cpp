@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/angles.hpp"
-#include "engine/core/sincos.hpp"
+#include "engine/core/elementary.hpp"
 #include "engine/planets/giant_terms.hpp"
 
 namespace astrekon::detail {
@@ -58,9 +58,9 @@ constexpr std::size_t trig_slot(const Trig& f) {
 // The elementary functions of the as-written evaluation (the platform's) and of the default
 // one (elementary.hpp, over double or Dual), for the code both share below.
 struct WrittenMath {
-  static double sin(double x) { return std::sin(x); }
-  static double cos(double x) { return std::cos(x); }
-  static void sincos(double x, double& s, double& c) { sin_cos(x, s, c); }
+  static double sin(double x) { return elem::sin(x); }
+  static double cos(double x) { return elem::cos(x); }
+  static void sincos(double x, double& s, double& c) { elem::sincos(x, s, c); }
 };
 struct DefaultMath {
   template <typename T>
