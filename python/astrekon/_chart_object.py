@@ -59,8 +59,8 @@ ChartBody.name = property(lambda self: self.body.name, doc="The body's name.")
 
 def _place_of(place, latitude, longitude):
     """A Place from place= (a Place, a (latitude, longitude) pair, an object with latitude and
-    longitude attributes, or a name that astrekon.place knows) or from latitude=/longitude=;
-    None when neither is given."""
+    longitude attributes such as the atlas's AtlasPlace, or a name astrekon.place finds) or
+    from latitude=/longitude=; None when neither is given."""
     if place is None:
         if latitude is None and longitude is None:
             return None
@@ -70,12 +70,8 @@ def _place_of(place, latitude, longitude):
     elif latitude is not None or longitude is not None:
         raise TypeError("give place= or latitude= and longitude=, not both")
     if isinstance(place, str):
-        from . import __dict__ as package
-        finder = package.get("place")
-        if finder is None:
-            raise TypeError("a place by name needs the atlas (astrekon.place); give "
-                            "(latitude, longitude)")
-        place = finder(place)
+        from ._places import place as atlas_place
+        place = atlas_place(place)
     if isinstance(place, tuple) and not hasattr(place, "latitude"):
         if len(place) != 2:
             raise TypeError("a place is (latitude, longitude) in degrees")
