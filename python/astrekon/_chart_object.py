@@ -244,6 +244,16 @@ class Chart:
                             any_epoch=any_epoch,
                             **self._zodiac_options())
 
+    def local(self, event):
+        """The moment of an event, an aspect event or a Time as an aware datetime in the zone of
+        the chart's place (UTC where the place has no zone, or there is no place)."""
+        moment = event.time if hasattr(event, "time") else event.datetime
+        zone = None if self.place is None else self.place.zone
+        if zone is None:
+            return moment
+        import zoneinfo
+        return moment.astimezone(zoneinfo.ZoneInfo(zone))
+
     def _zodiac_options(self):
         """The searches' options: the chart's offset in the tropical zodiac.  The searches take
         one offset for their whole span, so a sidereal chart's transits and returns are found
