@@ -46,6 +46,10 @@ class CMakeBuild(build_ext):
         built = build / "python" / "astrekon" / destination.name
         destination.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(built, destination)
+        # The atlas file that astrekon.place reads, made beside the module by the same build.
+        atlas = build / "python" / "astrekon" / "places.bin"
+        if atlas.exists():
+            shutil.copyfile(atlas, destination.parent / "places.bin")
 
 
 setup(

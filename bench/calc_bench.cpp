@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "astrekon/astrekon.h"
+#include "engine/core/elementary.hpp"
 #include "math_call_arguments.hpp"
 #include "moments.hpp"
 
@@ -90,6 +91,7 @@ BENCHMARK(BM_Nutation);
 // count_math_calls), called one after another and summed.  Range 0 replays all six
 // functions; ranges 1 to 6 replay one function each, to show where the floor's time goes.
 namespace calls = astrekon::bench::calls;
+namespace elem = astrekon::detail::elem;
 
 template <typename F>
 double replay(const double* arguments, const std::size_t* starts, std::size_t k, F f) {
@@ -101,7 +103,7 @@ double replay(const double* arguments, const std::size_t* starts, std::size_t k,
 double replay_pow(const double* bases, const double* exponents, std::size_t k) {
   double sum = 0.0;
   for (std::size_t i = calls::k_pow_start[k]; i < calls::k_pow_start[k + 1]; ++i) {
-    sum += std::pow(bases[i], exponents[i]);
+    sum += elem::pow(bases[i], exponents[i]);
   }
   return sum;
 }
@@ -127,19 +129,19 @@ void BM_Floor_AllBodies(benchmark::State& state) {
   for (auto _ : state) {
     double sum = 0.0;
     if (which == 0 || which == 1) {
-      sum += replay(sin_args, calls::k_sin_start, k, [](double x) { return std::sin(x); });
+      sum += replay(sin_args, calls::k_sin_start, k, [](double x) { return elem::sin(x); });
     }
     if (which == 0 || which == 2) {
-      sum += replay(cos_args, calls::k_cos_start, k, [](double x) { return std::cos(x); });
+      sum += replay(cos_args, calls::k_cos_start, k, [](double x) { return elem::cos(x); });
     }
     if (which == 0 || which == 3) {
-      sum += replay(atan_args, calls::k_atan_start, k, [](double x) { return std::atan(x); });
+      sum += replay(atan_args, calls::k_atan_start, k, [](double x) { return elem::atan(x); });
     }
     if (which == 0 || which == 4) {
-      sum += replay(asin_args, calls::k_asin_start, k, [](double x) { return std::asin(x); });
+      sum += replay(asin_args, calls::k_asin_start, k, [](double x) { return elem::asin(x); });
     }
     if (which == 0 || which == 5) {
-      sum += replay(sqrt_args, calls::k_sqrt_start, k, [](double x) { return std::sqrt(x); });
+      sum += replay(sqrt_args, calls::k_sqrt_start, k, [](double x) { return elem::sqrt(x); });
     }
     if (which == 0 || which == 6) sum += replay_pow(pow_bases, pow_exponents, k);
     benchmark::DoNotOptimize(sum);

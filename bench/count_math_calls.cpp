@@ -1,9 +1,8 @@
 // Counts the elementary-function calls of one all-bodies CALC and records their arguments.
 //
-// This program is linked with the library's sources compiled with -fno-builtin (so that every
-// sin, cos, atan, asin, sqrt and pow that the code writes is a real call, none folded into a
-// multiplication or an inline square root, and no sine and cosine fused by the compiler) and
-// with the linker's --wrap for each function, which sends every call to a counting wrapper
+// This program is linked with the library's sources compiled with -fno-builtin and with the
+// linker's --wrap for each of the library's elementary functions (engine/core/elementary.hpp),
+// which sends every call of sin, cos, sincos, atan, asin, sqrt and pow to a counting wrapper
 // below.  A joint sine and cosine that the code asks for counts as one sin and one cos: the
 // floor is what the values cost one by one.  For each of the benchmark moments the program
 // runs one all-bodies CALC and records the argument of every call.
@@ -26,8 +25,9 @@ constexpr std::array<const char*, kFunctionCount> kNames = {"sin",  "cos",  "ata
 
 // Calls that are not part of the floor; a non-zero count of one of them means the code calls a
 // function this program does not account for.
-enum Other : std::size_t { kAtan2, kAcos, kTan, kExp, kLog, kOtherCount };
-constexpr std::array<const char*, kOtherCount> kOtherNames = {"atan2", "acos", "tan", "exp", "log"};
+enum Other : std::size_t { kAtan2, kAcos, kTan, kExp, kLog, kLibm, kOtherCount };
+constexpr std::array<const char*, kOtherCount> kOtherNames = {
+    "atan2", "acos", "tan", "exp", "log", "the C library's sin or cos"};
 std::size_t g_joint = 0;  // joint sines and cosines, each counted as one sin and one cos
 
 bool g_recording = false;
@@ -44,62 +44,77 @@ void record_other(Other f) {
 
 }  // namespace
 
+// The library calls its own elementary functions (astrekon::detail::elem, engine/core/
+// elementary.hpp); the wrappers take their mangled names.  Those of the C library are wrapped
+// too, as unexpected calls: a call of one of them means code that bypasses elementary.hpp.
 extern "C" {
-double __real_sin(double);
-double __real_cos(double);
-double __real_atan(double);
-double __real_asin(double);
-double __real_sqrt(double);
-double __real_pow(double, double);
-void __real_sincos(double, double*, double*);
-double __real_atan2(double, double);
-double __real_acos(double);
-double __real_tan(double);
-double __real_exp(double);
-double __real_log(double);
+double __real__ZN8astrekon6detail4elem3sinEd(double);
+double __real__ZN8astrekon6detail4elem3cosEd(double);
+double __real__ZN8astrekon6detail4elem4atanEd(double);
+double __real__ZN8astrekon6detail4elem4asinEd(double);
+double __real__ZN8astrekon6detail4elem4sqrtEd(double);
+double __real__ZN8astrekon6detail4elem3powEdd(double, double);
+void __real__ZN8astrekon6detail4elem6sincosEdRdS2_(double, double&, double&);
+double __real__ZN8astrekon6detail4elem5atan2Edd(double, double);
+double __real__ZN8astrekon6detail4elem4acosEd(double);
+double __real__ZN8astrekon6detail4elem3tanEd(double);
 
-double __wrap_sin(double x) {
+double __wrap__ZN8astrekon6detail4elem3sinEd(double x) {
   record(kSin, x);
-  return __real_sin(x);
+  return __real__ZN8astrekon6detail4elem3sinEd(x);
 }
-double __wrap_cos(double x) {
+double __wrap__ZN8astrekon6detail4elem3cosEd(double x) {
   record(kCos, x);
-  return __real_cos(x);
+  return __real__ZN8astrekon6detail4elem3cosEd(x);
 }
-double __wrap_atan(double x) {
+double __wrap__ZN8astrekon6detail4elem4atanEd(double x) {
   record(kAtan, x);
-  return __real_atan(x);
+  return __real__ZN8astrekon6detail4elem4atanEd(x);
 }
-double __wrap_asin(double x) {
+double __wrap__ZN8astrekon6detail4elem4asinEd(double x) {
   record(kAsin, x);
-  return __real_asin(x);
+  return __real__ZN8astrekon6detail4elem4asinEd(x);
 }
-double __wrap_sqrt(double x) {
+double __wrap__ZN8astrekon6detail4elem4sqrtEd(double x) {
   record(kSqrt, x);
-  return __real_sqrt(x);
+  return __real__ZN8astrekon6detail4elem4sqrtEd(x);
 }
-double __wrap_pow(double x, double y) {
+double __wrap__ZN8astrekon6detail4elem3powEdd(double x, double y) {
   if (g_recording) g_pow_exponents.push_back(y);
   record(kPow, x);
-  return __real_pow(x, y);
+  return __real__ZN8astrekon6detail4elem3powEdd(x, y);
 }
-void __wrap_sincos(double x, double* s, double* c) {
+void __wrap__ZN8astrekon6detail4elem6sincosEdRdS2_(double x, double& s, double& c) {
   record(kSin, x);
   record(kCos, x);
   if (g_recording) ++g_joint;
-  __real_sincos(x, s, c);
+  __real__ZN8astrekon6detail4elem6sincosEdRdS2_(x, s, c);
 }
-double __wrap_atan2(double y, double x) {
+double __wrap__ZN8astrekon6detail4elem5atan2Edd(double y, double x) {
   record_other(kAtan2);
-  return __real_atan2(y, x);
+  return __real__ZN8astrekon6detail4elem5atan2Edd(y, x);
 }
-double __wrap_acos(double x) {
+double __wrap__ZN8astrekon6detail4elem4acosEd(double x) {
   record_other(kAcos);
-  return __real_acos(x);
+  return __real__ZN8astrekon6detail4elem4acosEd(x);
 }
-double __wrap_tan(double x) {
+double __wrap__ZN8astrekon6detail4elem3tanEd(double x) {
   record_other(kTan);
-  return __real_tan(x);
+  return __real__ZN8astrekon6detail4elem3tanEd(x);
+}
+
+// The C library's: none is expected.
+double __real_sin(double);
+double __real_cos(double);
+double __real_exp(double);
+double __real_log(double);
+double __wrap_sin(double x) {
+  record_other(kLibm);
+  return __real_sin(x);
+}
+double __wrap_cos(double x) {
+  record_other(kLibm);
+  return __real_cos(x);
 }
 double __wrap_exp(double x) {
   record_other(kExp);

@@ -25,6 +25,7 @@
 #endif
 
 #include "astrekon/astrekon.hpp"
+#include "cli_batch.hpp"
 #include "cli_commands.hpp"
 #include "cli_help.hpp"
 #include "cli_output.hpp"
@@ -93,61 +94,14 @@ int run_range(const Config& c) {
   return status_of(c, w);
 }
 
-// --batch: the positions of one moment a line of standard input, each written and flushed as
-// soon as its line is read, in constant memory (a line is read into a buffer of at most
-// kMaxBatchLine characters; what is longer is skipped up to its end and reported).  A bad
-// line is reported on stderr with its number; the run ends there unless --keep-going.  The
-// status is 2 when any line was bad, else that of the positions written.
+// --batch: the moments of standard input, a line each (write_batch).  The status is 2 when
+// any line was bad, else that of the positions written.
 int run_batch(const Config& c) {
   astrekon::cli::Writer w(stdout, c, true, true);
-  std::string line;
-  line.reserve(astrekon::cli::kMaxBatchLine);
-  unsigned long number = 0;
-  bool failed = false;
-  bool more = true;
-  while (more) {
-    line.clear();
-    bool too_long = false;
-    int ch = 0;
-    while ((ch = std::getc(stdin)) != EOF && ch != '\n') {
-      if (line.size() < astrekon::cli::kMaxBatchLine) {
-        line += static_cast<char>(ch);
-      } else {
-        too_long = true;
-      }
-    }
-    more = ch != EOF;
-    if (!more && line.empty() && !too_long) break;
-    ++number;
-    try {
-      if (too_long) {
-        throw astrekon::cli::UsageError(
-            "longer than " + std::to_string(astrekon::cli::kMaxBatchLine) + " characters");
-      }
-      const std::optional<double> jd = astrekon::cli::parse_batch_line(line, &c);
-      if (!jd) continue;
-      astrekon::cli::check_epoch(c, jd, line, "the moment");
-      Row r = astrekon::cli::make_row(c, *jd);
-      astrekon::cli::add_chart(c, r);
-      astrekon::cli::check_chart(c, r);
-      r.positions = astrekon::compute(astrekon::Moment::from_julian_day(r.jd_tt),
-                                      astrekon::cli::options_for(c, r));
-      astrekon::cli::add_speeds(r, c);
-      w.row(r);
-      if (std::fflush(stdout) != 0) break;
-    } catch (const astrekon::cli::UsageError& e) {
-      std::fprintf(stderr, "astrekon: line %lu: %s\n", number, e.what());
-      failed = true;
-      if (!c.keep_going) break;
-    }
-  }
-  if (std::ferror(stdin) != 0) {
-    std::fprintf(stderr, "astrekon: cannot read the standard input\n");
-    failed = true;
-  }
+  const bool good = astrekon::cli::write_batch(c, w);
   w.finish();
   const int status = status_of(c, w);
-  return failed ? 2 : status;
+  return good ? status : 2;
 }
 
 // The exit status once standard output is flushed: the run's own, or 1 with a message when

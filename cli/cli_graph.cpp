@@ -1,5 +1,6 @@
 // `astrekon graph`: the graphic ephemeris, every body's longitude (modulo 360, 90, 45 or 30
-// degrees) against time, as an SVG file.
+// degrees) against time, as an SVG file.  Long because sampling, the stations, the axes, the
+// labels and the SVG of one picture are read together; each part is a function of its own.
 //
 // Each body is sampled at a fixed step (at most a day, a tenth of a day for the Moon, so that
 // no line moves more than a few degrees between two samples) and drawn as a run of straight

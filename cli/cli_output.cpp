@@ -1,3 +1,7 @@
+// The output of positions: the Writer of the table, CSV and JSON, and the text of the fields
+// they share (positions in a sign, moments, a body's JSON object).  Long because the three
+// formats of one row share their field helpers; numbers are written by cli_numbers.cpp, a row
+// is made by cli_row.cpp.
 #include "cli_output.hpp"
 
 #include <cerrno>

@@ -345,7 +345,7 @@ std::optional<double> parse_batch_line(std::string_view line, const Config* conf
     throw UsageError("unexpected text after the moment " + quoted(words[0]) +
                      ": one moment a line, and perhaps its time zone");
   }
-  const Config defaults;
+  static const Config defaults;  // built once: a Config asks the machine for its cores
   const Config& c = config != nullptr ? *config : defaults;
   if (count == 2) {
     if (!c.zone.empty()) throw UsageError("give the time zone once: --tz or after the moment");

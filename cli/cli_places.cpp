@@ -23,7 +23,7 @@ void run_places(const Config& c, std::FILE* out) {
   const bool qualified = c.place_query.find(',') != std::string::npos;
   if (q.result == atlas::PlaceQuery::Result::found && !qualified) {
     // every place of the name, not only the one --at would take
-    const atlas::Atlas::Range r = a.named(c.place_query);
+    const atlas::Atlas::Range r = a.named(q.places.front().name);  // "New York City" too
     for (std::size_t i = r.first; i < r.last; ++i) places.push_back(a.place(i));
   } else if (q.result != atlas::PlaceQuery::Result::unknown) {
     places = q.places;

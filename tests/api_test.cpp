@@ -1,6 +1,7 @@
 // The C++ API: results bit-identical to the exported C functions called as a host calls them,
 // reentrancy across threads, the batch helpers, the fitted-range flags, the options, and no
 // heap allocation per call.
+// Long because it is a table of behaviours of one API, each group a test of its own.
 #include <array>
 #include <atomic>
 #include <cmath>

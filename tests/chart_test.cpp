@@ -2,6 +2,7 @@
 // constructions and their order at every latitude, the polar and pole cases, the fallback, the
 // zodiac offset, the house of a body and the ayanamsas' defining values.  The comparison with
 // the peer over many moments and places is in chart_reference_test.cpp.
+// Long because every house system has its cases; each group of cases is one test.
 #include <gtest/gtest.h>
 
 #include <algorithm>

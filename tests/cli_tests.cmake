@@ -2,6 +2,7 @@
 # test runs the installed binary once (tests/run_cli.cmake) and checks its exit status, its
 # output against regular expressions and, for bad input, the one-line message on stderr with
 # no output at all.
+# Long because it is the one table of the tool's cases, grouped by subcommand and option.
 if(NOT TARGET astrekon)
   return()
 endif()
@@ -584,6 +585,18 @@ if(UNIX)
   endforeach()
 endif()
 
+# --- --batch on many threads: the order of the lines, the same bytes on any number of threads,
+# a bad line, a line answered at once (tests/check_batch.sh).
+if(UNIX)
+  foreach(case same_on_any_threads stops_at_a_bad_line answers_each_line)
+    add_test(NAME cli_batch_threads_${case}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_batch.sh
+              ${cli_prefix}/${CMAKE_INSTALL_BINDIR}/astrekon ${case}
+              ${CMAKE_CURRENT_BINARY_DIR}/batch/${case})
+    set_tests_properties(cli_batch_threads_${case} PROPERTIES FIXTURES_REQUIRED astrekon_cli)
+  endforeach()
+endif()
+
 # --- Charts: a place (--at), its houses, the sidereal zodiac and local times in a zone.
 # Berlin, 1987-06-14 14:30 CEST = 12:30 UT (German summer time ran from 29 March to 27
 # September 1987).  The angles and cusps are the peer's, rounded as the table shows them:
@@ -730,6 +743,8 @@ if(ASTREKON_TOOL_HAS_ZONES)
     STDOUT "^2000-07-04 17:00:00 UT@@CDT \\(UTC-05:00, America/Chicago\\)@@Place Springfield, US-IL ")
   cli_test(place_by_country ARGS "--at@@Paris, texas@@2000-07-04T12:00" STATUS 0
     STDOUT "Place Paris, US-TX \\(33.6609N 95.5555W\\)")
+  cli_test(place_city_without_the_word ARGS "--at@@new york@@2000-01-01" STATUS 0
+    STDOUT "^2000-01-01 05:00:00 UT@@Place New York City, US-NY \\(40.7143N 74.0060W\\)")
   cli_test(place_after_2037 ARGS --at@@London@@2100-07-01T12:00 STATUS 0
     STDOUT "^2100-07-01 11:00:00 UT@@BST \\(UTC\\+01:00, Europe/London\\)")
   # A time with its own offset keeps it; --tz overrides the place's zone.

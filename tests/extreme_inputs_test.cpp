@@ -1,6 +1,7 @@
 // Extreme inputs through every exported function: NaN, infinities, signed zeros, subnormals,
 // 1e6 and 1e300, and the limits of the 16-bit arguments.  Each call must return, under a
 // watchdog, with the result the header documents.
+// Long because every export gets its own table of cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>

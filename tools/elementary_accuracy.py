@@ -97,6 +97,11 @@ def powers(r):
     return r.uniform(0.0, 100.0), r.choice([0.5, 1.5, 2.0, 3.0, 4.0, 5.0, -0.5, -1.0, -2.0])
 
 
+def powers_wide(r):
+    x = math.ldexp(1.0 + r.random(), r.randint(-40, 40))
+    return (x if r.random() < 0.5 else -x), float(r.randint(-20, 20))
+
+
 SINE_RANGES = [
     ("|x| <= pi/4", uniform(-math.pi / 4, math.pi / 4)),
     ("|x| <= 2 pi", uniform(-2 * math.pi, 2 * math.pi)),
@@ -136,7 +141,8 @@ RANGES = {
         ("1 - 2^-53 .. 1 - 2^-2", near_one),
         ("2^-30 <= |x| < 2^-1", log_uniform(-30, -1)),
     ],
-    "pow": [("0 <= x <= 100, y in {±1/2, 3/2, ±1, ±2, 3, 4, 5}", powers)],
+    "pow": [("0 <= x <= 100, y in {±1/2, 3/2, ±1, ±2, 3, 4, 5}", powers),
+            ("2^-40 <= |x| < 2^40, whole y in -20 .. 20", powers_wide)],
     "sqrt": [("0 <= x <= 1e4", uniform(0.0, 1e4)), ("2^-40 .. 2^40", log_uniform(-40, 40))],
 }
 

@@ -78,7 +78,8 @@ class Atlas {
 std::vector<unsigned char> pack_atlas(std::string_view tsv);
 
 // How a query names a place: "Berlin", "Paris, FR", "Springfield, US-IL",
-// "Springfield, Illinois" (a region's name where the atlas knows it).
+// "Springfield, Illinois" (a region's name where the atlas knows it).  A name that no place
+// bears is tried with " City" after it ("New York" is New York City).
 struct PlaceQuery {
   enum class Result {
     found,      // `places` holds the one meant

@@ -33,6 +33,10 @@ come from many threads at once.  Errors: a moment or a number that is not finite
 calendar's years -1000000..1000000 or outside its bounds (offset within ±360°, delta_t within
 ±1 day) raises ValueError naming the argument; a flag that is not a bool raises TypeError; an
 unknown body raises KeyError listing the names.
+
+Places.  astrekon.place("Berlin") is the atlas's place as the tool's --at takes it (name,
+country, region, population, latitude, longitude, zone); place.local(1987, 6, 14, 14, 30) is
+that wall-clock time there as an aware datetime, which every function takes as a moment.
 """
 
 from . import _astrekon
@@ -45,6 +49,7 @@ from ._events import find_aspect_events, find_events, find_returns, find_transit
 from ._moments import (DateTime, Time, date_time, delta_t, delta_t_at, julian_day,
                        mean_obliquity, true_obliquity, utc_datetime)
 from ._values import _install_values, to_dataframe
+from ._places import AtlasPlace, place, places
 from ._positions import (FIELDS, PositionArrays, iter_positions, longitude_speed, moon,
                          positions)
 
@@ -52,6 +57,7 @@ __all__ = [
     "aspect_definition", "aspects_among", "body_motions", "chart", "chart_aspects", "date_time",
     "delta_t", "delta_t_at", "find_aspect_events", "find_events", "find_returns",
     "find_transits", "iter_positions", "julian_day", "longitude_speed", "mean_ayanamsa",
+    "place", "places", "AtlasPlace",
     "mean_obliquity", "moon", "positions", "sidereal_time", "true_ayanamsa", "true_obliquity",
     "utc_datetime", "houses", "Angles", "Aspect", "AspectDefinition", "AspectEvent", "Ayanamsa",
     "Body", "BodyPosition", "Chart", "ChartBody", "HouseChart", "Place", "ChartAspect",

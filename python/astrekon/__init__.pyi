@@ -618,3 +618,19 @@ def find_returns(start: _OneMoment, end: _OneMoment, body: _BodyKey, natal_longi
                  scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
                  amend_ceres: bool = ..., as_written: bool = ...,
                  any_epoch: bool = ...) -> list[AspectEvent]: ...
+
+class AtlasPlace(NamedTuple):
+    name: str
+    country: str
+    region: str
+    population: int
+    latitude: float
+    longitude: float
+    zone: str
+    @property
+    def label(self) -> str: ...
+    def local(self, year: int, month: int, day: int, hour: int = ..., minute: int = ...,
+              second: int = ..., fold: Optional[int] = ...) -> datetime.datetime: ...
+
+def place(query: str) -> AtlasPlace: ...
+def places(name: str) -> list[AtlasPlace]: ...

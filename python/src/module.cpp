@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "atlas_module.hpp"
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
@@ -574,6 +575,7 @@ void compute_many(const py::array_t<double, py::array::c_style>& jd, bool ut, do
 
 PYBIND11_MODULE(_astrekon, m) {
   m.doc() = "The C++ API of astrekon for the astrekon package; use the package, not this module.";
+  bind_atlas(m);
 
   m.def("version", [] { return std::string(astrekon::version()); });
   m.def("body_names", [] {

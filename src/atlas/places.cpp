@@ -347,7 +347,9 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
     at = next;
   }
 
-  const Atlas::Range range = atlas.named(name);
+  // A name that no place bears may be a city's without the word: New York is "New York City".
+  Atlas::Range range = atlas.named(name);
+  if (range.size() == 0) range = atlas.named(std::string(name) + " city");
   std::vector<Place> all;
   for (std::size_t i = range.first; i < range.last; ++i) all.push_back(atlas.place(i));
   for (const Place& p : all) {

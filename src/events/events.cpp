@@ -259,8 +259,12 @@ class BodyScan {
     return detail::continued_longitude(edges_, jd, x, [this](double t) { return longitude(t); });
   }
 
-  // The motion in longitude, degrees a day.  Given jd (TT), it returns the five-point central
-  // difference over h and 2h either side, h the scan's half-width:
+  // The motion in longitude, degrees a day.  Given jd (TT), it returns in the default
+  // ephemeris the body's longitude speed, the derivative its evaluation carries
+  // (detail::search_speed), so that a station is a root of the speed itself and the retrograde
+  // flag of compute (its sign) changes exactly there.  As written, whose single-precision
+  // longitudes have no derivative, the five-point central difference over h and 2h either side,
+  // h the scan's half-width:
   //   (8 (L(jd + h) - L(jd - h)) - (L(jd + 2h) - L(jd - 2h))) / 12h,
   // exact for a longitude of degree four, where the three-point difference (L(jd + h) -
   // L(jd - h)) / 2h errs by h^2 / 6 times the third derivative and so moves a station by
@@ -269,6 +273,7 @@ class BodyScan {
   // that segment (continued_longitude): a difference cut at the edge would be centred off jd,
   // by up to h, and move a station by hours.
   double motion(double jd) const {
+    if (options_.ephemeris == Ephemeris::Refitted) return detail::search_speed(body_, jd, options_);
     const double h = scan_.half_width;
     if (five_points_fit(jd)) {
       return five_point(longitude(jd + h), longitude(jd - h), longitude(jd + 2.0 * h),
@@ -385,10 +390,13 @@ bool wanted(Body body, const Options& options) {
   return !(options.minor_only && i >= index(Body::Mercury) && i <= index(Body::Pluto));
 }
 
+// The order of the events: by time, body and kind, and then by sign (where a longitude steps
+// across several signs at once), so that every standard library's sort gives the same order.
 bool earlier(const Event& x, const Event& y) {
   if (x.jd_tt != y.jd_tt) return x.jd_tt < y.jd_tt;
   if (x.body != y.body) return index(x.body) < index(y.body);
-  return static_cast<int>(x.kind) < static_cast<int>(y.kind);
+  if (x.kind != y.kind) return static_cast<int>(x.kind) < static_cast<int>(y.kind);
+  return x.sign < y.sign;
 }
 
 // The end of the window that starts at `start`: the next cut of the windows' grid, and at least
@@ -625,6 +633,14 @@ double search_longitude(Body body, double jd, const Options& options) {
   Options written = options;
   written.ephemeris = Ephemeris::AsWritten;
   return static_cast<double>(compute_body(body, m, written).longitude);
+}
+
+double search_speed(Body body, double jd, const Options& options) {
+  Options one = options;
+  one.speeds = true;
+  one.minor_only = false;
+  one.bodies = BodySet::none().with(body);
+  return compute_body(body, Moment::from_julian_day(jd), one).longitude_speed;
 }
 
 EventScan event_scan(Body body) {

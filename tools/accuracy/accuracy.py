@@ -25,6 +25,8 @@ Usage: tools/accuracy/accuracy.py [--astrekon PATH] [--no-plots]
   --astrekon PATH  the tool to measure (default: build/dev/bin/astrekon, then
                    build/release/bin/astrekon in the repository)
   --no-plots       skip the figures (matplotlib not needed then)
+
+Long because one run measures, tabulates, plots and writes the reference sets together.
 """
 
 import argparse

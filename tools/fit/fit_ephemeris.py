@@ -42,6 +42,8 @@ Usage: tools/fit/fit_ephemeris.py [--probe PATH] [--out PATH] [--bodies NAMES]
   --bodies NAMES  only these bodies, comma-separated (to study a fit; the data file then holds
                   only them)
 Needs Debian's python3-numpy (hence /usr/bin/python3); about ten minutes on 15 cores.
+
+Long because the fit, its checks and the writing of its tables are one procedure.
 """
 
 import argparse

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/elementary.hpp"
 #include "engine/core/precision.hpp"
 
 namespace astrekon::detail {
@@ -130,8 +131,8 @@ inline float FNUNEG(float x) {
 // The offset keeps the division finite at x = 1 and -1; beyond them the result is NaN.
 inline float FNX(float x) {
   const double xd = x;
-  const double d = std::sqrt(1.0 - xd * xd);
-  return to_single(std::atan(xd / (d + kSingleOffset)));
+  const double d = elem::sqrt(1.0 - xd * xd);
+  return to_single(elem::atan(xd / (d + kSingleOffset)));
 }
 
 }  // namespace astrekon::detail

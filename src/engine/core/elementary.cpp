@@ -225,7 +225,8 @@ Pair negated(Pair p) {
 
 // atan t for a normalised pair 0 <= t <= 1 + 2^-50, as a normalised pair.
 Pair atan_unit(Pair t) {
-  const int k = static_cast<int>(t.hi * 16.0 + 0.5);
+  // t >= 0, so this is the nearest sixteenth (halves upward).
+  const int k = static_cast<int>(t.hi * 16.0 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
   Pair u = t;
   if (k != 0) {
     // u = (t - c) / (1 + t c), c = k/16: atan t = atan c + atan u, |u| <= 1/32.
@@ -260,7 +261,7 @@ Pair angle_of(Pair y, Pair x) {
 
 constexpr double kTiny = 7.450580596923828e-09;  // 2^-27: below it sin x, tan x, atan x round to x
 
-// x^n for a whole n >= 0 as a pair, by repeated squaring (|x|^n between 2^-900 and 2^900).
+// x^n for a whole n >= 0 as a pair, by repeated squaring (for 1 <= x < 4, n <= 64).
 Pair whole_power(double x, uint32_t n) {
   Pair result = {1.0, 0.0};
   Pair base = {x, 0.0};
@@ -344,12 +345,10 @@ double atan2(double y, double x) {
   double ax = magnitude(x);
   const bool west = (bits_of(x) >> 63) != 0;  // x < 0 or x = -0
   double a;
-  if (ay == 0.0) {
+  if (ay == 0.0 || (is_finite(ay) && !is_finite(ax))) {
     a = west ? kPiHi : 0.0;
   } else if (!is_finite(ay)) {
     a = !is_finite(ax) ? (west ? 3.0 * kQuarterPiHi : kQuarterPiHi) : kHalfPiHi;
-  } else if (!is_finite(ax)) {
-    a = west ? kPiHi : 0.0;
   } else if (ax == 0.0) {
     a = kHalfPiHi;
   } else {
@@ -394,24 +393,45 @@ double acos(double x) {
   return value(angle_of(square_root(rest), {x, 0.0}));
 }
 
+double sqrt(double x) {
+  return __builtin_sqrt(x);
+}
+
+// x^y for whole and half-whole y, |y| <= 64: |x| = m 2^e with 1 <= m < 4 and e even, so that
+// m^|y| (at most 2^128) is formed as a pair without overflow or underflow and 2^(e y) is a
+// whole power of two, applied last.  The C library's values at zeros, infinities and NaNs; a
+// NaN for any other exponent and for a negative x with a half-whole one.
 double pow(double x, double y) {
-  // Whole and half-whole exponents up to 64 in magnitude; outside a result range of 2^-900 to
-  // 2^900, and for any other exponent, the answer is a NaN.
+  if (y == 0.0) return 1.0;
   const double twice = 2.0 * y;
   const double whole_twice = (twice + 6755399441055744.0) - 6755399441055744.0;
-  if (y == 0.0) return 1.0;
   if (x != x || y != y || magnitude(y) > 64.0 || whole_twice != twice) return (x - x) / (x - x);
   const int halves = static_cast<int>(magnitude(twice));
   const bool half = (halves & 1) != 0;
+  const bool odd = !half && ((halves / 2) & 1) != 0;  // an odd whole exponent keeps x's sign
   if (half && x < 0.0) return (x - x) / (x - x);
-  if (x == 0.0) return y > 0.0 ? 0.0 : 1.0 / x;
-  Pair p = whole_power(x, static_cast<uint32_t>(halves / 2));
-  if (half) p = multiply(p, square_root({x, 0.0}));
+  const double sign = odd ? with_sign(1.0, x) : 1.0;
+  double ax = magnitude(x);
+  if (ax == 0.0) return y > 0.0 ? sign * 0.0 : sign / 0.0;
+  if (!is_finite(ax)) return y > 0.0 ? sign * ax : sign * 0.0;
+  int e = 0;
+  if (ax < 0x1p-1000) ax *= 0x1p200, e -= 200;  // subnormal: make it normal
+  e += static_cast<int>(bits_of(ax) >> 52) - 1023;
+  const double m0 = from_bits((bits_of(ax) & 0xfffffffffffffULL) | 0x3ff0000000000000ULL);
+  const bool odd_e = (e & 1) != 0;
+  const double m = odd_e ? 2.0 * m0 : m0;
+  e -= odd_e ? 1 : 0;
+  Pair p = whole_power(m, static_cast<uint32_t>(halves / 2));
+  if (half) p = multiply(p, square_root({m, 0.0}));
   if (y < 0.0) p = divide({1.0, 0.0}, p);
-  const double result = value(p);
-  const double size = magnitude(result);
-  if (!(size > 0x1p-900 && size < 0x1p900)) return (x - x) / (x - x) + result * 0.0;
-  return result;
+  // 2^(e y), applied in steps that stay within the exponent range.
+  long k = static_cast<long>(e / 2) * (y < 0.0 ? -halves : halves);
+  double result = value(p);
+  if (k > 4000) k = 4000;
+  if (k < -4000) k = -4000;
+  while (k > 900) result *= 0x1p900, k -= 900;
+  while (k < -900) result *= 0x1p-900, k += 900;
+  return sign * (result * power_of_two(static_cast<int>(k)));
 }
 
 }  // namespace astrekon::detail::elem

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/angles.hpp"
+#include "engine/core/elementary.hpp"
 #include "engine/core/nutation.hpp"
 #include "engine/driver/body_position.hpp"
 #include "engine/driver/declin.hpp"
@@ -47,8 +48,8 @@ void CALC(WorkArea& work, const CalcInput& in, BodyArrays arrays, float& sun_lon
           float& radius) {
   const double obliquity = in.obliquity;
   Moment moment;
-  moment.sin_obliquity = std::sin(obliquity);
-  moment.cos_obliquity = std::cos(obliquity);
+  moment.sin_obliquity = elem::sin(obliquity);
+  moment.cos_obliquity = elem::cos(obliquity);
   moment.offset = in.offset;
   moment.t = in.t;
 
@@ -65,8 +66,8 @@ void CALC(WorkArea& work, const CalcInput& in, BodyArrays arrays, float& sun_lon
   NUTATION(work.sun.tj2000, moment.nutation_longitude, unused_nutation_obliquity);
   moment.sun_distance = work.sun.radius;
   // The powers of R that the motion indicator of every body uses, formed once for the moment.
-  moment.sun_distance_root = to_single(std::pow(widen(moment.sun_distance), 0.5));
-  moment.sun_distance_cubed_root = to_single(std::pow(widen(moment.sun_distance), 1.5));
+  moment.sun_distance_root = to_single(elem::pow(widen(moment.sun_distance), 0.5));
+  moment.sun_distance_cubed_root = to_single(elem::pow(widen(moment.sun_distance), 1.5));
   moment.earth_longitude = to_single(widen(work.sun.geometric_longitude) + kPiSlot);
 
   if (!single_body) {

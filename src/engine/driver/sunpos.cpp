@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/angles.hpp"
+#include "engine/core/elementary.hpp"
 #include "engine/core/epochs.hpp"
 #include "engine/planets/kepler.hpp"
 #include "engine/sun/sunlong.hpp"
@@ -40,11 +41,12 @@ void SUNPOS(WorkArea& work, float offset, float* longitudes, double julian_day, 
   const float p3 = perturbation_argument(91.56766028, 312.69, t);
   const float p4 = perturbation_argument(1236.853095, 350.74, t, -0.00144 * t2);
   const float p5 = perturbation_argument(183.1353208, 353.4, t);
-  const float dr = to_single(
-      9.27e-06 * std::sin(static_cast<double>(p5)) + 1.627e-05 * std::sin(static_cast<double>(p3)) +
-      1.575e-05 * std::sin(static_cast<double>(p2)) + 5.43e-06 * std::sin(static_cast<double>(p1)) +
-      3.076e-05 * std::cos(static_cast<double>(p4)));
-  const float r = to_single((1.0 - e * std::cos(ea)) * 1.000001018 + dr);
+  const float dr = to_single(9.27e-06 * elem::sin(static_cast<double>(p5)) +
+                             1.627e-05 * elem::sin(static_cast<double>(p3)) +
+                             1.575e-05 * elem::sin(static_cast<double>(p2)) +
+                             5.43e-06 * elem::sin(static_cast<double>(p1)) +
+                             3.076e-05 * elem::cos(static_cast<double>(p4)));
+  const float r = to_single((1.0 - e * elem::cos(ea)) * 1.000001018 + dr);
 
   const float geometric = SUNLONG(tj2000);
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/angles.hpp"
+#include "engine/core/elementary.hpp"
 #include "engine/core/precision.hpp"
-#include "engine/core/sincos.hpp"
 
 namespace astrekon::detail {
 
@@ -14,11 +14,11 @@ namespace {
 // exact 0 without taking the sine or cosine, which would be NaN for an infinite or NaN x; for
 // a finite x the two agree up to the sign of a zero, which no later sum can see.
 double sine_term(int16_t coefficient, double x) {
-  return coefficient == 0 ? 0.0 : coefficient * std::sin(x);
+  return coefficient == 0 ? 0.0 : coefficient * elem::sin(x);
 }
 
 double cosine_term(int16_t coefficient, double x) {
-  return coefficient == 0 ? 0.0 : coefficient * std::cos(x);
+  return coefficient == 0 ? 0.0 : coefficient * elem::cos(x);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void SERIESTERM(double t, float t0, float scale, float divisor, float& value,
       // Both terms of the harmonic: the sine and cosine of its argument taken together.
       double sin_x = 0.0;
       double cos_x = 0.0;
-      sin_cos(x, sin_x, cos_x);
+      elem::sincos(x, sin_x, cos_x);
       cosine_part = h.cosine * cos_x;
       sine_part = h.sine * sin_x;
     } else {

@@ -69,7 +69,7 @@ double with_eccentricity(double term, int m, const LunarArguments& a) {
 template <typename Row>
 double sine_term(const Row& row, double coefficient, const LunarArguments& a) {
   const double x = series_argument(row.d, row.m, row.mp, row.f, a);
-  return with_eccentricity(coefficient * std::sin(x), row.m, a);
+  return with_eccentricity(coefficient * elem::sin(x), row.m, a);
 }
 
 // Sums the terms of a grouped table: each group's rows in row order in double, each group's sum
@@ -269,8 +269,8 @@ LunarArguments lunar_arguments(double tj2000) {
   const double a2 = 53.09 + FNUDOUBLE(479264.29 * t);
   a.l_prime_degrees =
       a.l_prime_degrees +
-      ((0.000318 * std::sin(FNRDOUBLE(a2)) + 0.001962 * std::sin(FNRDOUBLE(a.omega_degrees))) +
-       0.003958 * std::sin(FNRDOUBLE(a1)));
+      ((0.000318 * elem::sin(FNRDOUBLE(a2)) + 0.001962 * elem::sin(FNRDOUBLE(a.omega_degrees))) +
+       0.003958 * elem::sin(FNRDOUBLE(a1)));
 
   // Eccentricity factor of the Earth's orbit.
   a.e = 1.0 - (0.002516 + 7.4e-06 * t) * t;
@@ -326,14 +326,14 @@ double lunar_distance_sum(const LunarArguments& a) {
   for (int n : kDistanceOrder) {
     const LongitudeDistanceRow& row = kLongitudeDistanceTerms[n - 1];
     const double x = series_argument(row.d, row.m, row.mp, row.f, a);
-    sum += with_eccentricity(row.distance * std::cos(x), row.m, a);
+    sum += with_eccentricity(row.distance * elem::cos(x), row.m, a);
   }
   return sum;
 }
 
 float true_node_sum(const LunarArguments& a) {
   return grouped_sum(kNodeTerms, [&a](const NodeRow& row) {
-    return row.coefficient * std::sin(series_argument(row.d, row.m, row.mp, row.f, a));
+    return row.coefficient * elem::sin(series_argument(row.d, row.m, row.mp, row.f, a));
   });
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/angles.hpp"
+#include "engine/core/elementary.hpp"
 #include "engine/core/nutation.hpp"
 #include "engine/moon/lunar_series.hpp"
 
@@ -34,7 +35,7 @@ MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000, bool refitted
   // Latitude: the periodic sum scaled by a factor that depends on the mean node.
   double sum_b = lunar_latitude_sum(a);
   if (refitted) sum_b = sum_b + refitted_latitude_sum(a);
-  const double w1 = 0.0004664 * std::cos(a.omega);
+  const double w1 = 0.0004664 * elem::cos(a.omega);
   const double w2 = 0.0000754;
   const double factor = (1.0 - w2) - w1;
   const float latitude_radians = to_single(FNRDOUBLE(sum_b) * factor);
@@ -47,7 +48,7 @@ MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000, bool refitted
   // The mean node in degrees, through radians and back, and the true node from it.
   const double omega_degrees = FNDDOUBLE(a.omega);
   const float node_sum = true_node_sum(a);
-  const float true_node = to_single((95.96 * std::sin(a.omega) + static_cast<double>(node_sum)) *
+  const float true_node = to_single((95.96 * elem::sin(a.omega) + static_cast<double>(node_sum)) *
                                         0.0002777777777777778 +
                                     omega_degrees);
   const double x = node_mode == -1 ? static_cast<double>(true_node) + static_cast<double>(offset)

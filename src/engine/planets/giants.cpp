@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/angles.hpp"
-#include "engine/core/sincos.hpp"
+#include "engine/core/elementary.hpp"
 #include "engine/planets/giant_terms.hpp"
 
 namespace astrekon::detail {
@@ -59,9 +59,9 @@ constexpr std::size_t trig_slot(const Trig& f) {
 // one (elementary.hpp, over double or Dual), for the code both share below.
 struct WrittenMath {
   static constexpr bool kAngleAddition = false;  // each listed sine and cosine taken alone
-  static double sin(double x) { return std::sin(x); }
-  static double cos(double x) { return std::cos(x); }
-  static void sincos(double x, double& s, double& c) { sin_cos(x, s, c); }
+  static double sin(double x) { return elem::sin(x); }
+  static double cos(double x) { return elem::cos(x); }
+  static void sincos(double x, double& s, double& c) { elem::sincos(x, s, c); }
 };
 struct DefaultMath {
   static constexpr bool kAngleAddition = true;  // the multiples from one pair an angle

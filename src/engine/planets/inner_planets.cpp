@@ -41,7 +41,7 @@ double cosine_sum(const std::array<CosineTerm, N>& terms, const Anomalies& a) {
       argument = argument + term.multiplier2 * a[static_cast<std::size_t>(term.anomaly2)];
     }
     argument = argument + term.phase;
-    sum = sum + term.amplitude * std::cos(argument);
+    sum = sum + term.amplitude * elem::cos(argument);
   }
   return sum;
 }
@@ -59,7 +59,7 @@ CorrectionRecord MERCURY(const MeanAnomalyTable& mean_anomaly) {
 CorrectionRecord VENUS(double t, const MeanAnomalyTable& mean_anomaly, double sun_mean_anomaly) {
   CorrectionRecord c;
   // Long-period term, degrees, moving the mean anomaly alone.
-  const float x = to_single(0.00077 * std::sin(2.6227 * t + 4.1406));
+  const float x = to_single(0.00077 * elem::sin(2.6227 * t + 4.1406));
   c.mean_longitude = FNR(x);
   c.mean_anomaly = c.mean_longitude;
 
@@ -75,7 +75,7 @@ CorrectionRecord MARS(const MeanAnomalyTable& mean_anomaly, double sun_mean_anom
 
   // Long-period term of argument 3 Ju - 8 Ma + 4 Su, degrees, moving the mean anomaly alone.
   const double f = 3.0 * a[kJu] - 8.0 * a[kMa] + 4.0 * a[kSu];
-  const float x = to_single(-(0.01133 * std::sin(f) + 0.00933 * std::cos(f)));
+  const float x = to_single(-(0.01133 * elem::sin(f) + 0.00933 * elem::cos(f)));
   c.mean_longitude = FNR(x);
   c.mean_anomaly = c.mean_longitude;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/angles.hpp"
+#include "engine/core/elementary.hpp"
 
 namespace astrekon::detail {
 
@@ -24,8 +25,8 @@ void KEPLER(const WorkArea& work, float& true_anomaly, double& eccentric_anomaly
   int count = 0;
   while (count < kKeplerMaxSteps) {
     ++count;
-    const double numerator = (std::sin(ea) * e - ea) + mr;
-    const double delta = numerator / (1.0 - std::cos(ea) * e);
+    const double numerator = (elem::sin(ea) * e - ea) + mr;
+    const double delta = numerator / (1.0 - elem::cos(ea) * e);
     if (std::fabs(delta) < 1e-9 || std::isnan(delta)) break;
     ea = delta + ea;
   }
@@ -35,13 +36,13 @@ void KEPLER(const WorkArea& work, float& true_anomaly, double& eccentric_anomaly
   if (std::fabs(ea - kPiSlot) < 1e-10 || std::isnan(ea)) {
     v = kPiSlot;
   } else {
-    const double q = std::sqrt((1.0 + e) / (1.0 - e));
-    const double c = std::cos(ea * 0.5);
+    const double q = elem::sqrt((1.0 + e) / (1.0 - e));
+    const double c = elem::cos(ea * 0.5);
     if (c == 0.0) {
       v = kPiSlot;
     } else {
-      const double t = std::sin(ea * 0.5) / c;
-      v = 2.0 * std::atan(t * q);
+      const double t = elem::sin(ea * 0.5) / c;
+      v = 2.0 * elem::atan(t * q);
     }
   }
   true_anomaly = to_single(v);

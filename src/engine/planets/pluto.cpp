@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/core/elementary.hpp"
 #include "engine/core/hand_over.hpp"
 #include "engine/core/precision.hpp"
 #include "engine/planets/pluto_segments.hpp"
@@ -17,7 +18,7 @@ namespace {
 double term(double coefficient, int power, double t) {
   if (power == 0) return coefficient;
   if (power == 1) return coefficient * t;
-  return coefficient * std::pow(t, static_cast<double>(power));
+  return coefficient * elem::pow(t, static_cast<double>(power));
 }
 
 // The polynomial of the segment that holds t (lower bound included, upper excluded), its terms

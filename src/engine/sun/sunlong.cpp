@@ -18,19 +18,19 @@ float SUNLONG(double tj2000) {
   std::array<double, kEarthLongitudeGroups> sum{};
   for (const EarthLongitudeTerm& term : kEarthLongitudeSeries) {
     auto& total = sum[static_cast<std::size_t>(term.group)];
-    total = term.a * std::cos(term.b + term.k * tau) + total;
+    total = term.a * elem::cos(term.b + term.k * tau) + total;
   }
 
   double s = sum[1] * tau;
-  s = std::pow(tau, 5.0) * sum[5] + s;
-  s = std::pow(tau, 4.0) * sum[4] + s;
-  s = std::pow(tau, 3.0) * sum[3] + s;
+  s = elem::pow(tau, 5.0) * sum[5] + s;
+  s = elem::pow(tau, 4.0) * sum[4] + s;
+  s = elem::pow(tau, 3.0) * sum[3] + s;
   s = tau * tau * sum[2] + s;
   s = s + sum[0];
 
   // From 1e-8 radian to radians, and from the Earth's heliocentric longitude to the Sun's
   // geocentric one.
-  const double lambda = s / std::pow(10.0, 8.0) + kPiSlot;
+  const double lambda = s / elem::pow(10.0, 8.0) + kPiSlot;
   return to_single(reduce_by_steps(lambda, kTwoPiSlot));
 }
 
