@@ -26,13 +26,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "atlas_module.hpp"
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
 #include "astrekon/moment_text.hpp"
 #include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
+#include "atlas_module.hpp"
 #include "render/wheel.hpp"
 #include "render/wheel_aspects.hpp"
 
