@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -427,6 +428,74 @@ TEST(Events, NoneWhereABodyHasNoPosition) {
              end - 365.0, end + 365.0, only({Body::Sun, Body::Chiron, Body::Pallas}))) {
       EXPECT_TRUE(e.jd_tt > 2378496.5 && e.jd_tt < 2597641.5) << "aspect at JD " << e.jd_tt;
     }
+  }
+}
+
+// In the default ephemeris a body is retrograde exactly while its longitude speed is negative,
+// so its flag (the tool's R, the wheel's mark, Python's retrograde) changes at the stations the
+// search finds and nowhere else: every day of 1800-2400 at noon TT, every body's flag against
+// the stretches between its stations (a day within a second of a station is not judged).  The
+// written motion indicator, which once gave the flag, lags the stations by up to 9 days (Mars
+// on 1924-10-01 was marked R with its speed +0.1135 degrees a day).
+TEST(Events, RetrogradeFlagChangesAtTheStations) {
+  const double from = 2378497.0;  // 1800-01-01 12:00 TT
+  const double to = 2597641.0;    // 2399-12-31 12:00 TT
+  Options planets;
+  planets.bodies = BodySet::none();
+  for (int i = astrekon::index(Body::Mercury); i <= astrekon::kLastBody; ++i) {
+    planets.bodies = planets.bodies.with(static_cast<Body>(i));
+  }
+  const unsigned threads = std::max(1U, std::min(4U, std::thread::hardware_concurrency()));
+  std::map<Body, std::vector<Event>> stations;
+  astrekon::find_events(
+      from - 1.0, to + 1.0, planets,
+      [&](const Event& e) {
+        if (e.kind == EventKind::StationRetrograde || e.kind == EventKind::StationDirect) {
+          stations[e.body].push_back(e);
+        }
+      },
+      threads);
+  // Each day's flags as one bit a body.
+  const astrekon::Range days{from, to, 1.0};
+  std::vector<astrekon::Moment> moments(days.count());
+  for (std::size_t k = 0; k < moments.size(); ++k) moments[k] = days.at(k);
+  std::vector<std::uint16_t> flags(moments.size());
+  const Options all;
+  astrekon::compute_each(
+      moments, all,
+      [&flags](std::size_t k, const astrekon::Positions& p) {
+        std::uint16_t bits = 0;
+        for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+          if (p.slots[static_cast<std::size_t>(i)].retrograde()) bits |= std::uint16_t(1U << i);
+        }
+        flags[k] = bits;
+      },
+      threads);
+  for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+    const auto body = static_cast<Body>(i);
+    const std::vector<Event>& own = stations[body];
+    if (i < astrekon::index(Body::Mercury)) {
+      EXPECT_TRUE(own.empty());
+    } else {
+      EXPECT_GT(own.size(), 250U) << astrekon::name(body);
+    }
+    std::size_t next = 0;
+    // Before its first station a body moves the other way from the one it turns to.
+    bool retrograde = !own.empty() && own.front().kind == EventKind::StationDirect;
+    std::size_t wrong = 0;
+    double first_wrong = 0.0;
+    for (std::size_t k = 0; k < moments.size(); ++k) {
+      const double jd = days.at(k).julian_day;
+      while (next < own.size() && own[next].jd_tt <= jd) {
+        retrograde = own[next].kind == EventKind::StationRetrograde;
+        ++next;
+      }
+      const bool near = (next < own.size() && own[next].jd_tt - jd < 1.0 / 86400.0) ||
+                        (next > 0 && jd - own[next - 1].jd_tt < 1.0 / 86400.0);
+      const bool flag = (flags[k] & (1U << i)) != 0;
+      if (!near && flag != retrograde && wrong++ == 0) first_wrong = jd;
+    }
+    EXPECT_EQ(wrong, 0U) << astrekon::name(body) << ", the first at JD " << first_wrong;
   }
 }
 

@@ -85,7 +85,12 @@ struct BodyPosition {
   double declination_speed = 0.0;
   double right_ascension_speed = 0.0;
 
-  bool retrograde() const { return motion < 0.0; }
+  // Whether the body moves retrograde.  In the default ephemeris, where the speeds are formed
+  // (has_speeds), exactly while its apparent longitude speed is negative: the R of the tool, the
+  // wheel's mark and Python's retrograde, which change at the stations find_events gives.  As
+  // written (and without the speeds), while the written motion indicator is negative, which
+  // follows the geometry of circular orbits and lags a station by up to 9 days (Mars).
+  bool retrograde() const { return has_speeds ? longitude_speed < 0.0 : motion < 0.0; }
 };
 
 // The Moon's own quantities (as written the single-precision values widened).

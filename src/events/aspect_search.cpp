@@ -107,6 +107,7 @@ class Mover {
   // side, of the longitudes continued from the segment that holds jd (detail::continued_longitude:
   // a difference cut at an edge would be centred off jd and put a turn up to half a day off).
   double motion(double jd) const {
+    if (options_.ephemeris == Ephemeris::Refitted) return detail::search_speed(body_, jd, options_);
     const auto at = [this](double t) { return longitude(t); };
     const double a = jd - half_width_;
     const double b = jd + half_width_;

@@ -264,8 +264,12 @@ class BodyScan {
     return detail::continued_longitude(edges_, jd, x, [this](double t) { return longitude(t); });
   }
 
-  // The motion in longitude, degrees a day.  Given jd (TT), it returns the five-point central
-  // difference over h and 2h either side, h the scan's half-width:
+  // The motion in longitude, degrees a day.  Given jd (TT), it returns in the default
+  // ephemeris the body's longitude speed, the derivative its evaluation carries
+  // (detail::search_speed), so that a station is a root of the speed itself and the retrograde
+  // flag of compute (its sign) changes exactly there.  As written, whose single-precision
+  // longitudes have no derivative, the five-point central difference over h and 2h either side,
+  // h the scan's half-width:
   //   (8 (L(jd + h) - L(jd - h)) - (L(jd + 2h) - L(jd - 2h))) / 12h,
   // exact for a longitude of degree four, where the three-point difference (L(jd + h) -
   // L(jd - h)) / 2h errs by h^2 / 6 times the third derivative and so moves a station by
@@ -274,6 +278,7 @@ class BodyScan {
   // that segment (continued_longitude): a difference cut at the edge would be centred off jd,
   // by up to h, and move a station by hours.
   double motion(double jd) const {
+    if (options_.ephemeris == Ephemeris::Refitted) return detail::search_speed(body_, jd, options_);
     const double h = scan_.half_width;
     if (five_points_fit(jd)) {
       return five_point(longitude(jd + h), longitude(jd - h), longitude(jd + 2.0 * h),
@@ -633,6 +638,14 @@ double search_longitude(Body body, double jd, const Options& options) {
   Options written = options;
   written.ephemeris = Ephemeris::AsWritten;
   return static_cast<double>(compute_body(body, m, written).longitude);
+}
+
+double search_speed(Body body, double jd, const Options& options) {
+  Options one = options;
+  one.speeds = true;
+  one.minor_only = false;
+  one.bodies = BodySet::none().with(body);
+  return compute_body(body, Moment::from_julian_day(jd), one).longitude_speed;
 }
 
 EventScan event_scan(Body body) {

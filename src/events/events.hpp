@@ -108,6 +108,12 @@ PositionSpan position_span(Body body, Ephemeris ephemeris);
 // report only moments with a position.
 double search_longitude(Body body, double jd, const Options& options);
 
+// A body's apparent longitude speed at jd (TT) in the default ephemeris, degrees a day: the
+// derivative its evaluation carries (compute_body's longitude_speed), NaN where the body has no
+// position.  The searches take it as the motion in the default ephemeris, so that a station is
+// a root of it.
+double search_speed(Body body, double jd, const Options& options);
+
 // The longitude at x as the segment of a body's corrections that holds jd continues it: the
 // longitude at x less the steps of the edges between jd and x, each step the longitude a margin
 // after its edge less the one a margin before it.  So a difference of such longitudes about jd
