@@ -97,7 +97,7 @@ int run_range(const Config& c) {
 // --batch: the moments of standard input, a line each (write_batch).  The status is 2 when
 // any line was bad, else that of the positions written.
 int run_batch(const Config& c) {
-  astrekon::cli::Writer w(stdout, c, true, true);
+  astrekon::cli::Writer w(stdout, c, true);
   const bool good = astrekon::cli::write_batch(c, w);
   w.finish();
   const int status = status_of(c, w);

@@ -261,14 +261,14 @@ void run_aspects(const Config& c, std::FILE* out) {
       }
       break;
     case Format::Json:
-      std::fputs("[", out);
+    case Format::JsonLines:
       for (std::size_t i = 0; i < found.size(); ++i) {
         const astrekon::ChartAspect& a = found[i];
         std::fprintf(
             out,
-            "%s\n{%s,%s,\"first\":\"%s\",\"aspect\":\"%s\",\"second\":\"%s\","
-            "\"separation\":%s,\"orb\":%s,\"applying\":%s,\"in_fitted_range\":%s%s}",
-            i > 0 ? "," : "", json_schema("aspect").c_str(),
+            "%s{%s,%s,\"first\":\"%s\",\"aspect\":\"%s\",\"second\":\"%s\","
+            "\"separation\":%s,\"orb\":%s,\"applying\":%s,\"in_fitted_range\":%s%s}%s",
+            json_record_start(c.format, i == 0), json_schema("aspect").c_str(),
             json_moment(c, jd, delta_t, jd_tt, true).c_str(), text(astrekon::name(a.first)).c_str(),
             text(astrekon::name(a.aspect)).c_str(), text(astrekon::name(a.second)).c_str(),
             angle_text(a.separation).c_str(), angle_text(a.orb).c_str(),
@@ -277,9 +277,10 @@ void run_aspects(const Config& c, std::FILE* out) {
                     outside_fitted_range(a.second, jd_tt, c.options.ephemeris)
                 ? "false"
                 : "true",
-            c.any_epoch ? (far ? ",\"extrapolated\":true" : ",\"extrapolated\":false") : "");
+            c.any_epoch ? (far ? ",\"extrapolated\":true" : ",\"extrapolated\":false") : "",
+            json_record_end(c.format));
       }
-      std::fputs(found.empty() ? "]\n" : "\n]\n", out);
+      std::fputs(json_records_end(c.format, found.empty()), out);
       break;
   }
 }

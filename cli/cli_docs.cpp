@@ -12,17 +12,6 @@
 namespace astrekon::cli {
 namespace {
 
-// The lines of a text (without their line breaks).
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  return lines;
-}
-
 // Text for man(7): backslashes and hyphens escaped, a line that would start with a control
 // character guarded.
 std::string roff(std::string_view text) {
@@ -53,16 +42,6 @@ std::string roff_paragraph(std::string_view text) {
     out += roff(example ? line.substr(2) : line) + "\n";
   }
   if (in_example) out += ".fi\n.RE\n";
-  return out;
-}
-
-// The help of an option on one line: its lines joined.
-std::string joined(std::string_view text) {
-  std::string out;
-  for (const std::string_view line : lines_of(text)) {
-    if (!out.empty()) out += ' ';
-    out += std::string(line);
-  }
   return out;
 }
 
@@ -130,6 +109,25 @@ std::string option_words(Command command) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  return lines;
+}
+
+std::string joined(std::string_view text) {
+  std::string out;
+  for (const std::string_view line : lines_of(text)) {
+    if (!out.empty()) out += ' ';
+    out += std::string(line);
+  }
+  return out;
+}
 
 std::string manual_page() {
   const std::string version(astrekon::version());

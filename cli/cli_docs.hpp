@@ -4,6 +4,8 @@
 #define ASTREKON_CLI_DOCS_HPP
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace astrekon::cli {
 
@@ -17,6 +19,10 @@ std::string fish_completion();
 // The names of every option and subcommand, one a line: the list the build's test looks for in
 // the help, the manual page and the completions.
 std::string name_list();
+
+// The lines of a text, without their line breaks; and the lines of a help joined by spaces.
+std::vector<std::string_view> lines_of(std::string_view text);
+std::string joined(std::string_view text);
 
 struct CommandRow;
 // The manual's page of a subcommand in Markdown (its usage, description and options), the path

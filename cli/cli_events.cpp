@@ -117,15 +117,16 @@ void EventWriter::event(const astrekon::Event& e) {
           e.in_fitted_range ? 1 : 0, with_aspects() ? ",,,," : "", extrapolated_column(far));
       break;
     case Format::Json:
+    case Format::JsonLines:
       std::fprintf(out_,
                    "%s{%s,%s,\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
-                   "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s%s}",
-                   first_ ? "[\n" : ",\n", json_schema("event").c_str(),
+                   "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s%s}%s",
+                   json_record_start(c_.format, first_), json_schema("event").c_str(),
                    json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
                    std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
                    decimal(lon, "%.5f").c_str(), json_string(position).c_str(),
                    e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false",
-                   extrapolated_field(far));
+                   extrapolated_field(far), json_record_end(c_.format));
       break;
   }
   first_ = false;
@@ -179,11 +180,12 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
       std::fprintf(out_, "%s\n", extrapolated_column(far));
       break;
     case Format::Json:
+    case Format::JsonLines:
       std::fprintf(out_,
                    "%s{%s,%s,\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
                    "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s,\"aspect\":\"%s\","
                    "\"other\":\"%s\",\"other_longitude\":%s,\"natal\":%s",
-                   first_ ? "[\n" : ",\n", json_schema("event").c_str(),
+                   json_record_start(c_.format, first_), json_schema("event").c_str(),
                    json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(), kind,
                    abbreviation(sign).c_str(), decimal(lon, "%.5f").c_str(),
                    json_string(position).c_str(), e.retrograde ? "true" : "false",
@@ -201,7 +203,7 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
           std::fputs("]", out_);
         }
       }
-      std::fprintf(out_, "%s}", extrapolated_field(far));
+      std::fprintf(out_, "%s}%s", extrapolated_field(far), json_record_end(c_.format));
       break;
   }
   first_ = false;
@@ -209,8 +211,8 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
 
 void EventWriter::finish() {
   progress_.finish();
-  if (c_.format == Format::Json) std::fputs(first_ ? "[]\n" : "\n]\n", out_);
-  if (c_.format != Format::Json && first_) header();  // no events: the header alone
+  if (is_json(c_.format)) std::fputs(json_records_end(c_.format, first_), out_);
+  if (!is_json(c_.format) && first_) header();  // no events: the header alone
   if (c_.format == Format::Table && marked_) {
     std::fprintf(out_, "%s\n", fitted_range_note(c_.options.ephemeris).c_str());
   }

@@ -85,22 +85,24 @@ constexpr CommandRow kCommands[] = {
      "  astrekon help events\n"},
 };
 
-// One of three keywords, in any case: the value of the first, second or third name.
-template <typename T>
-T keyword(std::string_view v, const char* what, const std::string_view (&names)[3],
-          const T (&values)[3]) {
+// One of N keywords, in any case: the value of that name.
+template <typename T, std::size_t N>
+T keyword(std::string_view v, const char* what, const std::string_view (&names)[N],
+          const T (&values)[N]) {
   const std::string name = lower(v);
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     if (name == names[i]) return values[i];
   }
+  std::string choices;
+  for (std::size_t i = 0; i < N; ++i) {
+    choices += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(names[i]);
+  }
   throw UsageError("unknown " + std::string(what) + " " + quoted(v) +
-                   did_you_mean(v, {std::begin(names), std::end(names)}) + " (" +
-                   std::string(names[0]) + ", " + std::string(names[1]) + " or " +
-                   std::string(names[2]) + ")");
+                   did_you_mean(v, {std::begin(names), std::end(names)}) + " (" + choices + ")");
 }
 
-constexpr std::string_view kFormatNames[3] = {"table", "csv", "json"};
-constexpr Format kFormats[3] = {Format::Table, Format::Csv, Format::Json};
+constexpr std::string_view kFormatNames[4] = {"table", "csv", "json", "jsonl"};
+constexpr Format kFormats[4] = {Format::Table, Format::Csv, Format::Json, Format::JsonLines};
 constexpr std::string_view kPrecisionNames[3] = {"minutes", "seconds", "decimal"};
 constexpr Precision kPrecisions[3] = {Precision::Minutes, Precision::Seconds, Precision::Decimal};
 
@@ -343,9 +345,10 @@ constexpr OptionRow kOptions[] = {
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
     {"--format", "", "FORMAT",
      kPositions | only(Command::Events) | kAspectCommands | only(Command::Places),
-     "table (default), csv (a header row, one row per moment) or json (stable\nfield names; an "
-     "array for a range)",
-     "astrekon --format json 2024-03-20", set_format, "table csv json"},
+     "table (default), csv (a header row, one row per moment), json (stable\nfield names; one "
+     "document: an array for a range, events, aspects or a batch) or\njsonl (JSON Lines: the "
+     "same objects, one a line, nothing around them)",
+     "astrekon --format json 2024-03-20", set_format, "table csv json jsonl"},
     {"--precision", "", "PRECISION", kPositions | only(Command::Events),
      "positions to the minute (minutes, the default), the second (seconds)\nor in decimal "
      "degrees within the sign (decimal), always truncated",

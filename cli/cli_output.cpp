@@ -431,12 +431,12 @@ std::string json_body(const astrekon::Positions& p, astrekon::Body body, double 
   return s + "}";
 }
 
-Writer::Writer(std::FILE* out, const Config& config, bool range, bool lines)
+Writer::Writer(std::FILE* out, const Config& config, bool range)
     : out_(out),
       config_(config),
       style_(text_style(config, config.format)),
       range_(range),
-      lines_(lines) {}
+      lines_(config.format == Format::JsonLines) {}
 
 void Writer::row(const Row& r) {
   RowNotes notes;
@@ -458,6 +458,7 @@ void Writer::text(const Row& r, bool first, std::string& out, RowNotes& notes) c
       csv_row(r, first, out, notes);
       break;
     case Format::Json:
+    case Format::JsonLines:
       json_row(r, first, out, notes);
       break;
   }

@@ -92,6 +92,24 @@ std::string outside_span_reason();
 // (each marked "~").
 std::string extrapolated_note();
 
+// How JSON records are framed: --format json writes one document, an array of them (or the
+// single moment's object), and --format jsonl one object a line, with nothing around them.
+inline bool is_json(Format f) {
+  return f == Format::Json || f == Format::JsonLines;
+}
+// What goes before a record: the array's opening or the comma after the last record.
+inline const char* json_record_start(Format f, bool first) {
+  return f == Format::JsonLines ? "" : (first ? "[\n" : ",\n");
+}
+// What goes after a record: the end of its line with jsonl.
+inline const char* json_record_end(Format f) {
+  return f == Format::JsonLines ? "\n" : "";
+}
+// What ends the records: the array's end (an empty array when there were none).
+inline const char* json_records_end(Format f, bool none) {
+  return f == Format::JsonLines ? "" : (none ? "[]\n" : "\n]\n");
+}
+
 // Throws std::runtime_error ("cannot write the output: WHY", a failed run) once a write to
 // out has failed, so that nothing more is computed for output that cannot be written.
 void check_written(std::FILE* out);
@@ -117,9 +135,9 @@ struct RowNotes {
 // with write.
 class Writer {
  public:
-  // `range`: rows of a range (a table row, or an element of a JSON array, each); with `lines`
-  // too, JSON writes each row as one line and no array around them (--batch).
-  Writer(std::FILE* out, const Config& config, bool range, bool lines = false);
+  // `range`: rows of a range or a batch (a table row, or an element of a JSON array, each);
+  // JSON Lines (--format jsonl) writes each row as one line and no array around them.
+  Writer(std::FILE* out, const Config& config, bool range);
   void row(const Row& r);
   // Appends the text of a row (not of the single moment's table) to `out`, with the header if
   // it is the first, and notes on it.

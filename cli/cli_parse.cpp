@@ -69,7 +69,8 @@ double moment_in(const Config& c, std::string_view zone, std::string_view text,
   if (zone.empty()) return checked_julian_day(parse_when(text, what), text, what);
   bool zoned = false;
   const double local = parse_when(text, what, &zoned);
-  if (zoned && c.zone_from_place && zone == c.zone) return checked_julian_day(local, text, what);  // its own offset
+  if (zoned && c.zone_from_place && zone == c.zone)
+    return checked_julian_day(local, text, what);  // its own offset
   if (zoned) {
     throw UsageError(std::string(what) + " " + quoted(text) + " gives its offset from UTC: it " +
                      "takes no time zone " + quoted(zone));

@@ -20,7 +20,7 @@
 
 namespace astrekon::cli {
 
-enum class Format { Table, Csv, Json };
+enum class Format { Table, Csv, Json, JsonLines };
 
 // How a position within its sign is written: degrees and minutes (10°02' Cap), degrees,
 // minutes and seconds (10°02'37" Cap), or decimal degrees (10.0436° Cap); always truncated,

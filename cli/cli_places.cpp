@@ -44,6 +44,18 @@ void run_places(const Config& c, std::FILE* out) {
     }
     return;
   }
+  if (c.format == Format::JsonLines) {
+    for (const atlas::Place& p : places) {
+      std::fprintf(out,
+                   "{\"schema\":\"astrekon.place\",\"version\":1,\"name\":%s,\"country\":%s,"
+                   "\"region\":%s,\"population\":%u,\"latitude\":%.4f,\"longitude\":%.4f,"
+                   "\"zone\":%s}\n",
+                   json_string(p.name).c_str(), json_string(p.country).c_str(),
+                   json_string(p.region).c_str(), p.population, p.latitude, p.longitude,
+                   json_string(p.zone).c_str());
+    }
+    return;
+  }
   if (c.format == Format::Json) {
     std::fprintf(out, "{\"schema\":\"astrekon.places\",\"version\":1,\"query\":%s,\"places\":[",
                  json_string(c.place_query).c_str());

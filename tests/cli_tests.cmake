@@ -192,9 +192,24 @@ cli_test(no_speed_table ARGS --no-speed@@--bodies@@sun@@2024-01-01 STATUS 0
 set(batch_lines "2000-01-01T12:00Z\\n\\n  # a comment\\n--jd 2451545.0\r\\n2024-01-01 # with a comment\\n")
 cli_test(batch_table ARGS --batch@@--bodies@@sun STATUS 0 LINES 5 INPUT "${batch_lines}"
   STDOUT "^Ephemeris: refitted\nDate \\(UT\\) +ΔT s +Sun\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n2000-01-01 12:00:00 +63\\.8 +280\\.36[0-9]+ +10°22' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n2024-01-01 00:00:00 +69\\.[0-9] +280\\.0[0-9]+ +10°02' Cap +-23\\.0[0-9] +1\\.01[0-9]+\n$")
-cli_test(batch_json_one_object_a_line ARGS --format@@json@@--bodies@@sun,moon@@- STATUS 0 LINES 3
+cli_test(batch_jsonl_one_object_a_line ARGS --format@@jsonl@@--bodies@@sun,moon@@- STATUS 0 LINES 3
   INPUT "${batch_lines}"
   STDOUT "^{\"schema\":\"astrekon\\.positions\",[^\n]*\"time\":\"2000-01-01T12:00:00\"[^\n]*\"moon\":{[^\n]*}}}\n{[^\n]*}}}\n{[^\n]*\"time\":\"2024-01-01T00:00:00\"[^\n]*}}}\n$")
+# --format json is one document for a batch too: an array of the lines' objects.
+cli_test(batch_json_one_document ARGS --format@@json@@--bodies@@sun,moon@@- STATUS 0 JSON JSON_LENGTH 3
+  INPUT "${batch_lines}")
+# --format jsonl: the records of a range, of events and of aspects one a line, nothing around
+# them; each line one JSON object.
+foreach(run "range;--from@@2024-01-01@@--to@@2024-01-03@@--bodies@@sun;3"
+            "events;events@@--from@@2024-01-01@@--to@@2024-02-01@@--bodies@@sun;1"
+            "aspects;aspects@@2024-03-20T03:06@@--bodies@@sun,moon,mars;1"
+            "moment;2024-03-20@@--bodies@@sun;1")
+  list(GET run 0 what)
+  list(GET run 1 args)
+  list(GET run 2 lines)
+  cli_test(jsonl_${what} ARGS ${args}@@--format@@jsonl STATUS 0 LINES ${lines}
+    STDOUT "^({\"schema\":\"astrekon\\.[a-z]+\",[^\n]*}\n)+$")
+endforeach()
 cli_test(batch_stops_at_a_bad_line ARGS --batch@@--format@@csv@@--bodies@@sun STATUS 2 LINES 2
   INPUT "2000-01-01\\nnoon\\n2024-01-01\\n"
   STDOUT "^time,@@\n2000-01-01T00:00:00,UT," STDOUT_NOT "2024-01-01"

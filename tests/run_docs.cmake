@@ -80,7 +80,7 @@ set(cases
   "astrekon events --mo|"
   "astrekon --st|--step"
   "astrekon events --st|"
-  "astrekon --format j|json"
+  "astrekon --format c|csv"
   "astrekon --precision s|seconds"
   "astrekon --bodies sun,ma|sun,mars"
   "astrekon graph --modulus 4|45"

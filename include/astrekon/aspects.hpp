@@ -107,7 +107,8 @@ ASTREKON_API double orb_of(const AspectOptions& options, Aspect aspect, bool lum
 // ---------------------------------------------------------------------------------------------
 // The aspects of one chart
 
-// A point of a chart: a body (numbered as Body) or one of the chart's angles.
+// A point of a chart: a body (numbered as Body), one of the chart's angles, or one of the
+// points of points.hpp (the Moon's nodes and apogees, the lots).
 enum class ChartPoint : std::int16_t {
   Sun = 1,
   Moon = 2,
@@ -126,16 +127,25 @@ enum class ChartPoint : std::int16_t {
   Vesta = 15,
   Ascendant = 16,
   Midheaven = 17,
+  MeanNode = 18,          // the Moon's mean ascending (north) node
+  TrueNode = 19,          // its true ascending node
+  MeanSouthNode = 20,     // opposite the mean node
+  TrueSouthNode = 21,     // opposite the true node
+  MeanApogee = 22,        // Black Moon Lilith: the apogee of the Moon's mean orbit
+  OsculatingApogee = 23,  // the apogee of its osculating orbit ("true" Lilith)
+  Fortune = 24,           // the lot of Fortune
+  Spirit = 25,            // the lot of Spirit
 };
 
-inline constexpr int kChartPointCount = 17;
+inline constexpr int kChartPointCount = 25;
 
 // The point of a body.
 constexpr ChartPoint point(Body body) {
   return static_cast<ChartPoint>(index(body));
 }
 
-// The name of a point: the body's name, "Ascendant" or "Midheaven".
+// The name of a point: the body's name, "Ascendant", "Midheaven", "Mean Node", "True Node",
+// "Mean South Node", "True South Node", "Lilith", "True Lilith", "Fortune", "Spirit".
 ASTREKON_API std::string_view name(ChartPoint point);
 
 // A point of a chart with its longitude and its motion.

@@ -39,6 +39,7 @@
 #include "astrekon/member_set.hpp"   // IWYU pragma: export
 #include "astrekon/moment.hpp"       // IWYU pragma: export
 #include "astrekon/moment_text.hpp"  // IWYU pragma: export
+#include "astrekon/points.hpp"       // IWYU pragma: export
 #include "astrekon/positions.hpp"    // IWYU pragma: export
 #include "astrekon/range.hpp"        // IWYU pragma: export
 #include "astrekon/speed.hpp"        // IWYU pragma: export

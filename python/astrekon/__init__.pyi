@@ -62,6 +62,15 @@ class HouseSystem(enum.IntEnum):
     Equal = 6
     WholeSign = 7
     Morinus = 8
+    Topocentric = 9
+    Meridian = 10
+    Vehlow = 11
+    Sripati = 12
+    EqualMidheaven = 13
+    Horizontal = 14
+    Apc = 15
+    Krusinski = 16
+    Carter = 17
 
 class ChartStatus(enum.IntEnum):
     Ok = 0
@@ -74,6 +83,17 @@ class Ayanamsa(enum.IntEnum):
     FaganBradley = 1
     Raman = 2
     Krishnamurti = 3
+    TrueChitrapaksha = 4
+    TrueRevati = 5
+    TruePushya = 6
+    TrueMula = 7
+    GalacticCentre = 8
+    Yukteshwar = 9
+    Bhasin = 10
+    Sassanian = 11
+    UshaShashi = 12
+    Suryasiddhanta = 13
+    Aryabhata = 14
 
 class Aspect(enum.IntEnum):
     Conjunction = 0
@@ -106,6 +126,14 @@ class ChartPoint(enum.IntEnum):
     Vesta = 15
     Ascendant = 16
     Midheaven = 17
+    MeanNode = 18
+    TrueNode = 19
+    MeanSouthNode = 20
+    TrueSouthNode = 21
+    Lilith = 22
+    TrueLilith = 23
+    Fortune = 24
+    Spirit = 25
 
 _BodyKey = Union[Body, str, int]
 _AspectKey = Union[Aspect, str]

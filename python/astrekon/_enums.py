@@ -46,8 +46,10 @@ Aspect = _Named("Aspect", [(row[0].capitalize(), k)
                            for k, row in enumerate(_astrekon.aspect_definitions())],
                 module=_PACKAGE)
 Aspect.__doc__ = "An aspect (Aspect.Conjunction, ...); the first five are the major aspects."
-ChartPoint = _Named("ChartPoint", [(name, k) for k, name in enumerate(
+ChartPoint = _Named("ChartPoint", [(name.replace(" ", ""), k) for k, name in enumerate(
     _astrekon.chart_point_names(), 1)], module=_PACKAGE)
-ChartPoint.__doc__ = ("A point of a chart: a body (numbered as Body), the Ascendant or the "
-                      "Midheaven.")
+ChartPoint.__doc__ = ("A point of a chart: a body (numbered as Body), the Ascendant, the "
+                      "Midheaven, the Moon's nodes (MeanNode, TrueNode, MeanSouthNode, "
+                      "TrueSouthNode), its apogee (Lilith, TrueLilith), the lots (Fortune, "
+                      "Spirit).")
 _astrekon.set_aspect_enums(Aspect, ChartPoint)

@@ -936,7 +936,16 @@ PYBIND11_MODULE(_astrekon, m) {
                               {"Alcabitius", HouseSystem::Alcabitius},
                               {"Equal", HouseSystem::Equal},
                               {"WholeSign", HouseSystem::WholeSign},
-                              {"Morinus", HouseSystem::Morinus}}),
+                              {"Morinus", HouseSystem::Morinus},
+                              {"Topocentric", HouseSystem::Topocentric},
+                              {"Meridian", HouseSystem::Meridian},
+                              {"Vehlow", HouseSystem::Vehlow},
+                              {"Sripati", HouseSystem::Sripati},
+                              {"EqualMidheaven", HouseSystem::EqualMidheaven},
+                              {"Horizontal", HouseSystem::Horizontal},
+                              {"Apc", HouseSystem::Apc},
+                              {"Krusinski", HouseSystem::Krusinski},
+                              {"Carter", HouseSystem::Carter}}),
         members<ChartStatus>({{"Ok", ChartStatus::Ok},
                               {"NoHouses", ChartStatus::NoHouses},
                               {"Pole", ChartStatus::Pole},
@@ -944,7 +953,18 @@ PYBIND11_MODULE(_astrekon, m) {
         members<Ayanamsa>({{"Lahiri", Ayanamsa::Lahiri},
                            {"FaganBradley", Ayanamsa::FaganBradley},
                            {"Raman", Ayanamsa::Raman},
-                           {"Krishnamurti", Ayanamsa::Krishnamurti}}));
+                           {"Krishnamurti", Ayanamsa::Krishnamurti},
+                           {"TrueChitrapaksha", Ayanamsa::TrueChitrapaksha},
+                           {"TrueRevati", Ayanamsa::TrueRevati},
+                           {"TruePushya", Ayanamsa::TruePushya},
+                           {"TrueMula", Ayanamsa::TrueMula},
+                           {"GalacticCentre", Ayanamsa::GalacticCentre},
+                           {"Yukteshwar", Ayanamsa::Yukteshwar},
+                           {"Bhasin", Ayanamsa::Bhasin},
+                           {"Sassanian", Ayanamsa::Sassanian},
+                           {"UshaShashi", Ayanamsa::UshaShashi},
+                           {"Suryasiddhanta", Ayanamsa::Suryasiddhanta},
+                           {"Aryabhata", Ayanamsa::Aryabhata}}));
   });
   m.def("set_chart_enums", [](const py::object& system, const py::object& status) {
     system.inc_ref();

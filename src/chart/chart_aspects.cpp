@@ -21,6 +21,13 @@ bool is_angle(ChartPoint p) {
   return p == ChartPoint::Ascendant || p == ChartPoint::Midheaven;
 }
 
+// The four nodes stand in fixed aspects to one another (conjunct or opposite): no aspect of a
+// chart between two of them.
+bool is_node(ChartPoint p) {
+  return p == ChartPoint::MeanNode || p == ChartPoint::TrueNode || p == ChartPoint::MeanSouthNode ||
+         p == ChartPoint::TrueSouthNode;
+}
+
 bool is_luminary(ChartPoint p) {
   return p == ChartPoint::Sun || p == ChartPoint::Moon;
 }
@@ -35,6 +42,7 @@ double longitude_in(const Positions& p, Body body) {
 bool pair_aspect(const PointMotion& a, const PointMotion& b, const AspectOptions& options,
                  ChartAspect& best) {
   if (is_angle(a.point) && is_angle(b.point)) return false;
+  if (is_node(a.point) && is_node(b.point)) return false;
   const double signed_separation = signed_angle(b.longitude - a.longitude);
   const double separation = std::fabs(signed_separation);
   const bool luminary = is_luminary(a.point) || is_luminary(b.point);
@@ -60,17 +68,6 @@ bool pair_aspect(const PointMotion& a, const PointMotion& b, const AspectOptions
 }
 
 }  // namespace
-
-std::string_view name(ChartPoint point) {
-  switch (point) {
-    case ChartPoint::Ascendant:
-      return "Ascendant";
-    case ChartPoint::Midheaven:
-      return "Midheaven";
-    default:
-      return name(static_cast<Body>(static_cast<int>(point)));
-  }
-}
 
 std::size_t aspects_among(const PointMotion* points, std::size_t count,
                           const AspectOptions& options, ChartAspect* out, std::size_t capacity) {

@@ -1,0 +1,89 @@
+// ASTREKON: the points of a chart beside the bodies and the angles: the Moon's nodes, its
+// apogee (Black Moon Lilith), and the lots of Fortune and of Spirit (ChartPoint, aspects.hpp).
+//
+// Every call is a pure function of its arguments: reentrant and allocation-free.  Longitudes
+// are apparent (from the true equinox of date, as the bodies' are) with the options' offset
+// added, degrees 0 <= x < 360.
+//
+//   const astrekon::LunarPoints lp = astrekon::lunar_points(moment);
+//   double lilith = lp.longitude(astrekon::ChartPoint::MeanApogee);
+#ifndef ASTREKON_POINTS_HPP
+#define ASTREKON_POINTS_HPP
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "astrekon/aspects.hpp"
+#include "astrekon/astrekon.h"
+#include "astrekon/moment.hpp"
+#include "astrekon/positions.hpp"
+
+namespace astrekon {
+
+// The Moon's points, MeanNode .. OsculatingApogee, in that order.
+inline constexpr ChartPoint kLunarPoints[] = {
+    ChartPoint::MeanNode,      ChartPoint::TrueNode,   ChartPoint::MeanSouthNode,
+    ChartPoint::TrueSouthNode, ChartPoint::MeanApogee, ChartPoint::OsculatingApogee};
+inline constexpr std::size_t kLunarPointCount = 6;
+
+// The lower-case key of a point, for field names and the command line: "sun" .. "vesta",
+// "ascendant", "midheaven", "mean_node", "true_node", "mean_south_node", "true_south_node",
+// "mean_lilith", "true_lilith", "fortune", "spirit".
+ASTREKON_API std::string_view key(ChartPoint point);
+
+// The point of a key (those above, without regard to case, '-' or ' ' as '_'; also "node" for
+// the mean node, "lilith" and "mean_apogee" for the mean apogee, "osculating_apogee",
+// "part_of_fortune", "part_of_spirit"); nullopt otherwise.
+ASTREKON_API std::optional<ChartPoint> chart_point_named(std::string_view name);
+
+// True for the points whose motion is the sky's daily turn (the angles and the lots, which
+// follow the ascendant): their speeds in a chart are taken as 0.
+ASTREKON_API bool turns_with_the_sky(ChartPoint point);
+
+// The Moon's nodes and apogees at a moment.
+struct LunarPoints {
+  // In the order of kLunarPoints: degrees 0..360 with the offset, and degrees a day; NaN where
+  // the Moon could not be computed.
+  std::array<double, kLunarPointCount> longitudes{};
+  std::array<double, kLunarPointCount> speeds{};
+  // The osculating apogee's ecliptic latitude, degrees (the nodes lie on the ecliptic, the mean
+  // apogee on the mean orbit).
+  double osculating_apogee_latitude = 0.0;
+
+  double longitude(ChartPoint point) const;  // NaN for a point that is not the Moon's
+  double speed(ChartPoint point) const;
+};
+
+// The nodes and apogees for a moment.
+//  - The nodes are the engine's (mean, and the mean with its periodic terms as the true one:
+//    Options::true_node), with the nutation in longitude added.
+//  - The mean apogee is the point of the mean orbit 180 degrees past the mean perigee (the mean
+//    longitude less the mean anomaly of ELP 2000-82B, M. Chapront-Touze and J. Chapront, as
+//    J. Meeus, Astronomical Algorithms, 2nd ed. (1998), ch. 47 gives them), projected from the
+//    mean orbit (inclination 5.1453964 degrees, the mean node) onto the ecliptic, with the
+//    nutation.
+//  - The osculating apogee is the apogee of the Keplerian orbit of the Moon's apparent place and
+//    motion (the positions' speeds; as written, differences of places half an hour apart), GM
+//    of the Earth and the Moon 403503.2419 km^3/s^2 (IERS Conventions (2010), table 1.1, and
+//    the JPL DE430 lunar GM).
+//  - The speeds are central differences of the longitudes six hours either side.
+// The options' ephemeris, offset and amend_ceres apply; its bodies and true_node do not.
+ASTREKON_API LunarPoints lunar_points(const Moment& moment, const Options& options = {});
+
+// True when the Sun is above the horizon of a chart: on the half of the ecliptic that runs
+// from the descendant forward through the MC to the ascendant.
+// Given:   ascendant, sun  ecliptic longitudes in one zodiac, degrees
+ASTREKON_API bool is_day_chart(double ascendant, double sun);
+
+// The lots, degrees 0..360, reversed by the sect of the chart as the Hellenistic authors
+// (Vettius Valens, Anthology II) reckon them: Fortune is the ascendant plus the Moon less the
+// Sun by day, plus the Sun less the Moon by night; Spirit the other way round.
+// Given:   ascendant, sun, moon  ecliptic longitudes in one zodiac, degrees
+ASTREKON_API double part_of_fortune(double ascendant, double sun, double moon);
+ASTREKON_API double part_of_spirit(double ascendant, double sun, double moon);
+
+}  // namespace astrekon
+
+#endif

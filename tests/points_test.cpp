@@ -1,0 +1,116 @@
+// Tests of the chart's points: the Moon's nodes and apogees against the peer's values in
+// tests/data/points_reference.tsv (made by tools/accuracy/points.py, which measures the full set
+// of 4000 moments for docs/techniques.md; bounds: its largest differences with a quarter added),
+// the lots' day and night formulas worked by hand, and the points' names and keys.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astrekon/astrekon.hpp"
+#include "astrekon/points.hpp"
+
+namespace astrekon {
+namespace {
+
+double arcseconds(double a, double b) {  // the difference of two longitudes, the short way
+  return std::fabs(std::remainder(a - b, 360.0)) * 3600.0;
+}
+
+// Guards the nodes and apogees against the peer over 1800-2400 (every 20th moment of the
+// script's set): the mean points within 0.5' as asked (measured 2.5"), the true node and the
+// osculating apogee within the script's measured largest differences plus a quarter.
+TEST(LunarPoints, AgainstThePeer) {
+  struct Bound {
+    ChartPoint point;
+    double arcseconds;
+  };
+  const Bound bounds[] = {{ChartPoint::MeanNode, 3.1},
+                          {ChartPoint::TrueNode, 118.9},
+                          {ChartPoint::MeanApogee, 2.7},
+                          {ChartPoint::OsculatingApogee, 888.6}};
+  std::ifstream in(ASTREKON_POINTS_REFERENCE);
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream row(line);
+    double jd = 0.0;
+    double peer[4] = {};
+    row >> jd >> peer[0] >> peer[1] >> peer[2] >> peer[3];
+    ASSERT_TRUE(row) << line;
+    const LunarPoints p = lunar_points(Moment::from_julian_day(jd));
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_LE(arcseconds(p.longitude(bounds[k].point), peer[k]), bounds[k].arcseconds)
+          << name(bounds[k].point) << " at " << jd;
+    }
+    // The south nodes are opposite; the speeds are those of the longitudes an hour apart.
+    EXPECT_NEAR(arcseconds(p.longitude(ChartPoint::MeanSouthNode),
+                           p.longitude(ChartPoint::MeanNode) + 180.0),
+                0.0, 1e-6);
+    EXPECT_NEAR(arcseconds(p.longitude(ChartPoint::TrueSouthNode),
+                           p.longitude(ChartPoint::TrueNode) + 180.0),
+                0.0, 1e-6);
+    const LunarPoints later = lunar_points(Moment::from_julian_day(jd + 1.0 / 24.0));
+    for (ChartPoint q : {ChartPoint::MeanNode, ChartPoint::MeanApogee}) {
+      EXPECT_NEAR(std::remainder(later.longitude(q) - p.longitude(q), 360.0) * 24.0, p.speed(q),
+                  1e-4)
+          << name(q) << " at " << jd;
+    }
+    ++rows;
+  }
+  EXPECT_GE(rows, 100) << ASTREKON_POINTS_REFERENCE;
+}
+
+// Guards the mean points' rates against their theory: the mean node goes back 19.3550 degrees
+// a year and the mean apogee forward 40.690 (ELP 2000-82B's -1934.136 and 4069.014 degrees a
+// century), give or take the nutation and the projection's swing (under 0.01 degree a day).
+TEST(LunarPoints, MeanRates) {
+  const LunarPoints p = lunar_points(Moment::from_julian_day(2451545.0));
+  EXPECT_NEAR(p.speed(ChartPoint::MeanNode), -1934.136 / 36525.0, 1e-4);
+  EXPECT_NEAR(p.speed(ChartPoint::MeanApogee), 4069.014 / 36525.0, 0.01);
+  // The offset moves every point by itself.
+  Options shifted;
+  shifted.offset = -24.0F;
+  const LunarPoints s = lunar_points(Moment::from_julian_day(2451545.0), shifted);
+  for (ChartPoint q : kLunarPoints) {
+    EXPECT_NEAR(arcseconds(s.longitude(q), p.longitude(q) - 24.0), 0.0, 0.01) << name(q);
+  }
+}
+
+// Guards the lots: by hand, with the ascendant at 100, the Sun at 40 (above the horizon: the
+// half from the descendant 280 forward through the MC to 100) and the Moon at 130: by day
+// Fortune is 100 + 130 - 40 = 190 and Spirit 100 + 40 - 130 = 10; with the Sun at 200 (below),
+// by night Fortune is 100 + 200 - 130 = 170 and Spirit 100 + 130 - 200 = 30.
+TEST(Lots, DayAndNight) {
+  EXPECT_TRUE(is_day_chart(100.0, 40.0));
+  EXPECT_FALSE(is_day_chart(100.0, 200.0));
+  EXPECT_TRUE(is_day_chart(100.0, 280.0));  // on the descendant: setting, still day
+  EXPECT_DOUBLE_EQ(part_of_fortune(100.0, 40.0, 130.0), 190.0);
+  EXPECT_DOUBLE_EQ(part_of_spirit(100.0, 40.0, 130.0), 10.0);
+  EXPECT_DOUBLE_EQ(part_of_fortune(100.0, 200.0, 130.0), 170.0);
+  EXPECT_DOUBLE_EQ(part_of_spirit(100.0, 200.0, 130.0), 30.0);
+}
+
+// Guards the names and keys: every point's key reads back as the point; the other spellings.
+TEST(ChartPoints, NamesAndKeys) {
+  for (int k = 1; k <= kChartPointCount; ++k) {
+    const auto p = static_cast<ChartPoint>(k);
+    EXPECT_EQ(chart_point_named(key(p)), p) << key(p);
+    EXPECT_FALSE(name(p).empty());
+  }
+  EXPECT_EQ(key(ChartPoint::Sun), "sun");
+  EXPECT_EQ(name(ChartPoint::MeanApogee), "Lilith");
+  EXPECT_EQ(chart_point_named("Lilith"), ChartPoint::MeanApogee);
+  EXPECT_EQ(chart_point_named("true-node"), ChartPoint::TrueNode);
+  EXPECT_EQ(chart_point_named("Part of Fortune"), ChartPoint::Fortune);
+  EXPECT_FALSE(chart_point_named("lilit"));
+  EXPECT_TRUE(turns_with_the_sky(ChartPoint::Fortune));
+  EXPECT_FALSE(turns_with_the_sky(ChartPoint::TrueNode));
+}
+
+}  // namespace
+}  // namespace astrekon
