@@ -26,13 +26,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "atlas_module.hpp"
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
 #include "astrekon/moment_text.hpp"
 #include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
+#include "atlas_module.hpp"
 #include "render/wheel.hpp"
 #include "render/wheel_aspects.hpp"
 
@@ -477,9 +477,12 @@ bool any_but_the_moon(const astrekon::Positions& p) {
 }
 
 // The number of moments from which positions() of many moments lets other threads run while it
-// computes: below it the wait to take the interpreter lock back, while another thread runs
-// Python, would outweigh the work (python/bench/threads_bench.py measures both).
-constexpr std::size_t kReleaseMoments = 64;
+// computes: about the interpreter's switch interval (5 ms) of work on one thread, so that a call
+// holds off other threads no longer than the interpreter would, while below it the wait to take
+// the lock back (up to that interval when another thread runs Python) would cost the caller
+// several times its work (python/bench/threads_bench.py measures both ways).
+constexpr std::size_t kReleaseMoments = 256;
+std::size_t g_release_moments = kReleaseMoments;  // the benchmark sets it to measure both ways
 
 // Positions for every Julian day of `jd` (UT when ut, else TT), with ΔT `delta_t` (NaN: the
 // model's), the offset of a sidereal zodiac (an ayanamsa index, or -1), into the records the
@@ -560,7 +563,7 @@ void compute_many(const py::array_t<double, py::array::c_style>& jd, bool ut, do
     for (std::size_t k = from; k < to; ++k) store(k);
   };
   std::optional<py::gil_scoped_release> release;
-  if (n >= kReleaseMoments) release.emplace();
+  if (n >= g_release_moments) release.emplace();
   const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, n / 16));
   if (parts == 1) return run(0, n);
   std::vector<std::thread> workers;
@@ -895,6 +898,11 @@ PYBIND11_MODULE(_astrekon, m) {
         [] { return py::make_tuple(astrekon::kFirstTrustedYear, astrekon::kLastTrustedYear); });
   m.def("extrapolated", &extrapolated);
   m.def("compute_many", &compute_many);
+  m.def("release_moments", [](std::size_t n) {
+    const std::size_t was = g_release_moments;
+    g_release_moments = n;
+    return was;
+  });
 
   // Events.
   py::class_<astrekon::Event>(m, "Event")

@@ -311,7 +311,7 @@ bool is_text(std::string_view s) {
   return true;
 }
 
-std::string quoted(std::string_view s) {
+std::string in_quotes(std::string_view s) {
   return "'" + std::string(s) + "'";
 }
 
@@ -340,7 +340,7 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
     const std::size_t next = query.find(',', at + 1);
     const std::string_view t = trimmed(query.substr(at + 1, next - at - 1));
     if (t.empty()) {
-      q.message = "an empty country or region after ',' in " + quoted(query);
+      q.message = "an empty country or region after ',' in " + in_quotes(query);
       return q;
     }
     tokens.push_back(t);
@@ -368,8 +368,8 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
       }
       hint += all.size() > 5 ? " and " + std::to_string(all.size() - 5) + " more)" : ")";
       q.places = std::move(all);
-      q.message =
-          "no place " + quoted(name) + " in " + quoted(trimmed(query.substr(comma + 1))) + hint;
+      q.message = "no place " + in_quotes(name) + " in " +
+                  in_quotes(trimmed(query.substr(comma + 1))) + hint;
       return q;
     }
     for (std::size_t i : atlas.similar(name, 5)) q.places.push_back(atlas.place(i));
@@ -380,7 +380,7 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
       }
       hint += "?)";
     }
-    q.message = "unknown place " + quoted(name) + hint;
+    q.message = "unknown place " + in_quotes(name) + hint;
     return q;
   }
   if (q.places.size() == 1 ||
@@ -391,8 +391,8 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
     return q;
   }
   q.result = PlaceQuery::Result::ambiguous;
-  q.message = quoted(query) + " names " + std::to_string(q.places.size()) +
-              " places: add the country or region, as in " + quoted(q.places[0].label());
+  q.message = in_quotes(query) + " names " + std::to_string(q.places.size()) +
+              " places: add the country or region, as in " + in_quotes(q.places[0].label());
   return q;
 }
 
