@@ -40,7 +40,7 @@ constexpr CommandRow kCommands[] = {
      "--bodies it draws\nthe Sun and Mercury to Pluto.  At most 50 years.\n"
      "  astrekon graph --from 2024-01-01 --to 2025-01-01 --modulus 90 -o 2024.svg\n"},
     {Command::Aspects, "aspects", false,
-     "[OPTIONS] [WHEN] [--at LAT,LON] [--aspects SET] [--orb ORBS]",
+     "[OPTIONS] [WHEN] [--at PLACE] [--aspects SET] [--orb ORBS]",
      "the aspects of a chart: every pair of bodies (and angles) within an orb",
      "aspects lists every pair of bodies within an orb of an aspect at a moment: the aspect, the "
      "angle\nbetween them, the orb and whether it is applying or separating.  With --at the "
@@ -49,7 +49,7 @@ constexpr CommandRow kCommands[] = {
      "3, the other minor aspects 2.\n"
      "  astrekon aspects 2024-03-20T03:06 --at 52.52,13.405 --aspects all --orb square=6\n"},
     {Command::Transits, "transits", false,
-     "[OPTIONS] --natal WHEN [--at LAT,LON] --from WHEN --to WHEN [--aspects SET]",
+     "[OPTIONS] --natal WHEN [--at PLACE] --from WHEN --to WHEN [--aspects SET]",
      "the exact aspects of moving bodies to a natal chart over a range",
      "transits lists the moments a moving body (--bodies; default the Sun and Mercury to "
      "Pluto)\nforms an aspect exactly with a body of the natal chart (the Sun to Pluto) or, "
@@ -64,7 +64,7 @@ constexpr CommandRow kCommands[] = {
      "that place.\nAt most 1000 years.\n"
      "  astrekon return --natal 1990-05-17T14:30 --body sun --from 2024-01-01 --to 2026-01-01\n"},
     {Command::Chart, "chart", false,
-     "[OPTIONS] [WHEN] [--at LAT,LON] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
+     "[OPTIONS] [WHEN] [--at PLACE] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
      "the wheel of a chart as SVG, with a second moment's bodies around it",
      "chart draws the wheel of a moment as SVG: the zodiac with its signs and degrees, with --at "
      "the\nhouses and the four angles, each body at its longitude with its degree, minute and "

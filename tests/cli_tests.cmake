@@ -758,6 +758,9 @@ if(ASTREKON_TOOL_HAS_ZONES)
     STDOUT "^2000-07-04 17:00:00 UT@@CDT \\(UTC-05:00, America/Chicago\\)@@Place Springfield, US-IL ")
   cli_test(place_by_country ARGS "--at@@Paris, texas@@2000-07-04T12:00" STATUS 0
     STDOUT "Place Paris, US-TX \\(33.6609N 95.5555W\\)")
+  # A country by its name, as the zone database's iso3166.tab gives it.
+  cli_test(place_by_country_name ARGS "--at@@Paris, france@@2000-07-04T12:00" STATUS 0
+    STDOUT "^2000-07-04 10:00:00 UT@@Place Paris, FR-11 ")
   cli_test(place_city_without_the_word ARGS "--at@@new york@@2000-01-01" STATUS 0
     STDOUT "^2000-01-01 05:00:00 UT@@Place New York City, US-NY \\(40.7143N 74.0060W\\)")
   cli_test(place_after_2037 ARGS --at@@London@@2100-07-01T12:00 STATUS 0
