@@ -166,7 +166,9 @@ def _install_values():
                 "(degrees), distance (kilometres) and node (degrees; true_node says which).")
     _make_value(x.BodyPosition, ("body", "longitude", "motion", "retrograde", "declination",
                                  "latitude", "distance", "right_ascension", "sign",
-                                 "degree_in_sign", "in_fitted_range", "extrapolated"))
+                                 "degree_in_sign", "in_fitted_range", "extrapolated",
+                                 "longitude_speed", "latitude_speed", "distance_speed",
+                                 "declination_speed", "right_ascension_speed"))
     _make_value(x.HouseChart, ("status", "system", "fallback_used", "latitude", "longitude",
                                "jd_ut", "jd_tt", "greenwich", "local_sidereal_time", "armc",
                                "obliquity", "offset", "angles", "cusps"),

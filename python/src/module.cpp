@@ -402,6 +402,9 @@ enum BodyField : std::size_t {
   kRetrograde,             // bool
   kComputed,
   kInFittedRange,
+  kLongitudeSpeed,  // float64, degrees a day; NaN where the speeds are not formed (as written)
+  kLatitudeSpeed,
+  kDistanceSpeed,  // AU a day
   kBodyFields
 };
 enum MoonField : std::size_t { kMoonLongitude, kMoonLatitude, kMoonDistance, kNode, kMoonFields };
@@ -420,7 +423,8 @@ enum MomentField : std::size_t {
 };
 
 // The size in bytes of each field, in the order above.
-constexpr std::array<std::size_t, kBodyFields> kBodyFieldSizes{8, 8, 8, 8, 8, 8, 8, 2, 1, 1, 1, 1};
+constexpr std::array<std::size_t, kBodyFields> kBodyFieldSizes{8, 8, 8, 8, 8, 8, 8, 2,
+                                                               1, 1, 1, 1, 8, 8, 8};
 constexpr std::array<std::size_t, kMoonFields> kMoonFieldSizes{8, 8, 8, 8};
 constexpr std::array<std::size_t, kMomentFields> kMomentFieldSizes{8, 8, 8, 8, 8, 8, 8, 8, 8, 1};
 
@@ -538,6 +542,10 @@ void compute_many(const py::array_t<double, py::array::c_style>& jd, bool ut, do
       r.put(at, kRetrograde, b.retrograde());
       r.put(at, kComputed, b.computed);
       r.put(at, kInFittedRange, b.in_fitted_range);
+      const bool speeds = b.computed && b.has_speeds;
+      r.put(at, kLongitudeSpeed, speeds ? b.longitude_speed : kNaN);
+      r.put(at, kLatitudeSpeed, speeds ? b.latitude_speed : kNaN);
+      r.put(at, kDistanceSpeed, speeds ? b.distance_speed : kNaN);
     }
     const bool has_moon = moon_asked && p[astrekon::Body::Moon].computed;
     moon_records.put(k, kMoonLongitude, has_moon ? p.moon.longitude : kNaN);
@@ -723,6 +731,37 @@ PYBIND11_MODULE(_astrekon, m) {
       .def_readonly("extrapolated", &BodyValue::extrapolated,
                     "True for a moment outside the years the package stands behind "
                     "(any_epoch=True).")
+      .def_property_readonly(
+          "longitude_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.longitude_speed);
+          },
+          "The longitude's rate of change, degrees a day of TT, from the same evaluation as the "
+          "longitude (the default ephemeris); None as written.")
+      .def_property_readonly(
+          "latitude_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.latitude_speed);
+          },
+          "The latitude's rate of change, degrees a day; None as written.")
+      .def_property_readonly(
+          "distance_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.distance_speed);
+          },
+          "The distance's rate of change, AU a day; None as written.")
+      .def_property_readonly(
+          "declination_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.declination_speed);
+          },
+          "The declination's rate of change, degrees a day; None as written.")
+      .def_property_readonly(
+          "right_ascension_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.right_ascension_speed);
+          },
+          "The right ascension's rate of change, degrees a day; None as written.")
       .def_property_readonly(
           "sign",
           [](const BodyValue& v) -> py::object {

@@ -261,6 +261,10 @@ namespace {
 // True when a qualifier of a query ("FR", "US-IL", "IL", "Illinois") fits a place.
 bool fits(const Place& p, std::string_view token) {
   if (equal_letters(token, p.country)) return true;
+  if (token.size() > 2) {
+    const std::string_view country = country_name(p.country);
+    if (!country.empty() && fold_name(country) == fold_name(token)) return true;
+  }
   if (!p.region.empty()) {
     if (equal_letters(token, p.region)) return true;
     if (token.size() == 3 + p.region.size() && token[2] == '-' &&
