@@ -1,7 +1,8 @@
 // astrekon._astrekon: the C++ API for the astrekon Python package (python/astrekon), which adds
 // the reading of moments and the checks of arguments around it: the module's names and enums
-// here, its parts in calendar_module.cpp, positions_module.cpp, aspects_module.cpp,
-// charts_module.cpp and atlas_module.cpp, their shared helpers in module_common.hpp.  Every
+// here, its parts in calendar_module.cpp, positions_module.cpp, arrays_module.cpp,
+// aspects_module.cpp, charts_module.cpp and atlas_module.cpp, their shared helpers in
+// module_common.hpp.  Every
 // computing call works on its own stack, as the C++ API does; one moment's calls keep the
 // interpreter lock, the long ones let other Python threads run while they compute.
 //
@@ -46,6 +47,7 @@ PYBIND11_MODULE(_astrekon, m) {
   m.def("body_of", [](const py::handle& key) { return static_cast<int>(body_of(key)); });
   bind_calendar(m);
   bind_positions(m);
+  bind_arrays(m);
   bind_aspects(m);
   bind_charts(m);
 }

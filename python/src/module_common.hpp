@@ -203,9 +203,15 @@ inline PyObject* g_chart_status = nullptr;
 inline PyObject* g_aspect = nullptr;
 inline PyObject* g_chart_point = nullptr;
 
+// The double longitude of a computed body of p, degrees.
+inline double longitude_of(const astrekon::Positions& p, const astrekon::BodyPosition& b) {
+  return b.body == astrekon::Body::Moon ? p.moon.longitude : b.longitude;
+}
+
 // The bindings of each part, called once at import.
 void bind_calendar(py::module_& m);
 void bind_positions(py::module_& m);
+void bind_arrays(py::module_& m);
 void bind_charts(py::module_& m);
 void bind_aspects(py::module_& m);
 
