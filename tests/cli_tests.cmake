@@ -113,20 +113,26 @@ cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: r
 cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
-  STDOUT "Pluto +152[.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris")
+  STDOUT "Pluto\\+ +152[.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris@@\\+ from the written tables, outside the refitted span")
+# Each body's value names the tables it came from: in 1750 the default places Mars by the
+# written tables and gives Chiron no position, which is no failure; in 2024 both are refitted.
+cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@1750-01-01
+  STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\"}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\"}")
+cli_test(csv_names_each_bodys_ephemeris ARGS --format@@csv@@--bodies@@mars,chiron@@2024-01-01
+  STATUS 0 STDOUT ",mars_ephemeris,@@,refitted,[^\n]*,refitted,1\n")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
 # JSON: a schema and its version first; the bodies keyed by their names in lower case.  The
 # Sun on 2024-01-01 0h UT, from swetest (JPL-based): speed 1.01898 degrees a day, distance
 # 0.983318 AU, right ascension 280.92096 degrees; its latitude is 0 by construction.
 cli_test(json_single_moment ARGS --format@@json@@--as-written@@2024-01-01 STATUS 0 JSON
-  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"speed\":1\\.01[89][0-9]*,\"latitude\":0,\"distance_au\":0\\.9833[0-9]*,\"right_ascension\":280\\.92[0-9]*,\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"speed\":1\\.01[89][0-9]*,\"latitude\":0,\"distance_au\":0\\.9833[0-9]*,\"right_ascension\":280\\.92[0-9]*,\"in_fitted_range\":null,\"ephemeris\":\"as written\"}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"ephemeris\":\"refitted\"@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,sun_speed,sun_latitude,sun_distance_au,sun_right_ascension,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_speed,chiron_latitude,chiron_distance_au,chiron_right_ascension,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9]+,1\\.01[89][0-9]*,0,0\\.9833[0-9]*,280\\.92[0-9]*,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,1")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,sun_speed,sun_latitude,sun_distance_au,sun_right_ascension,sun_ephemeris,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_speed,chiron_latitude,chiron_distance_au,chiron_right_ascension,chiron_ephemeris,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9]+,1\\.01[89][0-9]*,0,0\\.9833[0-9]*,280\\.92[0-9]*,refitted,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,refitted,1")
 cli_test(csv_as_written ARGS --format@@csv@@--as-written@@--bodies@@chiron@@2024-01-01 STATUS 0
-  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,0\n")
+  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,as written,0\n")
 cli_test(amend_ceres_moves_ceres_in_1914 ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
 cli_test(amend_ceres_leaves_vesta ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
@@ -314,7 +320,7 @@ cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--
 cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 3999")
 cli_test(trusted_years_end_at_3999 ARGS --bodies@@sun@@3999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
 cli_test(any_epoch_marks_every_body ARGS --any-epoch@@--bodies@@sun,moon,pluto@@-3000-01-01 STATUS 0
-  STDOUT "\nSun~ @@\nMoon~ @@\nPluto~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
+  STDOUT "\nSun~ @@\nMoon\\+~ @@\nPluto\\+~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
 cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@4000-01-01 STATUS 0 JSON
   STDOUT "\"sun\":{[^}]*\"extrapolated\":true}@@\"chiron\":{[^}]*\"extrapolated\":true}")
 cli_test(any_epoch_marks_events ARGS events@@--any-epoch@@--format@@json@@--bodies@@sun@@--from@@3999-12-01@@--to@@4000-01-31 STATUS 0 JSON
