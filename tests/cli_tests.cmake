@@ -63,6 +63,13 @@ cli_test(help_shows_every_option_with_an_example ARGS --help STATUS 0
 cli_test(help_of_events ARGS events@@--help STATUS 0
   STDOUT "^Usage: astrekon events \\[OPTIONS\\] --from WHEN --to WHEN\n\nevents lists @@--format FORMAT @@--bodies LIST @@-h, --help "
   STDOUT_NOT "astrekon graph .OPTIONS@@\n  --modulus @@\n  --step @@\n  --jd @@\n  --force ")
+# chart and aspects take one moment: their help lists no --from, --to or --step; places
+# computes nothing at a moment.
+foreach(command chart aspects places)
+  cli_test(help_of_${command}_lists_what_it_takes ARGS help@@${command} STATUS 0
+    STDOUT "^Usage: astrekon ${command} @@--format |--aspects " STDOUT_NOT "\n  --from @@\n  --to @@\n  --step ")
+endforeach()
+cli_test(help_names_the_dash ARGS --help STATUS 0 STDOUT "astrekon \\[OPTIONS\\] --batch \\(or -\\) < MOMENTS\n")
 cli_test(help_subcommand_names_a_topic ARGS help@@graph STATUS 0
   STDOUT "^Usage: astrekon graph \\[OPTIONS\\]@@--modulus DEG @@-o, --output FILE @@only from 1899-12-31 12:00"
   STDOUT_NOT "\n  --step @@\n  --format @@Usage: astrekon .OPTIONS")
@@ -367,6 +374,12 @@ cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': ex
 cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
+# An option with a value is given once, the zone too (a second would silently override it);
+# the empty list of --aspects is named, not taken for the moment.
+cli_error(error_option_given_twice --format@@json@@--format@@csv "--format is given twice: give it once")
+cli_error(error_output_given_twice graph@@--from@@2024-01-01@@--to@@2024-02-01@@-o@@a.svg@@--output@@b.svg "--output is given twice: give it once")
+cli_error(error_empty_aspects_after_equals aspects@@--aspects=@@2024-01-01 "invalid --aspects '': an empty list")
+cli_error(error_range_option_in_places places@@Berlin@@--from@@2024-01-01 "--from is not an option of places")
 # A mistyped value is named back with the value it was most likely meant to be.
 cli_error(error_mistyped_body --bodies@@sun,mrs "unknown body 'mrs' in --bodies; did you mean 'mars'\\? \\(known: ")
 cli_error(error_mistyped_return_body return@@--body@@mon@@--natal@@2000-01-01@@--from@@2024-01-01@@--to@@2024-02-01 "unknown body 'mon' in --body; did you mean 'moon'\\? ")
