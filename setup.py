@@ -1,12 +1,15 @@
 """Builds and installs the astrekon Python package: the extension module is built by the
 project's own CMake (python/CMakeLists.txt), the Python files come from python/astrekon.
 
-    pip install --no-build-isolation .
+    pip install --no-index --no-build-isolation .             # into this interpreter
+    pip wheel --no-index --no-build-isolation --no-deps -w dist .   # a wheel, in dist/
 
-needs CMake, a C++17 compiler, pybind11 and NumPy for the interpreter pip runs (Debian's
-pybind11-dev, python3-pybind11, python3-numpy, python3-dev, python3-setuptools, python3-wheel);
-nothing is fetched.  The version is the library's, from CMakeLists.txt."""
+need CMake, a C++17 compiler, and for the interpreter pip runs setuptools, wheel, NumPy and
+pybind11 with its headers (Debian's python3-setuptools, python3-wheel, python3-numpy,
+python3-pybind11, pybind11-dev and python3-dev); nothing is fetched.  The interpreter is checked
+first: what it lacks is said in one line.  The version is the library's, from CMakeLists.txt."""
 
+import importlib.util
 import os
 import re
 import shutil
@@ -14,8 +17,24 @@ import subprocess
 import sys
 from pathlib import Path
 
-from setuptools import Extension, setup
-from setuptools.command.build_ext import build_ext
+
+def missing():
+    """What this interpreter lacks to build the package: its modules and programs by name."""
+    lacks = [name for name in ("setuptools", "wheel", "numpy", "pybind11")
+             if importlib.util.find_spec(name) is None]
+    if shutil.which("cmake") is None:
+        lacks.append("cmake")
+    return lacks
+
+
+if missing():
+    sys.exit(f"astrekon: {sys.executable} lacks {', '.join(missing())}: use Debian's "
+             f"/usr/bin/python3 with apt-get install python3-setuptools python3-wheel "
+             f"python3-numpy python3-pybind11 pybind11-dev python3-dev cmake, or install "
+             f"them for this interpreter")
+
+from setuptools import Extension, setup  # noqa: E402 -- after the check of the interpreter
+from setuptools.command.build_ext import build_ext  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent
 VERSION = re.search(r"project\(astrekon VERSION ([0-9.]+)",

@@ -102,7 +102,8 @@ std::string marked_name(astrekon::ChartPoint p, double jd_tt, astrekon::Ephemeri
   return text(astrekon::name(p)) + (outside_fitted_range(p, jd_tt, ephemeris) ? "*" : "");
 }
 
-// The points of the chart of a moment: the bodies asked for, and the angles with a place.
+// The points of the chart of a moment: the bodies asked for, the angles with a place, and the
+// points of --points.
 std::vector<astrekon::PointMotion> chart_points(const Config& c, double jd_tt,
                                                 const astrekon::Options& options) {
   std::array<astrekon::PointMotion, astrekon::kLastBody> bodies{};
@@ -112,6 +113,15 @@ std::vector<astrekon::PointMotion> chart_points(const Config& c, double jd_tt,
   if (c.place) {
     const std::vector<astrekon::PointMotion> angles = angles_at(c, jd_tt);
     points.insert(points.end(), angles.begin(), angles.end());
+  }
+  if (!c.points.empty()) {
+    std::optional<astrekon::Chart> chart;
+    if (c.place) chart = chart_at(c, jd_tt);
+    std::vector<astrekon::PointMotion> more(c.points.size());
+    more.resize(astrekon::point_motions(astrekon::Moment::from_julian_day(jd_tt), options,
+                                        chart ? &*chart : nullptr, c.points.data(), c.points.size(),
+                                        more.data(), more.size()));
+    points.insert(points.end(), more.begin(), more.end());
   }
   return points;
 }
@@ -214,7 +224,10 @@ void run_aspects(const Config& c, std::FILE* out) {
     return c.format == Format::Table ? degrees_minutes(degrees, style) : decimal(degrees, "%.5f");
   };
   bool marked = false;
-  const bool far = extrapolated(jd);  // only with --any-epoch: the parser refuses it otherwise
+  const bool far = extrapolated(jd);
+  // The table's columns of points: the points' names are longer than the bodies'.
+  const int width =
+      c.points.empty() ? 10 : 15;  // only with --any-epoch: the parser refuses it otherwise
   switch (c.format) {
     case Format::Table:
       std::fprintf(out, "%s %s (JD %.6f)%s\n", iso_time(jd, ' ', true).c_str(), c.tt ? "TT" : "UT",
@@ -224,14 +237,14 @@ void run_aspects(const Config& c, std::FILE* out) {
                                  .c_str()
                            : "");
       std::fprintf(out, "%s\n", ephemeris_line(c.options.ephemeris).c_str());
-      std::fprintf(out, "%-10s %-15s %-10s %10s %8s  %s\n", "First", "Aspect", "Second",
+      std::fprintf(out, "%-*s %-15s %-*s %10s %8s  %s\n", width, "First", "Aspect", width, "Second",
                    "Separation", "Orb", "Motion");
       for (const astrekon::ChartAspect& a : found) {
         marked = marked || outside_fitted_range(a.first, jd_tt, c.options.ephemeris) ||
                  outside_fitted_range(a.second, jd_tt, c.options.ephemeris);
-        std::fprintf(out, "%-10s %-15s %-10s %s %s  %s\n",
+        std::fprintf(out, "%-*s %-15s %-*s %s %s  %s\n", width,
                      marked_name(a.first, jd_tt, c.options.ephemeris).c_str(),
-                     text(astrekon::name(a.aspect)).c_str(),
+                     text(astrekon::name(a.aspect)).c_str(), width,
                      marked_name(a.second, jd_tt, c.options.ephemeris).c_str(),
                      pad_left(angle_text(a.separation), 10).c_str(),
                      pad_left(angle_text(a.orb), 8).c_str(),

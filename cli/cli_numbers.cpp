@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace astrekon::cli {
@@ -87,6 +89,11 @@ void put_fixed(std::string& out, double x, int decimals) {
     put_scaled(out, std::signbit(x), n, decimals);  // printf writes -0.00 for -0.001 too
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  // The WebAssembly C++ library has no to_chars for a double with a precision; its printf
+  // converts exactly too, in the C locale it always has.
+  out += printed("%.*f", decimals, x);
+#else
   char buffer[400];  // the widest double, 1.8e308, has 309 digits before the point
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
@@ -95,6 +102,7 @@ void put_fixed(std::string& out, double x, int decimals) {
   } else {
     out += printed("%.*f", decimals, x);  // more digits than the buffer holds
   }
+#endif
 }
 
 std::string fixed_text(double x, int decimals) {
@@ -103,11 +111,59 @@ std::string fixed_text(double x, int decimals) {
   return out;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The WebAssembly C++ library has no to_chars for doubles: its shortest form from printf.  The
+// fewest significant digits whose %e form reads back as x (printf rounds correctly, so that is
+// the shortest form's digits), then written without an exponent where that is no longer, as
+// to_chars chooses.
+void put_shortest(std::string& out, double x) {
+  // Reading back exactly holds for every count of digits from the fewest on: bisected.
+  char e_form[40];
+  const auto reads_back = [&](int digits) {
+    std::snprintf(e_form, sizeof e_form, "%.*e", digits - 1, x);
+    return std::strtod(e_form, nullptr) == x;
+  };
+  int fewest = 17;
+  for (int low = 1; low < fewest;) {
+    const int middle = (low + fewest) / 2;
+    if (reads_back(middle)) {
+      fewest = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  reads_back(fewest);
+  const std::string_view text(e_form);
+  const std::size_t e = text.find('e');
+  const bool negative = text[0] == '-';
+  std::string digits;
+  for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+    if (c != '.') digits += c;
+  }
+  const int exponent = std::atoi(e_form + e + 1);
+  const int count = static_cast<int>(digits.size());
+  std::string fixed = negative ? "-" : "";
+  if (exponent >= count - 1) {
+    fixed += digits + std::string(static_cast<std::size_t>(exponent - (count - 1)), '0');
+  } else if (exponent < 0) {
+    fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else {
+    const auto point = static_cast<std::size_t>(exponent + 1);
+    fixed += digits.substr(0, point) + "." + digits.substr(point);
+  }
+  if (fixed.size() <= text.size()) {
+    out += fixed;
+  } else {
+    out += text;
+  }
+}
+#else
 void put_shortest(std::string& out, double x) {
   char buffer[32];  // the longest shortest form, -2.2250738585072014e-308, has 24 characters
   const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, x);
   out.append(buffer, r.ptr);
 }
+#endif
 
 void put_general(std::string& out, double x, int digits) {
   // printf's %g: with X the exponent of x rounded to `digits` significant digits, fixed notation
@@ -137,6 +193,9 @@ void put_general(std::string& out, double x, int digits) {
       }
     }
   }
+#if defined(__EMSCRIPTEN__)
+  out += printed("%.*g", digits, x);
+#else
   char buffer[64];
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, digits);
@@ -145,6 +204,7 @@ void put_general(std::string& out, double x, int digits) {
   } else {
     out += printed("%.*g", digits, x);
   }
+#endif
 }
 
 std::string general_text(double x, int digits) {

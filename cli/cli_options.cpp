@@ -1,6 +1,7 @@
 // The astrekon tool's subcommands and options: the one table that the parser, --help, "did you
 // mean", the manual page, the manual's pages and the shell completions all read.  Long because
 // it is a table: one row an option, with its help and its handler.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +41,7 @@ constexpr CommandRow kCommands[] = {
      "--bodies it draws\nthe Sun and Mercury to Pluto.  At most 50 years.\n"
      "  astrekon graph --from 2024-01-01 --to 2025-01-01 --modulus 90 -o 2024.svg\n"},
     {Command::Aspects, "aspects", false,
-     "[OPTIONS] [WHEN] [--at LAT,LON] [--aspects SET] [--orb ORBS]",
+     "[OPTIONS] [WHEN] [--at PLACE] [--aspects SET] [--orb ORBS]",
      "the aspects of a chart: every pair of bodies (and angles) within an orb",
      "aspects lists every pair of bodies within an orb of an aspect at a moment: the aspect, the "
      "angle\nbetween them, the orb and whether it is applying or separating.  With --at the "
@@ -49,7 +50,7 @@ constexpr CommandRow kCommands[] = {
      "3, the other minor aspects 2.\n"
      "  astrekon aspects 2024-03-20T03:06 --at 52.52,13.405 --aspects all --orb square=6\n"},
     {Command::Transits, "transits", false,
-     "[OPTIONS] --natal WHEN [--at LAT,LON] --from WHEN --to WHEN [--aspects SET]",
+     "[OPTIONS] --natal WHEN [--at PLACE] --from WHEN --to WHEN [--aspects SET]",
      "the exact aspects of moving bodies to a natal chart over a range",
      "transits lists the moments a moving body (--bodies; default the Sun and Mercury to "
      "Pluto)\nforms an aspect exactly with a body of the natal chart (the Sun to Pluto) or, "
@@ -64,7 +65,7 @@ constexpr CommandRow kCommands[] = {
      "that place.\nAt most 1000 years.\n"
      "  astrekon return --natal 1990-05-17T14:30 --body sun --from 2024-01-01 --to 2026-01-01\n"},
     {Command::Chart, "chart", false,
-     "[OPTIONS] [WHEN] [--at LAT,LON] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
+     "[OPTIONS] [WHEN] [--at PLACE] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
      "the wheel of a chart as SVG, with a second moment's bodies around it",
      "chart draws the wheel of a moment as SVG: the zodiac with its signs and degrees, with --at "
      "the\nhouses and the four angles, each body at its longitude with its degree, minute and "
@@ -224,6 +225,37 @@ void set_ayanamsa_value(ParseState& s, std::string_view v) {
   s.ayanamsa_value_given = true;
 }
 
+// The chart points --points takes beside "all", for its messages and its completions.
+constexpr std::string_view kPointKeys =
+    "all mean_node true_node mean_south_node true_south_node mean_lilith true_lilith fortune "
+    "spirit";
+
+// --points LIST: the chart's points, comma-separated keys (or all); the lots need a place.
+void set_points(ParseState& s, std::string_view v) {
+  s.c.points.clear();
+  std::size_t start = 0;
+  while (start <= v.size()) {
+    const std::size_t comma = std::min(v.find(',', start), v.size());
+    const std::string_view item = v.substr(start, comma - start);
+    if (item == "all") {
+      for (int k = static_cast<int>(astrekon::ChartPoint::MeanNode);
+           k <= astrekon::kChartPointCount; ++k) {
+        s.c.points.push_back(static_cast<astrekon::ChartPoint>(k));
+      }
+    } else {
+      const std::optional<astrekon::ChartPoint> p = astrekon::chart_point_named(item);
+      if (!p || static_cast<int>(*p) < static_cast<int>(astrekon::ChartPoint::MeanNode)) {
+        throw UsageError("unknown point " + quoted(item) + " for --points (one of " +
+                         std::string(kPointKeys) + ")");
+      }
+      if (std::find(s.c.points.begin(), s.c.points.end(), *p) == s.c.points.end()) {
+        s.c.points.push_back(*p);
+      }
+    }
+    start = comma + 1;
+  }
+}
+
 void set_fold(ParseState& s, std::string_view v) {
   if (v == "before") {
     s.c.fold.fold = Fold::Before;
@@ -340,6 +372,12 @@ constexpr OptionRow kOptions[] = {
        s.c.bodies_given = true;
      },
      "@bodies"},
+    {"--points", "", "LIST", kPositions | kChart | kAspectCommands,
+     "the chart's points beside the bodies, comma-separated: mean_node, true_node,\n"
+     "mean_south_node, true_south_node, mean_lilith (the Moon's mean apogee),\ntrue_lilith "
+     "(its osculating apogee), fortune, spirit (need --at), all",
+     "astrekon --points mean_node,mean_lilith,fortune --at 52.52N,13.405E 2024-03-20", set_points,
+     kPointKeys},
     {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},

@@ -4,6 +4,7 @@
 // is made by cli_row.cpp.
 #include "cli_output.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -540,6 +541,18 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
                  body_cells(b, r.speed[static_cast<std::size_t>(i)]).c_str(),
                  houses ? house_cells(house_of_body(r, b)).c_str() : "");
   }
+  if (!r.points.empty()) {
+    std::fprintf(out_, "%-15s %9s  %s %8s%s\n", "Point", "Longitude",
+                 pad(pad_left("Position", columns), columns + 2).c_str(), "Speed",
+                 houses ? "  House  Into" : "");
+    for (const astrekon::PointMotion& m : r.points) {
+      std::fprintf(out_, "%-15s %s  %s %s%s\n", std::string(astrekon::name(m.point)).c_str(),
+                   fixed_width(m.longitude, 4, 9).c_str(),
+                   pad(pad_left(sign_position(m.longitude, style_), columns), columns + 2).c_str(),
+                   fixed_width(m.speed, 4, 8).c_str(),
+                   houses ? house_cells(astrekon::house_of(*r.chart, m.longitude)).c_str() : "");
+    }
+  }
   if (p[astrekon::Body::Moon].computed) {
     std::fprintf(out_, "Moon: latitude %s, distance %s, %s node %s (%s)\n",
                  fixed(static_cast<double>(p.moon.latitude), 4, degree).c_str(),
@@ -628,6 +641,11 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       if (config_.place)
         header.append(",").append(n).append("_house,").append(n).append("_house_degrees");
     }
+    for (const astrekon::ChartPoint q : config_.points) {
+      const std::string k(astrekon::key(q));
+      header += "," + k + "_longitude," + k + "_position," + k + "_speed";
+      if (config_.place) header += "," + k + "_house," + k + "_house_degrees";
+    }
     if (config_.any_epoch) header += ",extrapolated";
     header += chart_csv_header(config_);
     out += header + "\n";
@@ -672,6 +690,31 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
     }
     if (config_.place) {
       const astrekon::HousePosition h = house_of_body(r, b);
+      line += ',';
+      if (h.house > 0) put_int(line, h.house);
+      line += ',';
+      if (h.house > 0) line += fixed_text(h.degrees, 4);
+    }
+  }
+  for (const astrekon::ChartPoint q : config_.points) {
+    // Empty fields for a point that could not be had (a lot without angles).
+    const auto m = std::find_if(r.points.begin(), r.points.end(),
+                                [q](const astrekon::PointMotion& x) { return x.point == q; });
+    if (m == r.points.end()) {
+      line += config_.place ? ",,,,," : ",,,";
+      continue;
+    }
+    line += ',';
+    put_number(line, m->longitude, "");
+    line += ',';
+    position.clear();
+    put_sign_position(position, m->longitude, style_);
+    put_csv_field(line, position);
+    line += ',';
+    put_number(line, m->speed, 6, "");
+    if (config_.place) {
+      const astrekon::HousePosition h =
+          r.chart ? astrekon::house_of(*r.chart, m->longitude) : astrekon::HousePosition{};
       line += ',';
       if (h.house > 0) put_int(line, h.house);
       line += ',';
@@ -725,7 +768,41 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
     }
     s += '}';
   }
-  s += "}}";
+  s += "}";
+  if (!config_.points.empty()) {
+    s += ",\"points\":{";
+    for (std::size_t i = 0; i < r.points.size(); ++i) {
+      const astrekon::PointMotion& m = r.points[i];
+      if (i > 0) s += ",";
+      if (!lines_) s += "\n  ";
+      put_json_string(s, astrekon::key(m.point));
+      s += ":{\"name\":";
+      put_json_string(s, astrekon::name(m.point));
+      s += ",\"longitude\":";
+      put_number(s, m.longitude, "null");
+      s += ",\"position\":";
+      std::string position;
+      put_sign_position(position, m.longitude, style_);
+      put_json_string(s, position);
+      s += ",\"speed\":";
+      put_number(s, m.speed, 6, "null");
+      if (config_.place) {
+        const astrekon::HousePosition h =
+            r.chart ? astrekon::house_of(*r.chart, m.longitude) : astrekon::HousePosition{};
+        s += ",\"house\":";
+        if (h.house > 0) {
+          put_int(s, h.house);
+          s += ",\"house_degrees\":";
+          put_fixed(s, h.degrees, 4);
+        } else {
+          s += "null,\"house_degrees\":null";
+        }
+      }
+      s += '}';
+    }
+    s += "}";
+  }
+  s += "}";
   if (!range_ || lines_) out += '\n';
 }
 

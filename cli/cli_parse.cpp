@@ -131,6 +131,12 @@ void finish_chart(ParseState& s) {
   if (c.sidereal && !c.offset_text.empty()) {
     throw UsageError("--sidereal and --offset exclude each other");
   }
+  for (const astrekon::ChartPoint p : c.points) {
+    if (!c.place && (p == astrekon::ChartPoint::Fortune || p == astrekon::ChartPoint::Spirit)) {
+      throw UsageError("--points " + std::string(astrekon::key(p)) +
+                       ": the lots need a place (--at)");
+    }
+  }
   if (s.user_ayanamsa_named && !s.ayanamsa_value_given) {
     throw UsageError("--sidereal user needs --ayanamsa-value DEG@EPOCH");
   }

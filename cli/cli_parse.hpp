@@ -15,6 +15,7 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "astrekon/points.hpp"
 #include "cli_values.hpp"
 #include "cli_zone.hpp"
 
@@ -136,6 +137,8 @@ struct Config {
   astrekon::HouseSystem houses = astrekon::HouseSystem::Placidus;
   std::optional<astrekon::HouseSystem> houses_fallback;
   std::optional<astrekon::SiderealZodiac> sidereal;  // --sidereal, --ayanamsa-value
+  // --points: the chart's points beside the bodies (the Moon's nodes and apogees, the lots).
+  std::vector<astrekon::ChartPoint> points;
   // The zone of the times given (--tz, or a name after the moment) and how to read a local
   // time that a change of its offset skips or gives twice.
   std::string zone;

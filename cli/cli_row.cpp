@@ -44,14 +44,21 @@ astrekon::Options options_for(const Config& c, const Row& r) {
   return options;
 }
 
-// The chart of a row's moment with --at, in the zodiac of its bodies.
+// The chart of a row's moment with --at, in the zodiac of its bodies, and the points of
+// --points.
 void add_chart(const Config& c, Row& r) {
-  if (!c.place) return;
-  astrekon::ChartOptions options;
-  options.system = c.houses;
-  options.fallback = c.houses_fallback;
-  options.offset = static_cast<double>(options_for(c, r).offset);
-  r.chart = astrekon::compute_chart(r.jd_ut, r.jd_tt, *c.place, options);
+  if (c.place) {
+    astrekon::ChartOptions options;
+    options.system = c.houses;
+    options.fallback = c.houses_fallback;
+    options.offset = static_cast<double>(options_for(c, r).offset);
+    r.chart = astrekon::compute_chart(r.jd_ut, r.jd_tt, *c.place, options);
+  }
+  if (c.points.empty()) return;
+  r.points.resize(c.points.size());
+  r.points.resize(astrekon::point_motions(
+      astrekon::Moment::from_julian_day(r.jd_tt), options_for(c, r), r.chart ? &*r.chart : nullptr,
+      c.points.data(), c.points.size(), r.points.data(), r.points.size()));
 }
 
 // A chart whose houses have no answer, as the one-line message of a bad command line.

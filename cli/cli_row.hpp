@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "astrekon/astrekon.hpp"
 #include "astrekon/speed.hpp"
@@ -21,9 +22,10 @@ struct Row {
   astrekon::Positions positions;
   // The speed in longitude of each body computed, degrees a day (add_speeds).
   std::array<double, astrekon::kBodySlots> speed{};
-  std::optional<double> ayanamsa;        // with --sidereal: the true ayanamsa, degrees
-  std::optional<astrekon::Chart> chart;  // with --at
-  std::optional<ZonedTime> local;        // with a zone: the local time of the moment
+  std::optional<double> ayanamsa;             // with --sidereal: the true ayanamsa, degrees
+  std::optional<astrekon::Chart> chart;       // with --at
+  std::optional<ZonedTime> local;             // with a zone: the local time of the moment
+  std::vector<astrekon::PointMotion> points;  // --points, in their order, where they can be had
 };
 
 // The speeds of a row whose positions are set: `given` (range_speeds of the row's moment, for
@@ -40,7 +42,8 @@ std::string zodiac_name(const astrekon::SiderealZodiac& zodiac);
 
 // The options of a row's moment: with --sidereal, its ayanamsa is the offset.
 astrekon::Options options_for(const Config& c, const Row& r);
-// The chart of a row's moment with --at, in the zodiac of its bodies.
+// The chart of a row's moment with --at, in the zodiac of its bodies, and the points of
+// --points.
 void add_chart(const Config& c, Row& r);
 // Throws UsageError, a one-line message, for a row's chart whose houses have no answer.
 void check_chart(const Config& c, const Row& r);

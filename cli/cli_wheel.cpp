@@ -74,6 +74,23 @@ Ring ring_at(const Config& c, double jd) {
     r.bodies.push_back({astrekon::index(body), static_cast<double>(b.longitude), b.retrograde()});
     r.motions.push_back(motions[i]);
   }
+  // The points of --points (the lots with the chart of the place), each as a body of the ring.
+  if (!c.points.empty()) {
+    std::optional<astrekon::Chart> chart;
+    if (c.place) {
+      astrekon::ChartOptions chart_options;
+      chart_options.offset = static_cast<double>(options.offset);
+      const double jd_ut = c.tt ? from_tt(Config{}, r.jd_tt) : jd;
+      chart = astrekon::compute_chart(jd_ut, r.jd_tt, *c.place, chart_options);
+    }
+    std::vector<astrekon::PointMotion> more(c.points.size());
+    more.resize(astrekon::point_motions(moment, options, chart ? &*chart : nullptr, c.points.data(),
+                                        c.points.size(), more.data(), more.size()));
+    for (const astrekon::PointMotion& m : more) {
+      r.bodies.push_back({static_cast<int>(m.point), m.longitude, false});
+      r.motions.push_back(m);
+    }
+  }
   return r;
 }
 

@@ -5,13 +5,12 @@
 // through the process-wide TZ variable and guess silently at skipped and doubled times.
 #include "cli_zone.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +19,10 @@
 #include "cli_suggest.hpp"
 
 #include "astrekon/time_zone.hpp"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace astrekon::cli {
 namespace {
@@ -50,15 +53,24 @@ constexpr double kLastJulianDay = 5373484.5;   // 10000-01-01 (Gregorian)
 // there.
 std::vector<std::string> zone_names() {
   std::vector<std::string> names;
-  std::ifstream in(TimeZone::folder() + "/tzdata.zi");
-  std::string line;
-  while (names.size() < 4096 && std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string kind, first, second;
-    words >> kind >> first >> second;
-    if (kind == "Z" && !first.empty()) names.push_back(first);
-    if (kind == "L" && !second.empty()) names.push_back(second);
+  std::FILE* in = std::fopen((TimeZone::folder() + "/tzdata.zi").c_str(), "r");
+  if (in == nullptr) return names;
+  char line[512];
+  while (names.size() < 4096 && std::fgets(line, sizeof line, in) != nullptr) {
+    // The first three words of the line.
+    std::array<std::string, 3> words;
+    std::size_t n = 0;
+    for (const char* c = line; *c != '\0' && n < words.size(); ++c) {
+      if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r') {
+        if (!words[n].empty()) ++n;
+      } else {
+        words[n] += *c;
+      }
+    }
+    if (words[0] == "Z" && !words[1].empty()) names.push_back(words[1]);
+    if (words[0] == "L" && !words[2].empty()) names.push_back(words[2]);
   }
+  std::fclose(in);
   return names;
 }
 
@@ -135,13 +147,23 @@ ZonedTime resolve_local_time(double local_jd, std::string_view zone, const FoldC
 std::string local_zone_name() {
   const char* tz = std::getenv("TZ");
   if (tz != nullptr && *tz != '\0') return std::string(tz[0] == ':' ? tz + 1 : tz);
-  std::error_code error;
-  const std::string link = std::filesystem::read_symlink("/etc/localtime", error).string();
+    // The C library's calls, not the C++ file system and streams, which would bring their
+    // locales into every build of the tool (a tenth of the WebAssembly module).
+#if !defined(_WIN32)
+  std::string link(4096, '\0');
+  const ssize_t length = readlink("/etc/localtime", link.data(), link.size());
+  link.resize(length > 0 ? static_cast<std::size_t>(length) : 0U);
   const std::size_t at = link.find("zoneinfo/");
-  if (!error && at != std::string::npos) return link.substr(at + 9);
-  std::ifstream named("/etc/timezone");
-  std::string name;
-  if (named && std::getline(named, name) && !name.empty()) return name;
+  if (at != std::string::npos) return link.substr(at + 9);
+#endif
+  if (std::FILE* named = std::fopen("/etc/timezone", "r")) {
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, named) != nullptr;
+    std::fclose(named);
+    std::string name = read ? std::string(line) : std::string();
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    if (!name.empty()) return name;
+  }
   throw UsageError("--tz local: neither the TZ variable nor the system names a time zone");
 }
 

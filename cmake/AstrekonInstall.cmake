@@ -42,11 +42,8 @@ if(TARGET astrekon_atlas_file)
   install(FILES ${ASTREKON_ATLAS_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/astrekon)
 endif()
 
-# The Python module, where a prefix keeps its pure-Python packages; it finds the library in
-# the prefix's library folder.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/astrekon
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/python3/site-packages
-  PATTERN __pycache__ EXCLUDE)
+# The Python package is installed by python/CMakeLists.txt, beside its extension module or not
+# at all.
 
 install(EXPORT astrekonTargets NAMESPACE astrekon::
   DESTINATION ${ASTREKON_INSTALL_CMAKEDIR} FILE astrekonTargets.cmake)

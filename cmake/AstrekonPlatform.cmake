@@ -42,3 +42,11 @@ if(WIN32)
     endif()
   endif()
 endif()
+
+# WebAssembly: the tool and its errors run inside the JavaScript package, so C++ exceptions are
+# the engine's own (WebAssembly exception handling), not turned off as emscripten does by
+# default.
+if(EMSCRIPTEN)
+  target_compile_options(astrekon_flags INTERFACE -fwasm-exceptions)
+  target_link_options(astrekon_flags INTERFACE -fwasm-exceptions)
+endif()

@@ -38,8 +38,9 @@ struct CenturyBounds {
 // The bounds of tests/data/accuracy_bounds.tsv: for the as-written ephemeris per century (outside
 // 1900-2000 Chiron and the asteroids follow their mean elements alone and are off by degrees),
 // Ceres with the amendment in the span of its amended fit (T kAmendedFrom to kAmendedTo), and for
-// the refitted ephemeris per century and the Moon's latitude over 1800-2400.  Declinations come
-// truncated to hundredths of a degree, so no declination bound is below 0.6'.
+// the refitted ephemeris per century and the Moon's latitude over 1800-2400.  As written the
+// declinations come truncated to hundredths of a degree, so no declination bound of that
+// ephemeris is below 0.6'; the refitted one's are whole.
 struct Bounds {
   std::vector<CenturyBounds> as_written;
   double amended_ceres = 0.0;

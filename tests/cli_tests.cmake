@@ -675,6 +675,21 @@ cli_test(sidereal_json_offset ARGS --sidereal@@lahiri@@--tt@@2000-01-01T12:00@@-
   STATUS 0 JSON STDOUT ".offset.:-23\\.853[0-9]+,@@.sidereal.:\\{.ayanamsa.:.lahiri.,.degrees.:23\\.853")
 cli_test(sidereal_range_moves_the_offset ARGS --sidereal@@fagan@@--from@@1900-01-01@@--to@@2100-01-03@@--step@@36525d@@--format@@csv@@--bodies@@sun
   STATUS 0 LINES 4 STDOUT ",fagan-bradley,23\\.3[0-9]+\n[^\n]*,fagan-bradley,24\\.7[0-9]+\n[^\n]*,fagan-bradley,26\\.1[0-9]+\n")
+# The chart's points: at J2000 TT the peer gives the mean node 125.0406852 and the mean apogee
+# 263.4642505 (swetest -bj2451545.0 -pmA -fPl); ours within 3" of them.  By day (the Sun in
+# house 9) Fortune is the ascendant plus the Moon less the Sun.
+cli_test(points_table ARGS --points@@mean_node,mean_lilith@@--tt@@2000-01-01T12:00@@--bodies@@sun
+  STATUS 0 STDOUT "\nPoint +Longitude +Position +Speed\nMean Node +125\\.040[67] +5°02' Leo +-0\\.05[23]@@\nLilith +263\\.464[0-4] ")
+cli_test(points_csv_json ARGS --points@@all@@--at@@52.52N,13.405E@@--tt@@2000-01-01T12:00@@--bodies@@sun@@--format@@json
+  STATUS 0 JSON STDOUT ".points.:\\{@@.true_south_node.:\\{.name.:.True South Node.@@.fortune.:\\{.name.:.Fortune.,.longitude.:[0-9.]+,[^}]*.house.:")
+cli_test(points_csv ARGS --points@@fortune@@--at@@52.52N,13.405E@@--from@@2000-01-01@@--to@@2000-01-02@@--bodies@@sun@@--format@@csv
+  STATUS 0 LINES 3 STDOUT ",fortune_longitude,fortune_position,fortune_speed,fortune_house,fortune_house_degrees,")
+cli_test(points_in_aspects ARGS aspects@@1987-06-14T12:30@@--at@@52.52N,13.405E@@--points@@mean_node
+  STATUS 0 STDOUT "\nNeptune +square +Mean Node ")
+cli_test(points_in_transits ARGS transits@@--natal@@1987-06-14T12:30@@--at@@52.52N,13.405E@@--points@@mean_lilith@@--from@@2024-01-01@@--to@@2024-02-01
+  STATUS 0 STDOUT "Sun +opposition natal Lilith ")
+cli_error(points_error_unknown --points@@lilit "unknown point 'lilit' for --points")
+cli_error(points_error_lot_without_place --points@@spirit "--points spirit: the lots need a place")
 # A star's ayanamsa: True Chitrapaksha at J2000 is 23°50'10.133" (swetest -bj2451545.0 -ay27).
 # The mean equinox's Lahiri is the true one less the nutation in longitude (-13.9" then): 23.8571.
 # A user's ayanamsa given as Lahiri's published definition (23.245524743 mean on 1956-03-21 0h
@@ -758,6 +773,9 @@ if(ASTREKON_TOOL_HAS_ZONES)
     STDOUT "^2000-07-04 17:00:00 UT@@CDT \\(UTC-05:00, America/Chicago\\)@@Place Springfield, US-IL ")
   cli_test(place_by_country ARGS "--at@@Paris, texas@@2000-07-04T12:00" STATUS 0
     STDOUT "Place Paris, US-TX \\(33.6609N 95.5555W\\)")
+  # A country by its name, as the zone database's iso3166.tab gives it.
+  cli_test(place_by_country_name ARGS "--at@@Paris, france@@2000-07-04T12:00" STATUS 0
+    STDOUT "^2000-07-04 10:00:00 UT@@Place Paris, FR-11 ")
   cli_test(place_city_without_the_word ARGS "--at@@new york@@2000-01-01" STATUS 0
     STDOUT "^2000-01-01 05:00:00 UT@@Place New York City, US-NY \\(40.7143N 74.0060W\\)")
   cli_test(place_after_2037 ARGS --at@@London@@2100-07-01T12:00 STATUS 0
@@ -854,6 +872,8 @@ chart_test(chart_transits_take_the_orb_given ARGS ${chart_delhi}@@--orb@@4 STATU
 chart_test(chart_sidereal_whole_signs
   ARGS ${chart_berlin}@@--sidereal@@lahiri@@--houses@@whole-sign@@--aspects@@all STATUS 0 HOUSES
   SVG_MATCH "Zodiac: sidereal, lahiri \\(ayanamsa 23\\.[0-9]+ degrees\\)@@houses: Whole-sign@@>quincunx<")
+chart_test(chart_with_points ARGS ${chart_berlin}@@--points@@mean_node,mean_lilith,fortune STATUS 0 HOUSES
+  SVG_MATCH "data-body=.Mean Node.@@data-body=.Lilith.@@data-body=.Fortune.")
 cli_test(chart_to_standard_output ARGS chart@@2024-03-20@@-o@@- STATUS 0
   STDOUT "^<\\?xml version=\"1\\.0\" encoding=\"UTF-8\"\\?>\n<svg @@</svg>\n$")
 # Placidus has no answer at 80 degrees north, where some ecliptic degrees never rise.

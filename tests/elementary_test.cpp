@@ -51,8 +51,8 @@ double call(const std::string& name, double a, double b) {
 // Each row of tests/data/elementary_reference.tsv (tools/elementary_accuracy.py: arguments over
 // the ranges the engine uses, each with the exact value from mpmath rounded to the nearest
 // double) within one unit in the last place; and most correctly rounded, as measured there
-// (the inverse functions, pow and sqrt 99.99 % or more of a million, sin, cos and tan 97 % or
-// more).
+// (atan, atan2, acos, pow and sqrt, carried as pairs to the end, 99.99 % or more of a million;
+// sin, cos, tan and asin, which end in a polynomial's rounding, 97 % or more).
 TEST(Elementary, WithinOneUlpOfTheCorrectlyRoundedValue) {
   std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/elementary_reference.tsv");
   ASSERT_TRUE(in) << "missing tests/data/elementary_reference.tsv";
@@ -75,10 +75,10 @@ TEST(Elementary, WithinOneUlpOfTheCorrectlyRoundedValue) {
   }
   ASSERT_EQ(counts.size(), 11U);
   for (const auto& [name, count] : counts) {
-    const bool inverse =
-        name != "sin" && name != "cos" && name != "tan" && name.rfind("sincos", 0) != 0;
+    const bool paired = name != "sin" && name != "cos" && name != "tan" && name != "asin" &&
+                        name.rfind("sincos", 0) != 0;
     const double share = static_cast<double>(count.second) / count.first;
-    EXPECT_GE(share, inverse ? 0.999 : 0.95)
+    EXPECT_GE(share, paired ? 0.999 : 0.95)
         << name << ": " << count.second << " of " << count.first << " correctly rounded";
   }
 }

@@ -208,7 +208,8 @@ def main():
         stats, refs = measure(args.values, name, points, args.jobs)
         for label, (n, right, error, at) in stats.items():
             worst = max(worst, error)
-            print("| %s | %s | %d | %.3f | %.4f %% |" % (name, label, n, error, 100.0 * right / n))
+            print("| %s | %s | %d | %.3f | %.4f %% |"
+                  % (name, label.replace("|", "\\|"), n, error, 100.0 * right / n))
         taken = {}
         for (label, x, y), (rounded, _) in zip(points, refs):
             if taken.get(label, 0) < args.rows:

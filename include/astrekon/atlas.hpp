@@ -77,7 +77,7 @@ class Atlas {
 // Throws std::runtime_error naming the line of a malformed text.
 std::vector<unsigned char> pack_atlas(std::string_view tsv);
 
-// How a query names a place: "Berlin", "Paris, FR", "Springfield, US-IL",
+// How a query names a place: "Berlin", "Paris, FR", "Paris, France", "Springfield, US-IL",
 // "Springfield, Illinois" (a region's name where the atlas knows it).  A name that no place
 // bears is tried with " City" after it ("New York" is New York City).
 struct PlaceQuery {
@@ -102,6 +102,11 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query);
 // The region's name that a country's GeoNames code stands for, where the atlas knows it (the
 // states of the United States), else empty.
 std::string_view region_name(std::string_view country, std::string_view code);
+
+// A country's name ("Germany", "United States") from its ISO 3166-1 code, as the zone
+// database's iso3166.tab (in TimeZone::folder()) gives it; empty where that file or the code
+// is missing.
+std::string_view country_name(std::string_view code);
 
 }  // namespace astrekon::atlas
 

@@ -17,6 +17,7 @@
 
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.h"
+#include "astrekon/chart.hpp"
 #include "astrekon/moment.hpp"
 #include "astrekon/positions.hpp"
 
@@ -83,6 +84,17 @@ ASTREKON_API bool is_day_chart(double ascendant, double sun);
 // Given:   ascendant, sun, moon  ecliptic longitudes in one zodiac, degrees
 ASTREKON_API double part_of_fortune(double ascendant, double sun, double moon);
 ASTREKON_API double part_of_spirit(double ascendant, double sun, double moon);
+
+// The places and motions of chart points at a moment, in the order given: the Moon's
+// (lunar_points) and, with a chart whose angles are known (in the zodiac of the options'
+// offset), the lots, from its ascendant and the Sun's and the Moon's longitudes, speed 0 (they
+// turn with the sky).  A point that cannot be had (a lot without a chart, or any where the
+// Moon cannot be computed) is left out; a body or an angle is not one of these and is left out
+// too.  Writes at most `capacity` points and returns the number written.  Reentrant, allocates
+// nothing.
+ASTREKON_API std::size_t point_motions(const Moment& moment, const Options& options,
+                                       const Chart* chart, const ChartPoint* points,
+                                       std::size_t count, PointMotion* out, std::size_t capacity);
 
 }  // namespace astrekon
 

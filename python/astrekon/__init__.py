@@ -9,30 +9,37 @@ the same answers as the astrekon tool and the C++ API.
     many = astrekon.positions(tt=numpy.arange(2451545.0, 2451910.0))   # arrays per body
     many["Mars"].longitude                     # a NumPy array, one value per moment
 
-Moments.  A datetime (naive: UT; aware: converted to UT from its zone), a date (0h UT), an ISO
-8601 text as the tool takes it ("2024-03-20T12:00Z", "1066-10-14 09:00", "-0500-03-01"), or a
-Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt"); a NumPy
-datetime64 is read as a naive datetime.  scale="tt" reads datetimes and texts as TT too.  Dates
-before 1582-10-15 are on the Julian calendar, later ones on the Gregorian, as in the tool (so
-datetime(1066, 10, 14) is the Julian 14 October 1066).  A moment in UT is turned into TT with ΔT
-from the library's model (delta_t_at), or with delta_t= seconds.  Many moments: a NumPy array
-(or an array-like such as a pandas column) or a sequence of any of these.
+Moments.  A Time (Time(datetime), Time("2024-03-20T12:00Z"), Time.ut(JD), Time.tt(JD)), a
+datetime (naive: UT; aware: converted to UT from its zone), a date (0h UT), a NumPy datetime64,
+an ISO 8601 text as the tool takes it ("2024-03-20T12:00Z", "1066-10-14 09:00", "-0500-03-01"),
+or a Julian day with its time scale: ut=JD, tt=JD, or positions(JD, scale="ut"|"tt").
+scale="tt" reads datetimes and texts as TT too.  A datetime's, a date's and a datetime64's fields
+are on the proleptic Gregorian calendar, as Python's and NumPy's are, unless calendar="julian"
+or calendar="auto" (the tool's reading: Julian before 1582-10-15) says otherwise; texts are read
+as the tool reads them.  A moment in UT is turned into TT with ΔT from the library's model
+(delta_t_at), or with delta_t= seconds.  Moments outside the years 0..3999 are refused unless
+any_epoch=True, which marks them extrapolated.  Many moments: a NumPy array (or an array-like
+such as a pandas column) or a sequence of any of these.
 
 Units, as in the C++ API: longitudes, latitudes, right ascensions, declinations, nodes and
 offsets in degrees; speeds in degrees a day; the obliquity of positions (given and returned) and
 the Sun's geometric longitude in radians, a chart's obliquity and RAMC in degrees and its
 sidereal times in hours; distances in AU (each body's, the radius) but the Moon's own
-(Moon.distance) in kilometres; ΔT in seconds; Julian days in days.  The engine holds
-every longitude but the Moon's (and every latitude and distance) in single precision: a value
-is the double equal to that single, so 280.36810302734375 is the single 280.3681 exactly, and
-repr() shows the digits a single carries.  Declinations are hundredths of a degree truncated
-toward zero, as the engine stores them.
+(Moon.distance) in kilometres; ΔT in seconds; Julian days in days.  Every longitude is a
+double, the one the tool and the C++ API give.
 
-Every computation works on its own and lets other threads run while it computes, so calls may
-come from many threads at once.  Errors: a moment or a number that is not finite, outside the
-calendar's years -1000000..1000000 or outside its bounds (offset within ±360°, delta_t within
-±1 day) raises ValueError naming the argument; a flag that is not a bool raises TypeError; an
-unknown body raises KeyError listing the names.
+Values.  Every result is immutable, compares and hashes by value, pickles and copies, and has a
+to_dict(); to_dataframe(results) and PositionArrays.to_dataframe() make pandas DataFrames with a
+UTC time column.  Events carry time (a UTC datetime) and time_at(zone).  chart() gives a Chart:
+its bodies (sign, degree in sign, house, speed, retrograde), angles, cusps, aspects, svg(),
+save(), transits() and returns().
+
+Threads.  A call of one moment keeps the interpreter lock (it takes microseconds); calls of
+many moments and the searches let other threads run while they compute, so calls may come from
+many threads at once.  Errors: a moment or a number that is not finite, outside the calendar's
+years -1000000..1000000 or outside its bounds (offset within ±360°, delta_t within ±1 day)
+raises ValueError naming the argument; a flag that is not a bool raises TypeError; an unknown
+body raises KeyError listing the names.
 
 Places.  astrekon.place("Berlin") is the atlas's place as the tool's --at takes it (name,
 country, region, population, latitude, longitude, zone); place.local(1987, 6, 14, 14, 30) is

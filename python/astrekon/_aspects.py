@@ -23,6 +23,12 @@ AspectDefinition = _collections.namedtuple(
 AspectDefinition.__doc__ = """An aspect's row of the table: aspect, name, symbol, angle, orb and
 luminary_orb (degrees: the default orbs between two planets and with the Sun or the Moon) and
 colour."""
+for _field, _doc in (("aspect", "The aspect, an Aspect."), ("name", 'Its name, "trine" and so on.'),
+                     ("symbol", "Its symbol."), ("angle", "Its angle, degrees."),
+                     ("orb", "The default orb between two planets, degrees."),
+                     ("luminary_orb", "The default orb with the Sun or the Moon, degrees."),
+                     ("colour", "The colour the wheel draws it in, an SVG colour.")):
+    getattr(AspectDefinition, _field).__doc__ = _doc
 
 
 def _aspect(value):
@@ -85,6 +91,9 @@ PointMotion = _collections.namedtuple("PointMotion", ("point", "longitude", "spe
                                       module=_PACKAGE)
 PointMotion.__doc__ = """A point of a chart (a ChartPoint) with its longitude (degrees) and its
 speed (degrees a day, negative while retrograde)."""
+PointMotion.point.__doc__ = "The point, a ChartPoint."
+PointMotion.longitude.__doc__ = "Its longitude, degrees."
+PointMotion.speed.__doc__ = "Its speed, degrees a day, negative while retrograde."
 
 
 def body_motions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, bodies=None,

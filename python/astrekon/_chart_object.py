@@ -23,6 +23,10 @@ Place.__doc__ = """A place on the Earth: geodetic latitude (degrees north, -90..
 longitude (degrees east, -180..180), with a name and a time-zone name ("Europe/Berlin") where
 known, else None."""
 Place.to_dict = Place._asdict
+Place.latitude.__doc__ = "Geodetic latitude, degrees north."
+Place.longitude.__doc__ = "Longitude, degrees east."
+Place.name.__doc__ = "The place's name, or None."
+Place.zone.__doc__ = 'The time zone\'s name ("Europe/Berlin"), or None.'
 
 ChartBody = _collections.namedtuple(
     "ChartBody", ("body", "longitude", "latitude", "speed", "retrograde", "sign",
@@ -40,14 +44,23 @@ def _chart_body_dict(self):
     return out
 
 
+for _field, _doc in (("body", "The body, a Body."),
+                     ("longitude", "Longitude in the chart's zodiac, degrees 0..360."),
+                     ("latitude", "Ecliptic latitude, degrees; None where the engine gives none."),
+                     ("speed", "Speed in longitude, degrees a day, negative while retrograde."),
+                     ("retrograde", "True while the body moves retrograde."),
+                     ("sign", "The sign of the longitude, a Sign."),
+                     ("degree_in_sign", "Degrees past the start of the sign, 0 <= x < 30."),
+                     ("house", "The house, 1..12; None for a chart without houses.")):
+    getattr(ChartBody, _field).__doc__ = _doc
 ChartBody.to_dict = _chart_body_dict
 ChartBody.name = property(lambda self: self.body.name, doc="The body's name.")
 
 
 def _place_of(place, latitude, longitude):
     """A Place from place= (a Place, a (latitude, longitude) pair, an object with latitude and
-    longitude attributes, or a name that astrekon.place knows) or from latitude=/longitude=;
-    None when neither is given."""
+    longitude attributes such as the atlas's AtlasPlace, or a name astrekon.place finds) or
+    from latitude=/longitude=; None when neither is given."""
     if place is None:
         if latitude is None and longitude is None:
             return None
@@ -57,12 +70,8 @@ def _place_of(place, latitude, longitude):
     elif latitude is not None or longitude is not None:
         raise TypeError("give place= or latitude= and longitude=, not both")
     if isinstance(place, str):
-        from . import __dict__ as package
-        finder = package.get("place")
-        if finder is None:
-            raise TypeError("a place by name needs the atlas (astrekon.place); give "
-                            "(latitude, longitude)")
-        place = finder(place)
+        from ._places import place as atlas_place
+        place = atlas_place(place)
     if isinstance(place, tuple) and not hasattr(place, "latitude"):
         if len(place) != 2:
             raise TypeError("a place is (latitude, longitude) in degrees")
@@ -90,21 +99,30 @@ class Chart:
     aspects (ChartAspect among the bodies and the angles, every pair's closest within its orb).
     chart["Mars"] is a body's ChartBody.  Immutable, picklable and compared by value."""
 
-    __slots__ = ("time", "place", "zodiac", "offset", "houses", "bodies", "aspects",
-                 "_options", "_aspect_options")
+    __slots__ = {
+        "time": "The moment, a Time.",
+        "place": "Where, a Place; None for a chart without houses.",
+        "zodiac": '"tropical", or the name of the sidereal zodiac\'s Ayanamsa.',
+        "offset": "Degrees added to every longitude (the negated true ayanamsa in a sidereal "
+                  "zodiac).",
+        "houses": "The houses, a HouseChart; None without a place.",
+        "bodies": "The bodies, a tuple of ChartBody in body order.",
+        "aspects": "The aspects among the bodies and the angles, a tuple of ChartAspect.",
+        "_options": "The bodies asked for and whether the tables are the written ones.",
+        "_aspect_options": "The aspects asked for and their orbs."}
 
     def __init__(self, *state):
-        for name, value in zip(self.__slots__, state):
+        for name, value in zip(tuple(self.__slots__), state):
             object.__setattr__(self, name, value)
 
     def __setattr__(self, name, value):
         raise AttributeError("a Chart is immutable")
 
     def __reduce__(self):
-        return (Chart, tuple(getattr(self, name) for name in self.__slots__))
+        return (Chart, tuple(getattr(self, name) for name in tuple(self.__slots__)))
 
     def _key(self):
-        return tuple(getattr(self, name) for name in self.__slots__)
+        return tuple(getattr(self, name) for name in tuple(self.__slots__))
 
     def __eq__(self, other):
         return self._key() == other._key() if isinstance(other, Chart) else NotImplemented
@@ -225,6 +243,16 @@ class Chart:
         return find_returns(start, end, body, self._tropical(self[body].longitude),
                             any_epoch=any_epoch,
                             **self._zodiac_options())
+
+    def local(self, event):
+        """The moment of an event, an aspect event or a Time as an aware datetime in the zone of
+        the chart's place (UTC where the place has no zone, or there is no place)."""
+        moment = event.time if hasattr(event, "time") else event.datetime
+        zone = None if self.place is None else self.place.zone
+        if zone is None:
+            return moment
+        import zoneinfo
+        return moment.astimezone(zoneinfo.ZoneInfo(zone))
 
     def _zodiac_options(self):
         """The searches' options: the chart's offset in the tropical zodiac.  The searches take

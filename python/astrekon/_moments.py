@@ -81,6 +81,10 @@ DateTime = _collections.namedtuple("DateTime", ("year", "month", "day", "hour", 
                                                 "second"), module=_PACKAGE)
 DateTime.__doc__ = """A calendar date and time of day on the tool's calendar: astronomical years
 (0 is 1 BC), Julian before 1582-10-15, Gregorian from then; second a float."""
+for _field, _doc in (("year", "The astronomical year (0 is 1 BC)."), ("month", "1..12."),
+                     ("day", "1..31."), ("hour", "0..23."), ("minute", "0..59."),
+                     ("second", "Seconds, 0 <= x < 60 (61 in a leap second).")):
+    getattr(DateTime, _field).__doc__ = _doc
 
 
 def date_time(jd):
@@ -249,7 +253,10 @@ class Time:
     is immutable, hashable, picklable and compared by value.  ValueError for a moment that is not
     finite or outside the calendar's years -1000000..1000000."""
 
-    __slots__ = ("jd_ut", "jd_tt", "delta_t", "scale")
+    __slots__ = {"jd_ut": "The moment, Julian day (UT).",
+                 "jd_tt": "The moment, Julian day (TT).",
+                 "delta_t": "TT - UT, seconds.",
+                 "scale": 'The time scale the moment was given in, "ut" or "tt".'}
 
     def __init__(self, when, *, scale=None, delta_t=None, calendar=None):
         if isinstance(when, Time):
@@ -266,7 +273,7 @@ class Time:
             else:
                 jd_ut = _astrekon.ut_of_tt(jd_tt)
                 state = (jd_ut, jd_tt, (jd_tt - jd_ut) * 86400.0, "tt")
-        for name, value in zip(self.__slots__, state):
+        for name, value in zip(tuple(self.__slots__), state):
             object.__setattr__(self, name, value)
 
     @classmethod
@@ -331,7 +338,7 @@ class Time:
 def _time_of_state(jd_ut, jd_tt, delta_t, scale):
     """A Time from its fields, for unpickling."""
     time = Time.__new__(Time)
-    for name, value in zip(Time.__slots__, (jd_ut, jd_tt, delta_t, scale)):
+    for name, value in zip(tuple(Time.__slots__), (jd_ut, jd_tt, delta_t, scale)):
         object.__setattr__(time, name, value)
     return time
 

@@ -52,6 +52,16 @@ class AtlasPlace(NamedTuple):
         return wall.replace(tzinfo=zone)
 
 
+for _field, _doc in (("name", "The place's name, as GeoNames writes it."),
+                     ("country", "Its country, ISO 3166-1 alpha-2."),
+                     ("region", "Its first-level region, GeoNames' code."),
+                     ("population", "Its population."),
+                     ("latitude", "Latitude, degrees north."),
+                     ("longitude", "Longitude, degrees east."),
+                     ("zone", 'Its IANA time zone, "Europe/Berlin".')):
+    getattr(AtlasPlace, _field).__doc__ = _doc
+
+
 def place(query: str) -> AtlasPlace:
     """The one place a name gives, as --at takes it: "Berlin", "zurich", "Paris, FR",
     "Springfield, US-IL", "Springfield, Illinois".  A name that several places bear gives the

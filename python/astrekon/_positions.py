@@ -16,7 +16,8 @@ from ._moments import _check_epoch, _moment
 _BODY_FIELDS = (("longitude", "f8"), ("motion", "f8"), ("declination", "f8"),
                 ("degree_in_sign", "f8"), ("latitude", "f8"), ("distance", "f8"),
                 ("right_ascension", "f8"), ("declination_hundredths", "i2"), ("sign", "i1"),
-                ("retrograde", "?"), ("computed", "?"), ("in_fitted_range", "?"))
+                ("retrograde", "?"), ("computed", "?"), ("in_fitted_range", "?"),
+                ("longitude_speed", "f8"), ("latitude_speed", "f8"), ("distance_speed", "f8"))
 _MOON_FIELDS = (("longitude", "f8"), ("latitude", "f8"), ("distance", "f8"), ("node", "f8"))
 _MOMENT_FIELDS = (("jd_tt", "f8"), ("jd_ut", "f8"), ("delta_t", "f8"), ("obliquity", "f8"),
                   ("nutation_longitude", "f8"), ("nutation_obliquity", "f8"),
@@ -64,9 +65,11 @@ class PositionArrays(_Mapping):
     case; iterating gives the names) to a NumPy record array with one record per moment and the
     fields asked for (fields=; by default all of) longitude (double precision), motion,
     declination, latitude, right_ascension (degrees), distance (AU), degree_in_sign, sign (0..11,
-    -1 for none), declination_hundredths, retrograde, computed and in_fitted_range; NaN where a
-    value is unavailable.  The Moon's own quantities are in .moon (longitude, latitude,
-    distance in km, node; None when not asked for); the moments' as attributes, each an array:
+    -1 for none), declination_hundredths, retrograde, computed, in_fitted_range,
+    longitude_speed and latitude_speed (degrees a day) and distance_speed (AU a day; the speeds
+    NaN as written); NaN where a value is unavailable.  The Moon's own quantities are in .moon
+    (longitude, latitude, distance in km, node; None when not asked for); the moments' as
+    attributes, each an array:
     jd_tt, jd_ut, delta_t (NaN for moments given in TT), obliquity (radians),
     nutation_longitude and nutation_obliquity (degrees), sun_geometric_longitude (radians),
     radius (AU), offset (degrees, with sidereal=) and extrapolated (with any_epoch=True).

@@ -132,7 +132,8 @@ def _event_extrapolated(self):
 
 
 def _install_values():
-    """The value behaviour of every result type the extension makes."""
+    """The value behaviour and the docstrings of every result type the extension makes."""
+    _document_fields()
     x = _astrekon
     _make_value(x.Event, ("jd_tt", "jd_ut", "body", "kind", "longitude", "sign", "retrograde",
                           "in_fitted_range"),
@@ -165,7 +166,9 @@ def _install_values():
                 "(degrees), distance (kilometres) and node (degrees; true_node says which).")
     _make_value(x.BodyPosition, ("body", "longitude", "motion", "retrograde", "declination",
                                  "latitude", "distance", "right_ascension", "sign",
-                                 "degree_in_sign", "in_fitted_range", "extrapolated"))
+                                 "degree_in_sign", "in_fitted_range", "extrapolated",
+                                 "longitude_speed", "latitude_speed", "distance_speed",
+                                 "declination_speed", "right_ascension_speed"))
     _make_value(x.HouseChart, ("status", "system", "fallback_used", "latitude", "longitude",
                                "jd_ut", "jd_tt", "greenwich", "local_sidereal_time", "armc",
                                "obliquity", "offset", "angles", "cusps"),
@@ -195,3 +198,111 @@ def _install_values():
                            "BodyPosition by Body or name (iterating gives the bodies), with "
                            "the moment's jd_tt, jd_ut and delta_t, obliquity (radians), "
                            "nutation, the Moon's own quantities (moon) and extrapolated.")
+
+
+# What each field of the result types holds, with its units: the docstrings of their properties.
+_FIELD_DOCS = {
+    "Angles": {
+        "ascendant": "The Ascendant, degrees 0..360 (with the chart's offset).",
+        "midheaven": "The Midheaven (MC), degrees 0..360.",
+        "descendant": "The Descendant, the Ascendant plus 180, degrees 0..360.",
+        "imum_coeli": "The Imum Coeli (IC), the Midheaven plus 180, degrees 0..360.",
+        "vertex": "The Vertex, degrees 0..360.",
+        "antivertex": "The Antivertex, the Vertex plus 180, degrees 0..360.",
+        "east_point": "The East Point (equatorial Ascendant), degrees 0..360.",
+        "ascendant_reversed": "True where the Ascendant was taken from the other side of the "
+                              "horizon (beyond the polar circles).",
+    },
+    "Event": {
+        "jd_tt": "The moment, Julian day (TT).",
+        "jd_ut": "The moment, Julian day (UT), from the model's ΔT, as the tool shows it.",
+        "body": "The body, an astrekon.Body.",
+        "kind": "What happens, an astrekon.EventKind.",
+        "longitude": "The body's longitude at the moment (the Moon's for its nodes and "
+                     "phases), degrees 0..360.",
+        "sign": "For an ingress the sign entered, else the sign of the longitude; an "
+                "astrekon.Sign.",
+        "retrograde": "True for an ingress made while moving retrograde.",
+        "in_fitted_range": "False only for a minor body outside the span of its fits.",
+    },
+    "AspectEvent": {
+        "jd_tt": "The moment the aspect is exact, Julian day (TT), within a second.",
+        "jd_ut": "The moment, Julian day (UT), from the model's ΔT.",
+        "body": "The moving body, an astrekon.Body.",
+        "other": "The other body or the natal point, an astrekon.ChartPoint.",
+        "natal": "True when other is a point of a natal chart.",
+        "aspect": "The aspect, an astrekon.Aspect.",
+        "longitude": "The moving body's longitude at the moment, degrees 0..360.",
+        "other_longitude": "The other's longitude (the natal point's), degrees 0..360.",
+        "retrograde": "True while the moving body moves retrograde.",
+        "other_retrograde": "True while the other body moves retrograde (False for a natal "
+                            "point).",
+        "in_fitted_range": "False when a minor body is outside the span of its fits.",
+    },
+    "ChartAspect": {
+        "first": "The first point, an astrekon.ChartPoint.",
+        "second": "The second point, an astrekon.ChartPoint.",
+        "aspect": "The aspect, an astrekon.Aspect.",
+        "separation": "The angle between the two points, degrees 0..180.",
+        "orb": "How far the separation is from the aspect's angle, degrees.",
+        "applying": "True while the orb is shrinking.",
+    },
+    "HouseChart": {
+        "status": "What could be computed, an astrekon.ChartStatus (Ok: angles and cusps).",
+        "system": "The house system of the cusps (the fallback's when it was used).",
+        "fallback_used": "True when the system had no answer and the fallback gave the cusps.",
+        "latitude": "The place's geodetic latitude, degrees north.",
+        "longitude": "The place's longitude, degrees east.",
+        "jd_ut": "The moment, Julian day (UT).",
+        "jd_tt": "The moment, Julian day (TT).",
+        "greenwich": "Greenwich sidereal time, a SiderealTime (hours).",
+        "local_sidereal_time": "Local apparent sidereal time, hours 0..24.",
+        "armc": "Right ascension of the meridian, degrees 0..360.",
+        "obliquity": "True obliquity of date, degrees.",
+        "offset": "The offset added to the angles and cusps, degrees.",
+        "angles": "The angles, an Angles; None at a pole or for invalid arguments.",
+        "cusps": "The twelve cusps, degrees 0..360, house 1 first; None unless status is Ok.",
+    },
+    "HousePosition": {
+        "house": "The house, 1..12.",
+        "degrees": "Degrees of longitude past the house's cusp.",
+        "fraction": "Those degrees as a fraction of the house's size, 0 <= x < 1.",
+    },
+    "Moon": {
+        "longitude": "Apparent geocentric longitude plus the offset, degrees 0..360, double "
+                     "precision.",
+        "latitude": "Geocentric ecliptic latitude, degrees.",
+        "distance": "Distance from the Earth's centre, kilometres.",
+        "node": "Longitude of the ascending node plus the offset, degrees 0..360.",
+        "true_node": "True for the true node, False for the mean node.",
+    },
+    "Nutation": {
+        "longitude": "The nutation in longitude, degrees.",
+        "obliquity": "The nutation in obliquity, degrees.",
+    },
+    "Positions": {
+        "bodies": "The bodies computed, a tuple of astrekon.Body in body order.",
+        "delta_t": "TT - UT, seconds; None for a moment given in TT.",
+        "jd_tt": "The moment, Julian day (TT).",
+        "jd_ut": "The moment, Julian day (UT); None for a moment given in TT.",
+        "moon": "The Moon's own quantities, a Moon; None when the Moon was not computed.",
+        "nutation": "The nutation of the moment, a Nutation (degrees).",
+        "obliquity": "The obliquity the declinations were formed with, radians.",
+        "radius": "The Sun's distance from the Earth, AU.",
+        "sun_geometric_longitude": "The Sun's geometric longitude, radians 0..2 pi.",
+    },
+    "SiderealTime": {
+        "mean": "Greenwich mean sidereal time, hours 0..24.",
+        "apparent": "Greenwich apparent sidereal time, hours 0..24.",
+        "equation_of_the_equinoxes": "Apparent less mean sidereal time, hours.",
+    },
+}
+
+
+def _document_fields():
+    """Gives each property of the result types its docstring from _FIELD_DOCS."""
+    for name, fields in _FIELD_DOCS.items():
+        cls = getattr(_astrekon, name)
+        for field, doc in fields.items():
+            old = cls.__dict__[field]
+            setattr(cls, field, property(old.fget, doc=doc))

@@ -71,7 +71,7 @@ void bind_atlas(py::module_& m) {
           " in " + zone + ": give fold=0 (the offset before the change) or fold=1 (after it)");
     }
     const astrekon::ZoneOffset& o = fold.value_or(0) == 0 ? info.first : info.second;
-    return py::make_tuple(local - o.offset_seconds, o.offset_seconds,
-                          std::string(o.abbreviation), o.daylight_saving);
+    return py::make_tuple(local - o.offset_seconds, o.offset_seconds, std::string(o.abbreviation),
+                          o.daylight_saving);
   });
 }

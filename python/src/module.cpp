@@ -26,13 +26,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "atlas_module.hpp"
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
 #include "astrekon/moment_text.hpp"
 #include "astrekon/speed.hpp"
 #include "astrekon/zodiac.hpp"
+#include "atlas_module.hpp"
 #include "render/wheel.hpp"
 #include "render/wheel_aspects.hpp"
 
@@ -402,6 +402,9 @@ enum BodyField : std::size_t {
   kRetrograde,             // bool
   kComputed,
   kInFittedRange,
+  kLongitudeSpeed,  // float64, degrees a day; NaN where the speeds are not formed (as written)
+  kLatitudeSpeed,
+  kDistanceSpeed,  // AU a day
   kBodyFields
 };
 enum MoonField : std::size_t { kMoonLongitude, kMoonLatitude, kMoonDistance, kNode, kMoonFields };
@@ -420,7 +423,8 @@ enum MomentField : std::size_t {
 };
 
 // The size in bytes of each field, in the order above.
-constexpr std::array<std::size_t, kBodyFields> kBodyFieldSizes{8, 8, 8, 8, 8, 8, 8, 2, 1, 1, 1, 1};
+constexpr std::array<std::size_t, kBodyFields> kBodyFieldSizes{8, 8, 8, 8, 8, 8, 8, 2,
+                                                               1, 1, 1, 1, 8, 8, 8};
 constexpr std::array<std::size_t, kMoonFields> kMoonFieldSizes{8, 8, 8, 8};
 constexpr std::array<std::size_t, kMomentFields> kMomentFieldSizes{8, 8, 8, 8, 8, 8, 8, 8, 8, 1};
 
@@ -477,9 +481,12 @@ bool any_but_the_moon(const astrekon::Positions& p) {
 }
 
 // The number of moments from which positions() of many moments lets other threads run while it
-// computes: below it the wait to take the interpreter lock back, while another thread runs
-// Python, would outweigh the work (python/bench/threads_bench.py measures both).
-constexpr std::size_t kReleaseMoments = 64;
+// computes: about the interpreter's switch interval (5 ms) of work on one thread, so that a call
+// holds off other threads no longer than the interpreter would, while below it the wait to take
+// the lock back (up to that interval when another thread runs Python) would cost the caller
+// several times its work (python/bench/threads_bench.py measures both ways).
+constexpr std::size_t kReleaseMoments = 256;
+std::size_t g_release_moments = kReleaseMoments;  // the benchmark sets it to measure both ways
 
 // Positions for every Julian day of `jd` (UT when ut, else TT), with ΔT `delta_t` (NaN: the
 // model's), the offset of a sidereal zodiac (an ayanamsa index, or -1), into the records the
@@ -535,6 +542,10 @@ void compute_many(const py::array_t<double, py::array::c_style>& jd, bool ut, do
       r.put(at, kRetrograde, b.retrograde());
       r.put(at, kComputed, b.computed);
       r.put(at, kInFittedRange, b.in_fitted_range);
+      const bool speeds = b.computed && b.has_speeds;
+      r.put(at, kLongitudeSpeed, speeds ? b.longitude_speed : kNaN);
+      r.put(at, kLatitudeSpeed, speeds ? b.latitude_speed : kNaN);
+      r.put(at, kDistanceSpeed, speeds ? b.distance_speed : kNaN);
     }
     const bool has_moon = moon_asked && p[astrekon::Body::Moon].computed;
     moon_records.put(k, kMoonLongitude, has_moon ? p.moon.longitude : kNaN);
@@ -560,7 +571,7 @@ void compute_many(const py::array_t<double, py::array::c_style>& jd, bool ut, do
     for (std::size_t k = from; k < to; ++k) store(k);
   };
   std::optional<py::gil_scoped_release> release;
-  if (n >= kReleaseMoments) release.emplace();
+  if (n >= g_release_moments) release.emplace();
   const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, n / 16));
   if (parts == 1) return run(0, n);
   std::vector<std::thread> workers;
@@ -720,6 +731,37 @@ PYBIND11_MODULE(_astrekon, m) {
       .def_readonly("extrapolated", &BodyValue::extrapolated,
                     "True for a moment outside the years the package stands behind "
                     "(any_epoch=True).")
+      .def_property_readonly(
+          "longitude_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.longitude_speed);
+          },
+          "The longitude's rate of change, degrees a day of TT, from the same evaluation as the "
+          "longitude (the default ephemeris); None as written.")
+      .def_property_readonly(
+          "latitude_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.latitude_speed);
+          },
+          "The latitude's rate of change, degrees a day; None as written.")
+      .def_property_readonly(
+          "distance_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.distance_speed);
+          },
+          "The distance's rate of change, AU a day; None as written.")
+      .def_property_readonly(
+          "declination_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.declination_speed);
+          },
+          "The declination's rate of change, degrees a day; None as written.")
+      .def_property_readonly(
+          "right_ascension_speed",
+          [optional](const BodyValue& v) {
+            return optional(v.position.has_speeds, v.position.right_ascension_speed);
+          },
+          "The right ascension's rate of change, degrees a day; None as written.")
       .def_property_readonly(
           "sign",
           [](const BodyValue& v) -> py::object {
@@ -895,6 +937,11 @@ PYBIND11_MODULE(_astrekon, m) {
         [] { return py::make_tuple(astrekon::kFirstTrustedYear, astrekon::kLastTrustedYear); });
   m.def("extrapolated", &extrapolated);
   m.def("compute_many", &compute_many);
+  m.def("release_moments", [](std::size_t n) {
+    const std::size_t was = g_release_moments;
+    g_release_moments = n;
+    return was;
+  });
 
   // Events.
   py::class_<astrekon::Event>(m, "Event")

@@ -70,6 +70,13 @@ class ChartTest(unittest.TestCase):
         self.assertEqual(transits, astrekon.find_transits("2024-03-21", "2024-05-01", natal,
                                                           bodies=["Mars"]))
         self.assertTrue(transits)
+        # The place's zone, from the atlas: Berlin is UTC+2 in summer (CEST).
+        berlin = astrekon.chart(WHEN, "Berlin")
+        self.assertEqual(berlin.place.zone, "Europe/Berlin")
+        summer = berlin.transits("2024-07-01", "2024-07-15", bodies=["Sun"])[0]
+        self.assertEqual(berlin.local(summer), summer.time)
+        self.assertEqual(berlin.local(summer).utcoffset().total_seconds(), 7200.0)
+        self.assertEqual(self.chart.local(summer).utcoffset().total_seconds(), 0.0)
         returns = self.chart.returns("Sun", "2025-01-01", "2025-12-31")
         self.assertEqual(len(returns), 1)
         self.assertAlmostEqual(returns[0].longitude, self.chart["Sun"].longitude, delta=1e-4)

@@ -118,6 +118,12 @@ class FieldsTest(unittest.TestCase):
         for body in ("Moon", "Mars"):
             np.testing.assert_array_equal(lean[body].longitude, whole[body].longitude)
         np.testing.assert_array_equal(lean.moon.node, whole.moon.node)
+        # The speeds of the default ephemeris, the same in both forms; none as written.
+        one = astrekon.positions(tt=float(days[3]))
+        self.assertEqual(whole["Mars"].longitude_speed[3], one["Mars"].longitude_speed)
+        self.assertEqual(one["Mars"].longitude_speed < 0, one["Mars"].retrograde)
+        self.assertIsNone(astrekon.positions(tt=float(days[3]), as_written=True)["Mars"]
+                          .longitude_speed)
         # 8 bytes a body and a field: two bodies' and the Moon's two fields.
         self.assertEqual(lean.nbytes, days.size * 8 * 4)
         with self.assertRaisesRegex(AttributeError, "not asked for"):

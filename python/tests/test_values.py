@@ -134,3 +134,30 @@ class DatetimesTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class DocstringsTest(unittest.TestCase):
+    """Every public name says what it is: the functions, the classes and their fields."""
+
+    def test_every_public_name_has_a_docstring(self):
+        import enum
+        import inspect
+        bare = []
+        for name in astrekon.__all__:
+            value = getattr(astrekon, name)
+            if name.startswith("__") or not (callable(value) or inspect.isclass(value)):
+                continue
+            if not inspect.getdoc(value):
+                bare.append(name)
+            if not inspect.isclass(value) or issubclass(value, enum.Enum):
+                continue
+            for field in dir(value):
+                if field.startswith("_") or (issubclass(value, tuple) and field in dir(tuple)):
+                    continue
+                slots = getattr(value, "__slots__", None)  # a dict of the slots' docstrings
+                doc = (slots[field] if isinstance(slots, dict) and field in slots else
+                       getattr(inspect.getattr_static(value, field), "__doc__", None) or "")
+                if not doc or doc.startswith(("(self", "Alias for field")) \
+                        or doc == property.__doc__:
+                    bare.append(f"{name}.{field}")
+        self.assertEqual(bare, [])

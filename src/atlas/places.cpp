@@ -1,15 +1,4 @@
-// The atlas file read in place, and the lookups over it.
-//
-// Layout (little-endian; docs/atlas.md gives it for other readers):
-//   0  "ASTKATL1"                              magic and version
-//   8  u32 places, u32 zones, u32 regions
-//  20  u32 zone table, u32 region table, u32 names   (byte offsets in the file)
-//  32  places x 18 bytes, sorted by folded name, then by falling population:
-//        u32 name, u16 zone, u16 region, u32 population, i24 latitude, i24 longitude
-//        (the name an offset into the names, the coordinates in units of 1e-4 degree)
-//      zones x u32 (offsets of their names), regions x 6 bytes (two letters of the country,
-//      u32 offset of the GeoNames code)
-//      names: UTF-8 texts, each ended by a zero byte; the file ends with one.
+// The atlas file read in place (its layout: layout.hpp), and the lookups over it.
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -17,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
 #include "astrekon/atlas.hpp"
+#include "layout.hpp"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -31,13 +21,10 @@
 #endif
 
 namespace astrekon::atlas {
-namespace {
 
-constexpr char kMagic[8] = {'A', 'S', 'T', 'K', 'A', 'T', 'L', '1'};
-constexpr std::size_t kHeader = 32;
-constexpr std::size_t kRecord = 18;
-constexpr std::size_t kRegionEntry = 6;
-constexpr double kCoordinateUnit = 1e-4;  // degrees
+using namespace layout;
+
+namespace {
 
 std::uint32_t u32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -274,6 +261,10 @@ namespace {
 // True when a qualifier of a query ("FR", "US-IL", "IL", "Illinois") fits a place.
 bool fits(const Place& p, std::string_view token) {
   if (equal_letters(token, p.country)) return true;
+  if (token.size() > 2) {
+    const std::string_view country = country_name(p.country);
+    if (!country.empty() && fold_name(country) == fold_name(token)) return true;
+  }
   if (!p.region.empty()) {
     if (equal_letters(token, p.region)) return true;
     if (token.size() == 3 + p.region.size() && token[2] == '-' &&
@@ -311,7 +302,7 @@ bool is_text(std::string_view s) {
   return true;
 }
 
-std::string quoted(std::string_view s) {
+std::string in_quotes(std::string_view s) {
   return "'" + std::string(s) + "'";
 }
 
@@ -340,7 +331,7 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
     const std::size_t next = query.find(',', at + 1);
     const std::string_view t = trimmed(query.substr(at + 1, next - at - 1));
     if (t.empty()) {
-      q.message = "an empty country or region after ',' in " + quoted(query);
+      q.message = "an empty country or region after ',' in " + in_quotes(query);
       return q;
     }
     tokens.push_back(t);
@@ -368,8 +359,8 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
       }
       hint += all.size() > 5 ? " and " + std::to_string(all.size() - 5) + " more)" : ")";
       q.places = std::move(all);
-      q.message =
-          "no place " + quoted(name) + " in " + quoted(trimmed(query.substr(comma + 1))) + hint;
+      q.message = "no place " + in_quotes(name) + " in " +
+                  in_quotes(trimmed(query.substr(comma + 1))) + hint;
       return q;
     }
     for (std::size_t i : atlas.similar(name, 5)) q.places.push_back(atlas.place(i));
@@ -380,7 +371,7 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
       }
       hint += "?)";
     }
-    q.message = "unknown place " + quoted(name) + hint;
+    q.message = "unknown place " + in_quotes(name) + hint;
     return q;
   }
   if (q.places.size() == 1 ||
@@ -391,117 +382,9 @@ PlaceQuery find_place(const Atlas& atlas, std::string_view query) {
     return q;
   }
   q.result = PlaceQuery::Result::ambiguous;
-  q.message = quoted(query) + " names " + std::to_string(q.places.size()) +
-              " places: add the country or region, as in " + quoted(q.places[0].label());
+  q.message = in_quotes(query) + " names " + std::to_string(q.places.size()) +
+              " places: add the country or region, as in " + in_quotes(q.places[0].label());
   return q;
-}
-
-std::vector<unsigned char> pack_atlas(std::string_view tsv) {
-  struct Row {
-    std::string folded;
-    std::uint32_t name, population;
-    std::uint16_t zone, region;
-    std::int32_t lat, lon;
-  };
-  std::string names;
-  std::map<std::string, std::uint32_t> offsets;  // one copy of each text
-  const auto text = [&](std::string_view s) {
-    auto [it, fresh] = offsets.emplace(std::string(s), static_cast<std::uint32_t>(names.size()));
-    if (fresh) {
-      names += s;
-      names += '\0';
-    }
-    return it->second;
-  };
-  std::vector<std::uint32_t> zones;
-  std::vector<std::pair<std::string, std::uint32_t>> regions;  // country, code's offset
-  std::map<std::pair<std::string, std::string>, std::uint16_t> region_index;
-  std::vector<Row> rows;
-  std::size_t line_number = 0;
-  for (std::size_t at = 0; at < tsv.size();) {
-    std::size_t end = tsv.find('\n', at);
-    if (end == std::string_view::npos) end = tsv.size();
-    const std::string_view line = tsv.substr(at, end - at);
-    at = end + 1;
-    ++line_number;
-    const auto bad = [&](const char* what) {
-      throw std::runtime_error("places line " + std::to_string(line_number) + ": " + what);
-    };
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] == '@') {
-      if (line.size() < 2 || zones.size() == 0xFFFF) bad("a zone line without a zone");
-      zones.push_back(text(line.substr(1)));
-      continue;
-    }
-    if (zones.empty()) bad("a place before the first zone line");
-    std::array<std::string_view, 6> f{};
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < f.size(); ++k) {
-      const std::size_t tab = k + 1 < f.size() ? line.find('\t', from) : line.size();
-      if (tab == std::string_view::npos) bad("fewer than six fields");
-      f[k] = line.substr(from, tab - from);
-      from = tab + 1;
-    }
-    if (f[5].find('\t') != std::string_view::npos) bad("more than six fields");
-    if (f[0].empty() || f[1].size() != 2) bad("no name, or a country not of two letters");
-    const auto number = [&](std::string_view s, double lo, double hi) {
-      const std::string t(s);
-      char* stop = nullptr;
-      const double v = std::strtod(t.c_str(), &stop);
-      if (t.empty() || *stop != '\0' || !(v >= lo && v <= hi)) bad("a number out of its range");
-      return v;
-    };
-    Row r;
-    r.folded = fold_name(f[0]);
-    r.name = text(f[0]);
-    r.zone = static_cast<std::uint16_t>(zones.size() - 1);
-    const auto key = std::make_pair(std::string(f[1]), std::string(f[2]));
-    auto found = region_index.find(key);
-    if (found == region_index.end()) {
-      if (regions.size() == 0xFFFF) bad("too many regions");
-      found = region_index.emplace(key, static_cast<std::uint16_t>(regions.size())).first;
-      regions.emplace_back(key.first, text(f[2]));
-    }
-    r.region = found->second;
-    r.population = static_cast<std::uint32_t>(number(f[3], 0, 4e9));
-    r.lat = static_cast<std::int32_t>(std::lround(number(f[4], -90, 90) / kCoordinateUnit));
-    r.lon = static_cast<std::int32_t>(std::lround(number(f[5], -180, 180) / kCoordinateUnit));
-    rows.push_back(std::move(r));
-  }
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    if (a.folded != b.folded) return a.folded < b.folded;
-    return a.population > b.population;
-  });
-
-  std::vector<unsigned char> out;
-  const auto put = [&](std::uint64_t v, int bytes) {
-    for (int k = 0; k < bytes; ++k) out.push_back(static_cast<unsigned char>(v >> (8 * k)));
-  };
-  const std::size_t zone_table = kHeader + rows.size() * kRecord;
-  const std::size_t region_table = zone_table + 4 * zones.size();
-  const std::size_t names_at = region_table + kRegionEntry * regions.size();
-  for (const char c : kMagic) out.push_back(static_cast<unsigned char>(c));
-  for (std::size_t v :
-       {rows.size(), zones.size(), regions.size(), zone_table, region_table, names_at}) {
-    put(v, 4);
-  }
-  for (const Row& r : rows) {
-    put(r.name, 4);
-    put(r.zone, 2);
-    put(r.region, 2);
-    put(r.population, 4);
-    put(static_cast<std::uint32_t>(r.lat), 3);
-    put(static_cast<std::uint32_t>(r.lon), 3);
-  }
-  for (std::uint32_t z : zones) put(z, 4);
-  for (const auto& [country, code] : regions) {
-    out.push_back(static_cast<unsigned char>(country[0]));
-    out.push_back(static_cast<unsigned char>(country[1]));
-    put(code, 4);
-  }
-  for (const char c : names) out.push_back(static_cast<unsigned char>(c));
-  if (names.empty()) out.push_back(0);
-  return out;
 }
 
 }  // namespace astrekon::atlas

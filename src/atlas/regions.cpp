@@ -1,11 +1,16 @@
 // The names of first-level regions that a query may give in place of their codes: the states
 // of the United States and its federal district, whose GeoNames codes are their postal codes
-// (names and codes as ISO 3166-2:US lists them).
+// (names and codes as ISO 3166-2:US lists them); and the countries' names, from the zone
+// database's iso3166.tab.
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "astrekon/atlas.hpp"
+#include "astrekon/time_zone.hpp"
 
 namespace astrekon::atlas {
 namespace {
@@ -50,6 +55,23 @@ std::string_view region_name(std::string_view country, std::string_view code) {
     return x.country == country && x.code == code;
   });
   return r == kRegions.end() ? std::string_view() : r->name;
+}
+
+std::string_view country_name(std::string_view code) {
+  // Read once: "CODE<TAB>Name" lines, '#' comments.
+  static const std::map<std::string, std::string, std::less<>> kNames = [] {
+    std::map<std::string, std::string, std::less<>> names;
+    std::ifstream in(TimeZone::folder() + "/iso3166.tab");
+    std::string line;
+    while (std::getline(in, line) && names.size() < 1000) {
+      const std::size_t tab = line.find('\t');
+      if (line.empty() || line[0] == '#' || tab != 2) continue;
+      names.emplace(line.substr(0, 2), line.substr(3));
+    }
+    return names;
+  }();
+  const auto found = kNames.find(code);
+  return found == kNames.end() ? std::string_view() : std::string_view(found->second);
 }
 
 }  // namespace astrekon::atlas

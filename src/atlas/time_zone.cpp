@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <limits>
 
@@ -214,14 +213,14 @@ std::optional<TimeZone> TimeZone::load(std::string_view name, std::string* why) 
   };
   if (!well_formed(name)) return unknown("");
   const std::string path = folder() + "/" + std::string(name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return unknown("");
+  // Read with the C library's streams: the C++ ones would bring their locales into every build
+  // of the tool (a tenth of the WebAssembly module).
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return unknown("");
   std::string bytes;
-  std::array<char, 4096> chunk{};
-  while (in && bytes.size() <= kLongestFile) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-  }
+  bytes.resize(kLongestFile + 1);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+  std::fclose(in);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   if (size < 44 || size > kLongestFile || bytes.compare(0, 4, "TZif") != 0) {

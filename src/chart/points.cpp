@@ -234,6 +234,52 @@ LunarPoints lunar_points(const Moment& moment, const Options& options) {
   return out;
 }
 
+std::size_t point_motions(const Moment& moment, const Options& options, const Chart* chart,
+                          const ChartPoint* points, std::size_t count, PointMotion* out,
+                          std::size_t capacity) {
+  bool lunar = false;
+  bool lots = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool lot = points[i] == ChartPoint::Fortune || points[i] == ChartPoint::Spirit;
+    lots = lots || lot;
+    const int k = static_cast<int>(points[i]);
+    lunar = lunar || lot ||
+            (k >= static_cast<int>(ChartPoint::MeanNode) &&
+             k <= static_cast<int>(ChartPoint::OsculatingApogee));
+  }
+  LunarPoints moon_points;
+  moon_points.longitudes.fill(NAN);
+  if (lunar) moon_points = lunar_points(moment, options);
+  // The lots: the ascendant of a chart with angles, the Sun and the Moon of the moment.
+  double fortune = NAN;
+  double spirit = NAN;
+  if (lots && chart != nullptr &&
+      (chart->status == ChartStatus::Ok || chart->status == ChartStatus::NoHouses)) {
+    Options luminaries = options;
+    luminaries.bodies = BodySet::none().with(Body::Sun).with(Body::Moon);
+    const Positions p = compute(moment, luminaries);
+    if (p[Body::Sun].computed && p[Body::Moon].computed) {
+      const double asc = chart->angles.ascendant;
+      fortune = part_of_fortune(asc, p[Body::Sun].longitude, p[Body::Moon].longitude);
+      spirit = part_of_spirit(asc, p[Body::Sun].longitude, p[Body::Moon].longitude);
+    }
+  }
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < count && written < capacity; ++i) {
+    PointMotion m;
+    m.point = points[i];
+    if (m.point == ChartPoint::Fortune || m.point == ChartPoint::Spirit) {
+      m.longitude = m.point == ChartPoint::Fortune ? fortune : spirit;
+      m.speed = 0.0;
+    } else {
+      m.longitude = moon_points.longitude(m.point);
+      m.speed = moon_points.speed(m.point);
+    }
+    if (std::isfinite(m.longitude)) out[written++] = m;
+  }
+  return written;
+}
+
 bool is_day_chart(double ascendant, double sun) {
   return chart::forward_arc(ascendant, sun) >= 180.0;
 }

@@ -33,6 +33,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -95,14 +96,18 @@ std::vector<double> segment_edges(Body body, Ephemeris ephemeris) {
   for (std::size_t k = 0; k < n; ++k) jd.push_back(kJulianDay1900 + t[k] * kDaysPerCentury);
   // The table order is a few ascending runs (a series' segments, then the written ones): merge
   // each run into those before it rather than sort them all.
-  auto run = jd.begin();
-  for (auto at = jd.begin(); at != jd.end(); ++at) {
-    if (at != run && *at < *(at - 1)) {
-      std::inplace_merge(jd.begin(), run, at);
-      run = at;
+  std::vector<double> sorted, merged;
+  std::size_t run = 0;
+  for (std::size_t k = 1; k <= jd.size(); ++k) {
+    if (k == jd.size() || jd[k] < jd[k - 1]) {
+      merged.clear();
+      std::merge(sorted.begin(), sorted.end(), jd.begin() + static_cast<std::ptrdiff_t>(run),
+                 jd.begin() + static_cast<std::ptrdiff_t>(k), std::back_inserter(merged));
+      sorted.swap(merged);
+      run = k;
     }
   }
-  std::inplace_merge(jd.begin(), run, jd.end());
+  jd.swap(sorted);
   jd.erase(std::unique(jd.begin(), jd.end()), jd.end());
   return jd;
 }

@@ -81,6 +81,28 @@ constexpr std::array<std::string_view, 16> kBodies = {
     "M-7 -3 L0 8.5 L7 -3 M0 -9.5 C-3 -7 2.5 -5.5 0 -2.5",
 };
 
+// The chart's points by their number (ChartPoint): 18 the mean node to 25 the lot of Spirit.
+constexpr int kFirstPoint = 18;
+constexpr std::array<std::string_view, 8> kPoints = {
+    // Mean and true north node: a horseshoe open below, its feet two small rings
+    "M-5 5 C-9.5 -3 -5 -8.5 0 -8.5 C5 -8.5 9.5 -3 5 5 M-7 7 a2 2 0 1 0 4 0 a2 2 0 1 0 -4 0 M3 7 "
+    "a2 2 0 1 0 4 0 a2 2 0 1 0 -4 0",
+    "M-5 5 C-9.5 -3 -5 -8.5 0 -8.5 C5 -8.5 9.5 -3 5 5 M-7 7 a2 2 0 1 0 4 0 a2 2 0 1 0 -4 0 M3 7 "
+    "a2 2 0 1 0 4 0 a2 2 0 1 0 -4 0",
+    // Mean and true south node: the same turned over
+    "M-5 -5 C-9.5 3 -5 8.5 0 8.5 C5 8.5 9.5 3 5 -5 M-7 -7 a2 2 0 1 0 4 0 a2 2 0 1 0 -4 0 M3 -7 "
+    "a2 2 0 1 0 4 0 a2 2 0 1 0 -4 0",
+    "M-5 -5 C-9.5 3 -5 8.5 0 8.5 C5 8.5 9.5 3 5 -5 M-7 -7 a2 2 0 1 0 4 0 a2 2 0 1 0 -4 0 M3 -7 "
+    "a2 2 0 1 0 4 0 a2 2 0 1 0 -4 0",
+    // Lilith, mean and osculating: a crescent over a cross
+    "M2 -9.5 A5.5 5.5 0 1 0 2 1.5 A7 7 0 0 1 2 -9.5 Z M-1.5 1.5 L-1.5 9.5 M-5 6 L2 6",
+    "M2 -9.5 A5.5 5.5 0 1 0 2 1.5 A7 7 0 0 1 2 -9.5 Z M-1.5 1.5 L-1.5 9.5 M-5 6 L2 6",
+    // Fortune: a circle crossed diagonally
+    "M-7.5 0 a7.5 7.5 0 1 0 15 0 a7.5 7.5 0 1 0 -15 0 M-5.3 -5.3 L5.3 5.3 M5.3 -5.3 L-5.3 5.3",
+    // Spirit: a circle with an upright through it
+    "M-7.5 0 a7.5 7.5 0 1 0 15 0 a7.5 7.5 0 1 0 -15 0 M0 -9.5 L0 9.5",
+};
+
 }  // namespace
 
 std::string_view retrograde_glyph() {
@@ -94,6 +116,9 @@ std::string_view sign_glyph(int sign) {
 }
 
 std::string_view body_glyph(int body) {
+  if (body >= kFirstPoint && body < kFirstPoint + static_cast<int>(kPoints.size())) {
+    return kPoints[static_cast<std::size_t>(body - kFirstPoint)];
+  }
   return body >= 1 && body <= 15 ? kBodies[static_cast<std::size_t>(body)] : std::string_view{};
 }
 

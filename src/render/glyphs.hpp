@@ -17,7 +17,8 @@ inline constexpr double kGlyphStroke = 1.6;
 // The sign symbols, Aries (0) to Pisces (11).
 std::string_view sign_glyph(int sign);
 
-// The body symbols by body index, 1 (the Sun) to 15 (Vesta); an empty view for any other index.
+// The body symbols by body index, 1 (the Sun) to 15 (Vesta), and the chart points' by their
+// number (ChartPoint, 18 the mean node to 25 Spirit); an empty view for any other index.
 std::string_view body_glyph(int body);
 
 // The mark of a retrograde body.

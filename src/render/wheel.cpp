@@ -312,9 +312,7 @@ void ring(std::string& out, const Geometry& g, const std::vector<WheelBody>& bod
     char degree[8], minute[8];
     std::snprintf(degree, sizeof degree, "%ld\xc2\xb0", in_sign / 60);
     std::snprintf(minute, sizeof minute, "%02ld'", in_sign % 60);
-    const std::string name(b.body >= kFirstBody && b.body <= kLastBody
-                               ? astrekon::name(static_cast<Body>(b.body))
-                               : std::string_view());
+    const std::string name(astrekon::name(static_cast<astrekon::ChartPoint>(b.body)));
     const double a = g.angle(shown[i]);
     const Box degree_room = degree_box(characters(degree));
     const Column c = column(a, radius, direction, degree_room, b.retrograde);
@@ -367,8 +365,7 @@ std::string name_of(const WheelInput& input, const WheelPoint& p) {
   const std::vector<WheelBody>& bodies =
       p.ring == WheelPoint::Ring::Outer ? input.outer : input.inner;
   const int body = bodies[p.index].body;
-  return std::string(body >= kFirstBody && body <= kLastBody ? name(static_cast<Body>(body))
-                                                             : std::string_view());
+  return std::string(astrekon::name(static_cast<astrekon::ChartPoint>(body)));
 }
 
 void aspects(std::string& out, const Geometry& g, const WheelInput& input) {

@@ -15,7 +15,7 @@ namespace astrekon::render {
 
 // One body on a ring.  A body whose longitude is not available is left out of the drawing.
 struct WheelBody {
-  int body = 0;             // body index 1..15 (its symbol)
+  int body = 0;             // body index 1..15, or a chart point's number (ChartPoint)
   double longitude = 0.0;   // ecliptic longitude, degrees, as the chart's zodiac gives it
   bool retrograde = false;  // drawn with the retrograde mark
 };

@@ -9,7 +9,8 @@
 //    a polynomial in the square of the remainder, fitted by tools/gen_elementary_tables.py;
 //  - arctangents: the ratio as a pair of doubles, the arctangent of the nearest sixteenth from a
 //    table, and the Taylor series of the arctangent of what remains (at most 1/32);
-//  - arcsine and arccosine: the arctangent of x / sqrt(1 - x^2), that root held as a pair;
+//  - arcsine: a polynomial fitted on |x| <= 1/2, and beyond, pi/2 - 2 asin(sqrt((1 - x)/2))
+//    with that root held as a pair; arccosine: the arctangent of sqrt(1 - x^2) / x;
 //  - powers: whole and half-whole exponents by repeated squaring of a pair.
 // Sums and products that must not lose their low part are carried as pairs (hi, lo) whose sum
 // is the value; the exact product of two doubles comes from Veltkamp's split (Dekker).
@@ -259,6 +260,16 @@ Pair angle_of(Pair y, Pair x) {
   return x.hi < 0.0 ? subtract(kPi, a) : a;
 }
 
+// asin r for a pair 0 <= r <= 1/2 whose square is z (to double), as hi + lo (not normalised):
+// r + r^3 A(z); the low part of r enters to first order, its factor 1/sqrt(1 - r^2) being one
+// to within 2^-3.
+Pair arcsine_kernel(Pair r, double z) {
+  const double* a = kArcsine;
+  double poly = a[12];
+  for (int i = 11; i >= 0; --i) poly = a[i] + z * poly;
+  return {r.hi, r.lo * (1.0 + 0.5 * z) + r.hi * z * poly};
+}
+
 constexpr double kTiny = 7.450580596923828e-09;  // 2^-27: below it sin x, tan x, atan x round to x
 
 // x^n for a whole n >= 0 as a pair, by repeated squaring (for 1 <= x < 4, n <= 64).
@@ -375,12 +386,13 @@ double asin(double x) {
   const double ax = magnitude(x);
   if (!(ax <= 1.0)) return (x - x) / (x - x);  // NaN, and the invalid flag
   if (ax < kTiny) return x;
-  // asin x = atan(x / sqrt(1 - x^2)); 1 - x^2 is exact as a pair.
-  const Pair square = two_product(ax, ax);
-  const Pair d = two_sum(1.0, -square.hi);
-  const Pair rest = fast_two_sum(d.hi, d.lo - square.lo);
-  if (rest.hi == 0.0) return with_sign(kHalfPiHi, x);
-  return with_sign(value(angle_of({ax, 0.0}, square_root(rest))), x);
+  if (ax <= 0.5) return with_sign(value(arcsine_kernel({ax, 0.0}, ax * ax)), x);
+  if (ax == 1.0) return with_sign(kHalfPiHi, x);
+  // asin x = pi/2 - 2 asin(s), s = sqrt((1 - x)/2) <= 1/2; (1 - x)/2 is exact.
+  const double w = 0.5 * (1.0 - ax);
+  const Pair a = arcsine_kernel(square_root({w, 0.0}), w);
+  const Pair s = two_sum(kHalfPiHi, -2.0 * a.hi);
+  return with_sign(s.hi + (s.lo + (kHalfPiLo - 2.0 * a.lo)), x);
 }
 
 double acos(double x) {

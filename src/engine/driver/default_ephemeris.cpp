@@ -47,6 +47,10 @@ struct Shared {
   T sun_distance;        // R, AU
   T sun_mean_anomaly;    // radians
   T nutation_longitude;  // degrees
+  T sin_sun;             // of the Sun's geometric longitude
+  T cos_sun;
+  T sin_nutation;  // of the nutation in longitude
+  T cos_nutation;
   T cos_obliquity;
   T sin_obliquity;
   std::array<T, kAnomalyCount> anomalies{};  // Mercury .. Jupiter, the Sun (inner planets)
@@ -157,6 +161,16 @@ struct Apparent {
   T right_ascension;  // radians
 };
 
+// The declination and right ascension from the sines and cosines of the apparent longitude
+// and latitude.
+template <typename T>
+void equatorial(const Shared<T>& s, Apparent<T>& a, const T& sin_l, const T& cos_l, const T& sin_b,
+                const T& cos_b) {
+  a.declination = num::asin(s.cos_obliquity * sin_b + s.sin_obliquity * cos_b * sin_l);
+  a.right_ascension =
+      num::atan2(sin_l * cos_b * s.cos_obliquity - sin_b * s.sin_obliquity, cos_l * cos_b);
+}
+
 template <typename T>
 void equatorial(const Shared<T>& s, Apparent<T>& a) {
   T sin_l;
@@ -165,9 +179,20 @@ void equatorial(const Shared<T>& s, Apparent<T>& a) {
   T sin_b;
   T cos_b;
   num::sincos(a.latitude, sin_b, cos_b);
-  a.declination = num::asin(s.cos_obliquity * sin_b + s.sin_obliquity * cos_b * sin_l);
-  a.right_ascension =
-      num::atan2(sin_l * cos_b * s.cos_obliquity - sin_b * s.sin_obliquity, cos_l * cos_b);
+  equatorial(s, a, sin_l, cos_l, sin_b, cos_b);
+}
+
+// The sine and cosine of x - d from those of x, for |d| below kSmallTurn (the aberration, up
+// to 1e-4 radian over the cosine of the latitude), by the Taylor series of the sine and cosine
+// of d to the fifth order (the next terms, d^6 / 720 and d^7 / 5040, below 2e-21).
+constexpr double kSmallTurn = 1e-3;
+template <typename T>
+void turned_back(const T& sin_x, const T& cos_x, const T& d, T& sin_out, T& cos_out) {
+  const T d2 = d * d;
+  const T c = 1.0 - d2 * (0.5 - d2 * (1.0 / 24.0));
+  const T sd = d * (1.0 - d2 * ((1.0 / 6.0) - d2 * (1.0 / 120.0)));
+  sin_out = sin_x * c - cos_x * sd;
+  cos_out = cos_x * c + sin_x * sd;
 }
 
 // A rate per Julian century as a rate per day; NaN where no rates are carried.
@@ -227,28 +252,41 @@ void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace&
   T sin_b;
   T cos_b;
   num::sincos(b, sin_b, cos_b);
-  T sin_sun;
-  T cos_sun;
-  num::sincos(s.sun_longitude, sin_sun, cos_sun);
   const T projected = r * cos_b;
-  const T x = projected * cos_l + s.sun_distance * cos_sun;
-  const T y = projected * sin_l + s.sun_distance * sin_sun;
+  const T x = projected * cos_l + s.sun_distance * s.cos_sun;
+  const T y = projected * sin_l + s.sun_distance * s.sin_sun;
   const T z = r * sin_b;
-  const T rho2 = x * x + y * y;
+  const T rho = num::sqrt(x * x + y * y);
 
   Apparent<T> a;
-  a.distance = num::sqrt(rho2 + z * z);
-  T longitude = num::atan2(y, x);
-  T latitude = num::atan2(z, num::sqrt(rho2));
+  a.distance = num::sqrt(rho * rho + z * z);
+  const T longitude = num::atan2(y, x) + s.nutation_longitude * kRadiansPerDegree;
+  const T latitude = num::atan2(z, rho);
 
-  // The nutation, then the annual aberration in longitude and in latitude.
-  longitude = longitude + s.nutation_longitude * kRadiansPerDegree;
-  T sin_x;
-  T cos_x;
-  num::sincos(s.sun_longitude - longitude, sin_x, cos_x);
-  a.longitude = longitude - cos_x / num::cos(latitude) * kAberration;
-  a.latitude = latitude - num::sin(latitude) * sin_x * kAberration;
-  equatorial(s, a);
+  // The annual aberration in longitude and in latitude, by the angle of the Sun from the body:
+  // its sine and cosine from the vector's direction turned by the nutation.
+  const T cos_lambda = (x * s.cos_nutation - y * s.sin_nutation) / rho;
+  const T sin_lambda = (y * s.cos_nutation + x * s.sin_nutation) / rho;
+  const T cos_x = s.cos_sun * cos_lambda + s.sin_sun * sin_lambda;
+  const T sin_x = s.sin_sun * cos_lambda - s.cos_sun * sin_lambda;
+  const T sin_beta = z / a.distance;
+  const T cos_beta = rho / a.distance;
+  const T d_longitude = cos_x / cos_beta * kAberration;
+  const T d_latitude = sin_beta * sin_x * kAberration;
+  a.longitude = longitude - d_longitude;
+  a.latitude = latitude - d_latitude;
+  if (std::fabs(num::value(d_longitude)) < kSmallTurn) {
+    // The apparent place's sines and cosines turned from the geometric ones.
+    T sin_apparent_l;
+    T cos_apparent_l;
+    turned_back(sin_lambda, cos_lambda, d_longitude, sin_apparent_l, cos_apparent_l);
+    T sin_apparent_b;
+    T cos_apparent_b;
+    turned_back(sin_beta, cos_beta, d_latitude, sin_apparent_b, cos_apparent_b);
+    equatorial(s, a, sin_apparent_l, cos_apparent_l, sin_apparent_b, cos_apparent_b);
+  } else {
+    equatorial(s, a);
+  }
   if (body == 10 && !refitted) {
     // The written declination correction, which the refitted span does without, weighs in as
     // the refitted corrections hand over.
@@ -282,8 +320,10 @@ void evaluate(const DefaultInput& in, DefaultPositions& out) {
   out.nutation_obliquity = num::value(nutation_obliquity);
   out.obliquity = num::value(obliquity);
 
+  num::sincos(s.nutation_longitude * kRadiansPerDegree, s.sin_nutation, s.cos_nutation);
   if ((in.bodies & ~(1U << 2)) != 0) {
     sun_of(s);
+    num::sincos(s.sun_longitude, s.sin_sun, s.cos_sun);
     out.sun_geometric_longitude =
         num::circle_degrees(num::value(s.sun_longitude) * kDegreesPerRadian) * kRadiansPerDegree;
     for (int b = kFirstPlanet; b <= 6; ++b) {

@@ -58,11 +58,13 @@ constexpr std::size_t trig_slot(const Trig& f) {
 // The elementary functions of the as-written evaluation (the platform's) and of the default
 // one (elementary.hpp, over double or Dual), for the code both share below.
 struct WrittenMath {
+  static constexpr bool kAngleAddition = false;  // each listed sine and cosine taken alone
   static double sin(double x) { return elem::sin(x); }
   static double cos(double x) { return elem::cos(x); }
   static void sincos(double x, double& s, double& c) { elem::sincos(x, s, c); }
 };
 struct DefaultMath {
+  static constexpr bool kAngleAddition = true;  // the multiples from one pair an angle
   template <typename T>
   static T sin(T x) {
     return num::sin(x);
@@ -86,6 +88,10 @@ class TrigValues {
   template <std::size_t N>
   TrigValues(const std::array<TrigJob, N>& plan, const std::array<T, kAngleCount>& angle) {
     values_[kUnitySlot] = T(1.0);
+    if constexpr (Math::kAngleAddition) {
+      by_angle_addition(plan, angle);
+      return;
+    }
     for (const TrigJob& job : plan) {
       const Trig& f = job.f;
       const T x = f.multiple * angle[static_cast<std::size_t>(f.angle)];
@@ -106,6 +112,35 @@ class TrigValues {
   const T& operator[](std::size_t slot) const { return values_[slot]; }
 
  private:
+  // The listed sines and cosines of the multiples k x of each angle x from the sine and cosine
+  // of x alone: sin kx = sin (k-1)x cos x + cos (k-1)x sin x, cos kx likewise.
+  template <std::size_t N>
+  void by_angle_addition(const std::array<TrigJob, N>& plan,
+                         const std::array<T, kAngleCount>& angle) {
+    std::array<int, kAngleCount> highest{};
+    for (const TrigJob& job : plan) {
+      const auto a = static_cast<std::size_t>(job.f.angle);
+      if (job.f.multiple > highest[a]) highest[a] = job.f.multiple;
+    }
+    std::array<std::array<T, kMaxMultiple + 1>, kAngleCount> sines{};
+    std::array<std::array<T, kMaxMultiple + 1>, kAngleCount> cosines{};
+    for (std::size_t a = 0; a < kAngleCount; ++a) {
+      cosines[a][0] = T(1.0);
+      if (highest[a] == 0) continue;
+      Math::sincos(angle[a], sines[a][1], cosines[a][1]);
+      for (std::size_t k = 2; k <= static_cast<std::size_t>(highest[a]); ++k) {
+        sines[a][k] = sines[a][k - 1] * cosines[a][1] + cosines[a][k - 1] * sines[a][1];
+        cosines[a][k] = cosines[a][k - 1] * cosines[a][1] - sines[a][k - 1] * sines[a][1];
+      }
+    }
+    for (const TrigJob& job : plan) {
+      const Trig& f = job.f;
+      const auto a = static_cast<std::size_t>(f.angle);
+      const auto k = static_cast<std::size_t>(f.multiple);
+      at(f) = f.function == kSin ? sines[a][k] : cosines[a][k];
+    }
+  }
+
   T& at(const Trig& f) { return values_[trig_slot(f)]; }
 
   // Only the listed values and the 1 are formed, and only those are read (the tables are

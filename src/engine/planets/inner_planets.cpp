@@ -3,6 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/angles.hpp"
 #include "engine/core/elementary.hpp"
@@ -85,16 +88,116 @@ namespace {
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
-// cosine_sum in the default evaluation.
-template <typename T, std::size_t N>
-T cosine_sum_of(const std::array<CosineTerm, N>& terms, const std::array<T, kAnomalyCount>& a) {
-  T sum{};
+// The highest multiple of a mean anomaly in any term.
+constexpr int kMaxMultiple = 5;
+template <std::size_t N>
+constexpr bool multiples_within(const std::array<CosineTerm, N>& terms) {
   for (const CosineTerm& term : terms) {
-    T argument = term.multiplier1 * a[static_cast<std::size_t>(term.anomaly1)];
-    if (term.anomaly2 != kNone) {
-      argument = argument + term.multiplier2 * a[static_cast<std::size_t>(term.anomaly2)];
+    if (term.multiplier1 < -kMaxMultiple || term.multiplier1 > kMaxMultiple) return false;
+    if (term.multiplier2 < -kMaxMultiple || term.multiplier2 > kMaxMultiple) return false;
+  }
+  return true;
+}
+static_assert(multiples_within(kMercuryLongitude) && multiples_within(kMercuryRadius) &&
+              multiples_within(kVenusLongitude) && multiples_within(kVenusRadius) &&
+              multiples_within(kMarsLongitude) && multiples_within(kMarsRadius));
+
+// The cosines and sines of the multiples -5 .. 5 of each mean anomaly, from its one pair by
+// angle addition: every term's argument is a whole-number combination of them.
+template <typename T>
+struct AnomalyPowers {
+  std::array<std::array<T, 2 * kMaxMultiple + 1>, kAnomalyCount> c{};
+  std::array<std::array<T, 2 * kMaxMultiple + 1>, kAnomalyCount> s{};
+
+  // Only the multiples up to highest[k] of anomaly k are formed; only those are read.
+  AnomalyPowers(const std::array<T, kAnomalyCount>& a,
+                const std::array<int, kAnomalyCount>& highest) {
+    for (std::size_t k = 0; k < kAnomalyCount; ++k) {
+      if (highest[k] == 0) continue;
+      auto& ck = c[k];
+      auto& sk = s[k];
+      constexpr auto zero = static_cast<std::size_t>(kMaxMultiple);
+      const auto top = static_cast<std::size_t>(highest[k]);
+      ck[zero] = T(1.0);
+      num::sincos(a[k], sk[zero + 1], ck[zero + 1]);
+      for (std::size_t m = 2; m <= top; ++m) {
+        ck[zero + m] = ck[zero + m - 1] * ck[zero + 1] - sk[zero + m - 1] * sk[zero + 1];
+        sk[zero + m] = sk[zero + m - 1] * ck[zero + 1] + ck[zero + m - 1] * sk[zero + 1];
+      }
+      for (std::size_t m = 1; m <= top; ++m) {
+        ck[zero - m] = ck[zero + m];
+        sk[zero - m] = -sk[zero + m];
+      }
     }
-    sum = sum + term.amplitude * num::cos(argument + term.phase);
+  }
+};
+
+// The highest multiple of each anomaly in a body's tables (and, for Mars, its long-period
+// term's 3 Ju, 5 Ma + 3 Ma and 4 Su).
+template <std::size_t N>
+constexpr void raise(std::array<int, kAnomalyCount>& highest,
+                     const std::array<CosineTerm, N>& terms) {
+  for (const CosineTerm& term : terms) {
+    const int m1 = term.multiplier1 < 0 ? -term.multiplier1 : term.multiplier1;
+    auto& h1 = highest[static_cast<std::size_t>(term.anomaly1)];
+    if (m1 > h1) h1 = m1;
+    if (term.anomaly2 == kNone) continue;
+    const int m2 = term.multiplier2 < 0 ? -term.multiplier2 : term.multiplier2;
+    auto& h2 = highest[static_cast<std::size_t>(term.anomaly2)];
+    if (m2 > h2) h2 = m2;
+  }
+}
+template <std::size_t N, std::size_t M>
+constexpr std::array<int, kAnomalyCount> highest_of(const std::array<CosineTerm, N>& a,
+                                                    const std::array<CosineTerm, M>& b) {
+  std::array<int, kAnomalyCount> highest{};
+  raise(highest, a);
+  raise(highest, b);
+  return highest;
+}
+constexpr auto kMercuryHighest = highest_of(kMercuryLongitude, kMercuryRadius);
+constexpr auto kVenusHighest = highest_of(kVenusLongitude, kVenusRadius);
+constexpr std::array<int, kAnomalyCount> kMarsHighest = [] {
+  auto h = highest_of(kMarsLongitude, kMarsRadius);
+  for (const auto& [anomaly, multiple] :
+       {std::pair{kJu, 3}, std::pair{kMa, 5}, std::pair{kSu, 4}}) {
+    auto& x = h[static_cast<std::size_t>(anomaly)];
+    if (multiple > x) x = multiple;
+  }
+  return h;
+}();
+
+// The cosine and sine of each term's phase, made once for each table at its first use (the
+// initialisation of a local static is safe across threads).
+template <const auto& Terms>
+const auto& phases_of() {
+  static const auto phases = [] {
+    std::array<std::array<double, 2>, std::tuple_size_v<std::decay_t<decltype(Terms)>>> p{};
+    for (std::size_t i = 0; i < p.size(); ++i) elem::sincos(Terms[i].phase, p[i][1], p[i][0]);
+    return p;
+  }();
+  return phases;
+}
+
+// cosine_sum in the default evaluation: each term's cosine from the anomalies' powers.
+template <const auto& Terms, typename T>
+T cosine_sum_of(const AnomalyPowers<T>& z) {
+  const auto& phases = phases_of<Terms>();
+  T sum{};
+  for (std::size_t i = 0; i < Terms.size(); ++i) {
+    const CosineTerm& term = Terms[i];
+    const auto a1 = static_cast<std::size_t>(term.anomaly1);
+    const auto m1 = static_cast<std::size_t>(term.multiplier1 + kMaxMultiple);
+    T c = z.c[a1][m1];
+    T s = z.s[a1][m1];
+    if (term.anomaly2 != kNone) {
+      const auto a2 = static_cast<std::size_t>(term.anomaly2);
+      const auto m2 = static_cast<std::size_t>(term.multiplier2 + kMaxMultiple);
+      const T c2 = c * z.c[a2][m2] - s * z.s[a2][m2];
+      s = s * z.c[a2][m2] + c * z.s[a2][m2];
+      c = c2;
+    }
+    sum = sum + term.amplitude * (c * phases[i][0] - s * phases[i][1]);
   }
   return sum;
 }
@@ -104,23 +207,33 @@ T cosine_sum_of(const std::array<CosineTerm, N>& terms, const std::array<T, kAno
 template <typename T>
 Corrections<T> inner_planet_corrections(int body, T t, const std::array<T, kAnomalyCount>& a) {
   Corrections<T> c;
+  const AnomalyPowers<T> z(a, body == 3   ? kMercuryHighest
+                              : body == 4 ? kVenusHighest
+                                          : kMarsHighest);
   if (body == 3) {
-    c.longitude = cosine_sum_of(kMercuryLongitude, a);
-    c.radius = cosine_sum_of(kMercuryRadius, a);
+    c.longitude = cosine_sum_of<kMercuryLongitude>(z);
+    c.radius = cosine_sum_of<kMercuryRadius>(z);
   } else if (body == 4) {
     c.mean_longitude = 0.00077 * num::sin(2.6227 * t + 4.1406) * kRadiansPerDegree;
     c.mean_anomaly = c.mean_longitude;
-    c.longitude = cosine_sum_of(kVenusLongitude, a);
-    c.radius = cosine_sum_of(kVenusRadius, a);
+    c.longitude = cosine_sum_of<kVenusLongitude>(z);
+    c.radius = cosine_sum_of<kVenusRadius>(z);
   } else if (body == 5) {
-    const T f = 3.0 * a[kJu] - 8.0 * a[kMa] + 4.0 * a[kSu];
-    T sin_f;
-    T cos_f;
-    num::sincos(f, sin_f, cos_f);
+    // The long-period term's argument 3 Ju - 8 Ma + 4 Su: its cosine and sine from the powers
+    // as well (8 Ma as 5 Ma + 3 Ma).
+    T cos_f = z.c[kJu][kMaxMultiple + 3];
+    T sin_f = z.s[kJu][kMaxMultiple + 3];
+    for (const auto& [anomaly, multiple] :
+         {std::pair{kMa, -5}, std::pair{kMa, -3}, std::pair{kSu, 4}}) {
+      const auto k = static_cast<std::size_t>(multiple + kMaxMultiple);
+      const T next = cos_f * z.c[anomaly][k] - sin_f * z.s[anomaly][k];
+      sin_f = sin_f * z.c[anomaly][k] + cos_f * z.s[anomaly][k];
+      cos_f = next;
+    }
     c.mean_longitude = -(0.01133 * sin_f + 0.00933 * cos_f) * kRadiansPerDegree;
     c.mean_anomaly = c.mean_longitude;
-    c.longitude = cosine_sum_of(kMarsLongitude, a);
-    c.radius = cosine_sum_of(kMarsRadius, a);
+    c.longitude = cosine_sum_of<kMarsLongitude>(z);
+    c.radius = cosine_sum_of<kMarsRadius>(z);
   }
   return c;
 }

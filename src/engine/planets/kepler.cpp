@@ -68,20 +68,31 @@ T true_anomaly(T m, T e) {
   // M into -pi .. pi: whole revolutions leave the rate alone.
   const double mv = num::value(m);
   const double reduced = mv - 2.0 * kPi * std::floor((mv + kPi) / (2.0 * kPi));
-  double ea = reduced;
-  for (int step = 0; step < kKeplerMaxSteps; ++step) {
-    const double delta = (reduced - (ea - ev * elem::sin(ea))) / (1.0 - ev * elem::cos(ea));
-    ea += delta;
-    if (!(std::fabs(delta) >= 1e-15)) break;
-  }
+  // Newton's steps from E = M + e sin M (1 + e cos M).  Once a step is below 1e-9 radian the
+  // next would be below 2e-18 (the error squares, times e / 2 (1 - e) <= 2), so the iteration
+  // stops there, the sine and cosine of the last E carried to the new one by their Taylor
+  // series to the third order.
   double sin_ea = 0.0;
   double cos_ea = 0.0;
-  elem::sincos(ea, sin_ea, cos_ea);
-  const T big_e = with_rate(m, ea, (num::rate(m) + sin_ea * num::rate(e)) / (1.0 - ev * cos_ea));
-  T s;
-  T c;
-  num::sincos(big_e * 0.5, s, c);
-  return 2.0 * num::atan2(num::sqrt(1.0 + e) * s, num::sqrt(1.0 - e) * c);
+  elem::sincos(reduced, sin_ea, cos_ea);
+  double ea = reduced + ev * sin_ea * (1.0 + ev * cos_ea);
+  for (int step = 0; step < kKeplerMaxSteps; ++step) {
+    elem::sincos(ea, sin_ea, cos_ea);
+    const double delta = (reduced - (ea - ev * sin_ea)) / (1.0 - ev * cos_ea);
+    ea += delta;
+    if (!(std::fabs(delta) >= 1e-9)) {
+      const double d2 = delta * delta / 2.0;
+      const double d3 = delta * d2 / 3.0;
+      const double s = sin_ea * (1.0 - d2) + cos_ea * (delta - d3);
+      cos_ea = cos_ea * (1.0 - d2) - sin_ea * (delta - d3);
+      sin_ea = s;
+      break;
+    }
+  }
+  const double rate = (num::rate(m) + sin_ea * num::rate(e)) / (1.0 - ev * cos_ea);
+  const T sin_e = with_rate(m, sin_ea, cos_ea * rate);
+  const T cos_e = with_rate(m, cos_ea, -sin_ea * rate);
+  return num::atan2(num::sqrt(1.0 - e * e) * sin_e, cos_e - e);
 }
 
 template double true_anomaly(double, double);

@@ -24,9 +24,9 @@ void KEPLER(const WorkArea& work, float& true_anomaly, double& eccentric_anomaly
             int* steps = nullptr);
 
 // Kepler's equation in the default evaluation: the eccentric anomaly E of M = E - e sin E by
-// Newton's method in double until the step is below 1e-15 radian, its rate from the equation
-// itself (dE = (dM + sin E de) / (1 - e cos E)), and the true anomaly from it by the half-angle
-// form, whose quadrant the two-argument arctangent keeps.
+// Newton's method in double to the rounding of double, its rate from the equation
+// itself (dE = (dM + sin E de) / (1 - e cos E)), and the true anomaly from it as the angle of
+// (cos E - e, sqrt(1 - e^2) sin E), whose quadrant the two-argument arctangent keeps.
 // Given:   m  mean anomaly, radians (any value)
 //          e  eccentricity, 0 <= e < 1
 // Returns: the true anomaly, radians, -pi..pi

@@ -1,0 +1,263 @@
+// astrekon for JavaScript: the library compiled to WebAssembly, with the numbers and the text of
+// the native astrekon tool.
+//
+// The module is loaded once, when this file is imported (so every call below is synchronous).
+// Positions come from the library's own calls as doubles; charts, aspects, events, transits,
+// returns and the wheel are the astrekon tool's own output (its JSON, parsed, and its SVG),
+// computed inside the module, so they equal the native tool's byte for byte.  Every moment is
+// a Date, an ISO 8601 text as the tool takes it, or {jdUt} / {jdTt} (Julian days in UT or TT).
+// Failures throw AstrekonError with the tool's message.
+
+const isNode = typeof process === 'object' && process !== null &&
+  typeof process.versions === 'object' && typeof process.versions.node === 'string';
+
+async function loadCore() {
+  const wasmUrl = new URL('./core.wasm', import.meta.url);
+  if (isNode) {
+    const { createRequire } = await import('node:module');
+    const { readFileSync } = await import('node:fs');
+    const factory = createRequire(import.meta.url)('./core.cjs');
+    return { factory, settings: { wasmBinary: readFileSync(wasmUrl) } };
+  }
+  const { default: factory } = await import('./core.mjs');
+  return { factory, settings: { locateFile: () => wasmUrl.href } };
+}
+
+// What the tool writes while it runs: collected by the current call, then taken.
+let stdout = [];
+let stderr = [];
+const { factory, settings } = await loadCore();
+const core = await factory({
+  ...settings,
+  // The tool's exit status is the call's result, never the host process's.
+  quit: (status, toThrow) => { throw toThrow; },
+  print: (line) => stdout.push(line),
+  printErr: (line) => stderr.push(line),
+});
+
+/** A failure of a call: a bad argument (status 2) or a value that could not be computed (1). */
+export class AstrekonError extends Error {
+  constructor(message, status) {
+    super(message);
+    this.name = 'AstrekonError';
+    this.status = status;
+  }
+}
+
+/** The library's version, "major.minor.patch". */
+export function version() {
+  return core.version();
+}
+
+/** The names of the house systems and of the ayanamsas, as the options take them. */
+export function houseSystems() {
+  return core.houseSystems();
+}
+export function ayanamsas() {
+  return core.ayanamsas();
+}
+
+/**
+ * Runs the astrekon tool inside the module with the given arguments (as on its command line,
+ * without the program's name) and returns its exit status and what it wrote.  Files it writes
+ * (-o) live in the module's memory only.
+ */
+export function tool(args) {
+  if (!Array.isArray(args) || args.some((a) => typeof a !== 'string')) {
+    throw new TypeError('tool takes an array of strings');
+  }
+  stdout = [];
+  stderr = [];
+  let status;
+  try {
+    status = core.callMain(args.slice());
+  } catch (e) {
+    // exit() inside the tool ends main by an exception that carries the status.
+    if (e && typeof e === 'object' && 'status' in e) status = e.status;
+    else throw e;
+  }
+  const text = (lines) => (lines.length ? lines.join('\n') + '\n' : '');
+  return { status, stdout: text(stdout), stderr: text(stderr) };
+}
+
+// The tool's output of a call that must succeed: stdout, or AstrekonError with its message.
+function run(args) {
+  const r = tool(args);
+  if (r.status !== 0) {
+    const first = r.stderr.split('\n').find((l) => l.length > 0) || `astrekon exited with ${r.status}`;
+    const message = first.replace(/^astrekon: /, '').replace(/ \(see astrekon --help\)$/, '');
+    throw new AstrekonError(message, r.status);
+  }
+  return r.stdout;
+}
+
+function json(args) {
+  return JSON.parse(run([...args, '--format', 'json']));
+}
+
+// A moment as the tool's arguments.
+function momentArgs(moment) {
+  if (moment instanceof Date) {
+    if (Number.isNaN(moment.getTime())) throw new AstrekonError('invalid Date', 2);
+    const iso = moment.toISOString();  // 2024-03-20T03:06:00.000Z
+    return [iso.endsWith('.000Z') ? iso.slice(0, -5) + 'Z' : iso];
+  }
+  if (typeof moment === 'string') return [moment];
+  if (moment && typeof moment === 'object') {
+    if (typeof moment.jdUt === 'number') return ['--jd', String(moment.jdUt)];
+    if (typeof moment.jdTt === 'number') return ['--tt', '--jd', String(moment.jdTt)];
+  }
+  throw new TypeError('a moment is a Date, an ISO 8601 text, {jdUt} or {jdTt}');
+}
+
+// The same moment, kept as a separate argument list for the options that take a moment.
+function momentText(moment, option) {
+  const args = momentArgs(moment);
+  if (args.length !== 1) {
+    throw new TypeError(`${option} takes a Date or an ISO 8601 text`);
+  }
+  return args[0];
+}
+
+// A place as the tool's --at.
+function placeArgs(place) {
+  if (place === undefined || place === null) return [];
+  if (typeof place === 'string') return ['--at', place];
+  if (typeof place === 'object' && typeof place.lat === 'number' && typeof place.lon === 'number') {
+    return ['--at', `${place.lat},${place.lon}`];
+  }
+  throw new TypeError('a place is {lat, lon} (degrees, north and east positive) or a name');
+}
+
+// The options every call shares: the zodiac, the bodies, the ephemeris.
+function commonArgs(options = {}) {
+  const args = [];
+  if (options.bodies) args.push('--bodies', [].concat(options.bodies).join(','));
+  if (options.zodiac && options.zodiac !== 'tropical') args.push('--sidereal', options.zodiac);
+  if (options.houses) args.push('--houses', options.houses);
+  if (options.aspects) args.push('--aspects', [].concat(options.aspects).join(','));
+  if (options.orb !== undefined) args.push('--orb', String(options.orb));
+  if (options.asWritten) args.push('--as-written');
+  return args;
+}
+
+const BODY_NAMES = ['sun', 'moon', 'mercury', 'venus', 'mars', 'jupiter', 'saturn', 'uranus',
+  'neptune', 'pluto', 'chiron', 'ceres', 'pallas', 'juno', 'vesta'];
+const SIGNS = ['Ari', 'Tau', 'Gem', 'Can', 'Leo', 'Vir', 'Lib', 'Sco', 'Sag', 'Cap', 'Aqu', 'Pis'];
+
+// Julian days (UT and TT) of a moment.
+function julianDays(moment) {
+  if (moment instanceof Date) {
+    const jdUt = moment.getTime() / 86400000 + 2440587.5;
+    if (!Number.isFinite(jdUt)) throw new AstrekonError('invalid Date', 2);
+    return { jdUt, jdTt: core.ttOfUt(jdUt) };
+  }
+  if (moment && typeof moment === 'object') {
+    if (typeof moment.jdTt === 'number') return { jdUt: null, jdTt: moment.jdTt };
+    if (typeof moment.jdUt === 'number') return { jdUt: moment.jdUt, jdTt: core.ttOfUt(moment.jdUt) };
+  }
+  if (typeof moment === 'string') {
+    const r = json([moment, '--bodies', 'sun']);
+    return { jdUt: r.jd_ut, jdTt: r.jd_tt };
+  }
+  throw new TypeError('a moment is a Date, an ISO 8601 text, {jdUt} or {jdTt}');
+}
+
+/**
+ * The positions of the fifteen bodies at a moment, from the library's calls: for each body its
+ * apparent geocentric ecliptic longitude (degrees 0..360), latitude (degrees), distance (AU),
+ * right ascension and declination (degrees), speed in longitude (degrees a day), sign and
+ * retrograde flag.  options.asWritten takes the written tables (the C functions' values).
+ */
+export function positions(moment, options = {}) {
+  const { jdUt, jdTt } = julianDays(moment);
+  const v = core.positions(jdTt, Boolean(options.asWritten));
+  const bodies = {};
+  BODY_NAMES.forEach((name, i) => {
+    const k = i * 6;
+    const longitude = v[k];
+    bodies[name] = {
+      longitude,
+      latitude: v[k + 1],
+      distance: v[k + 2],
+      rightAscension: v[k + 3],
+      declination: v[k + 4],
+      speed: v[k + 5],
+      sign: Number.isFinite(longitude) ? SIGNS[(((Math.floor(longitude / 30) % 12) + 12) % 12)] : null,
+      retrograde: v[k + 5] < 0,
+    };
+  });
+  return { jdUt, jdTt, bodies };
+}
+
+/** The raw values of positions(): a Float64Array of 15 x 6 numbers (see positions). */
+export function positionValues(jdTt, asWritten = false) {
+  return core.positions(jdTt, asWritten);
+}
+
+/**
+ * The raw values of a chart's houses: a Float64Array of status (0 ok, 1 no houses, 2 pole,
+ * 3 invalid), ARMC, obliquity, ascendant, midheaven, vertex, east point (degrees), then the
+ * twelve cusps (NaN where the chart has no value).
+ */
+export function chartValues(jdUt, jdTt, lat, lon, houses = 'placidus') {
+  return core.chart(jdUt, jdTt, lat, lon, houses);
+}
+
+/**
+ * The chart of a moment at a place: the tool's JSON record (bodies with signs, houses, speeds
+ * and retrograde flags; the angles, the cusps, sidereal time).  options: houses (a system's
+ * name, default placidus), zodiac ('tropical' or an ayanamsa's name), bodies.
+ */
+export function chart(moment, place, options = {}) {
+  return json([...momentArgs(moment), ...placeArgs(place), ...commonArgs(options)]);
+}
+
+/** The aspects among the bodies at a moment (with a place, the angles too): the tool's JSON. */
+export function aspects(moment, options = {}) {
+  const { houses, ...rest } = options;  // aspects take no house system
+  return json(['aspects', ...momentArgs(moment), ...placeArgs(options.place), ...commonArgs(rest)]);
+}
+
+// A span of time's options.
+function spanArgs(options) {
+  if (options.from === undefined || options.to === undefined) {
+    throw new TypeError('from and to are required');
+  }
+  return ['--from', momentText(options.from, 'from'), '--to', momentText(options.to, 'to')];
+}
+
+/** The ingresses, stations, nodes and phases between options.from and options.to. */
+export function events(options) {
+  return json(['events', ...spanArgs(options), ...commonArgs(options)]);
+}
+
+/** The transits of options.bodies to the natal chart of options.natal (with options.place). */
+export function transits(options) {
+  return json(['transits', '--natal', momentText(options.natal, 'natal'), ...spanArgs(options),
+    ...placeArgs(options.place), ...commonArgs(options)]);
+}
+
+/** The returns of options.body to its natal longitude between options.from and options.to. */
+export function returns(options) {
+  if (!options.body) throw new TypeError('body is required');
+  return json(['return', '--natal', momentText(options.natal, 'natal'), '--body', options.body,
+    ...spanArgs(options), ...placeArgs(options.place), ...commonArgs(options)]);
+}
+
+/**
+ * The chart wheel as an SVG document, exactly as `astrekon chart` draws it.  options: place,
+ * houses, zodiac, aspects, orb, transits (a second moment in a ring outside).
+ */
+export function wheelSvg(moment, options = {}) {
+  const file = '/tmp/astrekon-wheel.svg';
+  const args = ['chart', ...momentArgs(moment), ...placeArgs(options.place), ...commonArgs(options)];
+  if (options.transits !== undefined) args.push('--transits', momentText(options.transits, 'transits'));
+  run([...args, '-o', file]);
+  // The tool gives a new file the permissions the process's mask leaves, which the module's
+  // file system does not keep: made readable here.
+  core.FS.chmod(file, 0o600);
+  const svg = core.FS.readFile(file, { encoding: 'utf8' });
+  core.FS.unlink(file);
+  return svg;
+}

@@ -1,0 +1,341 @@
+// The chart page: a form, and the astrekon tool running in a Web Worker (the WebAssembly module
+// of the npm package), whose JSON and SVG the page shows.  The worker is made from the module's
+// glue and bytes that lib/astrekon-core.js holds as data, so the page fetches nothing: it works
+// from a server and from a file alike.  The page's address holds the chart's fields.
+'use strict';
+
+// ---------------------------------------------------------------------------------------------
+// The worker: runs the tool's main for each request and answers with what it wrote.
+
+function workerMain() {
+  let core = null;
+  let out = [];
+  let err = [];
+  const text = (lines) => (lines.length ? lines.join('\n') + '\n' : '');
+  self.onmessage = async (event) => {
+    const request = event.data;
+    if (request.type === 'init') {
+      core = await createAstrekonCore({
+        // The module comes compiled from the page (see startWorker).
+        instantiateWasm: (imports, receive) => {
+          WebAssembly.instantiate(request.module, imports).then((i) => receive(i, request.module));
+          return {};
+        },
+        print: (line) => out.push(line),
+        printErr: (line) => err.push(line),
+        quit: (status, toThrow) => { throw toThrow; },
+      });
+      self.postMessage({ type: 'ready', version: core.version(),
+        houseSystems: core.houseSystems(), ayanamsas: core.ayanamsas() });
+      return;
+    }
+    out = [];
+    err = [];
+    let status;
+    try {
+      status = core.callMain(request.args.slice());
+    } catch (e) {
+      status = e && typeof e === 'object' && 'status' in e ? e.status : 1;
+      if (status === 1 && !err.length) err.push(`astrekon: ${e}`);
+    }
+    let file = null;
+    if (status === 0 && request.file) {
+      core.FS.chmod(request.file, 0o600);  // the module's file system keeps no umask
+      file = core.FS.readFile(request.file, { encoding: 'utf8' });
+      core.FS.unlink(request.file);
+    }
+    self.postMessage({ type: 'result', id: request.id, status, stdout: text(out),
+      stderr: text(err), file });
+  };
+}
+
+let worker = null;
+let nextId = 1;
+const pending = new Map();
+let ready = null;
+
+function startWorker() {
+  const source = `${self.ASTREKON_CORE.glue}\n(${workerMain.toString()})();\n`;
+  worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+  ready = new Promise((resolve) => {
+    worker.onmessage = (event) => {
+      const m = event.data;
+      if (m.type === 'ready') {
+        resolve(m);
+      } else if (pending.has(m.id)) {
+        pending.get(m.id)(m);
+        pending.delete(m.id);
+      }
+    };
+  });
+  // The module's bytes are compiled here, on the browser's compiling threads, while the worker
+  // reads the glue; then handed to it.
+  const text = atob(self.ASTREKON_CORE.wasm);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
+  WebAssembly.compile(bytes).then((module) => worker.postMessage({ type: 'init', module }));
+}
+
+// Runs the tool with `args` in the worker; resolves to its output, or rejects with its message.
+async function tool(args, file = null) {
+  await ready;
+  const id = nextId++;
+  const result = await new Promise((resolve) => {
+    pending.set(id, resolve);
+    worker.postMessage({ type: 'run', id, args, file });
+  });
+  if (result.status !== 0) {
+    const line = result.stderr.split('\n').find((l) => l) || 'the chart could not be computed';
+    throw new Error(line.replace(/^astrekon: /, '').replace(/ \(see astrekon --help\)$/, ''));
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Times: a local time in a zone as the tool's date-time with its offset from UTC.
+
+const ZONE_OFFSET = /^[+-]\d{2}:\d{2}$/;
+
+// The offset of `zone` from UTC at the instant `ms` (milliseconds since 1970), in minutes.
+function zoneOffsetMinutes(zone, ms) {
+  const parts = new Intl.DateTimeFormat('en-US', { timeZone: zone, timeZoneName: 'longOffset' })
+    .formatToParts(new Date(ms));
+  const name = parts.find((p) => p.type === 'timeZoneName').value;  // "GMT+02:00" or "GMT"
+  const m = /^GMT([+-])(\d{2}):(\d{2})(?::(\d{2}))?$/.exec(name);
+  if (!m) return 0;
+  const minutes = Number(m[2]) * 60 + Number(m[3]) + Number(m[4] || 0) / 60;
+  return m[1] === '-' ? -minutes : minutes;
+}
+
+function offsetText(minutes) {
+  const sign = minutes < 0 ? '-' : '+';
+  const whole = Math.round(Math.abs(minutes));
+  return `${sign}${String(Math.floor(whole / 60)).padStart(2, '0')}:${String(whole % 60).padStart(2, '0')}`;
+}
+
+// The tool's moment for a date, a time and a zone (a name, an offset or empty for UTC).
+function momentText(date, time, zone) {
+  const when = `${date}T${time || '00:00'}`;
+  if (!zone || zone.toUpperCase() === 'UTC' || zone === 'Z') return `${when}Z`;
+  if (ZONE_OFFSET.test(zone)) return `${when}${zone}`;
+  const m = /^(-?\d+)-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?$/.exec(when);
+  if (!m) return when;  // the tool names what is wrong with it
+  try {
+    new Intl.DateTimeFormat('en-US', { timeZone: zone });
+  } catch (e) {
+    throw new Error(`unknown time zone '${zone}'`);
+  }
+  const date0 = new Date(0);
+  date0.setUTCFullYear(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
+  date0.setUTCHours(Number(m[4]), Number(m[5]), Number(m[6] || 0));
+  const local = date0.getTime();
+  // The UTC instant whose local time is the one given: the offset there, corrected once.
+  let offset = zoneOffsetMinutes(zone, local);
+  const second = zoneOffsetMinutes(zone, local - offset * 60000);
+  if (second !== offset) offset = second;
+  return `${when}${offsetText(offset)}`;
+}
+
+// The date a month after a date (the day kept where the month has it, else the 28th).
+function monthAfter(date) {
+  const m = /^(-?\d+)-(\d{2})-(\d{2})$/.exec(date);
+  if (!m) return date;
+  let year = Number(m[1]);
+  let month = Number(m[2]) + 1;
+  if (month > 12) { month = 1; year += 1; }
+  const day = Math.min(Number(m[3]), 28);
+  const y = year < 0 ? `-${String(-year).padStart(4, '0')}` : String(year).padStart(4, '0');
+  return `${y}-${String(month).padStart(2, '0')}-${String(day).padStart(2, '0')}`;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The form, the address and the results.
+
+const $ = (id) => document.getElementById(id);
+const FIELDS = ['date', 'time', 'zone', 'lat', 'lon', 'houses', 'zodiac'];
+
+function formValues() {
+  const v = {};
+  for (const f of FIELDS) v[f] = $(f).value.trim();
+  return v;
+}
+
+// The tool's arguments for a chart of the form's fields (the aspects take no house system).
+function chartArgs(v, when, houses = true) {
+  const args = [when];
+  if (v.lat !== '' || v.lon !== '') args.push('--at', `${v.lat},${v.lon}`);
+  if (houses && v.houses) args.push('--houses', v.houses);
+  if (v.zodiac && v.zodiac !== 'tropical') args.push('--sidereal', v.zodiac);
+  return args;
+}
+
+function showMessage(text) {
+  $('message').textContent = text;
+  $('message').hidden = !text;
+}
+
+function cell(row, text, header = false) {
+  const c = document.createElement(header ? 'th' : 'td');
+  if (header) c.scope = 'row';
+  c.textContent = text;
+  row.appendChild(c);
+  return c;
+}
+
+// The body of a table, emptied.
+function emptyBody(table) {
+  const body = table.tBodies[0] || table.createTBody();
+  body.replaceChildren();
+  return body;
+}
+
+function fixed(x, digits) {
+  return typeof x === 'number' ? x.toFixed(digits) : '–';
+}
+
+function showPositions(chart) {
+  const body = emptyBody($('positions'));
+  for (const b of Object.values(chart.bodies)) {
+    const row = body.insertRow();
+    cell(row, b.name, true);
+    cell(row, b.position ?? '–');
+    cell(row, fixed(b.longitude, 4));
+    cell(row, b.house ? String(b.house) : '–');
+    cell(row, fixed(b.speed, 4));
+    cell(row, b.retrograde ? 'R' : '');
+    cell(row, fixed(b.declination, 2));
+  }
+  const angles = emptyBody($('angles'));
+  if (chart.angles) {
+    const row = angles.insertRow();
+    for (const [name, key] of [['Asc', 'ascendant'], ['MC', 'midheaven'], ['Desc', 'descendant'], ['IC', 'imum_coeli']]) {
+      cell(row, name, true);
+      cell(row, fixed(chart.angles[key], 4));
+    }
+  }
+  if (chart.houses && chart.houses.cusps) {
+    const row = angles.insertRow();
+    chart.houses.cusps.forEach((c, i) => {
+      cell(row, String(i + 1), true);
+      cell(row, fixed(c, 4));
+    });
+  }
+}
+
+const ASPECT_MARK = { conjunction: '☌', opposition: '☍', trine: '△', square: '□', sextile: '⚹',
+  quincunx: 'Qx', semisextile: '⚺', semisquare: '∠', sesquiquadrate: '⚼', quintile: 'Q', biquintile: 'bQ' };
+
+function showAspects(aspects) {
+  const names = [];
+  for (const a of aspects) {
+    for (const n of [a.first, a.second]) if (!names.includes(n)) names.push(n);
+  }
+  const grid = $('aspect-grid');
+  grid.querySelectorAll('thead, tbody').forEach((part) => part.remove());
+  const found = new Map(aspects.map((a) => [`${a.first}|${a.second}`, a]));
+  const head = grid.createTHead().insertRow();
+  cell(head, '');
+  for (const n of names) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = n;
+    head.appendChild(th);
+  }
+  const body = grid.createTBody();
+  names.forEach((first, i) => {
+    const row = body.insertRow();
+    cell(row, first, true);
+    names.forEach((second, j) => {
+      const a = j < i ? (found.get(`${second}|${first}`) || found.get(`${first}|${second}`)) : null;
+      const c = cell(row, a ? `${ASPECT_MARK[a.aspect] || a.aspect} ${a.orb.toFixed(1)}°` : '');
+      if (a) c.title = `${first} ${a.aspect} ${second}, orb ${a.orb.toFixed(2)}° ${a.applying ? 'applying' : 'separating'}`;
+    });
+  });
+}
+
+function showEvents(events) {
+  const body = emptyBody($('events'));
+  for (const e of events) {
+    const row = body.insertRow();
+    cell(row, e.time);
+    cell(row, e.body, true);
+    cell(row, e.event);
+    cell(row, e.position ?? '');
+  }
+  $('events').hidden = false;
+  $('events-status').textContent = `${events.length} events.`;
+}
+
+async function draw(v) {
+  showMessage('');
+  document.body.dataset.state = 'busy';
+  let when;
+  try {
+    when = momentText(v.date, v.time, v.zone);
+    const args = chartArgs(v, when);
+    const [chartOut, aspectsOut, wheelOut] = await Promise.all([
+      tool([...args, '--format', 'json']),
+      tool(['aspects', ...chartArgs(v, when, false), '--format', 'json']),
+      tool(['chart', ...args, '--aspects', 'major', '-o', '/tmp/wheel.svg'], '/tmp/wheel.svg'),
+    ]);
+    const chart = JSON.parse(chartOut.stdout);
+    $('result-title').textContent = `Chart of ${v.date} ${v.time || '00:00'} ${v.zone || 'UTC'}`;
+    $('result-moment').textContent = `${chart.time} UT, JD ${chart.jd_ut} (Delta T ${chart.delta_t} s)` +
+      (chart.place ? `, at ${chart.place.latitude}, ${chart.place.longitude}` : '');
+    // The wheel as an image of its own document (its ids and styles stay apart from the page's).
+    const link = $('download-svg');
+    if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([wheelOut.file], { type: 'image/svg+xml' }));
+    $('wheel-image').src = link.href;
+    $('wheel-image').alt = `The chart wheel of ${v.date} ${v.time || '00:00'}: the bodies in the signs` +
+      (chart.angles ? ', the houses and the angles' : '');
+    showPositions(chart);
+    showAspects(JSON.parse(aspectsOut.stdout));
+    $('result').hidden = false;
+    document.body.dataset.state = 'chart';
+    performance.mark('astrekon-chart');  // for the page's benchmark
+    const params = new URLSearchParams();
+    for (const f of FIELDS) if (v[f]) params.set(f, v[f]);
+    history.replaceState(null, '', `${location.pathname}?${params}`);
+  } catch (e) {
+    $('result').hidden = true;
+    showMessage(e.message);
+    document.body.dataset.state = 'error';
+    return;
+  }
+  // The month's events, searched while the chart is already shown.
+  $('events').hidden = true;
+  $('events-status').textContent = 'Searching…';
+  document.body.dataset.events = 'busy';
+  try {
+    const out = await tool(['events', '--from', when, '--to', monthAfter(v.date), '--format', 'json']);
+    showEvents(JSON.parse(out.stdout));
+  } catch (e) {
+    $('events-status').textContent = e.message;
+  }
+  document.body.dataset.events = 'done';
+}
+
+async function start() {
+  startWorker();
+  const info = await ready;
+  $('version').textContent = info.version;
+  for (const name of info.houseSystems) $('houses').add(new Option(name, name));
+  for (const name of info.ayanamsas) $('zodiac').add(new Option(name, name));
+  if (typeof Intl.supportedValuesOf === 'function') {
+    for (const z of Intl.supportedValuesOf('timeZone')) $('zones').append(new Option(z));
+  }
+  const params = new URLSearchParams(location.search);
+  const given = params.has('date');
+  const defaults = { date: '1987-06-14', time: '14:30', zone: 'Europe/Berlin', lat: '52.52',
+    lon: '13.405', houses: 'placidus', zodiac: 'tropical' };
+  for (const f of FIELDS) $(f).value = given ? (params.get(f) ?? '') : defaults[f];
+  $('chart-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    draw(formValues());
+  });
+  document.body.dataset.state = 'ready';
+  await draw(formValues());
+}
+
+start();
