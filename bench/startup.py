@@ -22,8 +22,8 @@ commands = {
     "astrekon --at Berlin": [args.astrekon, "--at", "Berlin", "1987-06-14T14:30"],
     "astrekon --at 52.52,13.405 --tz Europe/Berlin": [
         args.astrekon, "--at", "52.5244,13.4105", "--tz", "Europe/Berlin", "1987-06-14T14:30"],
-    "astrekon --at 52.52,13.405 (UT)": [args.astrekon, "--at", "52.5244,13.4105",
-                                        "1987-06-14T12:30Z"],
+    "astrekon --at 52.52,13.405 (UT)": [
+        args.astrekon, "--at", "52.5244,13.4105", "1987-06-14T12:30Z"],
 }
 if shutil.which("swetest"):
     commands["swetest -house"] = ["swetest", "-b14.6.1987", "-ut12:30", "-house13.4105,52.5244,P",
@@ -37,5 +37,5 @@ for _ in range(args.runs):
 for name, t in times.items():
     t.sort()
     fastest = t[: max(1, len(t) // 10)]
-    print(f"{name:48s} median {statistics.median(t):6.2f} ms   "
-          f"fastest tenth {statistics.mean(fastest):6.2f} ms")
+    print(f"{name:48s} median {statistics.median(t):6.2f} ms"
+          f"   fastest tenth {statistics.mean(fastest):6.2f} ms")

@@ -12,10 +12,35 @@ function workerMain() {
   let out = [];
   let err = [];
   const text = (lines) => (lines.length ? lines.join('\n') + '\n' : '');
+  const decode = (base64) => {
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  };
+  // The atlas and the zone files into the module's file system (zones.bin's layout: the line
+  // "astrekon zones 1", a line of JSON [name, offset, size] a file, then the files).
+  const installAtlas = (places, zones) => {
+    core.FS.mkdirTree('/astrekon/zoneinfo');
+    core.FS.writeFile('/astrekon/places.bin', places);
+    const first = zones.indexOf(10);
+    const second = zones.indexOf(10, first + 1);
+    const index = JSON.parse(new TextDecoder().decode(zones.subarray(first + 1, second)));
+    for (const [name, offset, size] of index) {
+      const path = `/astrekon/zoneinfo/${name}`;
+      core.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      core.FS.writeFile(path, zones.subarray(second + 1 + offset, second + 1 + offset + size));
+    }
+  };
   self.onmessage = async (event) => {
     const request = event.data;
     if (request.type === 'init') {
       core = await createAstrekonCore({
+        // Where the tool finds the atlas and the zone files once the page sends them ('atlas').
+        preRun: [(m) => {
+          m.ENV.ASTREKON_ATLAS = '/astrekon/places.bin';
+          m.ENV.TZDIR = '/astrekon/zoneinfo';
+        }],
         // The module comes compiled from the page (see startWorker).
         instantiateWasm: (imports, receive) => {
           WebAssembly.instantiate(request.module, imports).then((i) => receive(i, request.module));
@@ -27,6 +52,11 @@ function workerMain() {
       });
       self.postMessage({ type: 'ready', version: core.version(),
         houseSystems: core.houseSystems(), ayanamsas: core.ayanamsas() });
+      return;
+    }
+    if (request.type === 'atlas') {
+      installAtlas(decode(request.places), decode(request.zones));
+      self.postMessage({ type: 'result', id: request.id, status: 0, stdout: '', stderr: '', file: null });
       return;
     }
     out = [];
@@ -76,17 +106,42 @@ function startWorker() {
   WebAssembly.compile(bytes).then((module) => worker.postMessage({ type: 'init', module }));
 }
 
-// Runs the tool with `args` in the worker; resolves to its output, or rejects with its message.
-async function tool(args, file = null) {
+// Sends a request to the worker and resolves to its answer.
+async function ask(request) {
   await ready;
   const id = nextId++;
-  const result = await new Promise((resolve) => {
+  return new Promise((resolve) => {
     pending.set(id, resolve);
-    worker.postMessage({ type: 'run', id, args, file });
+    worker.postMessage({ ...request, id });
   });
+}
+
+// The atlas and the zone files, loaded into the worker the first time a place is named: the
+// page reads lib/atlas.js (about 6 MB) only then.
+let atlas = null;
+function loadAtlas() {
+  if (!atlas) {
+    atlas = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'lib/atlas.js';
+      script.onload = () => resolve(ask({ type: 'atlas', places: self.ASTREKON_ATLAS.places,
+        zones: self.ASTREKON_ATLAS.zones }));
+      script.onerror = () => { atlas = null; reject(new Error('the atlas of places could not be loaded')); };
+      document.head.appendChild(script);
+    });
+  }
+  return atlas;
+}
+
+// Runs the tool with `args` in the worker; resolves to its output, or rejects with its message
+// (and the lines after it, such as the candidates of an ambiguous place).
+async function tool(args, file = null) {
+  const result = await ask({ type: 'run', args, file });
   if (result.status !== 0) {
-    const line = result.stderr.split('\n').find((l) => l) || 'the chart could not be computed';
-    throw new Error(line.replace(/^astrekon: /, '').replace(/ \(see astrekon --help\)$/, ''));
+    const lines = result.stderr.split('\n').filter((l) => l);
+    const first = lines[0] || 'the chart could not be computed';
+    throw new Error([first.replace(/^astrekon: /, '').replace(/ \(see astrekon --help\)$/, ''),
+      ...lines.slice(1)].join('\n'));
   }
   return result;
 }
@@ -113,9 +168,11 @@ function offsetText(minutes) {
   return `${sign}${String(Math.floor(whole / 60)).padStart(2, '0')}:${String(whole % 60).padStart(2, '0')}`;
 }
 
-// The tool's moment for a date, a time and a zone (a name, an offset or empty for UTC).
-function momentText(date, time, zone) {
+// The tool's moment for a date, a time and a zone (a name, an offset or empty for UTC; empty
+// with a named place: the place's local time, which the tool reads in the place's zone).
+function momentText(date, time, zone, namedPlace) {
   const when = `${date}T${time || '00:00'}`;
+  if (!zone && namedPlace) return when;
   if (!zone || zone.toUpperCase() === 'UTC' || zone === 'Z') return `${when}Z`;
   if (ZONE_OFFSET.test(zone)) return `${when}${zone}`;
   const m = /^(-?\d+)-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?$/.exec(when);
@@ -152,7 +209,7 @@ function monthAfter(date) {
 // The form, the address and the results.
 
 const $ = (id) => document.getElementById(id);
-const FIELDS = ['date', 'time', 'zone', 'lat', 'lon', 'houses', 'zodiac'];
+const FIELDS = ['date', 'time', 'zone', 'place', 'lat', 'lon', 'houses', 'zodiac'];
 
 function formValues() {
   const v = {};
@@ -163,7 +220,11 @@ function formValues() {
 // The tool's arguments for a chart of the form's fields (the aspects take no house system).
 function chartArgs(v, when, houses = true) {
   const args = [when];
-  if (v.lat !== '' || v.lon !== '') args.push('--at', `${v.lat},${v.lon}`);
+  if (v.place) {
+    args.push('--at', v.place);
+  } else if (v.lat !== '' || v.lon !== '') {
+    args.push('--at', `${v.lat},${v.lon}`);
+  }
   if (houses && v.houses) args.push('--houses', v.houses);
   if (v.zodiac && v.zodiac !== 'tropical') args.push('--sidereal', v.zodiac);
   return args;
@@ -270,8 +331,10 @@ async function draw(v) {
   showMessage('');
   document.body.dataset.state = 'busy';
   let when;
+  let utcStart;  // the chart's moment in UT, where the month's events start
   try {
-    when = momentText(v.date, v.time, v.zone);
+    when = momentText(v.date, v.time, v.zone, Boolean(v.place));
+    if (v.place) await loadAtlas();
     const args = chartArgs(v, when);
     const [chartOut, aspectsOut, wheelOut] = await Promise.all([
       tool([...args, '--format', 'json']),
@@ -279,9 +342,12 @@ async function draw(v) {
       tool(['chart', ...args, '--aspects', 'major', '-o', '/tmp/wheel.svg'], '/tmp/wheel.svg'),
     ]);
     const chart = JSON.parse(chartOut.stdout);
-    $('result-title').textContent = `Chart of ${v.date} ${v.time || '00:00'} ${v.zone || 'UTC'}`;
+    const zone = v.zone || (chart.zone ? `${chart.zone} (UTC${chart.utc_offset})` : 'UTC');
+    $('result-title').textContent = `Chart of ${v.date} ${v.time || '00:00'} ${zone}`;
     $('result-moment').textContent = `${chart.time} UT, JD ${chart.jd_ut} (Delta T ${chart.delta_t} s)` +
-      (chart.place ? `, at ${chart.place.latitude}, ${chart.place.longitude}` : '');
+      (chart.place ? `, at ${chart.place.name ? `${chart.place.name}, ` : ''}` +
+        `${chart.place.latitude}, ${chart.place.longitude}` : '');
+    utcStart = `${chart.time}Z`;
     // The wheel as an image of its own document (its ids and styles stay apart from the page's).
     const link = $('download-svg');
     if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
@@ -308,7 +374,7 @@ async function draw(v) {
   $('events-status').textContent = 'Searching…';
   document.body.dataset.events = 'busy';
   try {
-    const out = await tool(['events', '--from', when, '--to', monthAfter(v.date), '--format', 'json']);
+    const out = await tool(['events', '--from', utcStart, '--to', monthAfter(v.date), '--format', 'json']);
     showEvents(JSON.parse(out.stdout));
   } catch (e) {
     $('events-status').textContent = e.message;
@@ -327,8 +393,8 @@ async function start() {
   }
   const params = new URLSearchParams(location.search);
   const given = params.has('date');
-  const defaults = { date: '1987-06-14', time: '14:30', zone: 'Europe/Berlin', lat: '52.52',
-    lon: '13.405', houses: 'placidus', zodiac: 'tropical' };
+  const defaults = { date: '1987-06-14', time: '14:30', zone: 'Europe/Berlin', place: '',
+    lat: '52.52', lon: '13.405', houses: 'placidus', zodiac: 'tropical' };
   for (const f of FIELDS) $(f).value = given ? (params.get(f) ?? '') : defaults[f];
   $('chart-form').addEventListener('submit', (event) => {
     event.preventDefault();

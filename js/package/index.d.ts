@@ -50,6 +50,16 @@ export interface ToolResult {
 }
 
 export function version(): string;
+/** Loads the atlas and the zone files into the module (node does it by itself when needed). */
+export function loadAtlas(): Promise<void>;
+export interface NamedPlace {
+  name: string;       // "Berlin, DE-16"
+  latitude: number;   // degrees, north positive
+  longitude: number;  // degrees, east positive
+  zone: string;       // IANA zone, "Europe/Berlin"
+}
+/** The place a name means, as the tool reads --at NAME. */
+export function place(name: string): Promise<NamedPlace>;
 export function houseSystems(): string[];
 export function ayanamsas(): string[];
 export function tool(args: string[]): ToolResult;

@@ -11,11 +11,13 @@
 const isNode = typeof process === 'object' && process !== null &&
   typeof process.versions === 'object' && typeof process.versions.node === 'string';
 
+let readFileSync = null;  // node's, in node
+
 async function loadCore() {
   const wasmUrl = new URL('./core.wasm', import.meta.url);
   if (isNode) {
     const { createRequire } = await import('node:module');
-    const { readFileSync } = await import('node:fs');
+    ({ readFileSync } = await import('node:fs'));
     const factory = createRequire(import.meta.url)('./core.cjs');
     return { factory, settings: { wasmBinary: readFileSync(wasmUrl) } };
   }
@@ -27,8 +29,15 @@ async function loadCore() {
 let stdout = [];
 let stderr = [];
 const { factory, settings } = await loadCore();
+// Where the atlas of places and the zone files go in the module's file system (loadAtlas).
+const ATLAS_DIR = '/astrekon';
 const core = await factory({
   ...settings,
+  // The tool finds them by these variables, which the module reads once, as it starts.
+  preRun: [(m) => {
+    m.ENV.ASTREKON_ATLAS = `${ATLAS_DIR}/places.bin`;
+    m.ENV.TZDIR = `${ATLAS_DIR}/zoneinfo`;
+  }],
   // The tool's exit status is the call's result, never the host process's.
   quit: (status, toThrow) => { throw toThrow; },
   print: (line) => stdout.push(line),
@@ -57,6 +66,59 @@ export function ayanamsas() {
   return core.ayanamsas();
 }
 
+// The atlas (places.bin) and the zone files (zones.bin, see js/tools/assemble.mjs) written into
+// the module's file system.
+let atlasLoaded = false;
+function installAtlas(places, zones) {
+  core.FS.mkdirTree(`${ATLAS_DIR}/zoneinfo`);
+  core.FS.writeFile(`${ATLAS_DIR}/places.bin`, places);
+  const first = zones.indexOf(10);
+  const second = zones.indexOf(10, first + 1);
+  const header = new TextDecoder().decode(zones.subarray(0, first));
+  if (header !== 'astrekon zones 1') throw new AstrekonError('the zone files are not readable', 1);
+  const index = JSON.parse(new TextDecoder().decode(zones.subarray(first + 1, second)));
+  const start = second + 1;
+  for (const [name, offset, size] of index) {
+    const path = `${ATLAS_DIR}/zoneinfo/${name}`;
+    core.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+    core.FS.writeFile(path, zones.subarray(start + offset, start + offset + size));
+  }
+  atlasLoaded = true;
+}
+
+/**
+ * Loads the atlas of places and the zone files (about 5 MB) into the module, once: places by
+ * name (chart(moment, 'Berlin'), place()) and zone names (--tz) need them.  In node every call
+ * loads them by itself when first needed; in a browser, await this first.
+ */
+export async function loadAtlas() {
+  if (atlasLoaded) return;
+  if (isNode) {
+    installAtlas(readFileSync(new URL('./places.bin', import.meta.url)),
+      readFileSync(new URL('./zones.bin', import.meta.url)));
+    return;
+  }
+  const bytes = await Promise.all(['places.bin', 'zones.bin'].map(async (name) => {
+    const r = await fetch(new URL(`./${name}`, import.meta.url));
+    if (!r.ok) throw new AstrekonError(`cannot load the atlas's ${name}`, 1);
+    return new Uint8Array(await r.arrayBuffer());
+  }));
+  installAtlas(...bytes);
+}
+
+/**
+ * The place a name means, as the tool reads --at NAME ("Berlin", "Paris, FR",
+ * "Springfield, US-IL"): {name, latitude, longitude, zone}.  An ambiguous or unknown name
+ * throws AstrekonError with the tool's message (and, for an ambiguous one, its candidates).
+ */
+export async function place(name) {
+  if (typeof name !== 'string') throw new TypeError('a place name is a string');
+  await loadAtlas();
+  const r = json(['--at', name, '--bodies', 'sun', '2000-01-01T00:00Z']);
+  return { name: r.place.name, latitude: r.place.latitude, longitude: r.place.longitude,
+    zone: r.zone };
+}
+
 /**
  * Runs the astrekon tool inside the module with the given arguments (as on its command line,
  * without the program's name) and returns its exit status and what it wrote.  Files it writes
@@ -66,6 +128,8 @@ export function tool(args) {
   if (!Array.isArray(args) || args.some((a) => typeof a !== 'string')) {
     throw new TypeError('tool takes an array of strings');
   }
+  if (isNode && !atlasLoaded) installAtlas(readFileSync(new URL('./places.bin', import.meta.url)),
+    readFileSync(new URL('./zones.bin', import.meta.url)));
   stdout = [];
   stderr = [];
   let status;
@@ -84,8 +148,11 @@ export function tool(args) {
 function run(args) {
   const r = tool(args);
   if (r.status !== 0) {
-    const first = r.stderr.split('\n').find((l) => l.length > 0) || `astrekon exited with ${r.status}`;
-    const message = first.replace(/^astrekon: /, '').replace(/ \(see astrekon --help\)$/, '');
+    const lines = r.stderr.split('\n').filter((l) => l.length > 0);
+    const first = lines[0] || `astrekon exited with ${r.status}`;
+    // The first line is the message; lines after it list candidates (an ambiguous place).
+    const message = [first.replace(/^astrekon: /, '').replace(/ \(see astrekon --help\)$/, ''),
+      ...lines.slice(1)].join('\n');
     throw new AstrekonError(message, r.status);
   }
   return r.stdout;

@@ -18,7 +18,8 @@ function nativeRun(args) {
   return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 
-// Each case: what it guards, and the arguments (no zone names: the module has no zone data).
+// Each case: what it guards, and the arguments.  The module reads the zone files it carries,
+// copies of the system's that the native tool reads.
 const cases = [
   ['a birth chart at a place, local time by its offset',
     ['1987-06-14T14:30+02:00', '--at', '52.52,13.405', '--format', 'json']],
@@ -44,6 +45,11 @@ const cases = [
   ['solar returns with their charts', ['return', '--natal', '1990-05-17T14:30Z', '--body', 'sun',
     '--from', '2024-01-01', '--to', '2026-01-01', '--at', '52.52,13.405', '--format', 'json']],
   ['the table as a person reads it', ['1987-06-14T14:30+02:00', '--at', '52.52,13.405']],
+  ['a place by name, its local time in its zone', ['--at', 'Berlin', '1987-06-14T14:30', '--format',
+    'json']],
+  ['a zone\'s summer time after 2037', ['--tz', 'America/New_York', '2100-07-01T12:00']],
+  ['the places of a name', ['places', 'springfield', '--format', 'json']],
+  ['an ambiguous place, its candidates listed', ['--at', 'Springfield', '2024-01-01']],
   ['a month that does not exist', ['2024-13-01']],
   ['an unknown body', ['--bodies', 'mrs', '2024-01-01']],
   ['events without an end', ['events', '--from', '2024-01-01']],

@@ -146,6 +146,23 @@ test('a bad date shows the tool\'s message, and no error reaches the console', {
   await page.close();
 });
 
+test('a place by name brings its coordinates and its zone, as in the native tool', { skip }, async () => {
+  const { page, problems } = await openPage(base);
+  await enter(page, { date: '1990-05-17', time: '14:30', zone: '', place: 'Berlin', lat: '', lon: '' });
+  assert.equal(await page.getAttribute('body', 'data-state'), 'chart', await page.textContent('#message'));
+  const expected = JSON.parse(execFileSync(native, ['--at', 'Berlin', '1990-05-17T14:30', '--format', 'json'],
+    { encoding: 'utf8' }));
+  const rows = await page.$$eval('#positions tbody tr', (trs) => trs.map((tr) => tr.children[1].textContent));
+  assert.deepEqual(rows, Object.values(expected.bodies).map((b) => b.position));
+  assert.match(await page.textContent('#result-title'), /Europe\/Berlin \(UTC\+02:00\)/);
+
+  await enter(page, { place: 'Springfield' });
+  assert.equal(await page.getAttribute('body', 'data-state'), 'error');
+  assert.match(await page.textContent('#message'), /names \d+ places[^]*Springfield, US-IL/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('a linked chart opens from the address, from a server and from a file', { skip }, async () => {
   const query = '?date=1987-06-14&time=14:30&zone=Europe%2FBerlin&lat=52.52&lon=13.405&houses=koch';
   for (const url of [`${base}${query}`, `${pathToFileURL(join(webDir, 'index.html')).href}${query}`]) {
