@@ -21,7 +21,8 @@ namespace {
 // The subcommands, the implicit one first.  The usage and the description are the help's.
 constexpr CommandRow kCommands[] = {
     {Command::Positions, "positions", true,
-     "[OPTIONS] [WHEN]\n[OPTIONS] --from WHEN --to WHEN [--step STEP]",
+     "[OPTIONS] [WHEN]\n[OPTIONS] --from WHEN --to WHEN [--step STEP]\n[OPTIONS] --batch (or -) < "
+     "MOMENTS",
      "positions of the bodies at a moment or over a range of moments",
      "Apparent geocentric ecliptic longitudes (with sign, degree and minute, R when retrograde),"
      "\ndeclinations and speeds (degrees a day) of the Sun, the Moon, Mercury to Pluto, Chiron, "
@@ -300,6 +301,10 @@ constexpr Commands kGraph = only(Command::Graph);
 constexpr Commands kChart = only(Command::Chart);
 constexpr Commands kAspectCommands =
     only(Command::Aspects) | only(Command::Transits) | only(Command::Return);
+// The subcommands that compute at moments (all but places and help), and those of them that
+// take a span of time (--from and --to; not the one moment of chart and aspects).
+constexpr Commands kMoments = kComputing & ~only(Command::Places);
+constexpr Commands kSpans = kMoments & ~(only(Command::Chart) | only(Command::Aspects));
 
 // The options, in the order of the help.  To add one: a row here, and its effect.  The row
 // gives the name (and a short name or empty), the value's placeholder (empty for a flag), the
@@ -312,11 +317,11 @@ constexpr Commands kAspectCommands =
 constexpr OptionRow kOptions[] = {
     {"--jd", "", "JD", kPositions, "the moment as a Julian day (UT)", "astrekon --jd 2451545.0",
      [](ParseState& s, std::string_view v) { s.jd_text = v; }},
-    {"--tt", "", "", kComputing, "the times given are TT, not UT", "astrekon --tt 2000-01-01T12:00",
+    {"--tt", "", "", kMoments, "the times given are TT, not UT", "astrekon --tt 2000-01-01T12:00",
      [](ParseState& s, std::string_view) { s.c.tt = true; }},
-    {"--delta-t", "", "SECONDS", kComputing, "Delta T instead of the model",
+    {"--delta-t", "", "SECONDS", kMoments, "Delta T instead of the model",
      "astrekon --delta-t 69.2 2024-03-20", set_delta_t},
-    {"--offset", "", "DEG", kComputing, "degrees added to every longitude",
+    {"--offset", "", "DEG", kMoments, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
     {"--sidereal", "", "NAME[:mean]", kPositions | kChart,
      "a sidereal zodiac: the ayanamsa of each moment subtracted from every\nlongitude: lahiri, "
@@ -347,7 +352,7 @@ constexpr OptionRow kOptions[] = {
        s.c.houses_fallback = parse_house_system(v, "--houses-fallback");
      },
      kSystemNames},
-    {"--tz", "", "ZONE", kComputing,
+    {"--tz", "", "ZONE", kMoments,
      "the times given are local times in this zone (an IANA name such as\nEurope/Berlin, with "
      "its historical rules; local: the TZ variable's zone, else\nthe system's); the zone may "
      "also follow the time",
@@ -356,14 +361,14 @@ constexpr OptionRow kOptions[] = {
        if (v.empty()) throw UsageError("invalid --tz '': an empty zone name");
        s.c.zone = std::string(v);
      }},
-    {"--fold", "", "WHICH", kComputing,
+    {"--fold", "", "WHICH", kMoments,
      "a local time that a change of offset skips or gives twice: read it\nwith the offset "
      "before or after the change",
      "astrekon --tz Europe/Berlin --fold before 2024-10-27T02:30", set_fold, "before after"},
-    {"--dst", "", "YES|NO", kComputing,
+    {"--dst", "", "YES|NO", kMoments,
      "such a local time read as daylight saving time (yes) or standard\ntime (no)",
      "astrekon --tz Europe/Berlin --dst no 2024-10-27T02:30", set_dst, "yes no"},
-    {"--bodies", "", "LIST", kComputing,
+    {"--bodies", "", "LIST", kMoments,
      "the bodies to show, comma-separated (sun, moon, mercury, venus, mars,\njupiter, saturn, "
      "uranus, neptune, pluto, chiron, ceres, pallas, juno,\nvesta, all)",
      "astrekon --bodies sun,moon,mars",
@@ -378,7 +383,7 @@ constexpr OptionRow kOptions[] = {
      "(its osculating apogee), fortune, spirit (need --at), all",
      "astrekon --points mean_node,mean_lilith,fortune --at 52.52N,13.405E 2024-03-20", set_points,
      kPointKeys},
-    {"--true-node", "", "", kComputing, "the Moon's true node instead of the mean",
+    {"--true-node", "", "", kMoments, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
     {"--format", "", "FORMAT",
@@ -395,13 +400,13 @@ constexpr OptionRow kOptions[] = {
      "d and deg for the degree sign, dT for Delta T (tables are ASCII\nwithout it too when the "
      "locale's character set is not UTF-8)",
      "astrekon --ascii 2024-03-20", [](ParseState& s, std::string_view) { s.c.ascii = true; }},
-    {"--from", "", "WHEN", kComputing, "first moment of a range",
+    {"--from", "", "WHEN", kSpans, "first moment of a range",
      "astrekon --from 2024-01-01 --to 2024-12-31",
      [](ParseState& s, std::string_view v) {
        s.c.from = checked_julian_day(parse_when(v, "--from"), v, "--from");
        s.from_text = v;
      }},
-    {"--to", "", "WHEN", kComputing, "last moment of a range (included)",
+    {"--to", "", "WHEN", kSpans, "last moment of a range (included)",
      "astrekon --from 2024-01-01 --to 2024-01-02 --step 6h",
      [](ParseState& s, std::string_view v) {
        s.c.to = checked_julian_day(parse_when(v, "--to"), v, "--to");
@@ -421,7 +426,7 @@ constexpr OptionRow kOptions[] = {
      "status is 2 all the same)",
      "astrekon --batch --keep-going < moments.txt",
      [](ParseState& s, std::string_view) { s.c.keep_going = true; }},
-    {"--any-epoch", "", "", kComputing,
+    {"--any-epoch", "", "", kMoments,
      "compute moments beyond the years the positions are good for too,\nevery body marked as "
      "extrapolated",
      "astrekon --any-epoch -9000-01-01",
@@ -434,16 +439,16 @@ constexpr OptionRow kOptions[] = {
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
-    {"--threads", "", "N", kComputing,
+    {"--threads", "", "N", kMoments,
      "compute a range or search events on N threads (default: the machine's cores)",
      "astrekon --threads 4 --from 1900-01-01 --to 2100-01-01", set_threads},
-    {"--amend-ceres", "", "", kComputing,
+    {"--amend-ceres", "", "", kMoments,
      "Ceres's longitude fit of 1912-05 to 1916-07 with the time scale 0.009947\ninstead of the "
      "0.09947 as written: under 2 arcminutes off there instead of\nup to 63 (measured against a "
      "JPL-based ephemeris)",
      "astrekon --amend-ceres 1914-06-28",
      [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
-    {"--as-written", "", "", kComputing,
+    {"--as-written", "", "", kMoments,
      "the written tables alone, bit for bit what the C functions give, instead of\nthe refitted "
      "ephemeris (the default, fitted to a JPL-based ephemeris over\n1800-2400); Chiron and the "
      "asteroids are then fitted over 1900-2000 only",

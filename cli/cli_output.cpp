@@ -123,6 +123,20 @@ bool is_unavailable(const astrekon::BodyPosition& p) {
   return p.computed && !std::isfinite(p.longitude);
 }
 
+// A body that the default ephemeris places by the written tables at the moment
+// (astrekon::source_of): Mars to Pluto outside their refitted span, the Moon outside that of its
+// latitude.
+bool written_tables(const astrekon::BodyPosition& p, double jd_tt, astrekon::Ephemeris ephemeris) {
+  return p.computed && astrekon::source_of(p.body, astrekon::centuries_since_1900(jd_tt),
+                                           ephemeris) == "written tables";
+}
+
+// The note under a table that shows such a body (marked "+").
+std::string written_tables_note() {
+  return "+ from the written tables, outside the refitted span 1800-01-01 to 2400-01-01 TT (the "
+         "Moon: its latitude)";
+}
+
 // A minor body without a position outside the span of its fits (astrekon::has_position).
 bool withheld(const astrekon::BodyPosition& p) {
   return is_unavailable(p) && astrekon::has_fitted_range(p.body) && !p.in_fitted_range;
@@ -344,7 +358,8 @@ namespace {
 
 // A body's JSON object without its closing brace, appended to s (json_body).
 void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::Body body,
-                        double speed, TextStyle style) {
+                        double speed, double jd_tt, astrekon::Ephemeris ephemeris,
+                        TextStyle style) {
   const astrekon::BodyPosition& b = p[body];
   const auto longitude = static_cast<double>(b.longitude);
   const bool outside = withheld(b);
@@ -358,10 +373,10 @@ void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::
          "\"declination\":null,\"speed\":null,\"latitude\":null,\"distance_au\":null,"
          "\"right_ascension\":null,\"in_fitted_range\":";
     if (outside) {
-      s += "false,\"note\":";
+      s += "false,\"ephemeris\":null,\"note\":";
       put_json_string(s, outside_span_reason());
     } else {
-      s += "null";
+      s += "null,\"ephemeris\":null";
     }
     if (b.body == astrekon::Body::Moon)
       s += ",\"distance_km\":null,\"node\":null,\"node_kind\":null";
@@ -396,6 +411,8 @@ void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::
   put_number(s, b.right_ascension, 6, "null");
   s += ",\"in_fitted_range\":";
   s += astrekon::has_fitted_range(b.body) ? (b.in_fitted_range ? "true" : "false") : "null";
+  s += ",\"ephemeris\":";
+  put_json_string(s, astrekon::source_of(b.body, astrekon::centuries_since_1900(jd_tt), ephemeris));
   if (b.body == astrekon::Body::Moon) {
     s += ",\"distance_km\":";
     put_number(s, p.moon.distance, "null");
@@ -408,10 +425,10 @@ void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::
 
 }  // namespace
 
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
-                      TextStyle style) {
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed, double jd_tt,
+                      astrekon::Ephemeris ephemeris, TextStyle style) {
   std::string s;
-  put_json_body_open(s, p, body, speed, style);
+  put_json_body_open(s, p, body, speed, jd_tt, ephemeris, style);
   return s + "}";
 }
 
@@ -457,6 +474,7 @@ void Writer::text(const Row& r, bool first, std::string& out, RowNotes& notes) c
 void Writer::write(const std::string& text, const RowNotes& notes) {
   std::fwrite(text.data(), 1, text.size(), out_);
   marked_ = marked_ || notes.marked;
+  written_ = written_ || notes.written;
   extrapolated_ = extrapolated_ || notes.extrapolated;
   if (unavailable_.empty()) unavailable_ = notes.unavailable;
   if (outside_span_.empty()) outside_span_ = notes.outside_span;
@@ -469,6 +487,9 @@ void Writer::write(const std::string& text, const RowNotes& notes) {
 void Writer::finish() {
   if (config_.format == Format::Table && marked_) {
     std::fprintf(out_, "%s\n", fitted_range_note(config_.options.ephemeris).c_str());
+  }
+  if (config_.format == Format::Table && written_) {
+    std::fprintf(out_, "%s\n", written_tables_note().c_str());
   }
   if (config_.format == Format::Table && extrapolated_) {
     std::fprintf(out_, "%s\n", extrapolated_note().c_str());
@@ -532,6 +553,10 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
     if (marked(b) && (!missing || withheld(b))) {
       label += "*";
       notes.marked = true;
+    }
+    if (written_tables(b, r.jd_tt, config_.options.ephemeris)) {
+      label += "+";
+      notes.written = true;
     }
     if (extrapolated(r.jd)) {
       label += "~";
@@ -610,6 +635,10 @@ void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& not
       cell += "*";
       notes.marked = true;
     }
+    if (written_tables(b, r.jd_tt, config_.options.ephemeris)) {
+      cell += "+";
+      notes.written = true;
+    }
     if (b.computed && extrapolated(r.jd)) {
       cell += "~";
       notes.extrapolated = true;
@@ -630,7 +659,7 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       if (!config_.options.bodies.contains(b.body)) continue;
       const std::string n = lower(astrekon::name(b.body));
       for (const char* field : {"_longitude", "_position", "_retrograde", "_declination", "_speed",
-                                "_latitude", "_distance_au", "_right_ascension"}) {
+                                "_latitude", "_distance_au", "_right_ascension", "_ephemeris"}) {
         header.append(",").append(n).append(field);
       }
       if (astrekon::has_fitted_range(b.body))
@@ -677,6 +706,11 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       put_number(line, b.right_ascension, 6, "");
     } else {
       line += ",,,,,,,,";
+    }
+    line += ',';
+    if (b.computed) {
+      line += astrekon::source_of(b.body, astrekon::centuries_since_1900(r.jd_tt),
+                                  config_.options.ephemeris);
     }
     if (astrekon::has_fitted_range(b.body)) {
       line += b.computed && (!missing || withheld(b)) ? (b.in_fitted_range ? ",1" : ",0") : ",";
@@ -750,7 +784,8 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
     note_unavailable(r, b, notes);
     put_json_string(s, lower(astrekon::name(b.body)));
     s += ':';
-    put_json_body_open(s, p, b.body, r.speed[static_cast<std::size_t>(i)], style_);
+    put_json_body_open(s, p, b.body, r.speed[static_cast<std::size_t>(i)], r.jd_tt,
+                       config_.options.ephemeris, style_);
     if (config_.any_epoch) {
       s += ",\"extrapolated\":";
       s += extrapolated(r.jd) ? "true" : "false";

@@ -65,9 +65,10 @@ std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t
 // The object of one body, the same fields in every subcommand: name, longitude, position, sign,
 // sign_degrees, sign_minutes, sign_seconds, retrograde, declination, speed (degrees a day),
 // latitude (degrees), distance_au, right_ascension (degrees), in_fitted_range (null for a body
-// without a fitted range); the Moon's adds distance_km, node and node_kind.
-std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed,
-                      TextStyle style);
+// without a fitted range), ephemeris (the tables that gave the value, astrekon::source_of at
+// jd_tt); the Moon's adds distance_km, node and node_kind.
+std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed, double jd_tt,
+                      astrekon::Ephemeris ephemeris, TextStyle style);
 // A JSON string of the tool's own text (its quotes and backslashes escaped; it holds no
 // control byte).
 std::string json_string(std::string_view s);
@@ -117,6 +118,7 @@ void check_written(std::FILE* out);
 // footnote), and the first position that could not be computed.
 struct RowNotes {
   bool marked = false;
+  bool written = false;       // a body placed by the written tables in the default (marked "+")
   bool extrapolated = false;  // outside the years the tool stands behind (--any-epoch)
   std::string unavailable;
   // The first minor body shown without a position outside the span of its ephemeris (not a
@@ -174,6 +176,7 @@ class Writer {
   bool lines_;
   bool first_ = true;
   bool marked_ = false;        // a minor body outside its fitted range was shown
+  bool written_ = false;       // a body placed by the written tables in the default was shown
   bool extrapolated_ = false;  // a moment outside the trusted years was shown
   std::string unavailable_;
   std::string outside_span_;

@@ -377,6 +377,7 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
     }
   }
   bool options_done = false;
+  std::vector<const OptionRow*> given;  // the options with a value seen so far
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_done || !looks_like_option(arg)) {
@@ -418,9 +419,25 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
       throw UsageError("unknown option " + quoted(arg) +
                        (hint ? "; did you mean " + std::string(*hint) + "?" : std::string()));
     }
+    if (!option->value.empty()) {
+      // An option with a value is given once: a second would only override the first.
+      for (const OptionRow* seen : given) {
+        if (seen == option) {
+          throw UsageError(std::string(name) + " is given twice: give it once");
+        }
+      }
+      given.push_back(option);
+    }
     if (!option->value.empty() && option->value.front() == '[') {
-      // An optional value: after '=', or the next argument when it is a list of names.
-      if (!value && i + 1 < args.size() && is_name_list(args[i + 1])) value = args[++i];
+      // An optional value: after '=', or the next argument when it is a list of names (or
+      // empty, which is refused by its name rather than taken for a moment).
+      if (!value && i + 1 < args.size() && (is_name_list(args[i + 1]) || args[i + 1].empty())) {
+        value = args[++i];
+      }
+      if (value && value->empty()) {
+        throw UsageError("invalid " + std::string(option->name) + " '': an empty list (" +
+                         std::string(option->name) + " alone takes the default)");
+      }
     } else if (!option->value.empty()) {
       if (!value) {
         if (i + 1 >= args.size()) {

@@ -93,6 +93,11 @@ if(PKG_CONFIG)
   run(${PKG_CONFIG} --libs astrekon)
   string(STRIP "${run_output}" libs)
   separate_arguments(libs UNIX_COMMAND "${libs}")
+  # A prefix outside the loader's path: the programs carry it as their rpath, as the manual
+  # says to build them, and run without LD_LIBRARY_PATH.
+  run(${PKG_CONFIG} --variable=libdir astrekon)
+  string(STRIP "${run_output}" pc_libdir)
+  list(APPEND libs "-Wl,-rpath,${pc_libdir}")
   separate_arguments(strict_list UNIX_COMMAND "${strict}")
   file(MAKE_DIRECTORY ${WORK_DIR}/pkgconfig)
   run(${C_COMPILER} -std=c99 ${strict_list} ${cflags} ${SOURCE_DIR}/examples/example.c ${libs} -lm
@@ -124,11 +129,15 @@ endif()
 
 # Every build of the programs prints the same: the C interface, the C++ API and the Python
 # module agree, and so do the shared and the static library.  The pkg-config builds load the
-# installed library.
-set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
+# installed library through their rpath.
 set(outputs "")
 foreach(program cmake/example_c cmake/example_c_static cmake/example_cpp cmake/example_cpp_static
         ${pkg_config_programs})
+  if(program MATCHES "^pkgconfig/")
+    unset(ENV{LD_LIBRARY_PATH})
+  else()
+    set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
+  endif()
   run(${WORK_DIR}/${program})
   if(run_output STREQUAL "")
     message(FATAL_ERROR "${program} printed nothing")

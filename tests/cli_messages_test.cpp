@@ -68,4 +68,16 @@ TEST(Messages, UsageErrorsAreOneLine) {
   }
 }
 
+// An empty argument after --aspects (a shell's '') is that option's empty list, named as such,
+// not a moment that is empty.
+TEST(Messages, AnEmptyAspectListIsNamed) {
+  try {
+    astrekon::cli::parse_arguments({"aspects", "--aspects", "", "2024-01-01"}, 2460310.5);
+    ADD_FAILURE() << "accepted";
+  } catch (const astrekon::cli::UsageError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "invalid --aspects '': an empty list (--aspects alone takes the default)");
+  }
+}
+
 }  // namespace

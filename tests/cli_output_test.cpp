@@ -129,11 +129,12 @@ TEST(UnavailablePositions, MinorBodyOutsideTheSpanOfItsEphemeris) {
        false,
        {"\nChiron*           -", "* no position outside 1800-2400, the span of its ephemeris"}},
       {"table, a range", Format::Table, true, {"-*", "* no position outside 1800-2400"}},
-      {"CSV", Format::Csv, true, {",,,,,,,,,0\n"}},
+      {"CSV", Format::Csv, true, {",,,,,,,,,none,0\n"}},
       {"JSON",
        Format::Json,
        false,
-       {"\"in_fitted_range\":false,\"note\":\"outside 1800-2400, the span of its ephemeris\""}},
+       {"\"in_fitted_range\":false,\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of "
+        "its ephemeris\""}},
   };
   for (const auto& k : cases) {
     c.format = k.format;

@@ -63,6 +63,13 @@ cli_test(help_shows_every_option_with_an_example ARGS --help STATUS 0
 cli_test(help_of_events ARGS events@@--help STATUS 0
   STDOUT "^Usage: astrekon events \\[OPTIONS\\] --from WHEN --to WHEN\n\nevents lists @@--format FORMAT @@--bodies LIST @@-h, --help "
   STDOUT_NOT "astrekon graph .OPTIONS@@\n  --modulus @@\n  --step @@\n  --jd @@\n  --force ")
+# chart and aspects take one moment: their help lists no --from, --to or --step; places
+# computes nothing at a moment.
+foreach(command chart aspects places)
+  cli_test(help_of_${command}_lists_what_it_takes ARGS help@@${command} STATUS 0
+    STDOUT "^Usage: astrekon ${command} @@--format |--aspects " STDOUT_NOT "\n  --from @@\n  --to @@\n  --step ")
+endforeach()
+cli_test(help_names_the_dash ARGS --help STATUS 0 STDOUT "astrekon \\[OPTIONS\\] --batch \\(or -\\) < MOMENTS\n")
 cli_test(help_subcommand_names_a_topic ARGS help@@graph STATUS 0
   STDOUT "^Usage: astrekon graph \\[OPTIONS\\]@@--modulus DEG @@-o, --output FILE @@only from 1899-12-31 12:00"
   STDOUT_NOT "\n  --step @@\n  --format @@Usage: astrekon .OPTIONS")
@@ -113,20 +120,26 @@ cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: r
 cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
-  STDOUT "Pluto +152[.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris")
+  STDOUT "Pluto\\+ +152[.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris@@\\+ from the written tables, outside the refitted span")
+# Each body's value names the tables it came from: in 1750 the default places Mars by the
+# written tables and gives Chiron no position, which is no failure; in 2024 both are refitted.
+cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@1750-01-01
+  STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\"}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\"}")
+cli_test(csv_names_each_bodys_ephemeris ARGS --format@@csv@@--bodies@@mars,chiron@@2024-01-01
+  STATUS 0 STDOUT ",mars_ephemeris,@@,refitted,[^\n]*,refitted,1\n")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
   STDOUT_NOT "\\*")
 # JSON: a schema and its version first; the bodies keyed by their names in lower case.  The
 # Sun on 2024-01-01 0h UT, from swetest (JPL-based): speed 1.01898 degrees a day, distance
 # 0.983318 AU, right ascension 280.92096 degrees; its latitude is 0 by construction.
 cli_test(json_single_moment ARGS --format@@json@@--as-written@@2024-01-01 STATUS 0 JSON
-  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"speed\":1\\.01[89][0-9]*,\"latitude\":0,\"distance_au\":0\\.9833[0-9]*,\"right_ascension\":280\\.92[0-9]*,\"in_fitted_range\":null}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
+  STDOUT "^{\"schema\":\"astrekon\\.positions\",\"version\":2,\"time\":\"2024-01-01T00:00:00\"@@\"time_scale\":\"UT\"@@\"ephemeris\":\"as written\"@@\"delta_t\":69\\.[0-9]+@@\"sun\":{\"name\":\"Sun\",\"longitude\":280\\.0[0-9]+,\"position\":\"10°02' Cap\",\"sign\":\"Cap\",\"sign_degrees\":10,\"sign_minutes\":2,\"sign_seconds\":[0-9]+,\"retrograde\":false,\"declination\":-23\\.0[0-9],\"speed\":1\\.01[89][0-9]*,\"latitude\":0,\"distance_au\":0\\.9833[0-9]*,\"right_ascension\":280\\.92[0-9]*,\"in_fitted_range\":null,\"ephemeris\":\"as written\"}@@\"name\":\"Moon\".*\"distance_km\":@@\"name\":\"Chiron\".*\"in_fitted_range\":false")
 cli_test(json_tt_has_no_ut ARGS --format@@json@@--tt@@1950-01-01 STATUS 0 JSON
   STDOUT "\"jd_ut\":null,\"delta_t\":null@@\"ephemeris\":\"refitted\"@@\"name\":\"Ceres\"[^}]*\"in_fitted_range\":true")
 cli_test(csv_header_and_row ARGS --format@@csv@@--bodies@@sun,chiron@@2024-01-01 STATUS 0 LINES 2
-  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,sun_speed,sun_latitude,sun_distance_au,sun_right_ascension,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_speed,chiron_latitude,chiron_distance_au,chiron_right_ascension,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9]+,1\\.01[89][0-9]*,0,0\\.9833[0-9]*,280\\.92[0-9]*,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,1")
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,sun_longitude,sun_position,sun_retrograde,sun_declination,sun_speed,sun_latitude,sun_distance_au,sun_right_ascension,sun_ephemeris,chiron_longitude,chiron_position,chiron_retrograde,chiron_declination,chiron_speed,chiron_latitude,chiron_distance_au,chiron_right_ascension,chiron_ephemeris,chiron_in_fitted_range@@2024-01-01T00:00:00,UT,2460310\\.50000000,69\\.[0-9]+,2460310\\.500[0-9]+,refitted,280\\.0[0-9]+,10°02' Cap,0,-23\\.0[0-9]+,1\\.01[89][0-9]*,0,0\\.9833[0-9]*,280\\.92[0-9]*,refitted,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,refitted,1")
 cli_test(csv_as_written ARGS --format@@csv@@--as-written@@--bodies@@chiron@@2024-01-01 STATUS 0
-  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,0\n")
+  LINES 2 STDOUT ",as written,[0-9.]+,[0-9]+°[0-9][0-9]' Ari,[01],[0-9.]+,-?[0-9.]+,-?[0-9.]+,[0-9.]+,[0-9.]+,as written,0\n")
 cli_test(amend_ceres_moves_ceres_in_1914 ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
   COMPARE_ARGS --as-written@@1914-06-28 COMPARE_LINE "Ceres " COMPARE DIFFER)
 cli_test(amend_ceres_leaves_vesta ARGS --as-written@@--amend-ceres@@1914-06-28 STATUS 0
@@ -314,7 +327,7 @@ cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--
 cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 3999")
 cli_test(trusted_years_end_at_3999 ARGS --bodies@@sun@@3999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
 cli_test(any_epoch_marks_every_body ARGS --any-epoch@@--bodies@@sun,moon,pluto@@-3000-01-01 STATUS 0
-  STDOUT "\nSun~ @@\nMoon~ @@\nPluto~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
+  STDOUT "\nSun~ @@\nMoon\\+~ @@\nPluto\\+~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
 cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@4000-01-01 STATUS 0 JSON
   STDOUT "\"sun\":{[^}]*\"extrapolated\":true}@@\"chiron\":{[^}]*\"extrapolated\":true}")
 cli_test(any_epoch_marks_events ARGS events@@--any-epoch@@--format@@json@@--bodies@@sun@@--from@@3999-12-01@@--to@@4000-01-31 STATUS 0 JSON
@@ -361,6 +374,12 @@ cli_error(error_word_near_no_subcommand sunrise "invalid date-time 'sunrise': ex
 cli_error(error_mistyped_option --formt@@json "unknown option '--formt'; did you mean --format\\? ")
 cli_error(error_swapped_letters_in_option --bodeis@@sun "unknown option '--bodeis'; did you mean --bodies\\? ")
 cli_error(error_start_of_an_option --amend "unknown option '--amend'; did you mean --amend-ceres\\? ")
+# An option with a value is given once, the zone too (a second would silently override it);
+# the empty list of --aspects is named, not taken for the moment.
+cli_error(error_option_given_twice --format@@json@@--format@@csv "--format is given twice: give it once")
+cli_error(error_output_given_twice graph@@--from@@2024-01-01@@--to@@2024-02-01@@-o@@a.svg@@--output@@b.svg "--output is given twice: give it once")
+cli_error(error_empty_aspects_after_equals aspects@@--aspects=@@2024-01-01 "invalid --aspects '': an empty list")
+cli_error(error_range_option_in_places places@@Berlin@@--from@@2024-01-01 "--from is not an option of places")
 # A mistyped value is named back with the value it was most likely meant to be.
 cli_error(error_mistyped_body --bodies@@sun,mrs "unknown body 'mrs' in --bodies; did you mean 'mars'\\? \\(known: ")
 cli_error(error_mistyped_return_body return@@--body@@mon@@--natal@@2000-01-01@@--from@@2024-01-01@@--to@@2024-02-01 "unknown body 'mon' in --body; did you mean 'moon'\\? ")

@@ -44,6 +44,7 @@ double call(const std::string& name, double a, double b) {
   if (name == "acos") return elem::acos(a);
   if (name == "pow") return elem::pow(a, b);
   if (name == "sqrt") return elem::sqrt(a);
+  if (name == "hypot") return elem::hypot(a, b);
   ADD_FAILURE() << "unknown function " << name;
   return 0.0;
 }
@@ -51,8 +52,8 @@ double call(const std::string& name, double a, double b) {
 // Each row of tests/data/elementary_reference.tsv (tools/elementary_accuracy.py: arguments over
 // the ranges the engine uses, each with the exact value from mpmath rounded to the nearest
 // double) within one unit in the last place; and most correctly rounded, as measured there
-// (atan, atan2, acos, pow and sqrt, carried as pairs to the end, 99.99 % or more of a million;
-// sin, cos, tan and asin, which end in a polynomial's rounding, 97 % or more).
+// (atan, atan2, acos, pow, sqrt and hypot, carried as pairs to the end, 99.99 % or more of a
+// million; sin, cos, tan and asin, which end in a polynomial's rounding, 97 % or more).
 TEST(Elementary, WithinOneUlpOfTheCorrectlyRoundedValue) {
   std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/elementary_reference.tsv");
   ASSERT_TRUE(in) << "missing tests/data/elementary_reference.tsv";
@@ -73,7 +74,7 @@ TEST(Elementary, WithinOneUlpOfTheCorrectlyRoundedValue) {
     ++rows;
     right += bits(got) == bits(expected) ? 1 : 0;
   }
-  ASSERT_EQ(counts.size(), 11U);
+  ASSERT_EQ(counts.size(), 12U);
   for (const auto& [name, count] : counts) {
     const bool paired = name != "sin" && name != "cos" && name != "tan" && name != "asin" &&
                         name.rfind("sincos", 0) != 0;
@@ -159,6 +160,10 @@ TEST(Elementary, SpecialValuesAsTheCLibraryGivesThem) {
       {"sqrt", 0.0, 0, 0.0},
       {"sqrt", -0.0, 0, -0.0},
       {"sqrt", -1.0, 0, nan},
+      {"hypot", 3.0, -4.0, 5.0},
+      {"hypot", -inf, nan, inf},
+      {"hypot", nan, 2.0, nan},
+      {"hypot", 0x1p1000, 0x1p1000, 0x1.6a09e667f3bcdp+1000},
   };
   for (const Case& c : cases) {
     const double got = call(c.name, c.a, c.b);
@@ -170,6 +175,20 @@ TEST(Elementary, SpecialValuesAsTheCLibraryGivesThem) {
           << c.expected;
     }
   }
+}
+
+// The length of a vector of three: exact where the answer is a double, without overflow for
+// large components (sqrt(3) 1e300 from mpmath at 200 bits) or loss for subnormal ones, and an
+// infinity beside a NaN as C's hypot gives it.
+TEST(Elementary, HypotOfThree) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(elem::hypot(2.0, -3.0, 6.0), 7.0);
+  EXPECT_EQ(elem::hypot(-3.0, 0.0, -4.0), 5.0);
+  EXPECT_EQ(elem::hypot(1e300, 1e300, 1e300), 0x1.4b0d0eea55018p+997);
+  EXPECT_EQ(elem::hypot(0x3p-1074, 0x4p-1074, 0.0), 0x5p-1074);
+  EXPECT_EQ(elem::hypot(inf, nan, 1.0), inf);
+  EXPECT_TRUE(std::isnan(elem::hypot(nan, 1.0, 1.0)));
 }
 
 // sincos gives the very bits of sin and cos (the callers use either), sin, tan, atan and asin

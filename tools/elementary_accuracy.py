@@ -53,6 +53,8 @@ def exact(name, x, y):
         return mpmath.power(X, mpf(y))
     if name == "sqrt":
         return mpmath.sqrt(X)
+    if name == "hypot":
+        return mpmath.sqrt(X * X + mpf(y) * mpf(y))
     raise ValueError(name)
 
 
@@ -144,6 +146,7 @@ RANGES = {
     "pow": [("0 <= x <= 100, y in {±1/2, 3/2, ±1, ±2, 3, 4, 5}", powers),
             ("2^-40 <= |x| < 2^40, whole y in -20 .. 20", powers_wide)],
     "sqrt": [("0 <= x <= 1e4", uniform(0.0, 1e4)), ("2^-40 .. 2^40", log_uniform(-40, 40))],
+    "hypot": [("x, y in [-50, 50]", plane(50.0)), ("|x|, |y| in 2^-40 .. 2^40", plane_log)],
 }
 
 
@@ -220,7 +223,7 @@ def main():
         with open(args.table, "w") as f:
             f.write("# Written by tools/elementary_accuracy.py --count %d --seed %d --rows %d:\n"
                     % (args.count, args.seed, args.rows))
-            f.write("# function, a, b (atan2(a, b), pow(a, b); else 0), and the exact value (mpmath, "
+            f.write("# function, a, b (atan2(a, b), pow(a, b), hypot(a, b); else 0), and the exact value (mpmath, "
                     "%d bits) rounded to the nearest double, as hexadecimal doubles.\n" % PRECISION)
             for name, x, y, rounded in table:
                 f.write("%s\t%s\t%s\t%s\n" % (name, x.hex(), y.hex(), rounded.hex()))

@@ -75,6 +75,15 @@ ASTREKON_API bool inside_fitted_range(Body body, double t, Ephemeris ephemeris);
 // follow it.  The other bodies always have one.  False for NaN where the body has such a limit.
 ASTREKON_API bool has_position(Body body, double t, Ephemeris ephemeris);
 
+// The tables that give a body's place at T in an ephemeris, to name beside the value: "as
+// written" in the as-written ephemeris; in the default, "refitted" where its own fits hold (and
+// for the Sun, Mercury and Venus, which it takes from the written series everywhere), "written
+// tables" where it falls back to the written tables (Mars to Pluto outside their refitted span,
+// the Moon outside the span of its refitted latitude; in the year beyond a span's end the
+// refitted corrections hand over to them, and the name is already theirs), and "none" where the
+// body has no position (has_position).
+ASTREKON_API std::string_view source_of(Body body, double t, Ephemeris ephemeris);
+
 // The English name of a body ("Sun", "Moon", "Mercury", ..., "Vesta").
 ASTREKON_API std::string_view name(Body body);
 

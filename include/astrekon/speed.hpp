@@ -13,8 +13,10 @@
 namespace astrekon {
 
 // The speed of a body's apparent geocentric longitude, degrees a day, negative while it moves
-// retrograde.  It is taken from the longitudes themselves by the difference the station search
-// uses, so that its sign changes where find_events puts a station: the five-point central
+// retrograde.  In the default (refitted) ephemeris it is the derivative carried through the
+// evaluation of the longitude itself (BodyPosition::longitude_speed of compute_body).  As
+// written it is taken from the longitudes by the difference the station search uses: the
+// five-point central
 // difference (8 (L(jd + h) - L(jd - h)) - (L(jd + 2h) - L(jd - 2h))) / 12h, h the body's
 // half-width of the station scan (half a day to two days; half a day for the Sun and Moon);
 // near an edge of a segment of Pluto's or a minor body's corrections, where the longitude may
@@ -27,7 +29,8 @@ namespace astrekon {
 // Returns: (result)  degrees a day
 ASTREKON_API double longitude_speed(Body body, double jd_tt, const Options& options);
 
-// longitude_speed of every body at once, bit for bit: the same differences, from the longitudes
+// longitude_speed of every body at once, bit for bit: in the default ephemeris one computation
+// with speeds; as written the same differences, from the longitudes
 // at no more than eight moments (jd +- 0.5, 1, 2 and 4 days), each of them computed once
 // (compute_longitudes) for the bodies that need it, in place of four moments of each body.
 // Given:   jd_tt     the moment, Julian day (TT)
@@ -38,7 +41,8 @@ using Speeds = std::array<double, kBodySlots>;
 ASTREKON_API void longitude_speeds(double jd_tt, const Options& options, Speeds& out);
 
 // longitude_speeds at a moment given in UT, as the tool and the Python module give the speeds
-// of a moment in UT: the same differences over moments spaced in UT, jd_ut +- h and +- 2h,
+// of a moment in UT: in the default ephemeris the speeds at its TT (tt_of_ut), per day of TT;
+// as written the same differences over moments spaced in UT, jd_ut +- h and +- 2h,
 // each taken to TT with its own Delta T (so that moments of a table a day apart share them),
 // and divided by their span in TT; a body whose five points would cross a segment's edge takes
 // its longitude_speed at jd_ut + delta_t.  The speeds differ from longitude_speeds at the
@@ -52,7 +56,9 @@ ASTREKON_API void longitude_speeds_ut(double jd_ut, double delta_t, const Option
 
 // The speeds at the moments first .. first + count - 1 of a range (Range::at's Julian days, in
 // UT when `ut`, with delta_t as for longitude_speeds_ut, else in TT), into out[0 .. count - 1]:
-// bit for bit longitude_speeds_ut (or longitude_speeds) of each moment.  Moments a whole number
+// bit for bit longitude_speeds_ut (or longitude_speeds) of each moment.  In the default
+// ephemeris each moment is one computation with speeds, or none where `known` (below) carries
+// the speeds already.  As written, moments a whole number
 // of half days apart share the longitudes their differences have in common, so that a daily
 // table takes about two computations of the bodies a moment for its speeds, not eight.
 // `known`, when given, holds compute of each of the count moments with the same options (in TT,

@@ -5,6 +5,7 @@
 
 #include "astrekon/astrekon.hpp"
 #include "engine/minor/refitted.hpp"
+#include "engine/moon/lunar_series.hpp"
 
 namespace astrekon {
 
@@ -17,6 +18,16 @@ FittedSpan fitted_span(Body body, Ephemeris ephemeris) {
   if (ephemeris == Ephemeris::AsWritten) return {0.0, 1.0};
   const detail::RefittedSpan span = detail::refitted_span(static_cast<std::int16_t>(index(body)));
   return {span.from, span.to};
+}
+
+std::string_view source_of(Body body, double t, Ephemeris ephemeris) {
+  if (ephemeris == Ephemeris::AsWritten) return "as written";
+  if (!has_position(body, t, ephemeris)) return "none";
+  const auto b = static_cast<std::int16_t>(index(body));
+  const bool refitted = body == Body::Moon ? detail::inside_refitted_lunar_span(t)
+                        : detail::refitted_series(b) != nullptr ? detail::inside_refitted_span(b, t)
+                                                                : true;
+  return refitted ? "refitted" : "written tables";
 }
 
 bool has_position(Body body, double t, Ephemeris ephemeris) {

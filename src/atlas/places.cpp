@@ -149,7 +149,9 @@ std::optional<Atlas> Atlas::over(const unsigned char* bytes, std::size_t size, s
   a.zone_table_ = u32(bytes + 20);
   a.region_table_ = u32(bytes + 24);
   a.names_ = u32(bytes + 28);
-  const bool sound = a.zone_table_ == kHeader + a.count_ * kRecord &&
+  const bool sound = a.count_ <= size / kRecord && a.zones_ <= size / 4 &&
+                     a.regions_ <= size / kRegionEntry &&
+                     a.zone_table_ == kHeader + a.count_ * kRecord &&
                      a.region_table_ == a.zone_table_ + 4 * a.zones_ &&
                      a.names_ == a.region_table_ + kRegionEntry * a.regions_ && a.names_ < size &&
                      bytes[size - 1] == 0 && a.zones_ <= 0xFFFF && a.regions_ <= 0xFFFF;

@@ -175,7 +175,7 @@ double mean_star_longitude(const Star& star, double jd_tt) {
   // g (1 + cos E) / sin E at the elongation E, g = 2 G M / (c^2 AU) = 0.004072" (Explanatory
   // Supplement to the Astronomical Almanac (1992), eq. 3.328-1; the Earth-Sun distance taken
   // as 1 AU): up to 1.75" at the Sun's limb, which stars near the ecliptic pass behind.
-  const double norm = std::hypot(p.x, y, z);
+  const double norm = detail::elem::hypot(p.x, y, z);
   const Vector u{p.x / norm, y / norm, z / norm};
   const Vector to_sun{chart::cosd(sun), chart::sind(sun), 0.0};
   const double cos_elongation = u.x * to_sun.x + u.y * to_sun.y;
@@ -183,7 +183,7 @@ double mean_star_longitude(const Star& star, double jd_tt) {
   const Vector q{u.x + g * (cos_elongation * u.x - to_sun.x),
                  u.y + g * (cos_elongation * u.y - to_sun.y), u.z + g * cos_elongation * u.z};
   const double longitude = chart::atan2d(q.y, q.x);
-  const double cos_latitude = chart::cosd(chart::atan2d(q.z, std::hypot(q.x, q.y)));
+  const double cos_latitude = chart::cosd(chart::atan2d(q.z, detail::elem::hypot(q.x, q.y)));
   // The annual aberration, with the e-terms of the Earth's eccentric orbit.
   const double kappa = 20.49552 / kArcsecondsPerDegree;
   const double eccentricity = 0.016708634 - t * (0.000042037 + 0.0000001267 * t);

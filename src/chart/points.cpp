@@ -87,7 +87,7 @@ Apogee osculating_apogee(double l, double b, double r, double dl, double db, dou
   const double ex = (vy * hz - vz * hy) / mu - x / r;
   const double ey = (vz * hx - vx * hz) / mu - y / r;
   const double ez = (vx * hy - vy * hx) / mu - z / r;
-  return {chart::revolution(atan2d(-ey, -ex)), atan2d(-ez, std::hypot(ex, ey))};
+  return {chart::revolution(atan2d(-ey, -ex)), atan2d(-ez, detail::elem::hypot(ex, ey))};
 }
 
 }  // namespace

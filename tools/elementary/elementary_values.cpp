@@ -43,6 +43,8 @@ int main() {
       r = elem::pow(x, y);
     else if (std::strcmp(name, "sqrt") == 0)
       r = elem::sqrt(x);
+    else if (std::strcmp(name, "hypot") == 0)
+      r = elem::hypot(x, y);
     else {
       std::fprintf(stderr, "elementary_values: unknown function %s\n", name);
       return 2;

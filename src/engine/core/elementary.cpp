@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/elementary_tables.hpp"
 
@@ -403,6 +404,40 @@ double acos(double x) {
   const Pair rest = fast_two_sum(d.hi, d.lo - square.lo);
   if (rest.hi == 0.0) return x > 0.0 ? 0.0 : kPiHi;
   return value(angle_of(square_root(rest), {x, 0.0}));
+}
+
+// sqrt(x^2 + y^2 + z^2): the squares and their sum as pairs, whose root is rounded once; a
+// common power of two keeps the squares in range.
+double hypot(double x, double y, double z) {
+  double ax = magnitude(x);
+  double ay = magnitude(y);
+  double az = magnitude(z);
+  if (!is_finite(ax) || !is_finite(ay) || !is_finite(az)) {
+    if (ax == ax - 1.0 || ay == ay - 1.0 || az == az - 1.0) {  // an infinity, even beside a NaN
+      return std::numeric_limits<double>::infinity();
+    }
+    return x + y + z;  // a NaN
+  }
+  double largest = ax > ay ? ax : ay;
+  largest = largest > az ? largest : az;
+  if (largest == 0.0) return 0.0;
+  double scale = 1.0;
+  if (largest > 0x1p500) {
+    ax *= 0x1p-600, ay *= 0x1p-600, az *= 0x1p-600, scale = 0x1p600;
+  } else if (largest < 0x1p-500) {
+    ax *= 0x1p600, ay *= 0x1p600, az *= 0x1p600, scale = 0x1p-600;
+  }
+  const Pair px = two_product(ax, ax);
+  const Pair py = two_product(ay, ay);
+  const Pair pz = two_product(az, az);
+  const Pair s1 = two_sum(px.hi, py.hi);
+  const Pair s2 = two_sum(s1.hi, pz.hi);
+  const Pair sum = fast_two_sum(s2.hi, s2.lo + (s1.lo + (px.lo + py.lo + pz.lo)));
+  return value(square_root(sum)) * scale;
+}
+
+double hypot(double x, double y) {
+  return hypot(x, y, 0.0);
 }
 
 double sqrt(double x) {

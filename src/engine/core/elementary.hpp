@@ -39,6 +39,11 @@ double atan2(double y, double x);
 // uses); a NaN for any other exponent.
 double pow(double x, double y);
 
+// The length of the vector (x, y) or (x, y, z), sqrt(x^2 + y^2 (+ z^2)) without overflow or
+// underflow in between.
+double hypot(double x, double y);
+double hypot(double x, double y, double z);
+
 // The square root: the correctly rounded IEEE operation, an instruction on every platform
 // built for (out of line, so that the call counter of the benchmarks sees it).
 double sqrt(double x);

@@ -58,13 +58,18 @@ constexpr std::size_t trig_slot(const Trig& f) {
 // The elementary functions of the as-written evaluation (the platform's) and of the default
 // one (elementary.hpp, over double or Dual), for the code both share below.
 struct WrittenMath {
-  static constexpr bool kAngleAddition = false;  // each listed sine and cosine taken alone
+  static constexpr bool kAngleAddition = false;           // each listed sine and cosine taken alone
+  static double round(double x) { return to_single(x); }  // an angle held in single precision
   static double sin(double x) { return elem::sin(x); }
   static double cos(double x) { return elem::cos(x); }
   static void sincos(double x, double& s, double& c) { elem::sincos(x, s, c); }
 };
 struct DefaultMath {
   static constexpr bool kAngleAddition = true;  // the multiples from one pair an angle
+  template <typename T>
+  static T round(T x) {
+    return x;
+  }
   template <typename T>
   static T sin(T x) {
     return num::sin(x);
@@ -261,6 +266,50 @@ constexpr auto kNeptuneLongitudeBySum = by_sum<entry_count(kNeptuneLongitude)>(k
 constexpr auto kNeptuneLatitudeBySum = by_sum<entry_count(kNeptuneLatitude)>(kNeptuneLatitude);
 constexpr auto kNeptuneRadiusBySum = by_sum<entry_count(kNeptuneRadius)>(kNeptuneRadius);
 
+// Uranus's and Neptune's sums: their further angles from S, P, Q and G, then A, B and q and
+// the three position sums (longitude and latitude in degrees, radius in units of 1e-6 AU).
+// Math::round marks where the as-written evaluation holds an angle in single precision.
+template <typename T>
+struct OuterSums {
+  std::array<T, 3> elements{};
+  T longitude{};
+  T latitude{};
+  T radius{};
+};
+
+template <typename Math, typename T>
+OuterSums<T> outer_sums(int body, std::array<T, kAngleCount>& angle, T s, T p, T q, T g, T nu) {
+  using Trig = TrigValues<T, Math>;
+  OuterSums<T> out;
+  angle[kG] = g;
+  angle[kH] = Math::round(2.0 * g - s);
+  if (body == 8) {
+    angle[kZeta] = s - p;
+    const T eta = Math::round(s - q);
+    angle[kEta] = eta;
+    const T theta = Math::round(g - s);
+    angle[kTheta] = theta;
+    angle[kSPlusEta] = s + eta;
+    angle[kTwoSPlusEta] = 2.0 * s + eta;
+    angle[kSPlusThreeTheta] = s + 3.0 * theta;
+    const Trig trig(kUranusPlan, angle);
+    out.elements = table_sums(kUranusElementsBySum, trig, nu);
+    out.longitude = table_sums(kUranusLongitudeBySum, trig, nu)[0];
+    out.latitude = table_sums(kUranusLatitudeBySum, trig, nu)[0];
+    out.radius = table_sums(kUranusRadiusBySum, trig, nu)[0];
+  } else {
+    angle[kZeta] = g - p;
+    angle[kEta] = g - q;
+    angle[kTheta] = Math::round(g - s);
+    const Trig trig(kNeptunePlan, angle);
+    out.elements = table_sums(kNeptuneElementsBySum, trig, nu);
+    out.longitude = table_sums(kNeptuneLongitudeBySum, trig, nu)[0];
+    out.latitude = table_sums(kNeptuneLatitudeBySum, trig, nu)[0];
+    out.radius = table_sums(kNeptuneRadiusBySum, trig, nu)[0];
+  }
+  return out;
+}
+
 // The corrections formed from A, B and q (degrees, degrees, units of 1e-7): the mean
 // longitude moved by A, the perihelion by B / e.  An eccentricity of 0 or one that is not a
 // finite number leaves no perihelion to move: B / e is then left out, so the result stays
@@ -312,40 +361,12 @@ CorrectionRecord GIANTS(double t, int16_t body, double eccentricity) {
 
   // Uranus and Neptune: the further angles, then A, B, q and the three position sums.
   const double g = FNUNEG(to_single(3.81337 * t + 1.46205));
-  angle[kG] = g;
-  angle[kH] = to_single(2.0 * g - s);
-  std::array<double, 3> elements{};
-  double longitude_sum = 0.0;
-  double latitude_sum = 0.0;
-  double radius_sum = 0.0;
-  if (body == 8) {
-    angle[kZeta] = s - p;
-    const double eta = to_single(s - q);
-    angle[kEta] = eta;
-    const double theta = to_single(g - s);
-    angle[kTheta] = theta;
-    angle[kSPlusEta] = s + eta;
-    angle[kTwoSPlusEta] = 2.0 * s + eta;
-    angle[kSPlusThreeTheta] = s + 3.0 * theta;
-    const WrittenTrig trig(kUranusPlan, angle);
-    elements = table_sums(kUranusElementsBySum, trig, nu);
-    longitude_sum = table_sums(kUranusLongitudeBySum, trig, nu)[0];
-    latitude_sum = table_sums(kUranusLatitudeBySum, trig, nu)[0];
-    radius_sum = table_sums(kUranusRadiusBySum, trig, nu)[0];
-  } else {
-    angle[kZeta] = g - p;
-    angle[kEta] = g - q;
-    angle[kTheta] = to_single(g - s);
-    const WrittenTrig trig(kNeptunePlan, angle);
-    elements = table_sums(kNeptuneElementsBySum, trig, nu);
-    longitude_sum = table_sums(kNeptuneLongitudeBySum, trig, nu)[0];
-    latitude_sum = table_sums(kNeptuneLatitudeBySum, trig, nu)[0];
-    radius_sum = table_sums(kNeptuneRadiusBySum, trig, nu)[0];
-  }
-  CorrectionRecord c = element_corrections(elements[0], elements[1], elements[2], eccentricity);
-  c.longitude = to_single(longitude_sum);
-  c.latitude = FNR(to_single(latitude_sum));
-  c.radius = to_single(radius_sum * 1e-06);
+  const OuterSums<double> sums = outer_sums<WrittenMath>(body, angle, s, p, q, g, nu);
+  CorrectionRecord c =
+      element_corrections(sums.elements[0], sums.elements[1], sums.elements[2], eccentricity);
+  c.longitude = to_single(sums.longitude);
+  c.latitude = FNR(to_single(sums.latitude));
+  c.radius = to_single(sums.radius * 1e-06);
   return c;
 }
 
@@ -392,40 +413,11 @@ Corrections<T> giant_corrections(int body, T t, T eccentricity) {
   }
 
   const T g = 3.81337 * t + 1.46205;
-  angle[kG] = g;
-  angle[kH] = 2.0 * g - s;
-  std::array<T, 3> elements{};
-  T longitude_sum{};
-  T latitude_sum{};
-  T radius_sum{};
-  if (body == 8) {
-    angle[kZeta] = s - p;
-    const T eta = s - q;
-    angle[kEta] = eta;
-    const T theta = g - s;
-    angle[kTheta] = theta;
-    angle[kSPlusEta] = s + eta;
-    angle[kTwoSPlusEta] = 2.0 * s + eta;
-    angle[kSPlusThreeTheta] = s + 3.0 * theta;
-    const DefaultTrig trig(kUranusPlan, angle);
-    elements = table_sums(kUranusElementsBySum, trig, nu);
-    longitude_sum = table_sums(kUranusLongitudeBySum, trig, nu)[0];
-    latitude_sum = table_sums(kUranusLatitudeBySum, trig, nu)[0];
-    radius_sum = table_sums(kUranusRadiusBySum, trig, nu)[0];
-  } else {
-    angle[kZeta] = g - p;
-    angle[kEta] = g - q;
-    angle[kTheta] = g - s;
-    const DefaultTrig trig(kNeptunePlan, angle);
-    elements = table_sums(kNeptuneElementsBySum, trig, nu);
-    longitude_sum = table_sums(kNeptuneLongitudeBySum, trig, nu)[0];
-    latitude_sum = table_sums(kNeptuneLatitudeBySum, trig, nu)[0];
-    radius_sum = table_sums(kNeptuneRadiusBySum, trig, nu)[0];
-  }
-  elements_from(elements[0], elements[1], elements[2]);
-  c.longitude = longitude_sum;
-  c.latitude = latitude_sum * kRadiansPerDegree;
-  c.radius = radius_sum * 1e-06;
+  const OuterSums<T> sums = outer_sums<DefaultMath>(body, angle, s, p, q, g, nu);
+  elements_from(sums.elements[0], sums.elements[1], sums.elements[2]);
+  c.longitude = sums.longitude;
+  c.latitude = sums.latitude * kRadiansPerDegree;
+  c.radius = sums.radius * 1e-06;
   return c;
 }
 
