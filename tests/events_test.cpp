@@ -104,28 +104,28 @@ bool in_reference(const Event& e) {
 }
 
 // How far each kind of event may lie from the reference, minutes: about one and a half times
-// the worst measured over 1800-2200 in the refitted ephemeris, the default
-// (tools/events_accuracy.py on the whole span, given in docs/events-accuracy.md).  They come from
+// the worst measured over 1800-2200 in the refitted ephemeris, the default, over searches from
+// three starts (tools/events_accuracy.py --starts 0,0.29,117.71 on the whole span, given in
+// docs/events-accuracy.md).  They come from
 // the accuracy of the positions, turned into time by the rate of the quantity that crosses:
-//   the Sun's longitude is good to a few arcseconds and moves 2.5" a minute (worst 0.50);
+//   the Sun's longitude is good to a few arcseconds and moves 2.5" a minute (worst 0.48);
 //   the Moon's longitude is good to about 10" and the elongation moves 30" a minute (0.45);
 //   the Moon's latitude is good to about 0.45' and changes by about 0.05' a minute at a node
 //   (8.0);
 //   at a station the motion is zero and changes slowly: an error of 1" a day in the motion
-//   moves Mercury's station by 10 minutes and Saturn's by hours (Mercury 8.6, Venus 12.9,
-//   Mars 17.9, Jupiter 19.8, Saturn 28.5; the search's own five-point difference adds under a
-//   minute for Mercury and four for Saturn, measured on the peer's longitudes); the slower
-//   bodies, whose stations tests/data/peer_events.tsv does not hold (tools/peer_events.py
-//   --all-bodies over 1800-2200): Uranus 46.2, Neptune 74.1, Pluto 99.8, Chiron 42.4, Ceres
-//   19.1, Pallas 22.8, Juno 18.8, Vesta 15.7.
+//   moves Mercury's station by 10 minutes and Saturn's by hours (Mercury 8.7, Venus 10.2,
+//   Mars 12.6, Jupiter 16.3, Saturn 19.6, the stations being roots of the speed the evaluation
+//   carries); the slower bodies, whose stations tests/data/peer_events.tsv does not hold
+//   (tools/peer_events.py --all-bodies over 1800-2200): Uranus 33.4, Neptune 51.1, Pluto 84.5,
+//   Chiron 31.3, Ceres 14.9, Pallas 27.2, Juno 18.1, Vesta 14.3.
 double tolerance_minutes(const Reference& r) {
   if (r.kind == "ingress") return 0.75;
   if (r.kind.find("node") != std::string::npos) return 12.0;
   if (r.kind.find("station") == std::string::npos) return 0.75;  // the phases
   const std::map<std::string, double> station = {
-      {"Mercury", 12.0}, {"Venus", 18.0},    {"Mars", 27.0},   {"Jupiter", 30.0}, {"Saturn", 43.0},
-      {"Uranus", 70.0},  {"Neptune", 110.0}, {"Pluto", 150.0}, {"Chiron", 64.0},  {"Ceres", 29.0},
-      {"Pallas", 34.0},  {"Juno", 28.0},     {"Vesta", 24.0}};
+      {"Mercury", 13.0}, {"Venus", 15.0},   {"Mars", 19.0},   {"Jupiter", 25.0}, {"Saturn", 30.0},
+      {"Uranus", 50.0},  {"Neptune", 77.0}, {"Pluto", 127.0}, {"Chiron", 47.0},  {"Ceres", 23.0},
+      {"Pallas", 41.0},  {"Juno", 27.0},    {"Vesta", 22.0}};
   return station.at(r.body);
 }
 

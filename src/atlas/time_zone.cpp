@@ -217,9 +217,14 @@ std::optional<TimeZone> TimeZone::load(std::string_view name, std::string* why) 
   // of the tool (a tenth of the WebAssembly module).
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) return unknown("");
+  // As long as the file is (a zone file is some 4 KB: a buffer of the longest one, filled
+  // with zeros first, cost a chart more than its positions).
   std::string bytes;
-  bytes.resize(kLongestFile + 1);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+  std::array<char, 4096> chunk{};
+  for (std::size_t n = 1; n > 0 && bytes.size() <= kLongestFile;) {
+    n = std::fread(chunk.data(), 1, chunk.size(), in);
+    bytes.append(chunk.data(), n);
+  }
   std::fclose(in);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
