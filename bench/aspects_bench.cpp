@@ -1,6 +1,6 @@
-// The aspect searches: a year of every pairwise exact aspect of the Sun to Pluto, and a century
-// of transits of Jupiter to Pluto to a natal chart, on one thread and on every core (the
-// targets: each under a second on one thread); and the aspects of one chart.
+// The aspect searches: a year of every pairwise exact aspect of the Sun to Pluto, a century of
+// those of the Sun and Mercury to Pluto, and a century of transits of Jupiter to Pluto to a
+// natal chart, on one thread and on every core; and the aspects of one chart.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -37,6 +37,29 @@ void BM_Aspects_YearOfPairsSunToPluto(benchmark::State& state) {
   state.counters["threads"] = static_cast<double>(threads);
 }
 BENCHMARK(BM_Aspects_YearOfPairsSunToPluto)
+    ->Arg(1)
+    ->Arg(static_cast<int64_t>(std::thread::hardware_concurrency()))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A century (2000-2100) of every pairwise exact aspect of the Sun and Mercury to Pluto (the
+// Moon's would take a dozen times the samples), on one thread and on every core: the threads
+// take a line's stretches in parts, so they share the work however few the pairs.
+void BM_Aspects_CenturyOfPairsSunMercuryToPluto(benchmark::State& state) {
+  astrekon::Options planets = bodies(3, 10);
+  planets.bodies = planets.bodies.with(astrekon::Body::Sun);
+  const auto threads = static_cast<unsigned>(state.range(0));
+  std::size_t events = 0;
+  for (auto _ : state) {
+    events = astrekon::find_aspect_events(2451544.5, 2451544.5 + 36525.0, planets,
+                                          astrekon::AspectSet::major(), threads)
+                 .size();
+    benchmark::DoNotOptimize(events);
+  }
+  state.counters["events"] = static_cast<double>(events);
+  state.counters["threads"] = static_cast<double>(threads);
+}
+BENCHMARK(BM_Aspects_CenturyOfPairsSunMercuryToPluto)
     ->Arg(1)
     ->Arg(static_cast<int64_t>(std::thread::hardware_concurrency()))
     ->UseRealTime()

@@ -140,8 +140,8 @@ void run_events_with_aspects(const Config& c, std::FILE* out) {
     const double end = std::min(start + kChunkDays, to);
     events.clear();
     aspects.clear();
-    astrekon::find_events(start, end, c.options,
-                          [&](const astrekon::Event& e) { events.push_back(e); });
+    astrekon::find_events(
+        start, end, c.options, [&](const astrekon::Event& e) { events.push_back(e); }, c.threads);
     astrekon::find_aspect_events(
         start, end, c.options, *c.aspects,
         [&](const astrekon::AspectEvent& e) { aspects.push_back(e); }, c.threads);

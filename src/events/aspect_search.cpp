@@ -59,6 +59,9 @@ constexpr double kHiddenTurn = 1.0e-5;
 constexpr double kShortestStretch = 1.0 / 1024.0;
 // Where the relative motion changes sign is found to this, days.
 constexpr double kTurnResolution = 1.0e-4;
+// The samples a job takes, and the stretches between them a job searches: a window of ten years
+// at the Moon's half-day step holds some 7300, at ten days 366.
+constexpr std::size_t kPartStretches = 64;
 
 double circle(double degrees) {
   return circle_degrees(degrees);
@@ -162,10 +165,14 @@ class Line {
         targets_(targets),
         out_(out) {}
 
-  // The events between the window's samples t[k], where the bodies' samples are sa[k], sb[k],
-  // that lie from `from` (included) to `to` (excluded; included when `last`).
+  // The events between the window's samples t[k] and t[k + 1] for k in [first, end), where the
+  // bodies' samples are sa[k], sb[k], that lie from `from` (included) to `to` (excluded;
+  // included when `last`).  Each stretch between two samples is searched by itself, so the
+  // stretches of a window may be searched in parts, each part's events in the order of its
+  // stretches.
   void run(const std::vector<double>& t, const std::vector<Sample>& sa,
-           const std::vector<Sample>* sb, double from, double to, bool last) {
+           const std::vector<Sample>* sb, double from, double to, bool last, std::size_t first,
+           std::size_t end) {
     keep_from_ = from;
     keep_to_ = to;
     keep_last_ = last;
@@ -175,7 +182,7 @@ class Line {
       has.first = std::max(has.first, b_->span().first);
       has.last = std::min(has.last, b_->span().last);
     }
-    for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+    for (std::size_t k = first; k < end && k + 1 < t.size(); ++k) {
       double ta = t[k];
       double tb = t[k + 1];
       if (!(tb > has.first && ta < has.last)) continue;
@@ -349,21 +356,28 @@ class Search {
 
   void run(double from, double to, const AspectEventSink& sink) {
     if (lines_.empty()) return;
-    std::vector<std::vector<AspectEvent>> found(lines_.size());
+    std::vector<std::vector<AspectEvent>> found;
     std::vector<AspectEvent> window;
     for (double start = from; start < to;) {
       // At least one representable day further, where a window is below the days' resolution.
       const double end = std::min(detail::ScanGrid(kWindow).next_after(start), to);
       const bool last = !(end < to);
       sample(start, end);
-      share(lines_.size(), threads_, [&](std::size_t i) {
-        const LineOfPair& wanted = lines_[i];
-        found[i].clear();
+      // Each line's stretches in parts of kPartStretches, one job a part, so that the threads
+      // share the work however few the lines; the parts' events are gathered in the order of
+      // the lines and their stretches, as one thread finds them.
+      const std::size_t stretches = times_.size() - 1;
+      const std::size_t parts = (stretches + kPartStretches - 1) / kPartStretches;
+      found.resize(lines_.size() * parts);
+      share(found.size(), threads_, [&](std::size_t job) {
+        const LineOfPair& wanted = lines_[job / parts];
+        const std::size_t part = job % parts;
+        found[job].clear();
         const Mover* b = wanted.b >= 0 ? &movers_[static_cast<std::size_t>(wanted.b)] : nullptr;
-        Line line(movers_[wanted.a], b, wanted.targets, found[i]);
+        Line line(movers_[wanted.a], b, wanted.targets, found[job]);
         line.run(times_, samples_[wanted.a],
                  wanted.b >= 0 ? &samples_[static_cast<std::size_t>(wanted.b)] : nullptr, start,
-                 end, last);
+                 end, last, part * kPartStretches, (part + 1) * kPartStretches);
       });
       window.clear();
       for (const std::vector<AspectEvent>& f : found)
@@ -394,9 +408,14 @@ class Search {
       times_.push_back(std::max(grid.at(n), std::nextafter(times_.back(), HUGE_VAL)));
     }
     samples_.resize(movers_.size());
-    share(movers_.size(), threads_, [&](std::size_t i) {
-      samples_[i].resize(times_.size());
-      for (std::size_t k = 0; k < times_.size(); ++k) samples_[i][k] = movers_[i].sample(times_[k]);
+    for (std::vector<Sample>& s : samples_) s.resize(times_.size());
+    // One job a mover's part of kPartStretches samples, so that every thread has work.
+    const std::size_t parts = (times_.size() + kPartStretches - 1) / kPartStretches;
+    share(movers_.size() * parts, threads_, [&](std::size_t job) {
+      const std::size_t i = job / parts;
+      const std::size_t first = job % parts * kPartStretches;
+      const std::size_t last = std::min(times_.size(), first + kPartStretches);
+      for (std::size_t k = first; k < last; ++k) samples_[i][k] = movers_[i].sample(times_[k]);
     });
   }
 
