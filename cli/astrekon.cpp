@@ -155,6 +155,10 @@ int main(int argc, char** argv) {
       astrekon::cli::run_transits(config, stdout);
     } else if (config.command == astrekon::cli::Command::Return) {
       astrekon::cli::run_return(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Progressed) {
+      astrekon::cli::run_progressed(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Directed) {
+      astrekon::cli::run_directed(config, stdout);
     } else if (config.command == astrekon::cli::Command::Places) {
       astrekon::cli::run_places(config, stdout);
     } else {

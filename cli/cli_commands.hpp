@@ -70,6 +70,13 @@ void run_transits(const Config& c, std::FILE* out);
 // `return`: the returns of c.body to its natal longitude over the range.
 void run_return(const Config& c, std::FILE* out);
 
+// `progressed`: with c.on the progressed chart of that moment of life, else the exact aspects
+// of the progressed bodies to the natal points over the range.
+void run_progressed(const Config& c, std::FILE* out);
+// `directed`: with c.on the natal points moved by the solar arc of that moment of life, else
+// the exact aspects of the directed bodies to the natal points over the range.
+void run_directed(const Config& c, std::FILE* out);
+
 // `chart`: the wheel of the chart of c.when (and of c.transits around it) to c.output, as
 // write_file writes it.  Throws OutputError when it cannot be written, UsageError when the
 // house system has no answer at the place.

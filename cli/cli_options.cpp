@@ -65,6 +65,24 @@ constexpr CommandRow kCommands[] = {
      "the\nnatal moment, every pass; with --at the return chart's Ascendant and Midheaven at "
      "that place.\nAt most 1000 years.\n"
      "  astrekon return --natal 1990-05-17T14:30 --body sun --from 2024-01-01 --to 2026-01-01\n"},
+    {Command::Progressed, "progressed", false,
+     "[OPTIONS] --natal WHEN [--at PLACE] --on WHEN\n[OPTIONS] --natal WHEN [--at PLACE] --from "
+     "WHEN --to WHEN [--aspects SET]",
+     "secondary progressions: the chart a day after birth for each year of life",
+     "progressed gives with --on the progressed chart of a moment of life: each body where it "
+     "stood a\nday after birth for each tropical year since, and with --at the angles moved by "
+     "the solar arc in\nright ascension (--naibod: by Naibod's 59'08\" a year) and their "
+     "houses; with --from and --to\nthe moments a progressed body forms an exact aspect with a "
+     "natal point (the Sun to Pluto, with\n--at the Ascendant and Midheaven, --points).\n"
+     "  astrekon progressed --natal 1990-05-17T14:30 --at 52.52N,13.405E --on 2024-03-20\n"},
+    {Command::Directed, "directed", false,
+     "[OPTIONS] --natal WHEN [--at PLACE] --on WHEN\n[OPTIONS] --natal WHEN [--at PLACE] --from "
+     "WHEN --to WHEN [--aspects SET]",
+     "solar-arc directions: every natal point moved by the progressed Sun's arc",
+     "directed gives with --on every natal body and angle moved forward by the solar arc of a "
+     "moment of\nlife (the progressed Sun less the natal Sun; --naibod: Naibod's arc); with "
+     "--from and --to the\nmoments a directed body forms an exact aspect with a natal point.\n"
+     "  astrekon directed --natal 1990-05-17T14:30 --from 2024-01-01 --to 2030-01-01\n"},
     {Command::Chart, "chart", false,
      "[OPTIONS] [WHEN] [--at PLACE] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
      "the wheel of a chart as SVG, with a second moment's bodies around it",
@@ -300,8 +318,9 @@ void set_threads(ParseState& s, std::string_view v) {
 constexpr Commands kPositions = only(Command::Positions);
 constexpr Commands kGraph = only(Command::Graph);
 constexpr Commands kChart = only(Command::Chart);
+constexpr Commands kTimeKeys = only(Command::Progressed) | only(Command::Directed);
 constexpr Commands kAspectCommands =
-    only(Command::Aspects) | only(Command::Transits) | only(Command::Return);
+    only(Command::Aspects) | only(Command::Transits) | only(Command::Return) | kTimeKeys;
 // The subcommands that compute at moments (all but places and help), and those of them that
 // take a span of time (--from and --to; not the one moment of chart and aspects).
 constexpr Commands kMoments = kComputing & ~only(Command::Places);
@@ -493,8 +512,9 @@ constexpr OptionRow kOptions[] = {
          s.place_name = v;
        }
      }},
-    {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return),
-     "transits, return: the natal moment", "astrekon return --natal 1990-05-17T14:30 ...",
+    {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return) | kTimeKeys,
+     "transits, return, progressed, directed: the natal moment",
+     "astrekon return --natal 1990-05-17T14:30 ...",
      [](ParseState& s, std::string_view v) {
        s.c.natal = checked_julian_day(parse_when(v, "--natal"), v, "--natal");
        s.natal_text = v;
@@ -506,6 +526,16 @@ constexpr OptionRow kOptions[] = {
        if (!body) throw UsageError("unknown body " + quoted(v) + " in --body" + body_hint(v));
        s.c.body = *body;
      }},
+    {"--on", "", "WHEN", kTimeKeys, "progressed, directed: the moment of life to show",
+     "astrekon progressed --natal 1990-05-17T14:30 --on 2024-03-20",
+     [](ParseState& s, std::string_view v) {
+       s.c.on = checked_julian_day(parse_when(v, "--on"), v, "--on");
+       s.on_text = v;
+     }},
+    {"--naibod", "", "", kTimeKeys,
+     "progressed, directed: the arc by Naibod's rate (59'08\" a year), not the Sun's",
+     "astrekon progressed --naibod --natal 1990-05-17T14:30 --at Berlin --on 2024-03-20",
+     [](ParseState& s, std::string_view) { s.c.naibod = true; }},
     {"--transits", "", "WHEN", kChart,
      "chart: the moment whose bodies stand in a ring outside the chart's",
      "astrekon chart 1990-05-17T14:30 --transits 2024-03-20 -o transits.svg",

@@ -187,6 +187,15 @@ void finish(ParseState& s, double now) {
   check_epoch(c, c.from, s.from_text, "--from");
   check_epoch(c, c.to, s.to_text, "--to");
   if (s.natal_text) check_epoch(c, c.natal, *s.natal_text, "--natal");
+  if (s.on_text) check_epoch(c, c.on, *s.on_text, "--on");
+  if (c.command == Command::Progressed || c.command == Command::Directed) {
+    const std::string name(command_row(c.command).name);
+    if (!c.natal) throw UsageError(name + " needs --natal WHEN");
+    if (c.on && (c.from || c.to)) throw UsageError(name + ": give --on or --from and --to");
+    if (s.when_text || s.jd_text) throw UsageError(name + ": the moment of life goes with --on");
+    if (c.on) return;
+    if (!c.from && !c.to) throw UsageError(name + " needs --on WHEN, or --from and --to");
+  }
   if (c.command == Command::Transits || c.command == Command::Return) {
     if (!c.natal)
       throw UsageError(std::string(command_row(c.command).name) + " needs --natal WHEN");

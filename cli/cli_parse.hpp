@@ -31,7 +31,19 @@ enum class Precision { Minutes, Seconds, Decimal };
 // What a run does: positions (no subcommand, or `positions`), `events`, `graph` or `help`.
 // A new subcommand is a value here, a row of kCommands (cli_parse.cpp) and its run in
 // astrekon.cpp.
-enum class Command { Positions, Events, Graph, Aspects, Transits, Return, Chart, Places, Help };
+enum class Command {
+  Positions,
+  Events,
+  Graph,
+  Aspects,
+  Transits,
+  Return,
+  Chart,
+  Progressed,
+  Directed,
+  Places,
+  Help
+};
 
 // A set of subcommands: the ones an option is for.
 using Commands = unsigned;
@@ -154,6 +166,8 @@ struct Config {
   bool zone_from_place = false;        // the zone is the named place's, not --tz's
   std::string place_query;             // places: the name asked for
   std::optional<double> natal;         // transits, return: the natal moment, Julian day
+  std::optional<double> on;            // progressed, directed: the moment of life (--on)
+  bool naibod = false;                 // progressed: the angles by Naibod's arc
   std::optional<astrekon::Body> body;  // return: the returning body
   std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
 };

@@ -28,6 +28,7 @@ struct ParseState {
   bool ayanamsa_value_given = false;
   const OptionRow* misplaced = nullptr;  // an option the subcommand does not take
   std::optional<std::string_view> natal_text;
+  std::optional<std::string_view> on_text;
   std::optional<std::string_view> transits_text;
   std::optional<std::string_view> place_name;  // --at NAME, looked up once every option is read
 };

@@ -709,6 +709,28 @@ cli_test(points_in_transits ARGS transits@@--natal@@1987-06-14T12:30@@--at@@52.5
   STATUS 0 STDOUT "Sun +opposition natal Lilith ")
 cli_error(points_error_unknown --points@@lilit "unknown point 'lilit' for --points")
 cli_error(points_error_lot_without_place --points@@spirit "--points spirit: the lots need a place")
+# Progressions and directions of a birth on 1990-05-17 14:30 UT (JD 2448029.1041667) for
+# 2024-03-20 0h UT (JD 2460389.5), by hand: 33.8413 tropical years (of 365.242190 days) of life
+# are 33.8413 days of progression, the progressed moment JD 2448062.9458 = 1990-06-20 10:42 UT,
+# where the peer has the Sun at 88.8524360 and the Moon at 55.9071243 (swetest
+# -bj2448062.9458098 -ut -p01); the natal Sun at 56.4242221 (swetest -bj2448029.1041667 -ut
+# -p0) makes the solar arc 32.4282; Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
+# progressed Moon, 0.516 degrees short of the natal Sun and moving 15.06 degrees a day of
+# progression (0.0412 a day of life), meets it about 12.5 days later, on 2024-04-01.
+set(timekey_natal --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E)
+cli_test(progressed_on ARGS progressed@@${timekey_natal}@@--on@@2024-03-20 STATUS 0
+  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.7828 +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
+cli_test(directed_on ARGS directed@@${timekey_natal}@@--on@@2024-03-20@@--format@@csv STATUS 0
+  STDOUT "^point,natal_longitude,longitude,position\nsun,56\\.4242[0-9]*,88\\.852[45][0-9]*,")
+cli_test(directed_naibod ARGS directed@@${timekey_natal}@@--naibod@@--on@@2024-03-20 STATUS 0
+  STDOUT "Naibod's arc 33\\.3559 degrees")
+cli_test(progressed_events ARGS progressed@@${timekey_natal}@@--from@@2024-01-01@@--to@@2024-12-31 STATUS 0
+  STDOUT "\n2024-04-01 [0-9:]+ +Moon +conjunction natal Sun ")
+cli_test(directed_events ARGS directed@@${timekey_natal}@@--from@@2024-01-01@@--to@@2026-01-01@@--format@@json STATUS 0 JSON
+  STDOUT ".event.:.directed.,[^}]*.aspect.:.sextile.,.other.:.Sun.")
+cli_error(progressed_error_natal progressed@@--on@@2024-01-01 "progressed needs --natal WHEN")
+cli_error(progressed_error_both progressed@@--natal@@1990-05-17@@--on@@2024-01-01@@--from@@2024-01-01@@--to@@2025-01-01 "progressed: give --on or --from and --to")
+cli_error(directed_error_neither directed@@--natal@@1990-05-17 "directed needs --on WHEN, or --from and --to")
 # A star's ayanamsa: True Chitrapaksha at J2000 is 23°50'10.133" (swetest -bj2451545.0 -ay27).
 # The mean equinox's Lahiri is the true one less the nutation in longitude (-13.9" then): 23.8571.
 # A user's ayanamsa given as Lahiri's published definition (23.245524743 mean on 1956-03-21 0h

@@ -43,6 +43,7 @@
 #include "astrekon/positions.hpp"    // IWYU pragma: export
 #include "astrekon/range.hpp"        // IWYU pragma: export
 #include "astrekon/speed.hpp"        // IWYU pragma: export
+#include "astrekon/techniques.hpp"   // IWYU pragma: export
 #include "astrekon/time_scales.hpp"  // IWYU pragma: export
 #include "astrekon/version.hpp"      // IWYU pragma: export
 #include "astrekon/zodiac.hpp"       // IWYU pragma: export

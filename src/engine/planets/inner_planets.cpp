@@ -102,6 +102,9 @@ static_assert(multiples_within(kMercuryLongitude) && multiples_within(kMercuryRa
               multiples_within(kVenusLongitude) && multiples_within(kVenusRadius) &&
               multiples_within(kMarsLongitude) && multiples_within(kMarsRadius));
 
+// The slot of the multiple 0 in the powers below (the multiple m has the slot kZero + m).
+constexpr auto kZero = static_cast<std::size_t>(kMaxMultiple);
+
 // The cosines and sines of the multiples -5 .. 5 of each mean anomaly, from its one pair by
 // angle addition: every term's argument is a whole-number combination of them.
 template <typename T>
@@ -116,7 +119,7 @@ struct AnomalyPowers {
       if (highest[k] == 0) continue;
       auto& ck = c[k];
       auto& sk = s[k];
-      constexpr auto zero = static_cast<std::size_t>(kMaxMultiple);
+      constexpr std::size_t zero = kZero;
       const auto top = static_cast<std::size_t>(highest[k]);
       ck[zero] = T(1.0);
       num::sincos(a[k], sk[zero + 1], ck[zero + 1]);
@@ -187,12 +190,12 @@ T cosine_sum_of(const AnomalyPowers<T>& z) {
   for (std::size_t i = 0; i < Terms.size(); ++i) {
     const CosineTerm& term = Terms[i];
     const auto a1 = static_cast<std::size_t>(term.anomaly1);
-    const auto m1 = static_cast<std::size_t>(term.multiplier1 + kMaxMultiple);
+    const std::size_t m1 = static_cast<std::size_t>(term.multiplier1) + kZero;
     T c = z.c[a1][m1];
     T s = z.s[a1][m1];
     if (term.anomaly2 != kNone) {
       const auto a2 = static_cast<std::size_t>(term.anomaly2);
-      const auto m2 = static_cast<std::size_t>(term.multiplier2 + kMaxMultiple);
+      const std::size_t m2 = static_cast<std::size_t>(term.multiplier2) + kZero;
       const T c2 = c * z.c[a2][m2] - s * z.s[a2][m2];
       s = s * z.c[a2][m2] + c * z.s[a2][m2];
       c = c2;
@@ -221,11 +224,14 @@ Corrections<T> inner_planet_corrections(int body, T t, const std::array<T, kAnom
   } else if (body == 5) {
     // The long-period term's argument 3 Ju - 8 Ma + 4 Su: its cosine and sine from the powers
     // as well (8 Ma as 5 Ma + 3 Ma).
-    T cos_f = z.c[kJu][kMaxMultiple + 3];
-    T sin_f = z.s[kJu][kMaxMultiple + 3];
-    for (const auto& [anomaly, multiple] :
-         {std::pair{kMa, -5}, std::pair{kMa, -3}, std::pair{kSu, 4}}) {
-      const auto k = static_cast<std::size_t>(multiple + kMaxMultiple);
+    constexpr auto ju = static_cast<std::size_t>(kJu);
+    T cos_f = z.c[ju][kZero + 3];
+    T sin_f = z.s[ju][kZero + 3];
+    constexpr std::pair<std::size_t, std::size_t> kFactors[] = {
+        {static_cast<std::size_t>(kMa), kZero - 5},
+        {static_cast<std::size_t>(kMa), kZero - 3},
+        {static_cast<std::size_t>(kSu), kZero + 4}};
+    for (const auto& [anomaly, k] : kFactors) {
       const T next = cos_f * z.c[anomaly][k] - sin_f * z.s[anomaly][k];
       sin_f = sin_f * z.c[anomaly][k] + cos_f * z.s[anomaly][k];
       cos_f = next;
