@@ -52,6 +52,7 @@ class EventWriter {
   TextStyle style_;
   bool first_ = true;
   bool marked_ = false;
+  bool written_ = false;       // an event of a body placed by the written tables was shown
   bool extrapolated_ = false;  // an event outside the trusted years was listed (--any-epoch)
   double from_tt_ = 0.0;       // the span searched, Julian days (TT), for the progress
   double to_tt_ = 0.0;

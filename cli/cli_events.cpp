@@ -98,23 +98,27 @@ void EventWriter::event(const astrekon::Event& e) {
   const std::string position = sign_position(lon, style_);
   const bool mark = !e.in_fitted_range;
   marked_ = marked_ || mark;
+  const std::string_view tables = event_ephemeris(c_, e.jd_tt, e.body);
+  const bool written = tables == "written tables";
+  written_ = written_ || written;
   const bool far = extrapolated(jd);
   extrapolated_ = extrapolated_ || far;
   switch (c_.format) {
     case Format::Table:
       if (first_) header();
       std::fprintf(out_, "%-18s %-9s %-*s %9.4f  %s\n", iso_time(jd, ' ', true).c_str(),
-                   (body + (mark ? "*" : "") + (far ? "~" : "")).c_str(), event_width(),
-                   event_text(e).c_str(), lon,
+                   (body + (mark ? "*" : "") + (written ? "+" : "") + (far ? "~" : "")).c_str(),
+                   event_width(), event_text(e).c_str(), lon,
                    pad_left(position, position_columns(style_)).c_str());
       break;
     case Format::Csv:
       if (first_) header();
-      std::fprintf(
-          out_, "%s,%s,%s,%s,%s,%s,%d,%d%s%s\n", csv_moment(c_, jd, delta_t, e.jd_tt, true).c_str(),
-          body.c_str(), std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
-          decimal(lon, "%.5f").c_str(), csv_field(position).c_str(), e.retrograde ? 1 : 0,
-          e.in_fitted_range ? 1 : 0, with_aspects() ? ",,,," : "", extrapolated_column(far));
+      std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%d,%d%s%s\n",
+                   csv_moment(c_, jd, delta_t, e.jd_tt, true, tables).c_str(), body.c_str(),
+                   std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
+                   decimal(lon, "%.5f").c_str(), csv_field(position).c_str(), e.retrograde ? 1 : 0,
+                   e.in_fitted_range ? 1 : 0, with_aspects() ? ",,,," : "",
+                   extrapolated_column(far));
       break;
     case Format::Json:
     case Format::JsonLines:
@@ -122,7 +126,7 @@ void EventWriter::event(const astrekon::Event& e) {
                    "%s{%s,%s,\"body\":\"%s\",\"event\":\"%s\",\"sign\":\"%s\",\"longitude\":%s,"
                    "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s%s}%s",
                    json_record_start(c_.format, first_), json_schema("event").c_str(),
-                   json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(),
+                   json_moment(c_, jd, delta_t, e.jd_tt, true, tables).c_str(), body.c_str(),
                    std::string(astrekon::name(e.kind)).c_str(), abbreviation(e.sign).c_str(),
                    decimal(lon, "%.5f").c_str(), json_string(position).c_str(),
                    e.retrograde ? "true" : "false", e.in_fitted_range ? "true" : "false",
@@ -143,6 +147,13 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
   const std::string position = sign_position(lon, style_);
   const bool mark = !e.in_fitted_range;
   marked_ = marked_ || mark;
+  const std::optional<astrekon::Body> other_body =
+      e.natal
+          ? std::nullopt
+          : std::optional<astrekon::Body>(static_cast<astrekon::Body>(static_cast<int>(e.other)));
+  const std::string_view tables = event_ephemeris(c_, e.jd_tt, e.body, other_body);
+  const bool written = tables == "written tables";
+  written_ = written_ || written;
   const bool is_return = std::string(kind) == "return";
   const std::string what =
       is_return ? std::string("returns") + (e.retrograde ? " (R)" : "") : aspect_text(e);
@@ -155,8 +166,9 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
     case Format::Table:
       if (first_) header();
       std::fprintf(out_, "%-18s %-9s %-*s %9.4f  %s", iso_time(jd, ' ', true).c_str(),
-                   (body + (mark ? "*" : "") + (far ? "~" : "")).c_str(), event_width(),
-                   what.c_str(), lon, pad_left(position, position_columns(style_)).c_str());
+                   (body + (mark ? "*" : "") + (written ? "+" : "") + (far ? "~" : "")).c_str(),
+                   event_width(), what.c_str(), lon,
+                   pad_left(position, position_columns(style_)).c_str());
       if (chart != nullptr) {
         std::fprintf(out_, "  Asc %s  MC %s",
                      sign_position(chart->angles.ascendant, style_).c_str(),
@@ -167,7 +179,7 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
     case Format::Csv:
       if (first_) header();
       std::fprintf(out_, "%s,%s,%s,%s,%s,%s,%d,%d,%s,%s,%s,%d",
-                   csv_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(), kind,
+                   csv_moment(c_, jd, delta_t, e.jd_tt, true, tables).c_str(), body.c_str(), kind,
                    abbreviation(sign).c_str(), decimal(lon, "%.5f").c_str(),
                    csv_field(position).c_str(), e.retrograde ? 1 : 0, e.in_fitted_range ? 1 : 0,
                    aspect.c_str(), other.c_str(), decimal(e.other_longitude, "%.5f").c_str(),
@@ -186,7 +198,7 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
                    "\"position\":%s,\"retrograde\":%s,\"in_fitted_range\":%s,\"aspect\":\"%s\","
                    "\"other\":\"%s\",\"other_longitude\":%s,\"natal\":%s",
                    json_record_start(c_.format, first_), json_schema("event").c_str(),
-                   json_moment(c_, jd, delta_t, e.jd_tt, true).c_str(), body.c_str(), kind,
+                   json_moment(c_, jd, delta_t, e.jd_tt, true, tables).c_str(), body.c_str(), kind,
                    abbreviation(sign).c_str(), decimal(lon, "%.5f").c_str(),
                    json_string(position).c_str(), e.retrograde ? "true" : "false",
                    e.in_fitted_range ? "true" : "false", aspect.c_str(), other.c_str(),
@@ -216,6 +228,8 @@ void EventWriter::finish() {
   if (c_.format == Format::Table && marked_) {
     std::fprintf(out_, "%s\n", fitted_range_note(c_.options.ephemeris).c_str());
   }
+  if (c_.format == Format::Table && written_)
+    std::fprintf(out_, "%s\n", written_tables_note().c_str());
   if (c_.format == Format::Table && extrapolated_) {
     std::fprintf(out_, "%s\n", extrapolated_note().c_str());
   }

@@ -131,12 +131,6 @@ bool written_tables(const astrekon::BodyPosition& p, double jd_tt, astrekon::Eph
                                            ephemeris) == "written tables";
 }
 
-// The note under a table that shows such a body (marked "+").
-std::string written_tables_note() {
-  return "+ from the written tables, outside the refitted span 1800-01-01 to 2400-01-01 TT (the "
-         "Moon: its latitude)";
-}
-
 // A minor body without a position outside the span of its fits (astrekon::has_position).
 bool withheld(const astrekon::BodyPosition& p) {
   return is_unavailable(p) && astrekon::has_fitted_range(p.body) && !p.in_fitted_range;
@@ -311,21 +305,39 @@ std::string json_schema(const char* kind) {
 }
 
 std::string json_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
-                        bool minutes) {
+                        bool minutes, std::string_view ephemeris) {
   std::string s = "\"time\":" + json_string(iso_time(jd, 'T', minutes)) +
                   ",\"time_scale\":" + json_string(c.tt ? "TT" : "UT");
   s += ",\"jd_ut\":" + (c.tt ? std::string("null") : number(jd, 8, "null"));
   s += ",\"delta_t\":" + (delta_t ? number(*delta_t, 3, "null") : std::string("null"));
   s += ",\"jd_tt\":" + number(jd_tt, 8, "null");
-  return s + ",\"ephemeris\":" + json_string(astrekon::name(c.options.ephemeris));
+  return s + ",\"ephemeris\":" +
+         json_string(ephemeris.empty() ? astrekon::name(c.options.ephemeris) : ephemeris);
 }
 
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
-                       bool minutes) {
+                       bool minutes, std::string_view ephemeris) {
   std::string s = iso_time(jd, 'T', minutes) + (c.tt ? ",TT," : ",UT,");
   s += c.tt ? std::string() : number(jd, 8, "");
   s += "," + (delta_t ? number(*delta_t, 3, "") : std::string());
-  return s + "," + number(jd_tt, 8, "") + "," + std::string(astrekon::name(c.options.ephemeris));
+  return s + "," + number(jd_tt, 8, "") + "," +
+         std::string(ephemeris.empty() ? astrekon::name(c.options.ephemeris) : ephemeris);
+}
+
+std::string written_tables_note() {
+  return "+ from the written tables, outside the refitted span 1800-01-01 to 2400-01-01 TT (the "
+         "Moon: its latitude)";
+}
+
+std::string_view event_ephemeris(const Config& c, double jd_tt, astrekon::Body body,
+                                 std::optional<astrekon::Body> other) {
+  const double t = astrekon::centuries_since_1900(jd_tt);
+  for (const std::optional<astrekon::Body> b : {std::optional<astrekon::Body>(body), other}) {
+    if (b && astrekon::source_of(*b, t, c.options.ephemeris) == "written tables") {
+      return "written tables";
+    }
+  }
+  return astrekon::name(c.options.ephemeris);
 }
 
 std::string ephemeris_line(astrekon::Ephemeris ephemeris) {

@@ -54,14 +54,22 @@ inline constexpr int kJsonSchemaVersion = 2;
 std::string json_schema(const char* kind);
 // The moment's fields: time (ISO 8601, to the second or with `minutes` to the minute),
 // time_scale, jd_ut (null with --tt), delta_t (seconds, null when unset, as with --tt), jd_tt,
-// and the ephemeris the positions come from ("refitted" or "as written").
+// and the ephemeris the positions come from ("refitted" or "as written"; for an event, when
+// `ephemeris` is given, the tables that gave its bodies' values, event_ephemeris).
 // `jd` is the moment as given (UT, or TT with --tt).
 std::string json_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
-                        bool minutes);
+                        bool minutes, std::string_view ephemeris = {});
 // The same fields for CSV: time,time_scale,jd_ut,delta_t,jd_tt,ephemeris (empty where JSON has
 // null).
 std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t, double jd_tt,
-                       bool minutes);
+                       bool minutes, std::string_view ephemeris = {});
+// The tables that gave the values of an event of `body` (and of `other`, a second body, for an
+// exact aspect) at jd_tt: "written tables" where the default takes them for either
+// (astrekon::source_of), else the ephemeris's name.
+std::string_view event_ephemeris(const Config& c, double jd_tt, astrekon::Body body,
+                                 std::optional<astrekon::Body> other = std::nullopt);
+// The note under a table that shows a body placed by the written tables (marked "+").
+std::string written_tables_note();
 // The object of one body, the same fields in every subcommand: name, longitude, position, sign,
 // sign_degrees, sign_minutes, sign_seconds, retrograde, declination, speed (degrees a day),
 // latitude (degrees), distance_au, right_ascension (degrees), in_fitted_range (null for a body

@@ -125,6 +125,8 @@ cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
 # written tables and gives Chiron no position, which is no failure; in 2024 both are refitted.
 cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@1750-01-01
   STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\"}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\"}")
+cli_test(events_name_the_written_tables ARGS events@@--format@@csv@@--bodies@@mars@@--from@@1750-01-01@@--to@@1750-03-01
+  STATUS 0 STDOUT ",written tables,Mars,ingress,Ari,")
 cli_test(csv_names_each_bodys_ephemeris ARGS --format@@csv@@--bodies@@mars,chiron@@2024-01-01
   STATUS 0 STDOUT ",mars_ephemeris,@@,refitted,[^\n]*,refitted,1\n")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
