@@ -88,13 +88,10 @@ void bind_positions(py::module_& m) {
       });
   m.def("nutation", &astrekon::nutation);
 
-  using astrekon::BodyPosition;
-  const auto optional = [](bool has, double value) -> py::object {
-    return has ? py::object(py::float_(value)) : py::object(py::none());
-  };
-  py::class_<BodyValue>(m, "BodyPosition",
-                        "One body's place at a moment, as positions() gives it (immutable).")
-      .def(bytes_pickle<BodyValue>())
+  py::class_<BodyValue> body_class(m, "BodyPosition",
+                                   "One body's place at a moment, as positions() gives it "
+                                   "(immutable).");
+  body_class.def(bytes_pickle<BodyValue>())
       .def_property_readonly(
           "body",
           [](const BodyValue& v) { return enum_member(g_body, astrekon::index(v.position.body)); },
@@ -107,8 +104,8 @@ void bind_positions(py::module_& m) {
           "Always True for a body a result holds (a body not computed is not in it).")
       .def_readonly("longitude", &BodyValue::longitude,
                     "Apparent geocentric ecliptic longitude plus the offset, degrees 0..360, in "
-                    "double precision (the Moon's as the engine forms it; the others' single "
-                    "value exactly).")
+                    "double precision as the engine forms it (as written, the written tables' "
+                    "single value exactly).")
       .def_property_readonly(
           "motion", [](const BodyValue& v) { return double{v.position.motion}; },
           "The engine's motion indicator: negative while the body moves retrograde (its size "
@@ -116,31 +113,6 @@ void bind_positions(py::module_& m) {
       .def_property_readonly(
           "retrograde", [](const BodyValue& v) { return v.position.retrograde(); },
           "True while the body moves retrograde.")
-      .def_property_readonly(
-          "declination",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_declination, v.position.declination);
-          },
-          "Declination, degrees (hundredths truncated toward zero, as the engine keeps it); "
-          "None where the engine gives none.")
-      .def_property_readonly(
-          "latitude",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_declination, v.position.latitude);
-          },
-          "Geocentric ecliptic latitude, degrees; None where the engine gives none.")
-      .def_property_readonly(
-          "distance",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_declination, v.position.distance);
-          },
-          "Geocentric distance, AU; None where the engine gives none.")
-      .def_property_readonly(
-          "right_ascension",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_declination, v.position.right_ascension);
-          },
-          "Right ascension, degrees 0..360; None where the engine gives none.")
       .def_property_readonly(
           "declination_hundredths",
           [](const BodyValue& v) { return v.position.declination_hundredths; },
@@ -154,37 +126,6 @@ void bind_positions(py::module_& m) {
       .def_readonly("extrapolated", &BodyValue::extrapolated,
                     "True for a moment outside the years the package stands behind "
                     "(any_epoch=True).")
-      .def_property_readonly(
-          "longitude_speed",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_speeds, v.position.longitude_speed);
-          },
-          "The longitude's rate of change, degrees a day of TT, from the same evaluation as the "
-          "longitude (the default ephemeris); None as written.")
-      .def_property_readonly(
-          "latitude_speed",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_speeds, v.position.latitude_speed);
-          },
-          "The latitude's rate of change, degrees a day; None as written.")
-      .def_property_readonly(
-          "distance_speed",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_speeds, v.position.distance_speed);
-          },
-          "The distance's rate of change, AU a day; None as written.")
-      .def_property_readonly(
-          "declination_speed",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_speeds, v.position.declination_speed);
-          },
-          "The declination's rate of change, degrees a day; None as written.")
-      .def_property_readonly(
-          "right_ascension_speed",
-          [optional](const BodyValue& v) {
-            return optional(v.position.has_speeds, v.position.right_ascension_speed);
-          },
-          "The right ascension's rate of change, degrees a day; None as written.")
       .def_property_readonly(
           "sign",
           [](const BodyValue& v) -> py::object {
@@ -209,6 +150,45 @@ void bind_positions(py::module_& m) {
       .def("__hash__", [](const BodyValue& v) {
         return py::hash(py::make_tuple(static_cast<int>(v.position.body), v.longitude));
       });
+  // The fields the engine forms only at times, None where it has not: the place beside the
+  // longitude (has_declination) and the speeds of the default ephemeris (has_speeds).
+  struct OptionalField {
+    const char* name;
+    bool astrekon::BodyPosition::*given;
+    double astrekon::BodyPosition::*value;
+    const char* doc;
+  };
+  using P = astrekon::BodyPosition;
+  static constexpr OptionalField kOptionalFields[] = {
+      {"declination", &P::has_declination, &P::declination,
+       "Declination, degrees; None where the engine gives none."},
+      {"latitude", &P::has_declination, &P::latitude,
+       "Geocentric ecliptic latitude, degrees; None where the engine gives none."},
+      {"distance", &P::has_declination, &P::distance,
+       "Geocentric distance, AU; None where the engine gives none."},
+      {"right_ascension", &P::has_declination, &P::right_ascension,
+       "Right ascension, degrees 0..360; None where the engine gives none."},
+      {"longitude_speed", &P::has_speeds, &P::longitude_speed,
+       "The longitude's rate of change, degrees a day of TT, from the same evaluation as the "
+       "longitude (the default ephemeris); None as written."},
+      {"latitude_speed", &P::has_speeds, &P::latitude_speed,
+       "The latitude's rate of change, degrees a day; None as written."},
+      {"distance_speed", &P::has_speeds, &P::distance_speed,
+       "The distance's rate of change, AU a day; None as written."},
+      {"declination_speed", &P::has_speeds, &P::declination_speed,
+       "The declination's rate of change, degrees a day; None as written."},
+      {"right_ascension_speed", &P::has_speeds, &P::right_ascension_speed,
+       "The right ascension's rate of change, degrees a day; None as written."},
+  };
+  for (const OptionalField& f : kOptionalFields) {
+    body_class.def_property_readonly(
+        f.name,
+        [f](const BodyValue& v) -> py::object {
+          if (!(v.position.*f.given)) return py::none();
+          return py::float_(v.position.*f.value);
+        },
+        f.doc);
+  }
 
   py::class_<astrekon::Moon>(m, "Moon")
       .def(bytes_pickle<astrekon::Moon>())

@@ -7,8 +7,8 @@
 //  - sine, cosine, tangent: the argument less the nearest multiple of pi/2, held as a pair of
 //    doubles (with a three-part pi/2 below 2^20, with the binary expansion of 2/pi above); then
 //    a polynomial in the square of the remainder, fitted by tools/gen_elementary_tables.py;
-//  - arctangents: the ratio as a pair of doubles, the arctangent of the nearest sixteenth from a
-//    table, and the Taylor series of the arctangent of what remains (at most 1/32);
+//  - arctangents: the arctangent of the sixteenth nearest the ratio from a table, and the Taylor
+//    series of the arctangent of what remains (at most 1/32), formed as a pair of doubles;
 //  - arcsine: a polynomial fitted on |x| <= 1/2, and beyond, pi/2 - 2 asin(sqrt((1 - x)/2))
 //    with that root held as a pair; arccosine: the arctangent of sqrt(1 - x^2) / x;
 //  - powers: whole and half-whole exponents by repeated squaring of a pair.
@@ -85,9 +85,10 @@ Pair two_product(double a, double b) {
 // a / b for pairs, to about 2^-100 relative, as a normalised pair.
 Pair divide(Pair a, Pair b) {
   const double q = a.hi / b.hi;
+  const double reciprocal = 1.0 / b.hi;  // needs no q: the two divisions run at once
   const Pair p = two_product(q, b.hi);
   const double rest = (((a.hi - p.hi) - p.lo) + a.lo) - q * b.lo;
-  return fast_two_sum(q, rest / b.hi);
+  return fast_two_sum(q, rest * reciprocal);
 }
 Pair multiply(Pair a, Pair b) {
   const Pair p = two_product(a.hi, b.hi);
@@ -225,19 +226,24 @@ Pair negated(Pair p) {
 
 // ---- Arctangents ----
 
-// atan t for a normalised pair 0 <= t <= 1 + 2^-50, as a normalised pair.
-Pair atan_unit(Pair t) {
-  // t >= 0, so this is the nearest sixteenth (halves upward).
-  const int k = static_cast<int>(t.hi * 16.0 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
-  Pair u = t;
-  if (k != 0) {
-    // u = (t - c) / (1 + t c), c = k/16: atan t = atan c + atan u, |u| <= 1/32.
+// atan(y/x) for normalised pairs with 0 <= y <= x (1 + 2^-50), x > 0, as a normalised pair.
+// With c the sixteenth nearest y/x, atan(y/x) = atan c + atan u, u = (y - c x) / (x + c y),
+// |u| <= 1/32: one division of pairs, whose numerator and denominator are formed exactly
+// enough from y and x themselves.
+Pair atan_ratio(Pair y, Pair x) {
+  // y/x >= 0, so this is the nearest sixteenth (halves upward).
+  const int k = static_cast<int>(y.hi / x.hi * 16.0 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+  Pair u;
+  if (k == 0) {
+    u = divide(y, x);
+  } else {
     const double c = 0.0625 * k;
-    const Pair numerator = two_sum(t.hi - c, t.lo);  // t.hi - c is exact (t >= c/2)
-    const Pair p = two_product(c, t.hi);
-    const Pair one_plus = two_sum(1.0, p.hi);
-    const Pair denominator = fast_two_sum(one_plus.hi, one_plus.lo + (p.lo + c * t.lo));
-    u = divide(numerator, denominator);
+    const Pair cx = two_product(c, x.hi);
+    const Pair cy = two_product(c, y.hi);
+    const Pair n = two_sum(y.hi, -cx.hi);
+    const Pair d = two_sum(x.hi, cy.hi);
+    u = divide(two_sum(n.hi, n.lo + ((y.lo - cx.lo) - c * x.lo)),
+               fast_two_sum(d.hi, d.lo + ((x.lo + cy.lo) + c * y.lo)));
   }
   // atan u = u - u^3/3 + u^5/5 - ... - u^15/15 ...; the first term left out is below 2^-75 u.
   const double z = u.hi * u.hi;
@@ -256,8 +262,7 @@ constexpr Pair kPi = {kPiHi, kPiLo};
 // The angle of (x, y) for pairs with y >= 0 and x, y not both zero, 0 .. pi, as a pair.
 Pair angle_of(Pair y, Pair x) {
   const Pair ax = x.hi < 0.0 ? negated(x) : x;
-  const Pair a =
-      y.hi <= ax.hi ? atan_unit(divide(y, ax)) : subtract(kHalfPi, atan_unit(divide(ax, y)));
+  const Pair a = y.hi <= ax.hi ? atan_ratio(y, ax) : subtract(kHalfPi, atan_ratio(ax, y));
   return x.hi < 0.0 ? subtract(kPi, a) : a;
 }
 
@@ -346,8 +351,8 @@ double atan(double x) {
   const double ax = magnitude(x);
   if (ax < kTiny) return x;
   if (ax > 1.152921504606847e18) return with_sign(kHalfPiHi, x);  // 2^60: pi/2 - 1/x rounds
-  const Pair a = ax <= 1.0 ? atan_unit({ax, 0.0})
-                           : subtract(kHalfPi, atan_unit(divide({1.0, 0.0}, {ax, 0.0})));
+  const Pair a = ax <= 1.0 ? atan_ratio({ax, 0.0}, {1.0, 0.0})
+                           : subtract(kHalfPi, atan_ratio({1.0, 0.0}, {ax, 0.0}));
   return with_sign(value(a), x);
 }
 
