@@ -24,6 +24,20 @@ namespace {
 
 using astrekon::Body;
 using astrekon::fuzz::bits_of;
+
+// A single-precision value of the C interface as the C++ API holds it: widened to double, which
+// keeps its bits.
+double widened(float x) {
+  return static_cast<double>(x);
+}
+
+// A longitude of the C interface as the C++ API gives it: brought onto the circle 0..360 in
+// double and rounded to single (where the Sun's nutation and aberration or an offset leave the
+// C interface's a hair outside), then widened.
+double on_circle(float x) {
+  const auto y = static_cast<float>(astrekon::circle_degrees(static_cast<double>(x)));
+  return y >= 360.0F ? 0.0 : widened(y);
+}
 using astrekon::fuzz::Input;
 
 bool same_position(const astrekon::BodyPosition& a, const astrekon::BodyPosition& b) {
@@ -79,8 +93,8 @@ void check_compute(const astrekon::Moment& m, const astrekon::Options& o, bool o
       continue;
     }
     if (i != 2 && !o.amend_ceres) {
-      FUZZ_CHECK(bits_of(b.longitude) == bits_of(c.longitudes[i]) &&
-                     bits_of(b.motion) == bits_of(c.motions[i]) &&
+      FUZZ_CHECK(bits_of(b.longitude) == bits_of(on_circle(c.longitudes[i])) &&
+                     bits_of(b.motion) == bits_of(widened(c.motions[i])) &&
                      b.declination_hundredths == c.declinations[i],
                  "compute gives CALC's bits");
     }
@@ -91,8 +105,8 @@ void check_compute(const astrekon::Moment& m, const astrekon::Options& o, bool o
     }
   }
   if (any_calc_body && !o.amend_ceres) {
-    FUZZ_CHECK(bits_of(p.sun_geometric_longitude) == bits_of(c.sun_longitude) &&
-                   bits_of(p.radius) == bits_of(c.radius),
+    FUZZ_CHECK(bits_of(p.sun_geometric_longitude) == bits_of(widened(c.sun_longitude)) &&
+                   bits_of(p.radius) == bits_of(widened(c.radius)),
                "compute gives CALC's Sun and radius");
   }
   if (o.bodies.contains(Body::Moon)) {
@@ -103,10 +117,10 @@ void check_compute(const astrekon::Moment& m, const astrekon::Options& o, bool o
     const int16_t node_mode = o.true_node ? -1 : 0;
     const double tj2000 = m.tj2000();
     MOONVAL(nullptr, &longitude, &o.offset, &node, &latitude, &distance, &node_mode, &tj2000);
-    FUZZ_CHECK(bits_of(p.moon.longitude) == bits_of(longitude) &&
-                   bits_of(p.moon.node) == bits_of(node) &&
-                   bits_of(p.moon.latitude) == bits_of(latitude) &&
-                   bits_of(p.moon.distance) == bits_of(distance),
+    FUZZ_CHECK(bits_of(p.moon.longitude) == bits_of(astrekon::circle_degrees(longitude)) &&
+                   bits_of(p.moon.node) == bits_of(widened(node)) &&
+                   bits_of(p.moon.latitude) == bits_of(widened(latitude)) &&
+                   bits_of(p.moon.distance) == bits_of(widened(distance)),
                "compute gives MOONVAL's bits");
   }
 
@@ -118,8 +132,8 @@ void check_compute(const astrekon::Moment& m, const astrekon::Options& o, bool o
         c_calc(m, o.offset, p.obliquity, 1, static_cast<int16_t>(astrekon::index(one)), 0);
     const auto k = static_cast<std::size_t>(astrekon::index(one));
     FUZZ_CHECK(single.computed && !single.has_declination &&
-                   bits_of(single.longitude) == bits_of(s.longitudes[k]) &&
-                   bits_of(single.motion) == bits_of(s.motions[k]),
+                   bits_of(single.longitude) == bits_of(on_circle(s.longitudes[k])) &&
+                   bits_of(single.motion) == bits_of(widened(s.motions[k])),
                "compute_body gives CALC's single-body bits");
   }
 
@@ -128,7 +142,8 @@ void check_compute(const astrekon::Moment& m, const astrekon::Options& o, bool o
   float deps = 0.0F;
   const double tj2000 = m.tj2000();
   NUTATION(&tj2000, &dpsi, &deps);
-  FUZZ_CHECK(bits_of(n.longitude) == bits_of(dpsi) && bits_of(n.obliquity) == bits_of(deps),
+  FUZZ_CHECK(bits_of(n.longitude) == bits_of(widened(dpsi)) &&
+                 bits_of(n.obliquity) == bits_of(widened(deps)),
              "nutation gives NUTATION's bits");
 }
 

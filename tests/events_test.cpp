@@ -507,6 +507,14 @@ TEST(Events, EmptyOrInvalidRangesGiveNothing) {
   }
   EXPECT_TRUE(astrekon::find_events(kJd2024, kJd2024 + 30.0, only({})).empty());
   EXPECT_TRUE(astrekon::find_events(kJd2024, kJd2024 + 30.0, only({}), 4).empty());
+  // An offset that is not finite leaves every longitude NaN: no event, and none with a sign
+  // made from NaN (the fuzzer's case: the Sun's station bracket far out, offset infinite).
+  for (const float offset : {HUGE_VALF, -HUGE_VALF, std::nanf("")}) {
+    Options shifted;
+    shifted.offset = offset;
+    EXPECT_TRUE(astrekon::find_events(kJd2024, kJd2024 + 30.0, shifted).empty()) << offset;
+    EXPECT_TRUE(astrekon::find_events(137438953472.0, 137438953475.0, shifted).empty()) << offset;
+  }
 }
 
 // longitude_speeds gives every body's longitude_speed from a few moments shared by the bodies;

@@ -63,9 +63,9 @@ using EventSink = std::function<void(const Event&)>;
 // range.  With `threads` above 1 the years of the range are searched on that many threads
 // (each year on its own, as one thread searches it) and the sink, called on the calling thread
 // only, receives exactly the same events in the same order; memory stays bounded by a few
-// years' events a thread.  Nothing happens when a bound is not finite or to_jd_tt is before
-// from_jd_tt.  The call returns for every finite range: every scan and bisection moves on by at
-// least one representable Julian day, and where the days are coarser than one second (beyond
+// years' events a thread.  Nothing happens when a bound or the offset is not finite or to_jd_tt is
+// before from_jd_tt.  The call returns for every finite range: every scan and bisection moves on by
+// at least one representable Julian day, and where the days are coarser than one second (beyond
 // about 2^36 days) an event is placed to that coarser resolution.  Calls share no state and may
 // run on many threads at once.
 ASTREKON_API void find_events(double from_jd_tt, double to_jd_tt, const Options& options,

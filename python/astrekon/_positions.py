@@ -73,11 +73,15 @@ class PositionArrays(_Mapping):
     jd_tt, jd_ut, delta_t (NaN for moments given in TT), obliquity (radians),
     nutation_longitude and nutation_obliquity (degrees), sun_geometric_longitude (radians),
     radius (AU), offset (degrees, with sidereal=) and extrapolated (with any_epoch=True).
-    nbytes is the memory the arrays take.  to_dataframe() makes a pandas DataFrame."""
+    nbytes is the memory the arrays take.  The arrays are read-only, results compare by value,
+    pickle and copy; to_dict() gives the arrays by name, to_dataframe() a pandas DataFrame."""
 
     __slots__ = ("_bodies", "_moon", "_moments", "_computed", "_size")
 
     def __init__(self, bodies, moon, moments, computed, size):
+        for rows in (bodies, moon, moments):  # a result is a value: its arrays are read-only
+            if rows is not None:
+                rows.flags.writeable = False
         self._bodies = bodies
         self._moon = None if moon is None else moon.view(_np.recarray)
         self._moments = moments
@@ -134,6 +138,29 @@ class PositionArrays(_Mapping):
         if name in dict(_MOMENT_FIELDS):
             raise AttributeError(f"{name} was not asked for (fields=)")
         raise AttributeError(name)
+
+    def __eq__(self, other):
+        if not isinstance(other, PositionArrays):
+            return NotImplemented
+        mine, theirs = self.__reduce__()[1], other.__reduce__()[1]
+        return mine[3:] == theirs[3:] and all(
+            (x is None and y is None) or (x is not None and y is not None and x.dtype == y.dtype
+                                          and x.tobytes() == y.tobytes())
+            for x, y in zip(mine[:3], theirs[:3]))
+
+    __hash__ = None  # arrays, as NumPy's, are compared but not hashed
+
+    def to_dict(self):
+        """The arrays as a dict: each body's fields by name ({"Mars": {"longitude": array, ...}}),
+        the Moon's own under "moon_own", and the moments' fields; the arrays are read-only
+        views, not copies."""
+        out = {body: {name: self[body][name] for name in self[body].dtype.names}
+               for body in self}
+        if self._moon is not None:
+            out["moon_own"] = {name: self._moon[name] for name in self._moon.dtype.names}
+        if self._moments is not None:
+            out.update({name: self._moments[name] for name in self._moments.dtype.names})
+        return out
 
     def to_dataframe(self):
         """A pandas DataFrame with one row a moment: a UTC datetime column "time" (from jd_ut,

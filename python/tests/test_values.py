@@ -53,6 +53,20 @@ class ValuesTest(unittest.TestCase):
                 self.assertEqual(copy.deepcopy(value), value)
                 self.assertNotIn(" object at 0x", repr(value))
 
+    def test_arrays_of_many_moments(self):
+        days = [2451545.0, 2451546.5]
+        arrays, again = astrekon.positions(tt=days), astrekon.positions(tt=days)
+        self.assertEqual(arrays, again)
+        self.assertEqual(pickle.loads(pickle.dumps(arrays)), arrays)
+        self.assertEqual(copy.deepcopy(arrays), arrays)
+        self.assertNotEqual(arrays, astrekon.positions(tt=days, bodies="Sun"))
+        for value in (arrays, pickle.loads(pickle.dumps(arrays))):
+            with self.assertRaises(ValueError):
+                value["Mars"].longitude[0] = 0.0  # read-only
+        plain = arrays.to_dict()
+        self.assertEqual(list(plain["Mars"]["longitude"]), list(arrays["Mars"].longitude))
+        self.assertEqual(list(plain["jd_tt"]), days)
+
     def test_different_values_differ(self):
         p, q = astrekon.positions(tt=2451545.0), astrekon.positions(tt=2451546.0)
         self.assertNotEqual(p, q)

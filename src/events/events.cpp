@@ -375,8 +375,10 @@ class BodyScan {
     return e;
   }
 
+  // An event only where the body has a longitude (far from the present the positions may
+  // lose every digit).
   void add(double t, EventKind kind, double lon) {
-    if (kept(t)) out_.push_back(make(t, kind, lon));
+    if (kept(t) && std::isfinite(lon)) out_.push_back(make(t, kind, lon));
   }
 
   Body body_;
@@ -682,8 +684,9 @@ double five_point_motion(double plus, double minus, double plus2, double minus2,
 
 void find_events_scaled(double from_jd_tt, double to_jd_tt, const Options& options,
                         const EventSink& sink, double step_scale, unsigned threads) {
+  // An offset that is not finite leaves no longitude to search (every one would be NaN).
   if (!std::isfinite(from_jd_tt) || !std::isfinite(to_jd_tt) || to_jd_tt < from_jd_tt ||
-      !(step_scale > 0.0)) {
+      !(step_scale > 0.0) || !std::isfinite(options.offset)) {
     return;
   }
   bool any = false;
