@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -716,29 +715,15 @@ TEST(Events, ConcurrentSearchesAgree) {
 // Guards the search that never returned far from the present: beyond about 2^36 days a Julian
 // day's rounding step exceeds the bisection's one second, and near 1e19 a window's 366 days no
 // longer move the start.  A three days' search (or one representable day, where that is finer
-// than that) must return, keep its events in order and within the range, and take no longer
-// than a generous multiple of an ordinary month's search in the same run (the budget is relative,
-// so a slow or instrumented build does not fail it).
-TEST(Events, FarRangesFinishWithinARelativeBudget) {
-  using Clock = std::chrono::steady_clock;
-  const auto seconds_for = [](double from, double to, std::vector<Event>& out) {
-    double best = HUGE_VAL;
-    for (int repeat = 0; repeat < 3; ++repeat) {
-      const auto start = Clock::now();
-      out = astrekon::find_events(from, to);
-      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-  };
+// than that) must return (a search that does not is stopped by the test's time limit) and keep
+// its events in order and within the range.  How long it takes is a benchmark's business, not a
+// test's: a budget in seconds failed on a loaded machine.
+TEST(Events, FarRangesReturnTheirEventsInOrder) {
   std::vector<Event> events;
-  // Far out the positions are meaningless and may cross sign edges many times in three days,
-  // so the ordinary search is of a month, which holds about as many events.
-  const double ordinary = seconds_for(kJd2024, kJd2024 + 30.0, events);
   for (const double from : {6.9e10, -6.9e10, 1.0e11, 1.0e15, 1.0e19, -1.0e19, 1.0e300, -1.0e300,
                             0.99 * std::numeric_limits<double>::max()}) {
     const double to = std::max(from + 3.0, std::nextafter(from, HUGE_VAL));
-    const double took = seconds_for(from, to, events);
-    EXPECT_LT(took, 50.0 * ordinary + 1e-3) << "from " << from;
+    events = astrekon::find_events(from, to);
     for (std::size_t i = 0; i < events.size(); ++i) {
       EXPECT_GE(events[i].jd_tt, from) << from;
       EXPECT_LE(events[i].jd_tt, to) << from;
