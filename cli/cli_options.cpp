@@ -160,6 +160,7 @@ constexpr std::string_view kAyanamsaNames =
 template <typename T>
 std::vector<std::string_view> names_of(int count) {
   std::vector<std::string_view> names;
+  names.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) names.push_back(astrekon::name(static_cast<T>(k)));
   return names;
 }

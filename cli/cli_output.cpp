@@ -684,8 +684,11 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
     }
     for (const astrekon::ChartPoint q : config_.points) {
       const std::string k(astrekon::key(q));
-      header += "," + k + "_longitude," + k + "_position," + k + "_speed";
-      if (config_.place) header += "," + k + "_house," + k + "_house_degrees";
+      for (const char* field : {"_longitude", "_position", "_speed"}) {
+        header.append(",").append(k).append(field);
+      }
+      if (config_.place)
+        header.append(",").append(k).append("_house,").append(k).append("_house_degrees");
     }
     if (config_.any_epoch) header += ",extrapolated";
     header += chart_csv_header(config_);
