@@ -452,10 +452,14 @@ constexpr OptionRow kOptions[] = {
      "astrekon --any-epoch -9000-01-01",
      [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
     {"--no-speed", "", "", kPositions,
-     "leave out the speeds (a moment alone takes about three more computations of\nthe bodies "
-     "for them, a daily range a third of one a row)",
+     "leave out the speeds (in the default ephemeris they cost about a fifth of a\n"
+     "computation; with --as-written a moment alone takes about three more\ncomputations "
+     "of the bodies for them, a daily range a third of one a row)",
      "astrekon --no-speed --from 1900-01-01 --to 2000-01-01 --format csv",
-     [](ParseState& s, std::string_view) { s.c.speed = false; }},
+     [](ParseState& s, std::string_view) {
+       s.c.speed = false;
+       s.c.options.speeds = false;
+     }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
