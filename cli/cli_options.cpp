@@ -574,6 +574,11 @@ constexpr OptionRow kOptions[] = {
      "progressed, directed: the arc by Naibod's rate (59'08\" a year), not the Sun's",
      "astrekon progressed --naibod --natal 1990-05-17T14:30 --at Berlin --on 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.naibod = true; }},
+    {"--synastry", "", "WHEN", kChart,
+     "chart: a second person's birth, whose bodies stand in a ring outside\n(a bi-wheel of the "
+     "two charts, with the aspects between them)",
+     "astrekon chart 1990-05-17T14:30 --synastry 1992-11-03T08:10 -o synastry.svg",
+     [](ParseState& s, std::string_view v) { s.synastry_text = v; }},
     {"--transits", "", "WHEN", kChart,
      "chart: the moment whose bodies stand in a ring outside the chart's",
      "astrekon chart 1990-05-17T14:30 --transits 2024-03-20 -o transits.svg",

@@ -155,9 +155,17 @@ void finish_wheel(ParseState& s, double now) {
   if (!s.output_text) throw UsageError("chart needs -o FILE.svg (- for standard output)");
   if (s.output_text->empty()) throw UsageError("invalid -o '': an empty file name");
   c.output = std::string(*s.output_text);
+  if (s.transits_text && s.synastry_text) {
+    throw UsageError("--transits and --synastry exclude each other (one outer ring)");
+  }
   if (s.transits_text) {
     c.transits = moment_of(c, *s.transits_text, "--transits");
     check_epoch(c, c.transits, *s.transits_text, "--transits");
+  }
+  if (s.synastry_text) {
+    c.transits = moment_of(c, *s.synastry_text, "--synastry");
+    check_epoch(c, c.transits, *s.synastry_text, "--synastry");
+    c.synastry = true;
   }
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");

@@ -175,6 +175,7 @@ struct Config {
   bool naibod = false;                 // progressed: the angles by Naibod's arc
   std::optional<astrekon::Body> body;  // return: the returning body
   std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
+  bool synastry = false;               // chart: the outer ring is a second person's (--synastry)
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)

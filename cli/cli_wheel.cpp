@@ -111,7 +111,7 @@ void run_chart(const Config& c) {
   in.title.push_back("Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
                      (c.place ? " at " + place_title(c) : ""));
   if (!c.place) in.title.push_back("No place: no houses, the first point of Aries at the left");
-  in.title.push_back(moment_line(c, "Moment: ", inner.jd));
+  in.title.push_back(moment_line(c, c.synastry ? "Inner ring: A, born " : "Moment: ", inner.jd));
   in.inner = inner.bodies;
   if (c.place) {
     astrekon::ChartOptions options;
@@ -151,7 +151,8 @@ void run_chart(const Config& c) {
   }
   if (outer) {
     in.outer = outer->bodies;
-    in.title.push_back(moment_line(c, "Outer ring: the bodies at ", outer->jd));
+    in.title.push_back(c.synastry ? moment_line(c, "Outer ring: B, born ", outer->jd)
+                                  : moment_line(c, "Outer ring: the bodies at ", outer->jd));
   }
 
   // The aspects: among the chart's bodies and angles, or from them to the outer ring's.

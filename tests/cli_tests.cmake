@@ -930,6 +930,9 @@ chart_test(chart_transits_take_the_orb_given ARGS ${chart_delhi}@@--orb@@4 STATU
 chart_test(chart_sidereal_whole_signs
   ARGS ${chart_berlin}@@--sidereal@@lahiri@@--houses@@whole-sign@@--aspects@@all STATUS 0 HOUSES
   SVG_MATCH "Zodiac: sidereal, lahiri \\(ayanamsa 23\\.[0-9]+ degrees\\)@@houses: Whole-sign@@>quincunx<")
+chart_test(chart_synastry ARGS chart@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--synastry@@1992-11-03T08:10@@-o@@<OUT> STATUS 0 HOUSES
+  SVG_MATCH "Inner ring: A, born 1990-05-17 14:30 UT@@Outer ring: B, born 1992-11-03 08:10 UT@@data-ring=.outer.")
+cli_error(chart_error_two_rings chart@@2024-01-01@@--transits@@2024-02-01@@--synastry@@1990-01-01@@-o@@x.svg "--transits and --synastry exclude each other")
 chart_test(chart_with_points ARGS ${chart_berlin}@@--points@@mean_node,mean_lilith,fortune STATUS 0 HOUSES
   SVG_MATCH "data-body=.Mean Node.@@data-body=.Lilith.@@data-body=.Fortune.")
 cli_test(chart_to_standard_output ARGS chart@@2024-03-20@@-o@@- STATUS 0
