@@ -143,7 +143,15 @@ void run_chart(const Config& c) {
               (c.offset_text.empty() ? std::to_string(c.options.offset) : c.offset_text) +
               " degrees";
   }
-  in.title.push_back(zodiac + "; " + ephemeris_line(c.options.ephemeris));
+  // Where the default takes the written tables for Mars to Pluto (outside 1800-2400), it says so.
+  const auto written = [&c](double jd_tt) {
+    return astrekon::source_of(astrekon::Body::Mars, astrekon::centuries_since_1900(jd_tt),
+                               c.options.ephemeris) == "written tables";
+  };
+  in.title.push_back(zodiac + "; " + ephemeris_line(c.options.ephemeris) +
+                     (written(inner.jd_tt) || (outer && written(outer->jd_tt))
+                          ? " (Mars to Pluto from the written tables, outside 1800-2400)"
+                          : ""));
   if (extrapolated(inner.jd) || (outer && extrapolated(outer->jd))) {
     in.title.push_back("Extrapolated: outside the years " + std::to_string(kFirstTrustedYear) +
                        " to " + std::to_string(kLastTrustedYear) +
