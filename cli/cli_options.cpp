@@ -517,7 +517,8 @@ constexpr OptionRow kOptions[] = {
        s.c.aspects = v.empty() ? astrekon::AspectSet::major() : parse_aspects(v);
      }},
     {"--orb", "", "ORBS", only(Command::Aspects) | kChart,
-     "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
+     "aspects, chart: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15\ndegrees; "
+     "between the rings of chart --transits 1.5 (2 with the Sun or the Moon)\nunless given",
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
     {"--at", "", "PLACE", kPositions | kAspectCommands | kChart,
