@@ -127,6 +127,12 @@ cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chi
   STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\"}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\"}")
 cli_test(events_name_the_written_tables ARGS events@@--format@@csv@@--bodies@@mars@@--from@@1750-01-01@@--to@@1750-03-01
   STATUS 0 STDOUT ",written tables,Mars,ingress,Ari,")
+# Just after the equinox of 2024-03-20 the engine gives the Sun a hair below 0 (-0.000336, the
+# C functions' value); every output gives it in [0, 360), in both ephemerides.
+cli_test(sun_just_after_the_equinox_in_0_to_360 ARGS --format@@json@@--bodies@@sun@@2024-03-20T03:06Z
+  STATUS 0 JSON STDOUT "\"longitude\":359\\.9996[0-9]+,\"position\":\"29°59' Pis\"")
+cli_test(sun_just_after_the_equinox_as_written ARGS --format@@csv@@--as-written@@--bodies@@sun@@2024-03-20T03:06Z
+  STATUS 0 STDOUT ",as written,359\\.9996[0-9]+,29°59' Pis,")
 cli_test(csv_names_each_bodys_ephemeris ARGS --format@@csv@@--bodies@@mars,chiron@@2024-01-01
   STATUS 0 STDOUT ",mars_ephemeris,@@,refitted,[^\n]*,refitted,1\n")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
