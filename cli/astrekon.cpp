@@ -159,6 +159,10 @@ int main(int argc, char** argv) {
       astrekon::cli::run_progressed(config, stdout);
     } else if (config.command == astrekon::cli::Command::Directed) {
       astrekon::cli::run_directed(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Synastry) {
+      astrekon::cli::run_synastry(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Composite) {
+      astrekon::cli::run_composite(config, stdout);
     } else if (config.command == astrekon::cli::Command::Places) {
       astrekon::cli::run_places(config, stdout);
     } else {

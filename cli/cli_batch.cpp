@@ -32,7 +32,7 @@ namespace {
 
 constexpr std::size_t kLinesPerChunk = 256;
 constexpr std::size_t kMaxChunksHeld = 64;
-constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kReadSize = std::size_t{64} * 1024;
 
 // Reads what standard input has, up to `size` bytes: the count, 0 at its end, -1 on an error.
 long read_input(char* buffer, std::size_t size) {

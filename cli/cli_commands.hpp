@@ -4,6 +4,7 @@
 #define ASTREKON_TOOLS_CLI_COMMANDS_HPP
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,24 @@ void run_aspects(const Config& c, std::FILE* out);
 void run_transits(const Config& c, std::FILE* out);
 // `return`: the returns of c.body to its natal longitude over the range.
 void run_return(const Config& c, std::FILE* out);
+
+// A natal chart of the time-keys and of two persons' charts: the Sun to Pluto (or --bodies),
+// with a place the Ascendant and the Midheaven, and the points of --points.
+struct Natal {
+  double jd_tt = 0.0;
+  std::vector<astrekon::PointMotion> points;
+  std::optional<astrekon::Chart> chart;  // with a place
+};
+// The options of a natal chart's bodies: --bodies, else the Sun to Pluto.
+astrekon::Options natal_options(const Config& c);
+// The natal chart of a moment of the command line (UT, or TT with --tt) at a place, or none.
+Natal natal_of(const Config& c, double jd, const std::optional<astrekon::Place>& place);
+
+// `synastry`: the aspects between the two persons' charts and each one's bodies in the other's
+// houses.
+void run_synastry(const Config& c, std::FILE* out);
+// `composite`: the midpoint composite of the two charts.
+void run_composite(const Config& c, std::FILE* out);
 
 // `progressed`: with c.on the progressed chart of that moment of life, else the exact aspects
 // of the progressed bodies to the natal points over the range.

@@ -83,6 +83,24 @@ constexpr CommandRow kCommands[] = {
      "moment of\nlife (the progressed Sun less the natal Sun; --naibod: Naibod's arc); with "
      "--from and --to the\nmoments a directed body forms an exact aspect with a natal point.\n"
      "  astrekon directed --natal 1990-05-17T14:30 --from 2024-01-01 --to 2030-01-01\n"},
+    {Command::Synastry, "synastry", false,
+     "[OPTIONS] --natal WHEN [--at PLACE] --natal WHEN [--at PLACE] [--aspects SET]",
+     "the aspects between two persons' charts and each one's bodies in the other's houses",
+     "synastry lists the aspects between the points of two natal charts (the Sun to Pluto, with "
+     "--at\nthe Ascendant and Midheaven, --points), each with its orb and the person it belongs "
+     "to (A the\nfirst --natal, B the second), and with the places each person's bodies in "
+     "the other's houses.\nThe first --at is A's place, the second (coordinates) B's.\n"
+     "  astrekon synastry --natal 1990-05-17T14:30 --at 52.52N,13.405E --natal "
+     "1992-11-03T08:10 --at 48.85N,2.35E\n"},
+    {Command::Composite, "composite", false,
+     "[OPTIONS] --natal WHEN [--at PLACE] --natal WHEN [--at PLACE]",
+     "the midpoint composite of two charts",
+     "composite gives each body at the midpoint of the two persons' places of it (on the "
+     "shorter arc),\nand with both places the composite MC at the midpoint of the two MCs, its "
+     "right ascension the\ncomposite meridian, and the houses of that meridian at the mean of "
+     "the two latitudes.\n"
+     "  astrekon composite --natal 1990-05-17T14:30 --at 52.52N,13.405E --natal "
+     "1992-11-03T08:10 --at 48.85N,2.35E\n"},
     {Command::Chart, "chart", false,
      "[OPTIONS] [WHEN] [--at PLACE] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
      "the wheel of a chart as SVG, with a second moment's bodies around it",
@@ -160,6 +178,7 @@ constexpr std::string_view kAyanamsaNames =
 template <typename T>
 std::vector<std::string_view> names_of(int count) {
   std::vector<std::string_view> names;
+  names.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) names.push_back(astrekon::name(static_cast<T>(k)));
   return names;
 }
@@ -318,8 +337,9 @@ constexpr Commands kPositions = only(Command::Positions);
 constexpr Commands kGraph = only(Command::Graph);
 constexpr Commands kChart = only(Command::Chart);
 constexpr Commands kTimeKeys = only(Command::Progressed) | only(Command::Directed);
-constexpr Commands kAspectCommands =
-    only(Command::Aspects) | only(Command::Transits) | only(Command::Return) | kTimeKeys;
+constexpr Commands kTwoCharts = only(Command::Synastry) | only(Command::Composite);
+constexpr Commands kAspectCommands = only(Command::Aspects) | only(Command::Transits) |
+                                     only(Command::Return) | kTimeKeys | kTwoCharts;
 // The subcommands that compute at moments (all but places and help), and those of them that
 // take a span of time (--from and --to; not the one moment of chart and aspects).
 constexpr Commands kMoments = kComputing & ~only(Command::Places);
@@ -353,7 +373,7 @@ constexpr OptionRow kOptions[] = {
      "a sidereal zodiac of your own: its mean ayanamsa DEG at EPOCH (a date,\nJD and a Julian "
      "day, or J2000), carried by the precession",
      "astrekon --ayanamsa-value 23.85@J2000 2024-03-20", set_ayanamsa_value},
-    {"--houses", "", "SYSTEM", kPositions | kChart,
+    {"--houses", "", "SYSTEM", kPositions | kChart | only(Command::Composite),
      "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
      "porphyry, alcabitius, equal, whole-sign, morinus, topocentric,\nmeridian, vehlow, "
      "sripati, equal-mc, horizontal, apc, krusinski or carter",
@@ -451,10 +471,14 @@ constexpr OptionRow kOptions[] = {
      "astrekon --any-epoch -9000-01-01",
      [](ParseState& s, std::string_view) { s.c.any_epoch = true; }},
     {"--no-speed", "", "", kPositions,
-     "leave out the speeds (a moment alone takes about three more computations of\nthe bodies "
-     "for them, a daily range a third of one a row)",
+     "leave out the speeds (in the default ephemeris they cost about a fifth of a\n"
+     "computation; with --as-written a moment alone takes about three more\ncomputations "
+     "of the bodies for them, a daily range a third of one a row)",
      "astrekon --no-speed --from 1900-01-01 --to 2000-01-01 --format csv",
-     [](ParseState& s, std::string_view) { s.c.speed = false; }},
+     [](ParseState& s, std::string_view) {
+       s.c.speed = false;
+       s.c.options.speeds = false;
+     }},
     {"--force", "", "", kPositions, "allow a range of more than 10000000 rows",
      "astrekon --from 1900-01-01 --to 2000-01-01 --step 1m --force",
      [](ParseState& s, std::string_view) { s.c.force = true; }},
@@ -493,7 +517,8 @@ constexpr OptionRow kOptions[] = {
        s.c.aspects = v.empty() ? astrekon::AspectSet::major() : parse_aspects(v);
      }},
     {"--orb", "", "ORBS", only(Command::Aspects) | kChart,
-     "aspects: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15 degrees",
+     "aspects, chart: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15\ndegrees; "
+     "between the rings of chart --transits 1.5 (2 with the Sun or the Moon)\nunless given",
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
     {"--at", "", "PLACE", kPositions | kAspectCommands | kChart,
@@ -503,6 +528,12 @@ constexpr OptionRow kOptions[] = {
      "transits and return the Ascendant and Midheaven take part",
      "astrekon --at Berlin 1987-06-14T14:30",
      [](ParseState& s, std::string_view v) {
+       // The second person's place (synastry, composite): coordinates.
+       if ((only(s.c.command) & kTwoCharts) != 0 && (s.c.place || s.place_name)) {
+         if (s.c.place2) throw UsageError(std::string("--at: two places at most"));
+         s.c.place2 = parse_place(v);
+         return;
+       }
        // A value with a digit is coordinates; any other a place's name.
        if (v.find_first_of("0123456789") != std::string_view::npos) {
          s.c.place = parse_place(v);
@@ -511,11 +542,19 @@ constexpr OptionRow kOptions[] = {
          s.place_name = v;
        }
      }},
-    {"--natal", "", "WHEN", only(Command::Transits) | only(Command::Return) | kTimeKeys,
-     "transits, return, progressed, directed: the natal moment",
+    {"--natal", "", "WHEN",
+     only(Command::Transits) | only(Command::Return) | kTimeKeys | kTwoCharts,
+     "transits, return, progressed, directed: the natal moment; synastry,\ncomposite: given "
+     "twice, the two persons'",
      "astrekon return --natal 1990-05-17T14:30 ...",
      [](ParseState& s, std::string_view v) {
-       s.c.natal = checked_julian_day(parse_when(v, "--natal"), v, "--natal");
+       const double jd = checked_julian_day(parse_when(v, "--natal"), v, "--natal");
+       if ((only(s.c.command) & kTwoCharts) != 0 && s.c.natal) {
+         if (s.c.natal2) throw UsageError(std::string("--natal: two persons at most"));
+         s.c.natal2 = jd;
+         return;
+       }
+       s.c.natal = jd;
        s.natal_text = v;
      }},
     {"--body", "", "BODY", only(Command::Return), "return: the returning body (sun, moon, ...)",
@@ -535,6 +574,11 @@ constexpr OptionRow kOptions[] = {
      "progressed, directed: the arc by Naibod's rate (59'08\" a year), not the Sun's",
      "astrekon progressed --naibod --natal 1990-05-17T14:30 --at Berlin --on 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.naibod = true; }},
+    {"--synastry", "", "WHEN", kChart,
+     "chart: a second person's birth, whose bodies stand in a ring outside\n(a bi-wheel of the "
+     "two charts, with the aspects between them)",
+     "astrekon chart 1990-05-17T14:30 --synastry 1992-11-03T08:10 -o synastry.svg",
+     [](ParseState& s, std::string_view v) { s.synastry_text = v; }},
     {"--transits", "", "WHEN", kChart,
      "chart: the moment whose bodies stand in a ring outside the chart's",
      "astrekon chart 1990-05-17T14:30 --transits 2024-03-20 -o transits.svg",

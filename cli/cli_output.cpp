@@ -435,6 +435,26 @@ void put_json_body_open(std::string& s, const astrekon::Positions& p, astrekon::
   }
 }
 
+// A house position's CSV fields ",house,degrees", empty where there is none.
+void put_csv_house(std::string& line, const astrekon::HousePosition& h) {
+  line += ',';
+  if (h.house > 0) put_int(line, h.house);
+  line += ',';
+  if (h.house > 0) line += fixed_text(h.degrees, 4);
+}
+
+// A house position's JSON members ,"house":...,"house_degrees":..., null where there is none.
+void put_json_house(std::string& s, const astrekon::HousePosition& h) {
+  s += ",\"house\":";
+  if (h.house > 0) {
+    put_int(s, h.house);
+    s += ",\"house_degrees\":";
+    put_fixed(s, h.degrees, 4);
+  } else {
+    s += "null,\"house_degrees\":null";
+  }
+}
+
 }  // namespace
 
 std::string json_body(const astrekon::Positions& p, astrekon::Body body, double speed, double jd_tt,
@@ -684,8 +704,11 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
     }
     for (const astrekon::ChartPoint q : config_.points) {
       const std::string k(astrekon::key(q));
-      header += "," + k + "_longitude," + k + "_position," + k + "_speed";
-      if (config_.place) header += "," + k + "_house," + k + "_house_degrees";
+      for (const char* field : {"_longitude", "_position", "_speed"}) {
+        header.append(",").append(k).append(field);
+      }
+      if (config_.place)
+        header.append(",").append(k).append("_house,").append(k).append("_house_degrees");
     }
     if (config_.any_epoch) header += ",extrapolated";
     header += chart_csv_header(config_);
@@ -735,11 +758,7 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
       line += p.moon.true_node ? ",true" : ",mean";
     }
     if (config_.place) {
-      const astrekon::HousePosition h = house_of_body(r, b);
-      line += ',';
-      if (h.house > 0) put_int(line, h.house);
-      line += ',';
-      if (h.house > 0) line += fixed_text(h.degrees, 4);
+      put_csv_house(line, house_of_body(r, b));
     }
   }
   for (const astrekon::ChartPoint q : config_.points) {
@@ -759,12 +778,8 @@ void Writer::csv_row(const Row& r, bool first, std::string& out, RowNotes& notes
     line += ',';
     put_number(line, m->speed, 6, "");
     if (config_.place) {
-      const astrekon::HousePosition h =
-          r.chart ? astrekon::house_of(*r.chart, m->longitude) : astrekon::HousePosition{};
-      line += ',';
-      if (h.house > 0) put_int(line, h.house);
-      line += ',';
-      if (h.house > 0) line += fixed_text(h.degrees, 4);
+      put_csv_house(
+          line, r.chart ? astrekon::house_of(*r.chart, m->longitude) : astrekon::HousePosition{});
     }
   }
   if (config_.any_epoch) line += extrapolated(r.jd) ? ",1" : ",0";
@@ -803,15 +818,7 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
       s += extrapolated(r.jd) ? "true" : "false";
     }
     if (config_.place) {
-      const astrekon::HousePosition h = house_of_body(r, b);
-      s += ",\"house\":";
-      if (h.house > 0) {
-        put_int(s, h.house);
-        s += ",\"house_degrees\":";
-        put_fixed(s, h.degrees, 4);
-      } else {
-        s += "null,\"house_degrees\":null";
-      }
+      put_json_house(s, house_of_body(r, b));
     }
     s += '}';
   }
@@ -834,16 +841,8 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
       s += ",\"speed\":";
       put_number(s, m.speed, 6, "null");
       if (config_.place) {
-        const astrekon::HousePosition h =
-            r.chart ? astrekon::house_of(*r.chart, m.longitude) : astrekon::HousePosition{};
-        s += ",\"house\":";
-        if (h.house > 0) {
-          put_int(s, h.house);
-          s += ",\"house_degrees\":";
-          put_fixed(s, h.degrees, 4);
-        } else {
-          s += "null,\"house_degrees\":null";
-        }
+        put_json_house(
+            s, r.chart ? astrekon::house_of(*r.chart, m.longitude) : astrekon::HousePosition{});
       }
       s += '}';
     }

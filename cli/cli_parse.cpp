@@ -155,9 +155,17 @@ void finish_wheel(ParseState& s, double now) {
   if (!s.output_text) throw UsageError("chart needs -o FILE.svg (- for standard output)");
   if (s.output_text->empty()) throw UsageError("invalid -o '': an empty file name");
   c.output = std::string(*s.output_text);
+  if (s.transits_text && s.synastry_text) {
+    throw UsageError("--transits and --synastry exclude each other (one outer ring)");
+  }
   if (s.transits_text) {
     c.transits = moment_of(c, *s.transits_text, "--transits");
     check_epoch(c, c.transits, *s.transits_text, "--transits");
+  }
+  if (s.synastry_text) {
+    c.transits = moment_of(c, *s.synastry_text, "--synastry");
+    check_epoch(c, c.transits, *s.synastry_text, "--synastry");
+    c.synastry = true;
   }
   if (s.jd_text) {
     c.when = checked_julian_day(parse_number(*s.jd_text, "--jd"), *s.jd_text, "--jd");
@@ -188,6 +196,14 @@ void finish(ParseState& s, double now) {
   check_epoch(c, c.to, s.to_text, "--to");
   if (s.natal_text) check_epoch(c, c.natal, *s.natal_text, "--natal");
   if (s.on_text) check_epoch(c, c.on, *s.on_text, "--on");
+  if (c.command == Command::Synastry || c.command == Command::Composite) {
+    const std::string name(command_row(c.command).name);
+    if (!c.natal || !c.natal2) throw UsageError(name + " needs --natal WHEN twice");
+    if (c.from || c.to || s.when_text || s.jd_text) {
+      throw UsageError(name + " takes the two --natal moments only");
+    }
+    return;
+  }
   if (c.command == Command::Progressed || c.command == Command::Directed) {
     const std::string name(command_row(c.command).name);
     if (!c.natal) throw UsageError(name + " needs --natal WHEN");
@@ -429,9 +445,13 @@ Config parse_arguments(const std::vector<std::string_view>& args, double now) {
                        (hint ? "; did you mean " + std::string(*hint) + "?" : std::string()));
     }
     if (!option->value.empty()) {
-      // An option with a value is given once: a second would only override the first.
+      // An option with a value is given once: a second would only override the first (but for
+      // the two persons' --natal and --at of synastry and composite, which count them).
+      const bool per_person =
+          (s.c.command == Command::Synastry || s.c.command == Command::Composite) &&
+          (option->name == "--natal" || option->name == "--at");
       for (const OptionRow* seen : given) {
-        if (seen == option) {
+        if (seen == option && !per_person) {
           throw UsageError(std::string(name) + " is given twice: give it once");
         }
       }

@@ -41,6 +41,8 @@ enum class Command {
   Chart,
   Progressed,
   Directed,
+  Synastry,
+  Composite,
   Places,
   Help
 };
@@ -162,14 +164,18 @@ struct Config {
   // The place (--at): with positions its chart; with aspects, transits and return the place
   // of the angles.
   std::optional<astrekon::Place> place;
-  std::string place_label;             // a place given by name (--at Berlin): "Berlin, DE-16"
-  bool zone_from_place = false;        // the zone is the named place's, not --tz's
-  std::string place_query;             // places: the name asked for
-  std::optional<double> natal;         // transits, return: the natal moment, Julian day
-  std::optional<double> on;            // progressed, directed: the moment of life (--on)
+  std::string place_label;       // a place given by name (--at Berlin): "Berlin, DE-16"
+  bool zone_from_place = false;  // the zone is the named place's, not --tz's
+  std::string place_query;       // places: the name asked for
+  std::optional<double> natal;   // transits, return: the natal moment, Julian day
+  std::optional<double> on;      // progressed, directed: the moment of life (--on)
+  // synastry, composite: the second person's moment and place (a second --natal and --at).
+  std::optional<double> natal2;
+  std::optional<astrekon::Place> place2;
   bool naibod = false;                 // progressed: the angles by Naibod's arc
   std::optional<astrekon::Body> body;  // return: the returning body
   std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
+  bool synastry = false;               // chart: the outer ring is a second person's (--synastry)
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)

@@ -30,6 +30,7 @@ struct ParseState {
   std::optional<std::string_view> natal_text;
   std::optional<std::string_view> on_text;
   std::optional<std::string_view> transits_text;
+  std::optional<std::string_view> synastry_text;
   std::optional<std::string_view> place_name;  // --at NAME, looked up once every option is read
 };
 

@@ -82,8 +82,16 @@ void check_chart(const Config& c, const Row& r) {
 
 void add_speeds(Row& r, const Config& c, const astrekon::Speeds* given) {
   astrekon::Speeds speeds{};
+  // The default ephemeris gives each position its speed in the same computation (the offset of
+  // a sidereal zodiac, constant within it, leaves it as the tropical one).
+  const bool carried = c.options.ephemeris == astrekon::Ephemeris::Refitted;
   if (c.speed && given != nullptr) {
     speeds = *given;
+  } else if (c.speed && carried) {
+    for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
+      const auto slot = static_cast<std::size_t>(i);
+      speeds[slot] = r.positions.slots[slot].longitude_speed;
+    }
   } else if (c.speed && c.tt) {
     astrekon::longitude_speeds(r.jd_tt, c.options, speeds);  // each longitude_speed
   } else if (c.speed) {

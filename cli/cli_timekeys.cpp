@@ -21,55 +21,6 @@
 namespace astrekon::cli {
 namespace {
 
-// The natal chart of a time-key: the Sun to Pluto (or --bodies), with --at the Ascendant and
-// the Midheaven, and the points of --points.
-struct Natal {
-  double jd_tt = 0.0;
-  std::vector<astrekon::PointMotion> points;
-  std::optional<astrekon::Chart> chart;  // with --at
-};
-
-astrekon::Options chart_options(const Config& c) {
-  astrekon::Options options = c.options;
-  if (!c.bodies_given) {
-    options.bodies = astrekon::BodySet::none();
-    for (int b = astrekon::kFirstBody; b <= 10; ++b) {
-      options.bodies = options.bodies.with(static_cast<astrekon::Body>(b));
-    }
-  }
-  return options;
-}
-
-Natal natal_of(const Config& c) {
-  Natal n;
-  n.jd_tt = to_tt(c, *c.natal);
-  const astrekon::Options options = chart_options(c);
-  std::array<astrekon::PointMotion, astrekon::kLastBody> bodies{};
-  const std::size_t count = astrekon::body_motions(astrekon::Moment::from_julian_day(n.jd_tt),
-                                                   options, bodies.data(), bodies.size());
-  n.points.assign(bodies.begin(), bodies.begin() + static_cast<long>(count));
-  if (c.place) {
-    astrekon::ChartOptions o;
-    o.system = c.houses;
-    o.fallback = c.houses_fallback;
-    o.offset = static_cast<double>(c.options.offset);
-    n.chart = astrekon::compute_chart(from_tt(Config{}, n.jd_tt), n.jd_tt, *c.place, o);
-    if (n.chart->status == astrekon::ChartStatus::Ok ||
-        n.chart->status == astrekon::ChartStatus::NoHouses) {
-      n.points.push_back({astrekon::ChartPoint::Ascendant, n.chart->angles.ascendant, 0.0});
-      n.points.push_back({astrekon::ChartPoint::Midheaven, n.chart->angles.midheaven, 0.0});
-    }
-  }
-  if (!c.points.empty()) {
-    std::vector<astrekon::PointMotion> more(c.points.size());
-    more.resize(astrekon::point_motions(astrekon::Moment::from_julian_day(n.jd_tt), options,
-                                        n.chart ? &*n.chart : nullptr, c.points.data(),
-                                        c.points.size(), more.data(), more.size()));
-    n.points.insert(n.points.end(), more.begin(), more.end());
-  }
-  return n;
-}
-
 std::string longitude_text(double longitude, TextStyle style) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%9.4f  ", longitude);
@@ -134,9 +85,50 @@ void push_angles(const Natal& n, double arc, double jd_tt, std::vector<astrekon:
 
 }  // namespace
 
+astrekon::Options natal_options(const Config& c) {
+  astrekon::Options options = c.options;
+  if (!c.bodies_given) {
+    options.bodies = astrekon::BodySet::none();
+    for (int b = astrekon::kFirstBody; b <= 10; ++b) {
+      options.bodies = options.bodies.with(static_cast<astrekon::Body>(b));
+    }
+  }
+  return options;
+}
+
+Natal natal_of(const Config& c, double jd, const std::optional<astrekon::Place>& place) {
+  Natal n;
+  n.jd_tt = to_tt(c, jd);
+  const astrekon::Options options = natal_options(c);
+  std::array<astrekon::PointMotion, astrekon::kLastBody> bodies{};
+  const std::size_t count = astrekon::body_motions(astrekon::Moment::from_julian_day(n.jd_tt),
+                                                   options, bodies.data(), bodies.size());
+  n.points.assign(bodies.begin(), bodies.begin() + static_cast<long>(count));
+  if (place) {
+    astrekon::ChartOptions o;
+    o.system = c.houses;
+    o.fallback = c.houses_fallback;
+    o.offset = static_cast<double>(c.options.offset);
+    n.chart = astrekon::compute_chart(from_tt(Config{}, n.jd_tt), n.jd_tt, *place, o);
+    if (n.chart->status == astrekon::ChartStatus::Ok ||
+        n.chart->status == astrekon::ChartStatus::NoHouses) {
+      n.points.push_back({astrekon::ChartPoint::Ascendant, n.chart->angles.ascendant, 0.0});
+      n.points.push_back({astrekon::ChartPoint::Midheaven, n.chart->angles.midheaven, 0.0});
+    }
+  }
+  if (!c.points.empty()) {
+    std::vector<astrekon::PointMotion> more(c.points.size());
+    more.resize(astrekon::point_motions(astrekon::Moment::from_julian_day(n.jd_tt), options,
+                                        n.chart ? &*n.chart : nullptr, c.points.data(),
+                                        c.points.size(), more.data(), more.size()));
+    n.points.insert(n.points.end(), more.begin(), more.end());
+  }
+  return n;
+}
+
 void run_progressed(const Config& c, std::FILE* out) {
-  const Natal n = natal_of(c);
-  const astrekon::Options options = chart_options(c);
+  const Natal n = natal_of(c, *c.natal, c.place);
+  const astrekon::Options options = natal_options(c);
   if (c.on) {
     const double jd_tt = to_tt(c, *c.on);
     const double progressed = astrekon::progressed_jd(n.jd_tt, jd_tt);
@@ -174,8 +166,8 @@ void run_progressed(const Config& c, std::FILE* out) {
 }
 
 void run_directed(const Config& c, std::FILE* out) {
-  const Natal n = natal_of(c);
-  const astrekon::Options options = chart_options(c);
+  const Natal n = natal_of(c, *c.natal, c.place);
+  const astrekon::Options options = natal_options(c);
   const auto arc_at = [&](double jd_tt) {
     return c.naibod
                ? (jd_tt - n.jd_tt) / astrekon::kTropicalYearDays * astrekon::kNaibodDegreesPerYear

@@ -272,6 +272,7 @@ astrekon::Aspect aspect_of(std::string_view item, std::string_view what) {
   const std::optional<astrekon::Aspect> aspect = astrekon::aspect_named(item);
   if (!aspect) {
     std::vector<std::string_view> names;
+    names.reserve(astrekon::kAspectCount);
     for (int k = 0; k < astrekon::kAspectCount; ++k) {
       names.push_back(astrekon::name(static_cast<astrekon::Aspect>(k)));
     }

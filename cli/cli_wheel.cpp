@@ -111,7 +111,7 @@ void run_chart(const Config& c) {
   in.title.push_back("Chart of " + iso_time(inner.jd, ' ', true) + (c.tt ? " TT" : " UT") +
                      (c.place ? " at " + place_title(c) : ""));
   if (!c.place) in.title.push_back("No place: no houses, the first point of Aries at the left");
-  in.title.push_back(moment_line(c, "Moment: ", inner.jd));
+  in.title.push_back(moment_line(c, c.synastry ? "Inner ring: A, born " : "Moment: ", inner.jd));
   in.inner = inner.bodies;
   if (c.place) {
     astrekon::ChartOptions options;
@@ -143,7 +143,15 @@ void run_chart(const Config& c) {
               (c.offset_text.empty() ? std::to_string(c.options.offset) : c.offset_text) +
               " degrees";
   }
-  in.title.push_back(zodiac + "; " + ephemeris_line(c.options.ephemeris));
+  // Where the default takes the written tables for Mars to Pluto (outside 1800-2400), it says so.
+  const auto written = [&c](double jd_tt) {
+    return astrekon::source_of(astrekon::Body::Mars, astrekon::centuries_since_1900(jd_tt),
+                               c.options.ephemeris) == "written tables";
+  };
+  in.title.push_back(zodiac + "; " + ephemeris_line(c.options.ephemeris) +
+                     (written(inner.jd_tt) || (outer && written(outer->jd_tt))
+                          ? " (Mars to Pluto from the written tables, outside 1800-2400)"
+                          : ""));
   if (extrapolated(inner.jd) || (outer && extrapolated(outer->jd))) {
     in.title.push_back("Extrapolated: outside the years " + std::to_string(kFirstTrustedYear) +
                        " to " + std::to_string(kLastTrustedYear) +
@@ -151,7 +159,8 @@ void run_chart(const Config& c) {
   }
   if (outer) {
     in.outer = outer->bodies;
-    in.title.push_back(moment_line(c, "Outer ring: the bodies at ", outer->jd));
+    in.title.push_back(c.synastry ? moment_line(c, "Outer ring: B, born ", outer->jd)
+                                  : moment_line(c, "Outer ring: the bodies at ", outer->jd));
   }
 
   // The aspects: among the chart's bodies and angles, or from them to the outer ring's.

@@ -9,28 +9,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
+#include "../tests/bits.h"
 #include "astrekon/astrekon.hpp"
 
 namespace {
 
-uint64_t bits_of(double x) {
-  uint64_t b = 0;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-uint32_t bits_of(float x) {
-  uint32_t b = 0;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
 void put(double x) {
-  std::printf(" %016" PRIx64, bits_of(x));
+  std::printf(" %016" PRIx64, bits(x));
 }
 void put(float x) {
-  std::printf(" %08" PRIx32, bits_of(x));
+  std::printf(" %08" PRIx32, bits(x));
 }
 void put(int x) {
   std::printf(" %d", x);

@@ -127,6 +127,12 @@ cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chi
   STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\"}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\"}")
 cli_test(events_name_the_written_tables ARGS events@@--format@@csv@@--bodies@@mars@@--from@@1750-01-01@@--to@@1750-03-01
   STATUS 0 STDOUT ",written tables,Mars,ingress,Ari,")
+# Just after the equinox of 2024-03-20 the engine gives the Sun a hair below 0 (-0.000336, the
+# C functions' value); every output gives it in [0, 360), in both ephemerides.
+cli_test(sun_just_after_the_equinox_in_0_to_360 ARGS --format@@json@@--bodies@@sun@@2024-03-20T03:06Z
+  STATUS 0 JSON STDOUT "\"longitude\":359\\.9996[0-9]+,\"position\":\"29°59' Pis\"")
+cli_test(sun_just_after_the_equinox_as_written ARGS --format@@csv@@--as-written@@--bodies@@sun@@2024-03-20T03:06Z
+  STATUS 0 STDOUT ",as written,359\\.9996[0-9]+,29°59' Pis,")
 cli_test(csv_names_each_bodys_ephemeris ARGS --format@@csv@@--bodies@@mars,chiron@@2024-01-01
   STATUS 0 STDOUT ",mars_ephemeris,@@,refitted,[^\n]*,refitted,1\n")
 cli_test(fitted_range_unmarked_inside ARGS 1950-01-01 STATUS 0 STDOUT "Chiron +[0-9]"
@@ -733,6 +739,21 @@ cli_test(directed_events ARGS directed@@${timekey_natal}@@--from@@2024-01-01@@--
 cli_error(progressed_error_natal progressed@@--on@@2024-01-01 "progressed needs --natal WHEN")
 cli_error(progressed_error_both progressed@@--natal@@1990-05-17@@--on@@2024-01-01@@--from@@2024-01-01@@--to@@2025-01-01 "progressed: give --on or --from and --to")
 cli_error(directed_error_neither directed@@--natal@@1990-05-17 "directed needs --on WHEN, or --from and --to")
+# Two persons' charts: A born 1990-05-17 14:30 UT in Berlin, B 1992-11-03 08:10 UT in Paris.
+# By hand from the positions the tool gives for each moment: A's Sun 56.4242 and B's Moon
+# 321.5821 are 94.84 apart, a square with an orb of 4.84; the composite Sun is the midpoint of
+# 56.4242 and 221.1660 on the shorter arc (164.74 apart): 138.7951; Mercury's, 37.9218 and
+# 244.5148, 153.41 apart the other way round: 321.2183; the composite MC is the midpoint of
+# the MCs 104.6791 and 166.6204: 135.6497.
+set(two_persons --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--natal@@1992-11-03T08:10@@--at@@48.85N,2.35E)
+cli_test(synastry_table ARGS synastry@@${two_persons} STATUS 0
+  STDOUT "\nSun +square +Moon +94\\.84[0-9]+ +4\\.84[0-9]+\n@@\nA's bodies in B's houses: Sun 7, @@\nB's bodies in A's houses: Sun 2, ")
+cli_test(synastry_json ARGS synastry@@${two_persons}@@--format@@json STATUS 0 JSON
+  STDOUT ".first_person.:.A.,.first.:.Sun.,.aspect.:.square.,.second_person.:.B.,.second.:.Moon.")
+cli_test(composite_csv ARGS composite@@${two_persons}@@--format@@csv STATUS 0
+  STDOUT "\nsun,56\\.4242[0-9]*,221\\.166[0-9]*,138\\.795[01][0-9]*,@@\nmercury,[0-9.]+,[0-9.]+,321\\.218[0-9]*,@@\nmidheaven,104\\.679[0-9]*,166\\.620[0-9]*,135\\.649[0-9]*,")
+cli_error(synastry_error_one_natal synastry@@--natal@@1990-05-17 "synastry needs --natal WHEN twice")
+cli_error(composite_error_three composite@@--natal@@1990-05-17@@--natal@@1991-01-01@@--natal@@1992-01-01 "--natal: two persons at most")
 # A star's ayanamsa: True Chitrapaksha at J2000 is 23°50'10.133" (swetest -bj2451545.0 -ay27).
 # The mean equinox's Lahiri is the true one less the nutation in longitude (-13.9" then): 23.8571.
 # A user's ayanamsa given as Lahiri's published definition (23.245524743 mean on 1956-03-21 0h
@@ -915,6 +936,9 @@ chart_test(chart_transits_take_the_orb_given ARGS ${chart_delhi}@@--orb@@4 STATU
 chart_test(chart_sidereal_whole_signs
   ARGS ${chart_berlin}@@--sidereal@@lahiri@@--houses@@whole-sign@@--aspects@@all STATUS 0 HOUSES
   SVG_MATCH "Zodiac: sidereal, lahiri \\(ayanamsa 23\\.[0-9]+ degrees\\)@@houses: Whole-sign@@>quincunx<")
+chart_test(chart_synastry ARGS chart@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--synastry@@1992-11-03T08:10@@-o@@<OUT> STATUS 0 HOUSES
+  SVG_MATCH "Inner ring: A, born 1990-05-17 14:30 UT@@Outer ring: B, born 1992-11-03 08:10 UT@@data-ring=.outer.")
+cli_error(chart_error_two_rings chart@@2024-01-01@@--transits@@2024-02-01@@--synastry@@1990-01-01@@-o@@x.svg "--transits and --synastry exclude each other")
 chart_test(chart_with_points ARGS ${chart_berlin}@@--points@@mean_node,mean_lilith,fortune STATUS 0 HOUSES
   SVG_MATCH "data-body=.Mean Node.@@data-body=.Lilith.@@data-body=.Fortune.")
 cli_test(chart_to_standard_output ARGS chart@@2024-03-20@@-o@@- STATUS 0

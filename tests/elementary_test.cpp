@@ -15,15 +15,12 @@
 #include <sstream>
 #include <string>
 
+#include "bits.h"
+
 namespace elem = astrekon::detail::elem;
 
 namespace {
 
-uint64_t bits(double x) {
-  uint64_t b = 0;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
 // Doubles in order as integers, so that neighbours differ by one.
 int64_t ordinal(double x) {
   const auto b = static_cast<int64_t>(bits(x));

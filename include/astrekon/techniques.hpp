@@ -7,6 +7,7 @@
 #define ASTREKON_TECHNIQUES_HPP
 
 #include "astrekon/astrekon.h"
+#include "astrekon/chart.hpp"
 #include "astrekon/positions.hpp"
 
 namespace astrekon {
@@ -36,6 +37,18 @@ ASTREKON_API double solar_arc(double natal_jd_tt, double jd_tt, const Options& o
 // Naibod's arc for the years since birth (naibod true), degrees.
 ASTREKON_API double meridian_arc(double natal_jd_tt, double jd_tt, bool naibod,
                                  const Options& options = {});
+
+// The midpoint of two longitudes on the shorter arc between them, degrees 0..360 (of two
+// opposite points, the one a quarter turn after the first).
+ASTREKON_API double midpoint(double a, double b);
+
+// The houses of a midpoint composite of two charts with angles: the composite MC is the
+// midpoint of the two MCs; the composite meridian (RAMC) is that degree's right ascension on
+// the mean of the two obliquities; the houses are those of that meridian at the mean of the two
+// latitudes (the midpoint place's).  Returns the status of houses_from_armc; angles and cusps
+// carry the charts' offset (that of a).
+ASTREKON_API ChartStatus composite_houses(const Chart& a, const Chart& b, HouseSystem system,
+                                          Angles& angles, Cusps& cusps);
 
 }  // namespace astrekon
 

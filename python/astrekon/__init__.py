@@ -50,7 +50,8 @@ from . import _astrekon
 from ._aspects import (AspectDefinition, PointMotion, aspect_definition, aspects_among,
                        body_motions, chart_aspects)
 from ._chart_object import Chart, ChartBody, Place, chart
-from ._charts import houses, mean_ayanamsa, sidereal_time, true_ayanamsa
+from ._charts import (houses, lunar_points, mean_ayanamsa, midpoint, part_of_fortune,
+                      part_of_spirit, progressed_jd, sidereal_time, solar_arc, true_ayanamsa)
 from ._enums import Aspect, Ayanamsa, Body, ChartPoint, ChartStatus, EventKind, HouseSystem, Sign
 from ._events import find_aspect_events, find_events, find_returns, find_transits
 from ._moments import (DateTime, Time, date_time, delta_t, delta_t_at, julian_day,
@@ -66,7 +67,8 @@ __all__ = [
     "find_transits", "iter_positions", "julian_day", "longitude_speed", "mean_ayanamsa",
     "place", "places", "AtlasPlace",
     "mean_obliquity", "moon", "positions", "sidereal_time", "true_ayanamsa", "true_obliquity",
-    "utc_datetime", "houses", "Angles", "Aspect", "AspectDefinition", "AspectEvent", "Ayanamsa",
+    "utc_datetime", "houses", "lunar_points", "part_of_fortune", "part_of_spirit", "midpoint",
+    "progressed_jd", "solar_arc", "Angles", "Aspect", "AspectDefinition", "AspectEvent", "Ayanamsa",
     "Body", "BodyPosition", "Chart", "ChartBody", "HouseChart", "Place", "ChartAspect",
     "ChartPoint", "ChartStatus", "DateTime", "Event", "EventKind",
     "HousePosition", "HouseSystem", "Moon", "Nutation", "PointMotion", "PositionArrays",

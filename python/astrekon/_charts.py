@@ -23,6 +23,46 @@ def true_ayanamsa(ayanamsa, jd_tt):
     return _astrekon.true_ayanamsa(_ayanamsa(ayanamsa), _calendar_jd("jd_tt", jd_tt))
 
 
+def lunar_points(jd_tt):
+    """The Moon's nodes and apogees for a Julian day in TT: {ChartPoint: (longitude, speed)},
+    degrees and degrees a day, apparent (MeanNode, TrueNode, their south nodes, Lilith the mean
+    apogee, TrueLilith the osculating one)."""
+    from ._enums import ChartPoint
+    return {ChartPoint(p): (longitude, speed)
+            for p, longitude, speed in _astrekon.lunar_points(_calendar_jd("jd_tt", jd_tt))}
+
+
+def part_of_fortune(ascendant, sun, moon):
+    """The lot of Fortune, degrees: the ascendant plus the Moon less the Sun by day (the Sun
+    above the horizon), plus the Sun less the Moon by night."""
+    return _astrekon.part_of_fortune(_real("ascendant", ascendant, _MAX_OFFSET), _real("sun", sun, _MAX_OFFSET),
+                                     _real("moon", moon, _MAX_OFFSET))
+
+
+def part_of_spirit(ascendant, sun, moon):
+    """The lot of Spirit, degrees: Fortune's formula the other way round."""
+    return _astrekon.part_of_spirit(_real("ascendant", ascendant, _MAX_OFFSET), _real("sun", sun, _MAX_OFFSET),
+                                    _real("moon", moon, _MAX_OFFSET))
+
+
+def midpoint(a, b):
+    """The midpoint of two longitudes on the shorter arc, degrees 0..360 (a composite's)."""
+    return _astrekon.midpoint(_real("a", a, _MAX_OFFSET), _real("b", b, _MAX_OFFSET))
+
+
+def progressed_jd(natal_jd_tt, jd_tt):
+    """The secondary progressed moment (Julian day, TT) of a moment of life: the natal moment
+    plus a day for each tropical year since."""
+    return _astrekon.progressed_jd(_calendar_jd("natal_jd_tt", natal_jd_tt),
+                                   _calendar_jd("jd_tt", jd_tt))
+
+
+def solar_arc(natal_jd_tt, jd_tt):
+    """The solar arc of a moment of life, degrees: the progressed Sun less the natal Sun."""
+    return _astrekon.solar_arc(_calendar_jd("natal_jd_tt", natal_jd_tt),
+                               _calendar_jd("jd_tt", jd_tt))
+
+
 def sidereal_time(when=None, *, ut=None, tt=None, scale=None, delta_t=None):
     """Greenwich mean and apparent sidereal time, hours 0..24, for one moment (as for
     positions), as a SiderealTime (mean, apparent, equation_of_the_equinoxes)."""

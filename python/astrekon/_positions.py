@@ -163,10 +163,10 @@ class PositionArrays(_Mapping):
         return out
 
     def to_dataframe(self):
-        """A pandas DataFrame with one row a moment: a UTC datetime column "time" (from jd_ut,
-        or from jd_tt less the model's ΔT), the moments' fields, and each body's fields as
-        "<body>_<field>" (the Moon's own as "moon_own_<field>").  ImportError when pandas is
-        not installed (Debian's python3-pandas)."""
+        """A pandas DataFrame with one row a moment: a UTC datetime column "time" (where jd_ut
+        is among the fields), the moments' fields, and each body's fields as "<body>_<field>"
+        (signs by name; the Moon's own as "moon_own_<field>").  ImportError when pandas is not
+        installed (Debian's python3-pandas)."""
         from ._values import _frame_of_arrays
         return _frame_of_arrays(self)
 

@@ -8,21 +8,25 @@ import struct as _struct
 import numpy as _np
 
 from . import _astrekon
+from ._enums import Sign as _Sign
 from ._moments import utc_datetime as _utc_datetime
 
 
 def _frame_of_arrays(arrays):
-    """The DataFrame of a PositionArrays (see PositionArrays.to_dataframe)."""
+    """The DataFrame of a PositionArrays (see PositionArrays.to_dataframe): the signs by their
+    names (None where there is none)."""
     import pandas
     columns = {}
     moments = arrays._moments
     if moments is not None:
         for name in moments.dtype.names:
             columns[name] = moments[name]
+    signs = _np.array([sign.name for sign in _Sign] + [None], dtype=object)  # -1: no sign
     for body in arrays:
         records = arrays[body]
         for name in records.dtype.names:
-            columns[f"{body.lower()}_{name}"] = records[name]
+            values = records[name]
+            columns[f"{body.lower()}_{name}"] = signs[values] if name == "sign" else values
     if arrays.moon is not None:
         for name in arrays.moon.dtype.names:
             columns[f"moon_own_{name}"] = arrays.moon[name]

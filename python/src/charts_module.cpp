@@ -86,6 +86,23 @@ void bind_charts(py::module_& m) {
     return astrekon::true_ayanamsa(static_cast<astrekon::Ayanamsa>(a), jd_tt);
   });
   m.def("ut_of_tt", &ut_of_tt);
+  // The chart's points and the time-keys.
+  m.def("lunar_points", [](double jd_tt) {
+    const astrekon::LunarPoints p =
+        astrekon::lunar_points(astrekon::Moment::from_julian_day(jd_tt));
+    py::list out;
+    for (std::size_t i = 0; i < astrekon::kLunarPointCount; ++i) {
+      out.append(py::make_tuple(static_cast<int>(astrekon::kLunarPoints[i]), p.longitudes[i],
+                                p.speeds[i]));
+    }
+    return out;
+  });
+  m.def("part_of_fortune", &astrekon::part_of_fortune);
+  m.def("part_of_spirit", &astrekon::part_of_spirit);
+  m.def("midpoint", &astrekon::midpoint);
+  m.def("progressed_jd", &astrekon::progressed_jd);
+  m.def("solar_arc",
+        [](double natal_jd_tt, double jd_tt) { return astrekon::solar_arc(natal_jd_tt, jd_tt); });
 
   py::class_<astrekon::SiderealTime>(m, "SiderealTime")
       .def(bytes_pickle<astrekon::SiderealTime>())

@@ -343,6 +343,28 @@ class StubsTest(unittest.TestCase):
                     self.assertEqual(public - declared, set())
 
 
+class ChartPointsAndTimeKeysTest(unittest.TestCase):
+    """The Moon's points, the lots, the midpoint and the time-keys as the C++ API gives them;
+    expected values: the peer's mean node and mean apogee at J2000 TT (swetest -bj2451545.0
+    -pmA: 125.0406852, 263.4642505) and the lots and midpoints by hand."""
+
+    def test_lunar_points(self):
+        points = astrekon.lunar_points(2451545.0)
+        self.assertAlmostEqual(points[astrekon.ChartPoint.MeanNode][0], 125.0406852, delta=3 / 3600)
+        self.assertAlmostEqual(points[astrekon.ChartPoint.Lilith][0], 263.4642505, delta=3 / 3600)
+        self.assertEqual(len(points), 6)
+
+    def test_lots_midpoint_and_progressions(self):
+        self.assertAlmostEqual(astrekon.part_of_fortune(100.0, 40.0, 130.0), 190.0)
+        self.assertAlmostEqual(astrekon.part_of_spirit(100.0, 200.0, 130.0), 30.0)
+        self.assertAlmostEqual(astrekon.midpoint(350.0, 10.0), 0.0)
+        self.assertAlmostEqual(astrekon.progressed_jd(2448029.0, 2448029.0 + 36524.219),
+                               2448129.0)
+        self.assertGreater(astrekon.solar_arc(2448029.0, 2460389.5), 30.0)
+        with self.assertRaises(TypeError):
+            astrekon.midpoint("a", 1.0)
+
+
 class AgreementWithTheToolTest(unittest.TestCase):
     """The package and the tool read the same inputs as the same moment and give the same bits
     (the tool's JSON numbers carry every bit of a single)."""

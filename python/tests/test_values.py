@@ -141,6 +141,8 @@ class DatetimesTest(unittest.TestCase):
         arrays = astrekon.positions(ut=[2451545.0, 2451546.0], bodies=["Mars"])
         table = arrays.to_dataframe()
         self.assertEqual(list(table["mars_longitude"]), list(arrays["Mars"].longitude))
+        self.assertEqual(list(table["mars_sign"]), [astrekon.Sign(s).name
+                                                    for s in arrays["Mars"].sign])
         self.assertEqual(table["time"][0], pandas.Timestamp("2000-01-01 12:00", tz="UTC"))
         with self.assertRaises(TypeError):
             astrekon.to_dataframe([1.0])

@@ -13,14 +13,10 @@
 namespace astrekon {
 namespace {
 
-constexpr double kJ2000 = 2451545.0;
-constexpr double kDaysPerCentury = 36525.0;
+using chart::centuries_tt;
+using chart::kArcsecondsPerDegree;
+using chart::kJ2000;
 constexpr double kDaysPerYear = 365.25;
-constexpr double kArcsecondsPerDegree = 3600.0;
-
-double centuries_tt(double jd_tt) {
-  return (jd_tt - kJ2000) / kDaysPerCentury;
-}
 
 // The general precession in longitude p_A, arcseconds, for t Julian centuries (TT) since J2000
 // (IAU 2006: N. Capitaine, P. T. Wallace, J. Chapront, Astron. Astrophys. 412, 567 (2003),

@@ -12,9 +12,9 @@
 namespace astrekon {
 namespace {
 
-constexpr double kJ2000 = 2451545.0;
-constexpr double kDaysPerCentury = 36525.0;
-constexpr double kArcsecondsPerDegree = 3600.0;
+using chart::centuries_tt;
+using chart::kArcsecondsPerDegree;
+using chart::kJ2000;
 constexpr double kDegreesPerHour = 15.0;
 
 // The Earth rotation angle in turns (IERS Conventions (2010), eq. 5.15), whole turns dropped:
@@ -29,10 +29,6 @@ double earth_rotation_turns(double jd_ut) {
 // (IERS Conventions (2010), eq. 5.32).
 constexpr std::array<double, 6> kGmstPolynomial = {0.014506,    4612.156534,  1.3915817,
                                                    -0.00000044, -0.000029956, -0.0000000368};
-
-double centuries_tt(double jd_tt) {
-  return (jd_tt - kJ2000) / kDaysPerCentury;
-}
 
 }  // namespace
 

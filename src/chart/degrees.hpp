@@ -35,6 +35,12 @@ inline double revolution(double x) {
   return r >= 360.0 ? 0.0 : r;  // -1e-17 + 360 rounds to 360
 }
 
+// The arc from a to b the shorter way, -180 < arc <= 180 degrees (positive forward).
+inline double signed_arc(double a, double b) {
+  const double r = revolution(b - a);
+  return r > 180.0 ? r - 360.0 : r;
+}
+
 // The arc from a forward to b in the zodiac, 0 <= arc < 360 degrees.
 inline double forward_arc(double a, double b) {
   return revolution(b - a);

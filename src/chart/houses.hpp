@@ -50,6 +50,15 @@ void fill_equal(double first, Cusps& cusps);
 ChartStatus more_house_cusps(double armc, double latitude, double eps, HouseSystem system,
                              const Angles& angles, Cusps& cusps);
 
+inline constexpr double kJ2000 = 2451545.0;  // Julian day (TT) of J2000.0
+inline constexpr double kDaysPerCentury = 36525.0;
+inline constexpr double kArcsecondsPerDegree = 3600.0;
+
+// Julian centuries (TT) since J2000 of a Julian day in TT.
+inline double centuries_tt(double jd_tt) {
+  return (jd_tt - kJ2000) / kDaysPerCentury;
+}
+
 // The sum c[0] + c[1] t + c[2] t^2 + ... by Horner's rule.
 template <std::size_t N>
 double polynomial(const std::array<double, N>& c, double t) {

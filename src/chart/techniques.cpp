@@ -48,4 +48,33 @@ double meridian_arc(double natal_jd_tt, double jd_tt, bool naibod, const Options
   return jd_tt >= natal_jd_tt || arc == 0.0 ? arc : arc - 360.0;
 }
 
+double midpoint(double a, double b) {
+  return chart::revolution(a + chart::signed_arc(a, b) / 2.0);
+}
+
+ChartStatus composite_houses(const Chart& a, const Chart& b, HouseSystem system, Angles& angles,
+                             Cusps& cusps) {
+  angles = Angles{};
+  cusps.fill(0.0);
+  const auto has_angles = [](const Chart& c) {
+    return c.status == ChartStatus::Ok || c.status == ChartStatus::NoHouses;
+  };
+  if (!has_angles(a) || !has_angles(b)) return ChartStatus::InvalidArguments;
+  // The composite MC in the tropical zodiac, then its right ascension.
+  const double mc = chart::revolution(midpoint(a.angles.midheaven, b.angles.midheaven) - a.offset);
+  const double eps = (a.obliquity + b.obliquity) / 2.0;
+  const double armc =
+      chart::revolution(chart::atan2d(chart::sind(mc) * chart::cosd(eps), chart::cosd(mc)));
+  const ChartStatus status = houses_from_armc(armc, (a.place.latitude + b.place.latitude) / 2.0,
+                                              eps, system, angles, cusps);
+  for (double* x : {&angles.ascendant, &angles.midheaven, &angles.descendant, &angles.imum_coeli,
+                    &angles.vertex, &angles.antivertex, &angles.east_point}) {
+    *x = chart::revolution(*x + a.offset);
+  }
+  if (status == ChartStatus::Ok) {
+    for (double& x : cusps) x = chart::revolution(x + a.offset);
+  }
+  return status;
+}
+
 }  // namespace astrekon

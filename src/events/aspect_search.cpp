@@ -173,9 +173,7 @@ class Line {
   void run(const std::vector<double>& t, const std::vector<Sample>& sa,
            const std::vector<Sample>* sb, double from, double to, bool last, std::size_t first,
            std::size_t end) {
-    keep_from_ = from;
-    keep_to_ = to;
-    keep_last_ = last;
+    window_ = {from, to, last};
     // Only where both bodies have a position: a stretch across an end of it is cut there.
     detail::PositionSpan has = a_.span();
     if (b_ != nullptr) {
@@ -268,7 +266,7 @@ class Line {
   }
 
   void add(double t, const Target& target) {
-    if (!(t >= keep_from_ && (t < keep_to_ || (keep_last_ && t <= keep_to_)))) return;
+    if (!window_.holds(t)) return;
     AspectEvent e;
     e.jd_tt = t;
     e.body = a_.body();
@@ -295,9 +293,7 @@ class Line {
   double noise_;
   const std::vector<Target>& targets_;
   std::vector<AspectEvent>& out_;
-  double keep_from_ = 0.0;
-  double keep_to_ = 0.0;
-  bool keep_last_ = false;
+  detail::WindowSpan window_;
 };
 
 bool wanted(Body body, const Options& options) {

@@ -195,9 +195,7 @@ class BodyScan {
   // from the same two samples by every search that contains it, and is kept by the one window
   // whose span holds its time.
   void run(double from, double to, bool last) {
-    keep_from_ = from;
-    keep_to_ = to;
-    keep_last_ = last;
+    window_ = {from, to, last};
     // Only where the body has a position: its appearance there is no ingress.
     const detail::PositionSpan has = detail::position_span(body_, options_.ephemeris);
     if (!(from <= has.last && to >= has.first)) return;
@@ -331,9 +329,7 @@ class BodyScan {
   }
 
   // Whether an event at t belongs to the span being searched.
-  bool kept(double t) const {
-    return t >= keep_from_ && (t < keep_to_ || (keep_last_ && t <= keep_to_));
-  }
+  bool kept(double t) const { return window_.holds(t); }
 
   void add_ingress(double t, double edge, bool retrograde) {
     if (!kept(t)) return;
@@ -386,9 +382,7 @@ class BodyScan {
   detail::EventScan scan_;
   const std::vector<double>& edges_;
   std::vector<Event>& out_;
-  double keep_from_ = 0.0;
-  double keep_to_ = 0.0;
-  bool keep_last_ = false;
+  detail::WindowSpan window_;
 };
 
 bool wanted(Body body, const Options& options) {

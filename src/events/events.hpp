@@ -92,6 +92,17 @@ std::vector<double> correction_edges(Body body, Ephemeris ephemeris);
 // Samples stay this far from an edge of a body's segments, days: on its side, in a known segment.
 inline constexpr double kSegmentMargin = 1.0e-6;
 
+// The span of a window of a search: the events whose time it holds are its own, so that an event
+// that two windows both find (from the stretch between two samples that crosses their cut) is
+// passed on once.
+struct WindowSpan {
+  double from = 0.0;  // Julian day (TT), included
+  double to = 0.0;    // Julian day (TT), excluded, or included when `last`
+  bool last = false;  // the search's last window
+
+  bool holds(double t) const { return t >= from && (t < to || (last && t <= to)); }
+};
+
 // The Julian days (TT) over which the ephemeris gives a body a position (has_position), a margin
 // inside the ends of the span of its fits: every moment from `first` to `last` has one.  The
 // whole line for a body without such a limit, and in the as-written ephemeris.

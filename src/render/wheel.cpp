@@ -156,7 +156,9 @@ std::vector<std::string> wrapped(const std::string& line, double size, double em
     std::size_t end = line.find(' ', at);
     if (end == std::string::npos) end = line.size();
     const std::string word = line.substr(at, end - at);
-    const std::string joined = current.empty() ? word : current + " " + word;
+    std::string joined = current;
+    if (!joined.empty()) joined += ' ';
+    joined += word;
     if (!current.empty() && !fits(joined)) {
       out.push_back(current);
       current = word;

@@ -1,0 +1,177 @@
+// `astrekon synastry` (the aspects between two persons' charts, each one's bodies in the other's
+// houses) and `composite` (the midpoint composite of the two).
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "astrekon/aspects.hpp"
+#include "astrekon/astrekon.hpp"
+#include "astrekon/chart.hpp"
+#include "astrekon/techniques.hpp"
+#include "cli_commands.hpp"
+#include "cli_output.hpp"
+#include "cli_parse.hpp"
+
+namespace astrekon::cli {
+namespace {
+
+std::string name_of(astrekon::ChartPoint p) {
+  return std::string(astrekon::name(p));
+}
+
+// "1990-05-17 14:30 UT at 52.5200N 13.4050E".
+std::string person(const Config& c, double jd, const std::optional<astrekon::Place>& place) {
+  std::string s = iso_time(jd, ' ', true) + (c.tt ? " TT" : " UT");
+  if (place) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, " at %.4f,%.4f", place->latitude, place->longitude);
+    s += buffer;
+  }
+  return s;
+}
+
+bool has_houses(const Natal& n) {
+  return n.chart && n.chart->status == astrekon::ChartStatus::Ok;
+}
+
+// Each body of `who` in the houses of `whose`: "Sun 7, Moon 3, ...".
+std::string in_houses(const Natal& who, const Natal& whose) {
+  std::string s;
+  for (const astrekon::PointMotion& p : who.points) {
+    const int k = static_cast<int>(p.point);
+    if (k < astrekon::kFirstBody || k > astrekon::kLastBody) continue;
+    const astrekon::HousePosition h = astrekon::house_of(*whose.chart, p.longitude);
+    if (!s.empty()) s += ", ";
+    s += name_of(p.point) + " " + std::to_string(h.house);
+  }
+  return s;
+}
+
+std::string angle_text(double degrees) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.4f", degrees);
+  return buffer;
+}
+
+}  // namespace
+
+void run_synastry(const Config& c, std::FILE* out) {
+  const Natal a = natal_of(c, *c.natal, c.place);
+  const Natal b = natal_of(c, *c.natal2, c.place2);
+  astrekon::AspectOptions options = c.aspect_options;
+  options.aspects = c.aspects.value_or(astrekon::AspectSet::major());
+  std::vector<astrekon::ChartAspect> found(a.points.size() * b.points.size());
+  found.resize(astrekon::aspects_between(a.points.data(), a.points.size(), b.points.data(),
+                                         b.points.size(), options, found.data(), found.size()));
+  if (c.format == Format::Table) {
+    std::fprintf(out, "Synastry of A %s and B %s\n%s\n", person(c, *c.natal, c.place).c_str(),
+                 person(c, *c.natal2, c.place2).c_str(),
+                 ephemeris_line(c.options.ephemeris).c_str());
+    std::fprintf(out, "%-17s %-15s %-17s %10s %8s\n", "A", "Aspect", "B", "Separation", "Orb");
+    for (const astrekon::ChartAspect& x : found) {
+      std::fprintf(out, "%-17s %-15s %-17s %10s %8s\n", name_of(x.first).c_str(),
+                   std::string(astrekon::name(x.aspect)).c_str(), name_of(x.second).c_str(),
+                   angle_text(x.separation).c_str(), angle_text(x.orb).c_str());
+    }
+    if (has_houses(b)) std::fprintf(out, "A's bodies in B's houses: %s\n", in_houses(a, b).c_str());
+    if (has_houses(a)) std::fprintf(out, "B's bodies in A's houses: %s\n", in_houses(b, a).c_str());
+    return;
+  }
+  if (c.format == Format::Csv) {
+    std::fprintf(out, "first_person,first,aspect,second_person,second,separation,orb\n");
+    for (const astrekon::ChartAspect& x : found) {
+      std::fprintf(out, "A,%s,%s,B,%s,%s,%s\n", name_of(x.first).c_str(),
+                   std::string(astrekon::name(x.aspect)).c_str(), name_of(x.second).c_str(),
+                   angle_text(x.separation).c_str(), angle_text(x.orb).c_str());
+    }
+    return;
+  }
+  std::fprintf(out, "{%s,\"aspects\":[", json_schema("synastry").c_str());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const astrekon::ChartAspect& x = found[i];
+    std::fprintf(out,
+                 "%s\n{\"first_person\":\"A\",\"first\":\"%s\",\"aspect\":\"%s\","
+                 "\"second_person\":\"B\",\"second\":\"%s\",\"separation\":%s,\"orb\":%s}",
+                 i > 0 ? "," : "", name_of(x.first).c_str(),
+                 std::string(astrekon::name(x.aspect)).c_str(), name_of(x.second).c_str(),
+                 angle_text(x.separation).c_str(), angle_text(x.orb).c_str());
+  }
+  std::fputs(found.empty() ? "]}\n" : "\n]}\n", out);
+}
+
+void run_composite(const Config& c, std::FILE* out) {
+  const Natal a = natal_of(c, *c.natal, c.place);
+  const Natal b = natal_of(c, *c.natal2, c.place2);
+  std::optional<astrekon::Angles> angles;
+  astrekon::Cusps cusps{};
+  if (a.chart && b.chart) {
+    astrekon::Angles found;
+    const astrekon::ChartStatus status =
+        astrekon::composite_houses(*a.chart, *b.chart, c.houses, found, cusps);
+    if (status != astrekon::ChartStatus::Ok) {
+      throw UsageError(std::string(astrekon::name(c.houses)) +
+                       " houses: no answer for the composite meridian at the midpoint latitude");
+    }
+    angles = found;
+  }
+  const TextStyle style = text_style(c, c.format);
+  if (c.format == Format::Table) {
+    std::fprintf(out, "Composite of A %s and B %s\n%s\n", person(c, *c.natal, c.place).c_str(),
+                 person(c, *c.natal2, c.place2).c_str(),
+                 ephemeris_line(c.options.ephemeris).c_str());
+    std::fprintf(out, "%-17s %9s %9s %9s  %s\n", "Point", "A", "B", "Composite", "Position");
+  } else if (c.format == Format::Csv) {
+    std::fprintf(out, "point,a_longitude,b_longitude,longitude,position\n");
+  } else {
+    std::fprintf(out, "{%s,\"points\":[", json_schema("composite").c_str());
+  }
+  bool first = true;
+  for (const astrekon::PointMotion& p : a.points) {
+    const bool angle =
+        p.point == astrekon::ChartPoint::Ascendant || p.point == astrekon::ChartPoint::Midheaven;
+    const astrekon::PointMotion* q = nullptr;
+    for (const astrekon::PointMotion& x : b.points) {
+      if (x.point == p.point) q = &x;
+    }
+    if (q == nullptr || (angle && !angles)) continue;
+    // The bodies by midpoints; the angles from the composite meridian.
+    double longitude = astrekon::midpoint(p.longitude, q->longitude);
+    if (p.point == astrekon::ChartPoint::Ascendant) longitude = angles->ascendant;
+    if (p.point == astrekon::ChartPoint::Midheaven) longitude = angles->midheaven;
+    const std::string position = sign_position(longitude, style);
+    if (c.format == Format::Table) {
+      std::fprintf(out, "%-17s %9.4f %9.4f %9.4f  %s\n", name_of(p.point).c_str(), p.longitude,
+                   q->longitude, longitude, position.c_str());
+    } else if (c.format == Format::Csv) {
+      std::fprintf(out, "%s,%.7f,%.7f,%.7f,%s\n", std::string(astrekon::key(p.point)).c_str(),
+                   p.longitude, q->longitude, longitude, position.c_str());
+    } else {
+      std::fprintf(out,
+                   "%s\n{\"point\":\"%s\",\"a_longitude\":%.7f,\"b_longitude\":%.7f,"
+                   "\"longitude\":%.7f}",
+                   first ? "" : ",", std::string(astrekon::key(p.point)).c_str(), p.longitude,
+                   q->longitude, longitude);
+    }
+    first = false;
+  }
+  if (c.format == Format::Json) {
+    std::fputs("\n]", out);
+    if (angles) {
+      std::fputs(",\"cusps\":[", out);
+      for (std::size_t i = 0; i < cusps.size(); ++i) {
+        std::fprintf(out, "%s%.7f", i > 0 ? "," : "", cusps[i]);
+      }
+      std::fputs("]", out);
+    }
+    std::fputs("}\n", out);
+  } else if (c.format == Format::Table && angles) {
+    for (std::size_t i = 0; i < cusps.size(); ++i) {
+      std::fprintf(out, "House %-11zu %9.4f  %s\n", i + 1, cusps[i],
+                   sign_position(cusps[i], style).c_str());
+    }
+  }
+}
+
+}  // namespace astrekon::cli
