@@ -205,12 +205,12 @@ ChartStatus gauquelin_sectors(double armc_given, double latitude, double obliqui
   sectors[9] = a.midheaven;
   sectors[27] = a.imum_coeli;
   sectors[18] = a.descendant;
-  for (int k = 1; k <= 8; ++k) {
-    // Sectors 2..9 above the eastern horizon, (10 - k) / 9 of the semi-arc east of the MC;
-    // sectors 29..36 below it, (k - 28) / 9 of the nocturnal semi-arc past the IC.
+  for (std::size_t k = 1; k <= 8; ++k) {
+    // Sector 10 - k above the eastern horizon, k / 9 of its semi-arc east of the MC; sector
+    // 28 + k below it, k / 9 of its nocturnal semi-arc past the IC.
     const double f = static_cast<double>(k) / 9.0;
-    const auto up = static_cast<std::size_t>(9 - k);
-    const auto down = static_cast<std::size_t>(27 + k);
+    const std::size_t up = 9 - k;
+    const std::size_t down = 27 + k;
     sectors[up] = chart::placidus_cusp(armc, tan_phi, obliquity, f, true);
     sectors[down] = chart::placidus_cusp(armc, tan_phi, obliquity, f, false);
   }
