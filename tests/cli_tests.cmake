@@ -17,6 +17,14 @@ add_test(NAME tool_range_on_nine_threads_as_on_one
           "-DCOMPARE_ARGS=--from@@1990-01-01@@--to@@2023-12-31@@--format@@csv@@--threads@@9"
           -DCOMPARE=WHOLE -P ${CMAKE_CURRENT_SOURCE_DIR}/run_cli.cmake)
 
+# The same for --batch: its reader, the threads that make its chunks and the ordered writer
+# (tests/check_batch.sh, on one, two and nine threads, against the range).
+if(UNIX)
+  add_test(NAME tool_batch_on_nine_threads_as_on_one
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_batch.sh $<TARGET_FILE:astrekon>
+            same_on_any_threads ${CMAKE_CURRENT_BINARY_DIR}/batch/tool)
+endif()
+
 set(cli_prefix ${CMAKE_CURRENT_BINARY_DIR}/cli_prefix)
 add_test(NAME cli_install
   COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${cli_prefix}

@@ -573,7 +573,10 @@ TEST(Speeds, ATablesSharedMomentsGiveEachMomentsOwnBitForBit) {
   std::vector<Case> cases = {{2451180.5, 1.0, 400},
                              {2460310.5, 0.5, 90},
                              {2378496.5, 3.0, 60},
-                             {2460310.5, 1.0 / 24.0, 60}};
+                             {2460310.5, 1.0 / 24.0, 60},
+                             // 25 hourly rows of the Sun alone: the node of row 12 at +0.5 day
+                             // is row 0's at +1, the entry the cache reuses next
+                             {2460310.5, 1.0 / 24.0, 25}};
   for (const Body b : {Body::Pluto, Body::Ceres}) {
     for (const astrekon::Ephemeris e :
          {astrekon::Ephemeris::Refitted, astrekon::Ephemeris::AsWritten}) {
@@ -581,7 +584,10 @@ TEST(Speeds, ATablesSharedMomentsGiveEachMomentsOwnBitForBit) {
       if (!edges.empty()) cases.push_back({std::floor(edges[edges.size() / 2]) - 11.5, 1.0, 24});
     }
   }
-  std::vector<Options> variants(3);
+  std::vector<Options> variants(5);
+  variants[3] = only({Body::Sun});
+  variants[4] = only({Body::Sun});
+  variants[4].ephemeris = astrekon::Ephemeris::AsWritten;
   variants[1].ephemeris = astrekon::Ephemeris::AsWritten;
   variants[2] = only({Body::Moon, Body::Jupiter, Body::Vesta});
   const auto same = [](double x, double y) {

@@ -230,11 +230,13 @@ void speeds_at(double jd, const SpeedClock& clock, const Options& options, Speed
     needed[far] = needed[far].with(body);
   }
   // longitude[2k] at jd + kSpeedSteps[k], longitude[2k + 1] at jd - kSpeedSteps[k].
-  std::array<const Longitudes*, 2 * kSpeedSteps.size()> longitude{};
+  // Copied, not referred to: an entry the cache found may be the next it reuses, for a later
+  // offset of this same moment.
+  std::array<Longitudes, 2 * kSpeedSteps.size()> longitude{};
   for (std::size_t k = 0; k < kSpeedSteps.size(); ++k) {
     if (needed[k].empty()) continue;
-    longitude[2 * k] = &nodes.at(jd + kSpeedSteps[k], needed[k], likely[k]);
-    longitude[2 * k + 1] = &nodes.at(jd - kSpeedSteps[k], needed[k], likely[k]);
+    longitude[2 * k] = nodes.at(jd + kSpeedSteps[k], needed[k], likely[k]);
+    longitude[2 * k + 1] = nodes.at(jd - kSpeedSteps[k], needed[k], likely[k]);
   }
   for (int i = kFirstBody; i <= kLastBody; ++i) {
     const auto slot = static_cast<std::size_t>(i);
@@ -243,9 +245,9 @@ void speeds_at(double jd, const SpeedClock& clock, const Options& options, Speed
     const std::size_t near = speed_step_of(h);
     const std::size_t far = speed_step_of(2.0 * h);
     const double span = clock.ut ? (node_tt[near][0] - node_tt[near][1]) / 2.0 : h;
-    out[slot] = detail::five_point_motion(
-        (*longitude[2 * near])[slot], (*longitude[2 * near + 1])[slot], (*longitude[2 * far])[slot],
-        (*longitude[2 * far + 1])[slot], span);
+    out[slot] =
+        detail::five_point_motion(longitude[2 * near][slot], longitude[2 * near + 1][slot],
+                                  longitude[2 * far][slot], longitude[2 * far + 1][slot], span);
   }
 }
 
