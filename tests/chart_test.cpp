@@ -231,6 +231,12 @@ TEST(Houses, OtherSystemsMeetTheirDefinitions) {
       }
     }
   }
+  // Horizontal houses with the MC at the zenith (RAMC 0 on the equator: 0 Aries culminates
+  // overhead) shrink to nothing: no houses there (found by the chart fuzzer).
+  Angles a;
+  Cusps c;
+  EXPECT_EQ(houses_from_armc(8.956903386855515e-14, 1.4e-45, 22.01, HouseSystem::Horizontal, a, c),
+            ChartStatus::NoHouses);
   Sectors g;
   EXPECT_EQ(gauquelin_sectors(10.0, 70.0, eps, g), ChartStatus::NoHouses);
   EXPECT_EQ(gauquelin_sectors(10.0, 90.0, eps, g), ChartStatus::Pole);
@@ -262,8 +268,11 @@ TEST(Houses, OrderRangeAndStatusAtEveryLatitude) {
           EXPECT_EQ(status, ChartStatus::NoHouses) << where;
         }
         // Topocentric cusps fall out of order from about 65 degrees (its pole heights reach
-        // the polar circle before the latitude does).
-        if (!polar && !(s == HouseSystem::Topocentric && std::fabs(latitude) > 64.0)) {
+        // the polar circle before the latitude does); Horizontal houses have none where the MC
+        // culminates at the zenith (on the equator at RAMC 0 and 180).
+        const bool mc_at_zenith = latitude == 0.0 && (armc == 0.0 || armc == 180.0);
+        if (!polar && !(s == HouseSystem::Topocentric && std::fabs(latitude) > 64.0) &&
+            !(s == HouseSystem::Horizontal && mc_at_zenith)) {
           EXPECT_EQ(status, ChartStatus::Ok) << where;
         }
         EXPECT_LT(arc(a.midheaven, a.ascendant), 180.0) << where;

@@ -63,11 +63,14 @@ double right_ascension_of(double longitude, double eps) {
 // point where the MC culminates south of the zenith, the north point where north of it) toward
 // the east, 30 degrees a house, each division projected onto the ecliptic by the vertical
 // circle through it (house 10 the MC, house 1 where the prime vertical meets the ecliptic in
-// the east).  An MC at the zenith itself takes the point on the equator's side.
-void horizontal(const Angles& a, double armc, double latitude, double eps, Cusps& cusps) {
+// the east).  An MC at the zenith itself has no houses.
+bool horizontal(const Angles& a, double armc, double latitude, double eps, Cusps& cusps) {
   const Vector zenith{cosd(latitude), 0.0, sind(latitude)};
   // The MC's declination less the latitude: positive where it culminates north of the zenith.
   const double north_of_zenith = declination_of(a.midheaven, eps) - latitude;
+  // An MC at the zenith itself: every vertical circle meets the ecliptic there or opposite,
+  // and the houses shrink to nothing.
+  if (std::fabs(north_of_zenith) < 1e-9) return false;
   const double side =
       north_of_zenith > 0.0 || (north_of_zenith == 0.0 && latitude < 0.0) ? -1.0 : 1.0;
   const Vector meridian{side * sind(latitude), 0.0, -side * cosd(latitude)};
@@ -78,6 +81,7 @@ void horizontal(const Angles& a, double armc, double latitude, double eps, Cusps
   fill_from_quadrant(a, cusp(30.0), cusp(60.0), cusp(120.0), cusp(150.0), cusps);
   cusps[0] = cusp(90.0);
   cusps[6] = revolution(cusps[0] + 180.0);
+  return true;
 }
 
 // APC houses (ascendant parallel circle): the parallel of declination of the ascendant, each
@@ -165,7 +169,7 @@ ChartStatus more_house_cusps(double armc, double latitude, double eps, HouseSyst
       break;
     }
     case HouseSystem::Horizontal:
-      horizontal(a, armc, latitude, eps, cusps);
+      if (!horizontal(a, armc, latitude, eps, cusps)) return ChartStatus::NoHouses;
       break;
     case HouseSystem::Apc:
       apc(a, armc, latitude, eps, cusps);
