@@ -202,6 +202,11 @@ void finish(ParseState& s, double now) {
     if (c.from || c.to || s.when_text || s.jd_text) {
       throw UsageError(name + " takes the two --natal moments only");
     }
+    if (s.output_text) {
+      if (s.output_text->empty()) throw UsageError("invalid -o '': an empty file name");
+      if (s.format_given) throw UsageError("composite -o writes SVG: it takes no --format");
+      c.output = std::string(*s.output_text);
+    }
     return;
   }
   if (c.command == Command::Progressed || c.command == Command::Directed) {

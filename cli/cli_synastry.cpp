@@ -13,6 +13,9 @@
 #include "cli_commands.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
+#include "file_output.hpp"
+#include "render/wheel.hpp"
+#include "render/wheel_aspects.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -115,6 +118,32 @@ void run_composite(const Config& c, std::FILE* out) {
                        " houses: no answer for the composite meridian at the midpoint latitude");
     }
     angles = found;
+  }
+  if (!c.output.empty()) {
+    // The composite wheel: its bodies, and with both places its houses and angles.
+    render::WheelInput in;
+    in.title.push_back("Composite of A " + person(c, *c.natal, c.place) + " and B " +
+                       person(c, *c.natal2, c.place2));
+    in.title.push_back("Bodies at the midpoints; " +
+                       std::string(angles ? "houses of the composite meridian at the mean latitude"
+                                          : "no places: no houses"));
+    std::vector<astrekon::PointMotion> motions;
+    for (const astrekon::PointMotion& p : a.points) {
+      const int k = static_cast<int>(p.point);
+      if (k < astrekon::kFirstBody || k > astrekon::kLastBody) continue;
+      for (const astrekon::PointMotion& q : b.points) {
+        if (q.point != p.point) continue;
+        const double longitude = astrekon::midpoint(p.longitude, q.longitude);
+        in.inner.push_back({k, longitude, false});
+        motions.push_back({p.point, longitude, 0.0});
+      }
+    }
+    if (angles) in.houses = render::WheelHouses{cusps, angles->ascendant, angles->midheaven};
+    astrekon::AspectOptions options = c.aspect_options;
+    options.aspects = c.aspects.value_or(astrekon::AspectSet::major());
+    render::add_wheel_aspects(in, motions, {}, options);
+    write_file(c.output, render::wheel_svg(in));
+    return;
   }
   const TextStyle style = text_style(c, c.format);
   if (c.format == Format::Table) {

@@ -946,6 +946,9 @@ chart_test(chart_sidereal_whole_signs
   SVG_MATCH "Zodiac: sidereal, lahiri \\(ayanamsa 23\\.[0-9]+ degrees\\)@@houses: Whole-sign@@>quincunx<")
 chart_test(chart_synastry ARGS chart@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--synastry@@1992-11-03T08:10@@-o@@<OUT> STATUS 0 HOUSES
   SVG_MATCH "Inner ring: A, born 1990-05-17 14:30 UT@@Outer ring: B, born 1992-11-03 08:10 UT@@data-ring=.outer.")
+# The composite wheel: the composite Sun at 138.7951 (the midpoint by hand, above).
+chart_test(composite_wheel ARGS composite@@--bodies@@all@@--natal@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--natal@@1992-11-03T08:10@@--at@@48.85N,2.35E@@-o@@<OUT>
+  STATUS 0 HOUSES SVG_MATCH "Composite of A 1990-05-17 14:30 UT@@data-body=.Sun. data-ring=.inner. data-longitude=.138\\.795")
 cli_error(chart_error_two_rings chart@@2024-01-01@@--transits@@2024-02-01@@--synastry@@1990-01-01@@-o@@x.svg "--transits and --synastry exclude each other")
 chart_test(chart_with_points ARGS ${chart_berlin}@@--points@@mean_node,mean_lilith,fortune STATUS 0 HOUSES
   SVG_MATCH "data-body=.Mean Node.@@data-body=.Lilith.@@data-body=.Fortune.")
