@@ -772,6 +772,8 @@ cli_test(sidereal_mean ARGS --sidereal@@lahiri:mean@@--tt@@2000-01-01T12:00@@--b
   STATUS 0 STDOUT ",lahiri:mean,23\\.857[01]")
 cli_test(sidereal_user_value ARGS --ayanamsa-value@@23.245524743@JD2435553.5@@--tt@@2000-01-01T12:00@@--bodies@@sun@@--format@@json
   STATUS 0 JSON STDOUT ".sidereal.:\\{.ayanamsa.:.user.,.degrees.:23\\.853")
+# A zone's name with a line break in it is refused on one line (found by the tool fuzzer).
+cli_error(zone_error_control_character --tz@@a\nb@@2024-01-01 "unknown time zone 'a\\?b'")
 cli_error(sidereal_error_unknown --sidereal@@hipparchos "unknown ayanamsa 'hipparchos' for --sidereal")
 cli_error(sidereal_error_equinox --sidereal@@lahiri:apparent "invalid --sidereal 'lahiri:apparent': NAME, NAME:mean or NAME:true")
 cli_error(sidereal_error_user_alone --sidereal@@user "--sidereal user needs --ayanamsa-value DEG@EPOCH")

@@ -207,8 +207,12 @@ std::string TimeZone::folder() {
 
 std::optional<TimeZone> TimeZone::load(std::string_view name, std::string* why) {
   const auto unknown = [&](std::string_view reason) {
-    fail(why, "unknown time zone '" + std::string(name.substr(0, kLongestName)) + "'" +
-                  std::string(reason));
+    // The name as given, a control character shown as '?', so that the message stays one line.
+    std::string shown(name.substr(0, kLongestName));
+    for (char& ch : shown) {
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == '\x7f') ch = '?';
+    }
+    fail(why, "unknown time zone '" + shown + "'" + std::string(reason));
     return std::nullopt;
   };
   if (!well_formed(name)) return unknown("");
