@@ -15,17 +15,23 @@ analytical ephemeris against astronomy-engine per 200 years.  The moments are dr
 uniformly in TT Julian days (so the time of day varies), with a fixed seed; the same moments go
 to every reference.  Compared: the apparent geocentric ecliptic longitude and latitude of date
 of the Sun, the Moon and Mercury to Pluto, and the declination made from them with one
-obliquity for both sides (so it differs only as the positions do).  Printed: markdown tables of
-the largest differences in arcminutes, and for each comparison the largest over its span with a
-quarter, half and all of the moments, which shows whether the sample finds the maxima.
+obliquity for both sides (so it differs only as the positions do).  With --astrekon the
+tool's default ephemeris is measured too (--tt --any-epoch): against the JPL files over
+1800-2400, the analytical ephemeris over 0-1800 and 2400-3000, and astronomy-engine over
+3000-4000, the same way.
+Printed: markdown tables of the largest differences in arcminutes, and for each comparison
+the largest over its span with a quarter, half and all of the moments, which shows whether
+the sample finds the maxima.
 
     npm install --prefix tools/peer_span astronomy-engine@2.1.19   (once; not committed)
-    tools/reference_span.py [--per-bin N] [--seed S] > /tmp/references.md
+    tools/reference_span.py [--per-bin N] [--seed S] [--astrekon build/dev/bin/astrekon]
 """
 
 import argparse
+import csv
 import ctypes
 import ctypes.util
+import io
 import math
 import os
 import random
@@ -79,6 +85,17 @@ def engine_positions(jds):
         f = [float(x) for x in line.split()[1:]]
         result.append({b: (f[2 * i], f[2 * i + 1]) for i, b in enumerate(BODIES)})
     return result
+
+
+def tool_positions(tool, jds):
+    """The tool's longitude and latitude of every body at each moment (TT, any epoch)."""
+    out = subprocess.run([tool, "--batch", "--tt", "--any-epoch", "--no-speed", "--format", "csv",
+                          "--bodies", ",".join(BODIES)], input="".join("--jd %.9f\n" % j for j in jds),
+                         check=True, capture_output=True, text=True).stdout
+    rows = list(csv.DictReader(io.StringIO(out)))
+    if len(rows) != len(jds):
+        sys.exit("reference_span.py: the tool gave %d rows for %d moments" % (len(rows), len(jds)))
+    return [{b: (float(r[b + "_longitude"]), float(r[b + "_latitude"])) for b in BODIES} for r in rows]
 
 
 def declination(lon, lat, jd):
@@ -139,6 +156,7 @@ def main():
     ap.add_argument("--per-bin", type=int, default=4000, help="moments in each bin (default 4000)")
     ap.add_argument("--seed", type=int, default=29)
     ap.add_argument("--ephe", default="/usr/share/libswe/ephe")
+    ap.add_argument("--astrekon", help="the tool to measure as well (its default ephemeris)")
     args = ap.parse_args()
     if args.per_bin < 4 or args.per_bin > 1000000:
         ap.error("--per-bin must be 4 to 1000000")
@@ -171,6 +189,25 @@ def main():
             engine_vs_files, args.per_bin, rng)
     measure("The analytical ephemeris against astronomy-engine, 0–1800 and 2400–3000", outside,
             analytical_vs_engine, args.per_bin, rng)
+
+    if not args.astrekon:
+        return
+
+    def tool_vs(reference):
+        def pair(jds):
+            if reference == "engine":
+                refs = engine_positions(jds)
+            else:
+                refs = [calc_all(jd, reference) for jd in jds]
+            return [{b: differences(t[b], r[b], jd) for b in BODIES}
+                    for jd, t, r in zip(jds, tool_positions(args.astrekon, jds), refs)]
+        return pair
+
+    late = [(y, y + 199, jd_of_year(y), jd_of_year(y + 200)) for y in range(3000, 4000, 200)]
+    measure("The tool against the JPL files, 1800–2400", inside, tool_vs(JPL_FILES), args.per_bin, rng)
+    measure("The tool against the analytical ephemeris, 0–1800 and 2400–3000", outside,
+            tool_vs(ANALYTICAL), args.per_bin, rng)
+    measure("The tool against astronomy-engine, 3000–4000", late, tool_vs("engine"), args.per_bin, rng)
 
 
 if __name__ == "__main__":
