@@ -35,13 +35,15 @@ def lunar_points(jd_tt):
 def part_of_fortune(ascendant, sun, moon):
     """The lot of Fortune, degrees: the ascendant plus the Moon less the Sun by day (the Sun
     above the horizon), plus the Sun less the Moon by night."""
-    return _astrekon.part_of_fortune(_real("ascendant", ascendant, _MAX_OFFSET), _real("sun", sun, _MAX_OFFSET),
+    return _astrekon.part_of_fortune(_real("ascendant", ascendant, _MAX_OFFSET),
+                                     _real("sun", sun, _MAX_OFFSET),
                                      _real("moon", moon, _MAX_OFFSET))
 
 
 def part_of_spirit(ascendant, sun, moon):
     """The lot of Spirit, degrees: Fortune's formula the other way round."""
-    return _astrekon.part_of_spirit(_real("ascendant", ascendant, _MAX_OFFSET), _real("sun", sun, _MAX_OFFSET),
+    return _astrekon.part_of_spirit(_real("ascendant", ascendant, _MAX_OFFSET),
+                                    _real("sun", sun, _MAX_OFFSET),
                                     _real("moon", moon, _MAX_OFFSET))
 
 
