@@ -164,15 +164,6 @@ void set_offset(ParseState& s, std::string_view v) {
   s.c.offset_text = std::string(v);
 }
 
-// The names --houses and --sidereal take, for their messages and their completions.
-constexpr std::string_view kSystemNames =
-    "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus "
-    "topocentric meridian vehlow sripati equal-mc horizontal apc krusinski carter";
-constexpr std::string_view kAyanamsaNames =
-    "lahiri fagan-bradley raman krishnamurti true-chitrapaksha true-revati true-pushya "
-    "true-mula galactic-centre yukteshwar bhasin sassanian usha-shashi suryasiddhanta aryabhata "
-    "user";
-
 // The library's names of `count` values of an enumeration, for a message: as a list to choose
 // from and to find the one a mistyped name was meant to be.
 template <typename T>
@@ -263,11 +254,6 @@ void set_ayanamsa_value(ParseState& s, std::string_view v) {
   s.ayanamsa_value_given = true;
 }
 
-// The chart points --points takes beside "all", for its messages and its completions.
-constexpr std::string_view kPointKeys =
-    "all mean_node true_node mean_south_node true_south_node mean_lilith true_lilith fortune "
-    "spirit";
-
 // --points LIST: the chart's points, comma-separated keys (or all); the lots need a place.
 void set_points(ParseState& s, std::string_view v) {
   s.c.points.clear();
@@ -284,7 +270,7 @@ void set_points(ParseState& s, std::string_view v) {
       const std::optional<astrekon::ChartPoint> p = astrekon::chart_point_named(item);
       if (!p || static_cast<int>(*p) < static_cast<int>(astrekon::ChartPoint::MeanNode)) {
         throw UsageError("unknown point " + quoted(item) + " for --points (one of " +
-                         std::string(kPointKeys) + ")");
+                         point_words() + ")");
       }
       if (std::find(s.c.points.begin(), s.c.points.end(), *p) == s.c.points.end()) {
         s.c.points.push_back(*p);
@@ -368,7 +354,7 @@ constexpr OptionRow kOptions[] = {
      "true-mula, galactic-centre (from the star's\nplace of date), yukteshwar, bhasin, "
      "sassanian, usha-shashi, suryasiddhanta,\naryabhata, or user (--ayanamsa-value); :mean "
      "for the mean equinox's\n(the nutation left in), :true (the default) for the true one's",
-     "astrekon --sidereal lahiri:mean 2024-03-20", set_sidereal, kAyanamsaNames},
+     "astrekon --sidereal lahiri:mean 2024-03-20", set_sidereal, "@ayanamsas"},
     {"--ayanamsa-value", "", "DEG@EPOCH", kPositions | kChart,
      "a sidereal zodiac of your own: its mean ayanamsa DEG at EPOCH (a date,\nJD and a Julian "
      "day, or J2000), carried by the precession",
@@ -382,7 +368,7 @@ constexpr OptionRow kOptions[] = {
        s.c.houses = parse_house_system(v, "--houses");
        s.houses_given = true;
      },
-     kSystemNames},
+     "@houses"},
     {"--houses-fallback", "", "SYSTEM", kPositions | kChart,
      "the system to use where the house system has no answer (Placidus\nand Koch inside the "
      "polar circles), named in the output",
@@ -390,7 +376,7 @@ constexpr OptionRow kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.houses_fallback = parse_house_system(v, "--houses-fallback");
      },
-     kSystemNames},
+     "@houses"},
     {"--tz", "", "ZONE", kMoments,
      "the times given are local times in this zone (an IANA name such as\nEurope/Berlin, with "
      "its historical rules; local: the TZ variable's zone, else\nthe system's); the zone may "
@@ -421,7 +407,7 @@ constexpr OptionRow kOptions[] = {
      "mean_south_node, true_south_node, mean_lilith (the Moon's mean apogee),\ntrue_lilith "
      "(its osculating apogee), fortune, spirit (need --at), all",
      "astrekon --points mean_node,mean_lilith,fortune --at 52.52N,13.405E 2024-03-20", set_points,
-     kPointKeys},
+     "@points"},
     {"--true-node", "", "", kMoments, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
@@ -590,6 +576,23 @@ constexpr OptionRow kOptions[] = {
 };
 
 }  // namespace
+
+std::string house_system_words() {
+  return joined(names_of<astrekon::HouseSystem>(astrekon::kHouseSystems));
+}
+
+std::string ayanamsa_words() {
+  return joined(names_of<astrekon::Ayanamsa>(astrekon::kAyanamsas)) + " user";
+}
+
+std::string point_words() {
+  std::string out = "all";
+  for (int k = static_cast<int>(astrekon::ChartPoint::MeanNode); k <= astrekon::kChartPointCount;
+       ++k) {
+    out += " " + std::string(astrekon::key(static_cast<astrekon::ChartPoint>(k)));
+  }
+  return out;
+}
 
 Table<CommandRow> command_table() {
   return {kCommands, sizeof kCommands / sizeof kCommands[0]};
