@@ -280,6 +280,28 @@ void set_points(ParseState& s, std::string_view v) {
   }
 }
 
+// --body BODY: the returning body, or one of the Moon's points (the lots turn with the sky and
+// come back every day: no return of theirs is sought).
+void set_return_body(ParseState& s, std::string_view v) {
+  if (const std::optional<astrekon::Body> body = astrekon::body_named(v)) {
+    s.c.body = *body;
+    s.c.return_point.reset();
+    return;
+  }
+  const std::optional<astrekon::ChartPoint> p = astrekon::chart_point_named(v);
+  if (p && std::find(std::begin(astrekon::kLunarPoints), std::end(astrekon::kLunarPoints), *p) !=
+               std::end(astrekon::kLunarPoints)) {
+    s.c.return_point = *p;
+    s.c.body.reset();
+    return;
+  }
+  if (p) {
+    throw UsageError("--body " + quoted(v) +
+                     ": a lot or an angle turns with the sky and comes back every day");
+  }
+  throw UsageError("unknown body " + quoted(v) + " in --body" + body_hint(v));
+}
+
 void set_fold(ParseState& s, std::string_view v) {
   if (v == "before") {
     s.c.fold.fold = Fold::Before;
@@ -543,13 +565,10 @@ constexpr OptionRow kOptions[] = {
        s.c.natal = jd;
        s.natal_text = v;
      }},
-    {"--body", "", "BODY", only(Command::Return), "return: the returning body (sun, moon, ...)",
-     "astrekon return --body moon ...",
-     [](ParseState& s, std::string_view v) {
-       const std::optional<astrekon::Body> body = astrekon::body_named(v);
-       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body" + body_hint(v));
-       s.c.body = *body;
-     }},
+    {"--body", "", "BODY", only(Command::Return),
+     "return: the returning body (sun, moon, ...) or one of the Moon's points\n(mean_node, "
+     "true_node, mean_south_node, true_south_node, mean_lilith,\ntrue_lilith)",
+     "astrekon return --body moon ...", set_return_body},
     {"--on", "", "WHEN", kTimeKeys, "progressed, directed: the moment of life to show",
      "astrekon progressed --natal 1990-05-17T14:30 --on 2024-03-20",
      [](ParseState& s, std::string_view v) {

@@ -182,8 +182,10 @@ struct Config {
   std::optional<astrekon::Place> place2;
   bool naibod = false;                 // progressed: the angles by Naibod's arc
   std::optional<astrekon::Body> body;  // return: the returning body
-  std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
-  bool synastry = false;               // chart: the outer ring is a second person's (--synastry)
+  // return: or the returning point, one of the Moon's (--body mean_node, ...)
+  std::optional<astrekon::ChartPoint> return_point;
+  std::optional<double> transits;  // chart: the moment of the outer ring (as --when)
+  bool synastry = false;           // chart: the outer ring is a second person's (--synastry)
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)
