@@ -72,8 +72,9 @@ constexpr CommandRow kCommands[] = {
      "progressed gives with --on the progressed chart of a moment of life: each body where it "
      "stood a\nday after birth for each tropical year since, and with --at the angles moved by "
      "the solar arc in\nright ascension (--naibod: by Naibod's 59'08\" a year) and their "
-     "houses; with --from and --to\nthe moments a progressed body forms an exact aspect with a "
-     "natal point (the Sun to Pluto, with\n--at the Ascendant and Midheaven, --points).\n"
+     "houses; with --from and --to\nthe moments a progressed body (with --at the progressed "
+     "Ascendant or Midheaven too) forms\nan exact aspect with a natal point (the Sun to Pluto, "
+     "with --at the Ascendant and Midheaven,\n--points).\n"
      "  astrekon progressed --natal 1990-05-17T14:30 --at 52.52N,13.405E --on 2024-03-20\n"},
     {Command::Directed, "directed", false,
      "[OPTIONS] --natal WHEN [--at PLACE] --on WHEN\n[OPTIONS] --natal WHEN [--at PLACE] --from "
@@ -81,7 +82,8 @@ constexpr CommandRow kCommands[] = {
      "solar-arc directions: every natal point moved by the progressed Sun's arc",
      "directed gives with --on every natal body and angle moved forward by the solar arc of a "
      "moment of\nlife (the progressed Sun less the natal Sun; --naibod: Naibod's arc); with "
-     "--from and --to the\nmoments a directed body forms an exact aspect with a natal point.\n"
+     "--from and --to the\nmoments a directed point (a body, an angle or one of --points) "
+     "forms an exact aspect with a\nnatal point.\n"
      "  astrekon directed --natal 1990-05-17T14:30 --from 2024-01-01 --to 2030-01-01\n"},
     {Command::Synastry, "synastry", false,
      "[OPTIONS] --natal WHEN [--at PLACE] --natal WHEN [--at PLACE] [--aspects SET]",

@@ -759,6 +759,11 @@ cli_test(directed_naibod ARGS directed@@${timekey_natal}@@--naibod@@--on@@2024-0
   STDOUT "Naibod's arc 33\\.3559 degrees")
 cli_test(progressed_events ARGS progressed@@${timekey_natal}@@--from@@2024-01-01@@--to@@2024-12-31 STATUS 0
   STDOUT "\n2024-04-01 [0-9:]+ +Moon +conjunction natal Sun ")
+# The progressed angles move too: the Ascendant, by the solar arc in right ascension from
+# 11°05' Gem, reaches 7°55' Sco opposite natal Mercury in 2028 (techniques_test checks each such
+# event against the definition).
+cli_test(progressed_angle_events ARGS progressed@@${timekey_natal}@@--from@@2028-01-01@@--to@@2028-12-31 STATUS 0
+  STDOUT "\n2028-0[34]-[0-9]+ [0-9:]+ +Ascendant +opposition natal Mercury +217\\.92")
 cli_test(directed_events ARGS directed@@${timekey_natal}@@--from@@2024-01-01@@--to@@2026-01-01@@--format@@json STATUS 0 JSON
   STDOUT ".event.:.directed.,[^}]*.aspect.:.sextile.,.other.:.Sun.")
 cli_error(progressed_error_natal progressed@@--on@@2024-01-01 "progressed needs --natal WHEN")
