@@ -53,7 +53,11 @@ inline int32_t FNINT(double x) {
 
 // Exact reduction of a finite x to 0 <= r < period (period 360 or two pi), for arguments too
 // large for the 32-bit revolution count.  NaN and infinities give NaN.  A whole number of
-// negative periods gives +0, as the revolution-count formula does, not fmod's -0.
+// negative periods gives +0, as the revolution-count formula does, not fmod's -0.  Only for a
+// negative x smaller than half the period's last place would the sum round up to the period
+// itself; the as-written routines, its only callers, reduce by it only beyond the 32-bit
+// revolution count, where the remainder is a multiple of the period's last place and the sum is
+// exact.  (The C++ API reduces its longitudes with circle_degrees, which gives 0 there.)
 inline double reduce_exactly(double x, double period) {
   if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
   double r = std::fmod(x, period);
