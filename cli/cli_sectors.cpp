@@ -38,11 +38,15 @@ void run_sectors(const Config& c, std::FILE* out) {
                               jd_tt, *c.place, chart_options);
   astrekon::Sectors sectors{};
   const astrekon::ChartStatus status = astrekon::chart_sectors(chart, sectors);
+  if (chart.status == astrekon::ChartStatus::Pole) {
+    throw UsageError("sectors: none at a pole (no horizon, no meridian)");
+  }
   if (status != astrekon::ChartStatus::Ok) {
     throw UsageError(status == astrekon::ChartStatus::NoHouses
                          ? "sectors: none at this latitude (inside the polar circles some "
                            "degrees never rise or set)"
-                         : "sectors: none here (" + std::string(astrekon::name(status)) + ")");
+                         : "sectors: none for this moment and place (" +
+                               std::string(astrekon::name(chart.status)) + ")");
   }
   // The bodies (--bodies, else the Sun to Pluto) and the points of --points.
   const astrekon::Options options = natal_options(c);
