@@ -791,7 +791,7 @@ set(two_persons --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--natal@@1992-1
 cli_test(synastry_table ARGS synastry@@${two_persons} STATUS 0
   STDOUT "\nSun +square +Moon +94\\.84[0-9]+ +4\\.84[0-9]+\n@@\nA's bodies in B's houses: Sun 7, @@\nB's bodies in A's houses: Sun 2, ")
 cli_test(synastry_json ARGS synastry@@${two_persons}@@--format@@json STATUS 0 JSON
-  STDOUT ".first_person.:.A.,.first.:.Sun.,.aspect.:.square.,.second_person.:.B.,.second.:.Moon.")
+  STDOUT ".first_person.:.A.,.first.:.Sun.,.aspect.:.square.,.second_person.:.B.,.second.:.Moon.@@.a_in_b.:.\\{.point.:.sun.,.house.:7.@@.b_in_a.:.\\{.point.:.sun.,.house.:2.")
 cli_test(composite_csv ARGS composite@@${two_persons}@@--format@@csv STATUS 0
   STDOUT "\nsun,56\\.4242[0-9]*,221\\.166[0-9]*,138\\.795[01][0-9]*,@@\nmercury,[0-9.]+,[0-9.]+,321\\.218[0-9]*,@@\nmidheaven,104\\.679[0-9]*,166\\.620[0-9]*,135\\.649[0-9]*,")
 cli_error(synastry_error_one_natal synastry@@--natal@@1990-05-17 "synastry needs --natal WHEN twice")

@@ -106,14 +106,14 @@ void bind_charts(py::module_& m) {
         [](double natal_jd_tt, double jd_tt) { return astrekon::solar_arc(natal_jd_tt, jd_tt); });
   // The time-keys' arcs and angles, the composite's houses, Gauquelin's sectors.
   m.def("life_jd", &astrekon::life_jd);
-  m.def("meridian_arc", [](double natal_jd_tt, double jd_tt, bool naibod,
-                           const astrekon::Options& o) {
-    return astrekon::meridian_arc(natal_jd_tt, jd_tt, naibod, o);
-  });
-  m.def("direction_arc", [](double natal_jd_tt, double jd_tt, bool naibod,
-                            const astrekon::Options& o) {
-    return astrekon::direction_arc(natal_jd_tt, jd_tt, naibod, o);
-  });
+  m.def("meridian_arc",
+        [](double natal_jd_tt, double jd_tt, bool naibod, const astrekon::Options& o) {
+          return astrekon::meridian_arc(natal_jd_tt, jd_tt, naibod, o);
+        });
+  m.def("direction_arc",
+        [](double natal_jd_tt, double jd_tt, bool naibod, const astrekon::Options& o) {
+          return astrekon::direction_arc(natal_jd_tt, jd_tt, naibod, o);
+        });
   m.def("progressed_angles",
         [](const astrekon::Chart& natal, double natal_jd_tt, double jd_tt, bool naibod,
            const astrekon::Options& o) -> py::object {
@@ -129,8 +129,8 @@ void bind_charts(py::module_& m) {
   m.def("composite_houses", [](const astrekon::Chart& a, const astrekon::Chart& b, int system) {
     astrekon::Angles angles;
     astrekon::Cusps cusps{};
-    const astrekon::ChartStatus status = astrekon::composite_houses(
-        a, b, static_cast<astrekon::HouseSystem>(system), angles, cusps);
+    const astrekon::ChartStatus status =
+        astrekon::composite_houses(a, b, static_cast<astrekon::HouseSystem>(system), angles, cusps);
     const bool has_angles =
         status == astrekon::ChartStatus::Ok || status == astrekon::ChartStatus::NoHouses;
     return py::make_tuple(enum_member(g_chart_status, static_cast<int>(status)),
