@@ -30,6 +30,13 @@ struct LatitudeRow {
   double latitude;  // degrees
 };
 
+// A periodic term the refitted ephemeris adds to the Moon's longitude or latitude sum (sine).
+struct PeriodicRow {
+  int n;
+  int d, m, mp, f;
+  double coefficient;  // degrees
+};
+
 // A periodic term of the true node (sine), never multiplied by the eccentricity factor.
 struct NodeRow {
   int n;

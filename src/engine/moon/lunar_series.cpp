@@ -6,6 +6,7 @@
 #include "engine/core/angles.hpp"
 #include "engine/core/elementary.hpp"
 #include "engine/moon/lunar_refit_tables.hpp"
+#include "engine/moon/lunar_series_refit_tables.hpp"
 #include "engine/moon/lunar_tables.hpp"
 
 namespace astrekon::detail {
@@ -43,10 +44,13 @@ constexpr bool distance_order_valid() {
   return true;
 }
 static_assert(numbered_in_order(kLongitudeDistanceTerms) && numbered_in_order(kLatitudeTerms) &&
-              numbered_in_order(kNodeTerms) && numbered_in_order(kRefittedLatitudeTerms));
+              numbered_in_order(kNodeTerms) && numbered_in_order(kRefittedLatitudeTerms) &&
+              numbered_in_order(kSeriesLongitudeTerms) && numbered_in_order(kSeriesLatitudeTerms));
 static_assert(sun_multipliers_within_two(kLongitudeDistanceTerms) &&
               sun_multipliers_within_two(kLatitudeTerms) &&
-              sun_multipliers_within_two(kRefittedLatitudeTerms));
+              sun_multipliers_within_two(kRefittedLatitudeTerms) &&
+              sun_multipliers_within_two(kSeriesLongitudeTerms) &&
+              sun_multipliers_within_two(kSeriesLatitudeTerms));
 static_assert(groups_consecutive(kLongitudeDistanceTerms) && groups_consecutive(kNodeTerms));
 static_assert(distance_order_valid());
 
@@ -110,7 +114,8 @@ constexpr bool multiples_within(const Row (&rows)[N]) {
   return true;
 }
 static_assert(multiples_within(kLongitudeDistanceTerms) && multiples_within(kLatitudeTerms) &&
-              multiples_within(kNodeTerms) && multiples_within(kRefittedLatitudeTerms));
+              multiples_within(kNodeTerms) && multiples_within(kRefittedLatitudeTerms) &&
+              multiples_within(kSeriesLongitudeTerms) && multiples_within(kSeriesLatitudeTerms));
 
 // The powers e^(i k x), k = -kMaxMultiple .. kMaxMultiple, of the four arguments, and their
 // rates (radians per century).
@@ -172,17 +177,34 @@ T fundamental(const FundamentalArgumentRow& row, T t) {
          ((row.c2 + row.c3 * t) + row.c4 * t2) * t2;
 }
 
+// A correction of a fundamental argument, degrees: constant + rate T + (c2 + c3 T + c4 T^2) T^2,
+// its rate term small enough to need no reduction.
+template <typename T>
+T argument_correction(const FundamentalArgumentRow& row, T t) {
+  const T t2 = t * t;
+  return (row.constant + row.rate * t) + ((row.c2 + row.c3 * t) + row.c4 * t2) * t2;
+}
+
+// A fundamental argument of the default evaluation, degrees: the written one with its
+// correction, which weighs in with the refitted weight w.
+template <typename T>
+T corrected(Fundamental which, T t, const T& w) {
+  const T written = fundamental(kFundamentalArguments[which], t);
+  if (num::value(w) == 0.0) return written;
+  const T correction = argument_correction(kArgumentCorrections[which], t);
+  return written + (num::value(w) == 1.0 ? correction : correction * w);
+}
+
 }  // namespace
 
 template <typename T>
 LunarPlace<T> moon_place(T tj2000, T nutation_longitude, T refitted) {
   constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
   const T t = tj2000;
-  T l_prime = fundamental(kFundamentalArguments[kLPrime], t);
+  T l_prime = corrected(kLPrime, t, refitted);
   const T omega = fundamental(kFundamentalArguments[kOmega], t);
-  const T args[4] = {
-      fundamental(kFundamentalArguments[kD], t), fundamental(kFundamentalArguments[kM], t),
-      fundamental(kFundamentalArguments[kMPrime], t), fundamental(kFundamentalArguments[kF], t)};
+  const T args[4] = {corrected(kD, t, refitted), corrected(kM, t, refitted),
+                     corrected(kMPrime, t, refitted), corrected(kF, t, refitted)};
   const T a1 = 119.75 + 131.849 * t;
   const T a2 = 53.09 + num::revolution_degrees(t * (479264.29 / 360.0));
   l_prime = l_prime + ((0.000318 * num::sin(a2 * kRadiansPerDegree) +
@@ -208,6 +230,18 @@ LunarPlace<T> moon_place(T tj2000, T nutation_longitude, T refitted) {
     rows[i] = phasors.of(row, rates[i]);
     sum_l += eccentric_term(row.longitude, rows[i].s, rows[i].c * rates[i], row.m, e, e2);
   }
+  // The refitted rows of a sum, weighed by the refitted weight.
+  const auto add_rows = [&](const auto& refit_rows, T& sum) {
+    if (num::value(refitted) == 0.0) return;
+    T added{};
+    for (const PeriodicRow& row : refit_rows) {
+      double r = 0.0;
+      const Phasor z = phasors.of(row, r);
+      added += eccentric_term(row.coefficient, z.s, z.c * r, row.m, e, e2);
+    }
+    sum += num::value(refitted) == 1.0 ? added : added * refitted;
+  };
+  add_rows(kSeriesLongitudeTerms, sum_l);
   T sum_r{};
   for (int n : kDistanceOrder) {
     const auto i = static_cast<std::size_t>(n - 1);
@@ -221,15 +255,7 @@ LunarPlace<T> moon_place(T tj2000, T nutation_longitude, T refitted) {
     sum_b += eccentric_term(row.latitude, z.s, z.c * r, row.m, e, e2);
   };
   for (const LatitudeRow& row : kLatitudeTerms) add_latitude(row);
-  if (num::value(refitted) == 1.0) {
-    for (const LatitudeRow& row : kRefittedLatitudeTerms) add_latitude(row);
-  } else if (num::value(refitted) != 0.0) {
-    // Handing over to the written series just outside the rows' span: their sum weighed.
-    const T written = sum_b;
-    sum_b = T{};
-    for (const LatitudeRow& row : kRefittedLatitudeTerms) add_latitude(row);
-    sum_b = written + sum_b * refitted;
-  }
+  add_rows(kSeriesLatitudeTerms, sum_b);
   T node_sum{};
   for (const NodeRow& row : kNodeTerms) {
     double r = 0.0;
@@ -319,6 +345,10 @@ double refitted_latitude_sum(const LunarArguments& a) {
 
 bool inside_refitted_lunar_span(double t) {
   return kRefittedLunarFrom <= t && t < kRefittedLunarTo;
+}
+
+bool inside_lunar_series_span(double t) {
+  return kLunarSeriesFrom <= t && t < kLunarSeriesTo;
 }
 
 double lunar_distance_sum(const LunarArguments& a) {
