@@ -107,7 +107,7 @@ void BM_Api_DailyRows(benchmark::State& state) {
   for (auto _ : state) {
     const astrekon::Range range{start, start + static_cast<double>(kRows - 1), 1.0};
     for (std::size_t k = 0; k < kRows; ++k) {
-      const double jd = range.at(k).julian_day;
+      const double jd = range.at(k).julian_day();
       rows[k] = astrekon::compute(
           astrekon::Moment::from_julian_day(jd + astrekon::delta_t_at(jd) / 86400.0));
     }

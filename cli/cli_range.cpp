@@ -112,7 +112,7 @@ class RangeWriter {
     slot.positions.clear();
     slot.speeds.resize(last - first);
     for (std::size_t k = first; k < last; ++k) {
-      Row r = make_row(c_, range_.at(k).julian_day);
+      Row r = make_row(c_, range_.at(k).julian_day());
       add_chart(c_, r);
       if (k == 0) check_chart(c_, r);  // later rows show no houses instead
       // With --sidereal each moment has its own offset.

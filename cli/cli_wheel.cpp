@@ -60,7 +60,7 @@ Ring ring_at(const Config& c, double jd) {
   for (std::size_t i = 0; i < n; ++i) {
     const astrekon::Body body = static_cast<astrekon::Body>(static_cast<int>(motions[i].point));
     const astrekon::BodyPosition& b = p[body];
-    if (!astrekon::has_position(body, moment.t, options.ephemeris)) {
+    if (!astrekon::has_position(body, moment.t(), options.ephemeris)) {
       // A minor body outside the span of its ephemeris is left off the wheel, and said so.
       std::fprintf(stderr, "astrekon: note: no position for %s at %s: %s\n",
                    text(astrekon::name(body)).c_str(), iso_time(jd, ' ').c_str(),

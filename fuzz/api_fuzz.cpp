@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "astrekon/astrekon.h"
@@ -69,8 +70,12 @@ struct CArrays {
 CArrays c_calc(const astrekon::Moment& m, float offset, float obliquity, int16_t mode, int16_t body,
                int16_t minor_only) {
   CArrays c;
-  CALC(&m.t, &m.julian_day, &m.hours, &m.seconds, &c.sun_longitude, &offset, &mode, &body,
-       &c.radius, &obliquity, &minor_only, c.longitudes, c.motions, c.declinations);
+  const double t = m.t();
+  const double julian_day = m.julian_day();
+  const float hours = m.hours();
+  const float seconds = m.seconds();
+  CALC(&t, &julian_day, &hours, &seconds, &c.sun_longitude, &offset, &mode, &body, &c.radius,
+       &obliquity, &minor_only, c.longitudes, c.motions, c.declinations);
   return c;
 }
 
@@ -203,10 +208,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto real = [&](double lo, double hi) {
     return tame ? in.uniform(lo, hi) : in.real(lo, hi);
   };
-  astrekon::Moment m = astrekon::Moment::from_julian_day(real(2305447.5, 2597641.5));
+  const double jd = real(2305447.5, 2597641.5);
+  astrekon::Moment m = astrekon::Moment::from_julian_day(jd);
   if (in.byte() % 4 == 0) {
-    m.hours = static_cast<float>(real(0.0, 24.0));
-    m.seconds = static_cast<float>(real(0.0, 60.0));
+    // CALC's four time arguments, T formed from the day with its hours and seconds as a host
+    // forms it: taken as they are; the same with T a day off: refused.
+    const auto hours = static_cast<float>(real(0.0, 24.0));
+    const auto seconds = static_cast<float>(real(0.0, 60.0));
+    const double t = (jd + static_cast<double>(hours) / 24.0 +
+                      static_cast<double>(seconds) / 86400.0 - 2415020.0) /
+                     36525.0;
+    const std::optional<astrekon::Moment> parts =
+        astrekon::Moment::from_parts(t, jd, hours, seconds);
+    FUZZ_CHECK(parts || !std::isfinite(t) || std::fabs(t) > 1e300,
+               "a moment of parts that agree is taken");
+    FUZZ_CHECK(!(std::fabs(t) < 1e6) ||
+                   !astrekon::Moment::from_parts(t + 1.0 / 36525.0, jd, hours, seconds),
+               "a moment of parts a day apart is refused");
+    if (parts) m = *parts;
   }
   astrekon::Options o;
   o.ephemeris = astrekon::Ephemeris::AsWritten;  // the tables whose bits the C interface gives
@@ -223,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (bits & (1U << i)) o.bodies = o.bodies.with(static_cast<Body>(i));
     }
   }
-  const bool ordinary = tame && std::fabs(m.t) <= 100.0;
+  const bool ordinary = tame && std::fabs(m.t()) <= 100.0;
   check_compute(m, o, ordinary, in.byte() % 14);
 
   astrekon::Range r;

@@ -69,10 +69,11 @@ std::vector<Case> random_cases(std::size_t n) {
   std::vector<Case> cases(n);
   for (Case& c : cases) {
     const double jd = std::floor(2415020.0 + century(rng) * 36525.0) + 0.5;
-    c.moment.julian_day = jd;
-    c.moment.hours = hours(rng);
-    c.moment.seconds = seconds(rng);
-    c.moment.t = (jd + c.moment.hours / 24.0 + c.moment.seconds / 86400.0 - 2415020.0) / 36525.0;
+    const float h = hours(rng);
+    const float s = seconds(rng);
+    c.moment =
+        astrekon::Moment::from_parts((jd + h / 24.0 + s / 86400.0 - 2415020.0) / 36525.0, jd, h, s)
+            .value();
     c.options.offset = (rng() % 4 == 0) ? 0.0F : offset(rng);
     c.options.obliquity = obliquity(rng);
     c.options.true_node = rng() % 2 == 0;
@@ -85,8 +86,8 @@ std::vector<Case> random_cases(std::size_t n) {
 using HostArrays = astrekon::testing::Host;
 
 void call(HostArrays& h, const Case& c, int16_t mode, int16_t body, int16_t minor_only) {
-  h.call(c.moment.t, c.moment.julian_day, c.moment.hours, c.moment.seconds, c.options.offset,
-         *c.options.obliquity, mode, body, minor_only);
+  h.call(c.moment.t(), c.moment.julian_day(), c.moment.hours(), c.moment.seconds(),
+         c.options.offset, *c.options.obliquity, mode, body, minor_only);
 }
 
 HostArrays host_calc(const Case& c, int16_t mode, int16_t body, int16_t minor_only) {
@@ -399,8 +400,8 @@ TEST(FittedRange, RefittedSpansRunFrom1800) {
     } cases[] = {{first - 1e-9, false},  {first, true},    {0.5, true},        {3.0, true},
                  {span.to - 1e-9, true}, {span.to, false}, {last + 0.1, false}};
     for (const auto& c : cases) {
-      Moment m = Moment::from_julian_day(2415020.0 + c.t * 36525.0);
-      m.t = c.t;  // exactly the edge, which the Julian day may not carry back
+      // Exactly the edge, which the Julian day may not carry back.
+      const Moment m = Moment::from_parts(c.t, 2415020.0 + c.t * 36525.0, 0.0F, 0.0F).value();
       EXPECT_EQ(astrekon::compute(m)[body].in_fitted_range, c.inside)
           << astrekon::name(body) << " T " << c.t;
       EXPECT_EQ(astrekon::inside_fitted_range(body, c.t, astrekon::Ephemeris::Refitted), c.inside)

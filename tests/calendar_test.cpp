@@ -127,14 +127,62 @@ TEST(TimeScales, CenturiesFromTheTwoEpochs) {
 
 TEST(TimeScales, MomentFromJulianDayMatchesTheEngineTimeScales) {
   const astrekon::Moment m = astrekon::Moment::from_julian_day(2460000.25);
-  EXPECT_EQ(m.julian_day, 2460000.25);
-  EXPECT_EQ(m.hours, 0.0F);
-  EXPECT_EQ(m.seconds, 0.0F);
-  EXPECT_EQ(m.t, (2460000.25 - 2415020.0) / 36525.0);
+  EXPECT_EQ(m.julian_day(), 2460000.25);
+  EXPECT_EQ(m.hours(), 0.0F);
+  EXPECT_EQ(m.seconds(), 0.0F);
+  EXPECT_EQ(m.t(), (2460000.25 - 2415020.0) / 36525.0);
+  EXPECT_EQ(m.jd_tt(), 2460000.25);
   EXPECT_NEAR(m.tj2000(), (2460000.25 - 2451545.0) / 36525.0, 1e-15);
   // Twelve hours count as the single-precision 1/24 times 12 days, as the engine counts them.
-  const astrekon::Moment noon{1.0, 2451544.5, 12.0F, 0.0F};
-  EXPECT_EQ(noon.tj2000(), (0.0416666679084301 * 12.0 - 0.5) * 2.7378507871321012e-05);
+  const std::optional<astrekon::Moment> noon =
+      astrekon::Moment::from_parts(1.0, 2451544.5, 12.0F, 0.0F);
+  ASSERT_TRUE(noon);
+  EXPECT_EQ(noon->tj2000(), (0.0416666679084301 * 12.0 - 0.5) * 2.7378507871321012e-05);
+  EXPECT_EQ(noon->jd_tt(), 2451545.0);
+  // The default moment is the epoch of T, its two forms of the time at one moment.
+  const astrekon::Moment epoch;
+  EXPECT_EQ(epoch.t(), 0.0);
+  EXPECT_EQ(epoch.jd_tt(), 2415020.0);
+}
+
+// A moment of CALC's four time arguments keeps them as given when T and the day with its hours
+// and seconds name one moment, within a second of time, and is refused otherwise.  T here is
+// formed from the parts by hand: (day + hours/24 + seconds/86400 - 2415020) / 36525.
+TEST(TimeScales, MomentFromPartsTakesOnlyPartsThatAgree) {
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  const double t_noon = (2451544.5 + 12.0 / 24.0 + 30.0 / 86400.0 - 2415020.0) / 36525.0;
+  const double second = 1.0 / 86400.0 / 36525.0;  // one second of time in centuries
+  const struct {
+    double t;
+    double day;
+    float hours;
+    float seconds;
+    bool taken;
+  } cases[] = {
+      {t_noon, 2451544.5, 12.0F, 30.0F, true},                 // T formed from the parts
+      {t_noon + 0.9 * second, 2451544.5, 12.0F, 30.0F, true},  // within a second
+      {t_noon + 1.1 * second, 2451544.5, 12.0F, 30.0F, false},
+      {t_noon - 1.1 * second, 2451544.5, 12.0F, 30.0F, false},
+      {t_noon, 2451544.5, 0.0F, 30.0F, false},  // the hours forgotten: half a day apart
+      {t_noon, 2451545.0, 0.0F, 30.0F, true},   // the same moment with the hours in the day
+      {(2451545.0 - 2415020.0) / 36525.0, 2451545.0, 0.0F, 0.0F, true},
+      {1e6, 2415020.0 + 1e6 * 36525.0, 0.0F, 0.0F, true},  // far, to its own rounding
+      {nan, 2451545.0, 0.0F, 0.0F, false},
+      {1.0, nan, 0.0F, 0.0F, false},
+      {1.0, 2451545.0, static_cast<float>(nan), 0.0F, false},
+      {inf, inf, 0.0F, 0.0F, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<astrekon::Moment> m =
+        astrekon::Moment::from_parts(c.t, c.day, c.hours, c.seconds);
+    ASSERT_EQ(m.has_value(), c.taken) << c.t << " " << c.day << " " << c.hours << " " << c.seconds;
+    if (!m) continue;
+    EXPECT_EQ(m->t(), c.t);
+    EXPECT_EQ(m->julian_day(), c.day);
+    EXPECT_EQ(m->hours(), c.hours);
+    EXPECT_EQ(m->seconds(), c.seconds);
+  }
 }
 
 TEST(Obliquity, MeanAndTrueAtJ2000) {
@@ -276,7 +324,7 @@ TEST(Ranges, CountAndMoments) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.range.count(), c.count) << c.what;
   const astrekon::Range r{2451545.0, 2451545.0 + 1000.0, 0.1};
-  EXPECT_EQ(r.at(7000).julian_day, 2451545.0 + 7000 * 0.1);  // from start, not accumulated
+  EXPECT_EQ(r.at(7000).julian_day(), 2451545.0 + 7000 * 0.1);  // from start, not accumulated
 }
 
 }  // namespace

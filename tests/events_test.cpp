@@ -484,7 +484,7 @@ TEST(Events, RetrogradeFlagChangesAtTheStations) {
     std::size_t wrong = 0;
     double first_wrong = 0.0;
     for (std::size_t k = 0; k < moments.size(); ++k) {
-      const double jd = days.at(k).julian_day;
+      const double jd = days.at(k).julian_day();
       while (next < own.size() && own[next].jd_tt <= jd) {
         retrograde = own[next].kind == EventKind::StationRetrograde;
         ++next;
@@ -602,7 +602,7 @@ TEST(Speeds, ATablesSharedMomentsGiveEachMomentsOwnBitForBit) {
           // The rows' positions at each moment's TT, as the tool computes them.
           std::vector<astrekon::Positions> rows(c.count);
           for (std::size_t k = 0; k < c.count; ++k) {
-            const double jd = range.at(k).julian_day;
+            const double jd = range.at(k).julian_day();
             const double tt =
                 ut ? jd + (std::isnan(delta_t) ? astrekon::delta_t_at(jd) : delta_t) / 86400.0 : jd;
             rows[k] = astrekon::compute(astrekon::Moment::from_julian_day(tt), o);
@@ -612,7 +612,7 @@ TEST(Speeds, ATablesSharedMomentsGiveEachMomentsOwnBitForBit) {
           astrekon::range_speeds(range, 0, c.count, ut, delta_t, o, shared.data());
           astrekon::range_speeds(range, 0, c.count, ut, delta_t, o, lent.data(), rows.data());
           for (std::size_t k = 0; k < c.count; ++k) {
-            const double jd = range.at(k).julian_day;
+            const double jd = range.at(k).julian_day();
             astrekon::Speeds own{};
             if (ut) {
               astrekon::longitude_speeds_ut(jd, delta_t, o, own);

@@ -31,10 +31,9 @@ Options in(Ephemeris ephemeris) {
 
 // A moment at exactly t, with the Julian day that goes with it.
 Moment at(double t) {
-  Moment m;
-  m.t = t;
-  m.julian_day = 2415020.0 + t * 36525.0;
-  return m;
+  // T not finite: the moment of a Julian day that is not finite either.
+  return Moment::from_parts(t, 2415020.0 + t * 36525.0, 0.0F, 0.0F)
+      .value_or(Moment::from_julian_day(2415020.0 + t * 36525.0));
 }
 
 bool refitted(Body body) {

@@ -46,10 +46,10 @@ struct Arrays {
 
 detail::CalcInput calc_input(const Moment& moment, const Options& options, float obliquity) {
   detail::CalcInput in;
-  in.t = moment.t;
-  in.julian_day = moment.julian_day;
-  in.hours = moment.hours;
-  in.seconds = moment.seconds;
+  in.t = moment.t();
+  in.julian_day = moment.julian_day();
+  in.hours = moment.hours();
+  in.seconds = moment.seconds();
   in.offset = options.offset;
   in.obliquity = obliquity;
   return in;
@@ -130,7 +130,7 @@ void single_body_mode(const Moment& moment, const Options& options, int16_t body
 // True when the moment takes the refitted ephemeris's rows of the Moon's latitude: that
 // ephemeris chosen and the moment inside their span.
 bool refitted_moon(const Moment& moment, const Options& options) {
-  return options.ephemeris == Ephemeris::Refitted && detail::inside_refitted_lunar_span(moment.t);
+  return options.ephemeris == Ephemeris::Refitted && detail::inside_refitted_lunar_span(moment.t());
 }
 
 // The Moon as MOONVAL gives it, with the options' offset and node choice, its longitude and
@@ -166,7 +166,7 @@ BodyPosition moon_position(const Moment& moment, const Options& options, float o
   float unused_sun_longitude = 0.0F;
   float unused_radius = 0.0F;
   detail::CALC(work, in, a.view(), unused_sun_longitude, unused_radius);
-  BodyPosition p = from_slot(a, kMoonSlot, true, moment.t, options.ephemeris);
+  BodyPosition p = from_slot(a, kMoonSlot, true, moment.t(), options.ephemeris);
   moon.longitude = circle_degrees(moon.longitude);
   moon.node = on_circle(static_cast<float>(moon.node));
   p.latitude = static_cast<double>(moon.latitude);
@@ -271,7 +271,7 @@ Positions compute(const Moment& moment, const Options& options) {
     for (int i = kFirstBody; i <= kLastBody; ++i) {
       const bool computed = i == index(Body::Sun) || i >= first;
       if (computed && wanted.contains(static_cast<Body>(i))) {
-        p.slots[static_cast<std::size_t>(i)] = from_slot(a, i, true, moment.t, options.ephemeris);
+        p.slots[static_cast<std::size_t>(i)] = from_slot(a, i, true, moment.t(), options.ephemeris);
       }
     }
   }
@@ -297,7 +297,7 @@ BodyPosition compute_body(Body body, const Moment& moment, const Options& option
   }
   Arrays a;
   single_body_mode(moment, options, static_cast<int16_t>(i), 0, a);  // the Sun (1): it alone
-  return from_slot(a, i, false, moment.t, options.ephemeris);
+  return from_slot(a, i, false, moment.t(), options.ephemeris);
 }
 
 void compute_longitudes(const Moment& moment, const Options& options, Longitudes& out) {
@@ -324,7 +324,7 @@ void compute_longitudes(const Moment& moment, const Options& options, Longitudes
     const bool wanted = i == index(Body::Sun) ? sun : (mask & (1U << i)) != 0;
     if (wanted) {
       const auto slot = static_cast<std::size_t>(i);
-      out[slot] = has_position(static_cast<Body>(i), moment.t, options.ephemeris)
+      out[slot] = has_position(static_cast<Body>(i), moment.t(), options.ephemeris)
                       ? static_cast<double>(on_circle(a.longitudes[slot]))
                       : std::nan("");
     }

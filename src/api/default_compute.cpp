@@ -33,7 +33,7 @@ std::uint16_t mask_of(BodySet set, bool minor_only) {
 DefaultInput input_of(const Moment& moment, const Options& options, std::uint16_t bodies,
                       bool speeds) {
   DefaultInput in;
-  in.t = moment.t;
+  in.t = moment.t();
   in.tj2000 = moment.tj2000();
   in.offset = static_cast<double>(options.offset);
   in.obliquity_given = options.obliquity.has_value();
@@ -100,7 +100,7 @@ Positions default_compute(const Moment& moment, const Options& options) {
   for (int i = kFirstBody; i <= kLastBody; ++i) {
     if ((mask & bit(i)) == 0) continue;
     const auto slot = static_cast<std::size_t>(i);
-    p.slots[slot] = from_place(d.places[slot], i, moment.t, options.speeds);
+    p.slots[slot] = from_place(d.places[slot], i, moment.t(), options.speeds);
     if (i != kMoonSlot) p.sun_geometric_longitude = d.sun_geometric_longitude;
     if (i >= index(Body::Mercury)) p.radius = d.places[slot].heliocentric_distance;
   }
@@ -117,7 +117,7 @@ BodyPosition default_compute_body(Body body, const Moment& moment, const Options
   }
   DefaultPositions d;
   default_positions(input_of(moment, options, bit(i), options.speeds), d);
-  return from_place(d.places[static_cast<std::size_t>(i)], i, moment.t, options.speeds);
+  return from_place(d.places[static_cast<std::size_t>(i)], i, moment.t(), options.speeds);
 }
 
 Moon default_compute_moon(const Moment& moment, const Options& options) {
@@ -134,7 +134,7 @@ void default_compute_longitudes(const Moment& moment, const Options& options, Lo
   for (int i = kFirstBody; i <= kLastBody; ++i) {
     const auto slot = static_cast<std::size_t>(i);
     if ((mask & bit(i)) == 0) continue;
-    out[slot] = has_position(static_cast<Body>(i), moment.t, Ephemeris::Refitted)
+    out[slot] = has_position(static_cast<Body>(i), moment.t(), Ephemeris::Refitted)
                     ? d.places[slot].longitude
                     : std::nan("");
   }

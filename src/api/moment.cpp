@@ -23,6 +23,10 @@ constexpr std::array<std::string_view, kBodySlots> kNames = {
 // Days by which the last moment of a range may pass its end (under a millisecond).
 constexpr double kEndTolerance = 1e-8;
 
+// Days by which T and the Julian day with its hours and seconds may disagree in a moment made
+// from its parts: one second of time.
+constexpr double kAgreementDays = 1.0 / 86400.0;
+
 char lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -58,13 +62,32 @@ std::optional<Body> body_named(std::string_view text) {
 
 Moment Moment::from_julian_day(double jd_tt) {
   Moment m;
-  m.t = centuries_since_1900(jd_tt);
-  m.julian_day = jd_tt;
+  m.t_ = centuries_since_1900(jd_tt);
+  m.julian_day_ = jd_tt;
   return m;
 }
 
+std::optional<Moment> Moment::from_parts(double t, double julian_day, float hours, float seconds) {
+  Moment m;
+  m.t_ = t;
+  m.julian_day_ = julian_day;
+  m.hours_ = hours;
+  m.seconds_ = seconds;
+  // Both in days from the epoch of T, so that a far moment is not held to a tighter bound than
+  // its own rounding; NaN and infinities fail the comparison.
+  const double from_t = t * detail::kDaysPerCentury;
+  const double from_day = m.jd_tt() - detail::kJulianDay1900;
+  const double allowed = kAgreementDays + 1e-15 * std::fmax(std::fabs(from_t), std::fabs(from_day));
+  if (!(std::fabs(from_t - from_day) <= allowed)) return std::nullopt;
+  return m;
+}
+
+double Moment::jd_tt() const {
+  return julian_day_ + static_cast<double>(hours_) / 24.0 + static_cast<double>(seconds_) / 86400.0;
+}
+
 double Moment::tj2000() const {
-  return detail::engine_tj2000(julian_day, hours, seconds);
+  return detail::engine_tj2000(julian_day_, hours_, seconds_);
 }
 
 std::size_t Range::count() const {

@@ -100,8 +100,7 @@ std::size_t aspects_between(const PointMotion* first, std::size_t first_count,
 
 std::size_t body_motions(const Moment& moment, const Options& options, PointMotion* out,
                          std::size_t capacity) {
-  const double jd = moment.julian_day + static_cast<double>(moment.hours) / 24.0 +
-                    static_cast<double>(moment.seconds) / 86400.0;
+  const double jd = moment.jd_tt();
   const Positions now = compute(moment, options);
   const Positions before = compute(Moment::from_julian_day(jd - kSpeedHalfSpan), options);
   const Positions after = compute(Moment::from_julian_day(jd + kSpeedHalfSpan), options);

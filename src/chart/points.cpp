@@ -195,8 +195,7 @@ std::array<double, kLunarPointCount> lunar_longitudes(const Moment& moment, cons
   double dr = moon.distance_speed;
   if (!moon.has_speeds) {
     constexpr double h = 1.0 / 48.0;
-    const double jd = moment.julian_day + static_cast<double>(moment.hours) / 24.0 +
-                      static_cast<double>(moment.seconds) / kSecondsPerDay;
+    const double jd = moment.jd_tt();
     const Positions before = compute(Moment::from_julian_day(jd - h), options);
     const Positions after = compute(Moment::from_julian_day(jd + h), options);
     const BodyPosition& a = before[Body::Moon];
@@ -222,8 +221,7 @@ constexpr double kSpeedHalfSpan = 0.25;
 LunarPoints lunar_points(const Moment& moment, const Options& options) {
   LunarPoints out;
   out.longitudes = lunar_longitudes(moment, options, &out.osculating_apogee_latitude);
-  const double jd = moment.julian_day + static_cast<double>(moment.hours) / 24.0 +
-                    static_cast<double>(moment.seconds) / kSecondsPerDay;
+  const double jd = moment.jd_tt();
   const auto before =
       lunar_longitudes(Moment::from_julian_day(jd - kSpeedHalfSpan), options, nullptr);
   const auto after =

@@ -628,7 +628,7 @@ PositionSpan position_span(Body body, Ephemeris ephemeris) {
 double search_longitude(Body body, double jd, const Options& options) {
   const Moment m = Moment::from_julian_day(jd);
   if (body == Body::Moon) return compute_moon(m, options).longitude;
-  if (has_position(body, m.t, options.ephemeris)) {
+  if (has_position(body, m.t(), options.ephemeris)) {
     return static_cast<double>(compute_body(body, m, options).longitude);
   }
   Options written = options;

@@ -103,7 +103,7 @@ class SpeedNodes {
           std::round((jd - range_.start) / range_.step) - static_cast<double>(first_);
       if (steps >= 0.0 && steps < static_cast<double>(count_)) {
         const auto k = static_cast<std::size_t>(steps);
-        if (range_.at(first_ + k).julian_day == jd && holds(known_[k], need)) {
+        if (range_.at(first_ + k).julian_day() == jd && holds(known_[k], need)) {
           Entry& e = entries_[next_];
           next_ = (next_ + 1) % entries_.size();
           if (used_ < entries_.size()) ++used_;
@@ -308,7 +308,7 @@ void range_speeds(const Range& range, std::size_t first, std::size_t count, bool
       if (known != nullptr && carries_speeds(known[k], options)) {
         speeds_of(known[k], options, out[k]);
       } else {
-        const double jd_tt = clock.tt(range.at(first + k).julian_day);
+        const double jd_tt = clock.tt(range.at(first + k).julian_day());
         speeds_of(compute(Moment::from_julian_day(jd_tt), analytic(options)), options, out[k]);
       }
     }
@@ -320,7 +320,7 @@ void range_speeds(const Range& range, std::size_t first, std::size_t count, bool
   likely.fill(BodySet::none());
   if (count > 1) likely = shared_bodies(range.step, options);
   for (std::size_t k = 0; k < count; ++k) {
-    speeds_at(range.at(first + k).julian_day, clock, options, nodes, likely, out[k]);
+    speeds_at(range.at(first + k).julian_day(), clock, options, nodes, likely, out[k]);
   }
 }
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# .ci/commit-subjects on a scratch repository: a subject of exactly 72 characters passes, even
+# when its degree sign makes it 73 bytes; one of 73 characters fails and is named; commits up to
+# the base are not looked at.
+set -euo pipefail
+check=$1
+repo=$(mktemp -d)
+trap 'rm -rf "$repo"' EXIT
+cd "$repo"
+git init -q
+commit() { git -c user.name=t -c user.email=t@t commit -q --allow-empty -m "$1"; }
+seventy() { printf 'x%.0s' $(seq 1 70); }
+commit "$(seventy)$(seventy) a long subject before the base, not looked at"
+base=$(git rev-parse HEAD)
+commit "Mars at 1$(printf '\xc2\xb0')$(printf 'x%.0s' $(seq 1 62))"  # 72 characters, 73 bytes
+"$check" "$base"
+commit "$(seventy)abc"  # 73 characters
+long=$(git rev-parse --short HEAD)
+if out=$("$check" "$base" 2>&1); then
+  echo "a subject of 73 characters passed: $out"
+  exit 1
+fi
+grep -q "$long has 73 characters" <<<"$out" || { echo "the long commit is not named: $out"; exit 1; }
+echo "ok"
