@@ -1,11 +1,13 @@
-// Counts the elementary-function calls of one all-bodies CALC and records their arguments.
+// Counts the elementary-function calls of one all-bodies CALC, and of one MOONVAL, and records
+// their arguments.
 //
 // This program is linked with the library's sources compiled with -fno-builtin and with the
 // linker's --wrap for each of the library's elementary functions (engine/core/elementary.hpp),
 // which sends every call of sin, cos, sincos, atan, asin, sqrt and pow to a counting wrapper
 // below.  A joint sine and cosine that the code asks for counts as one sin and one cos: the
 // floor is what the values cost one by one.  For each of the benchmark moments the program
-// runs one all-bodies CALC and records the argument of every call.
+// runs one all-bodies CALC and one MOONVAL (the mean node) and records the argument of every
+// call of each.
 //
 // Usage: count_math_calls OUTPUT.hpp
 // Writes OUTPUT.hpp, the arguments as C++ arrays for the floor benchmark, and prints the counts.
@@ -15,31 +17,45 @@
 #include <string>
 #include <vector>
 
+#include "call_table.hpp"
 #include "moments.hpp"
 
 namespace {
 
-enum Function : std::size_t { kSin, kCos, kAtan, kAsin, kSqrt, kPow, kFunctionCount };
-constexpr std::array<const char*, kFunctionCount> kNames = {"sin",  "cos",  "atan",
-                                                            "asin", "sqrt", "pow"};
+using astrekon::bench::Function;
+using astrekon::bench::kAsin;
+using astrekon::bench::kAtan;
+using astrekon::bench::kCos;
+using astrekon::bench::kFunctionCount;
+using astrekon::bench::kMomentCount;
+using astrekon::bench::kPow;
+using astrekon::bench::kSin;
+using astrekon::bench::kSqrt;
 
 // Calls that are not part of the floor; a non-zero count of one of them means the code calls a
 // function this program does not account for.
 enum Other : std::size_t { kAtan2, kAcos, kTan, kExp, kLog, kLibm, kOtherCount };
 constexpr std::array<const char*, kOtherCount> kOtherNames = {
     "atan2", "acos", "tan", "exp", "log", "the C library's sin or cos"};
-std::size_t g_joint = 0;  // joint sines and cosines, each counted as one sin and one cos
 
-bool g_recording = false;
-std::array<std::vector<double>, kFunctionCount> g_arguments;
-std::vector<double> g_pow_exponents;
+// The calls of one computation at each benchmark moment.
+struct Recording {
+  std::array<std::vector<double>, kFunctionCount> arguments;
+  std::vector<double> pow_exponents;
+  // starts[f][k]: where the calls of moment k begin in the arguments of function f.
+  std::array<std::array<std::size_t, kMomentCount + 1>, kFunctionCount> starts{};
+  std::size_t joint = 0;  // joint sines and cosines, each counted as one sin and one cos
+};
+Recording g_calc;
+Recording g_moon;
+Recording* g_recording = nullptr;  // the computation being recorded, if any
 std::array<std::size_t, kOtherCount> g_other{};
 
 void record(Function f, double x) {
-  if (g_recording) g_arguments[f].push_back(x);
+  if (g_recording != nullptr) g_recording->arguments[f].push_back(x);
 }
 void record_other(Other f) {
-  if (g_recording) ++g_other[f];
+  if (g_recording != nullptr) ++g_other[f];
 }
 
 }  // namespace
@@ -80,14 +96,14 @@ double __wrap__ZN8astrekon6detail4elem4sqrtEd(double x) {
   return __real__ZN8astrekon6detail4elem4sqrtEd(x);
 }
 double __wrap__ZN8astrekon6detail4elem3powEdd(double x, double y) {
-  if (g_recording) g_pow_exponents.push_back(y);
+  if (g_recording != nullptr) g_recording->pow_exponents.push_back(y);
   record(kPow, x);
   return __real__ZN8astrekon6detail4elem3powEdd(x, y);
 }
 void __wrap__ZN8astrekon6detail4elem6sincosEdRdS2_(double x, double& s, double& c) {
   record(kSin, x);
   record(kCos, x);
-  if (g_recording) ++g_joint;
+  if (g_recording != nullptr) ++g_recording->joint;
   __real__ZN8astrekon6detail4elem6sincosEdRdS2_(x, s, c);
 }
 double __wrap__ZN8astrekon6detail4elem5atan2Edd(double y, double x) {
@@ -128,11 +144,67 @@ double __wrap_log(double x) {
 
 namespace {
 
-void write_array(std::FILE* out, const char* name, const std::vector<double>& values) {
-  std::fprintf(out, "inline constexpr double %s[] = {\n", name);
+void write_array(std::FILE* out, const std::string& name, const std::vector<double>& values) {
+  std::fprintf(out, "inline constexpr double %s[] = {\n", name.c_str());
   for (double v : values) std::fprintf(out, "    %a,\n", v);
   if (values.empty()) std::fprintf(out, "    0.0,\n");
   std::fprintf(out, "};\n");
+}
+
+// Writes the recording r as the arrays k_STEM_FUNCTION, their starts, and the CallTable NAME.
+void write_recording(std::FILE* out, const char* stem, const char* name, const Recording& r) {
+  const std::string prefix = std::string("k_") + stem + "_";
+  for (std::size_t f = 0; f < kFunctionCount; ++f) {
+    const std::string array = prefix + astrekon::bench::kFunctionNames[f];
+    write_array(out, array, r.arguments[f]);
+    std::fprintf(out, "inline constexpr std::size_t %s_start[] = {", array.c_str());
+    for (std::size_t s : r.starts[f]) std::fprintf(out, "%zu, ", s);
+    std::fprintf(out, "};\n");
+  }
+  write_array(out, prefix + "pow_exponent", r.pow_exponents);
+  std::fprintf(out, "inline constexpr CallTable %s = {\n    {", name);
+  for (const char* f : astrekon::bench::kFunctionNames)
+    std::fprintf(out, "%s%s, ", prefix.c_str(), f);
+  std::fprintf(out, "},\n    {");
+  for (const char* f : astrekon::bench::kFunctionNames) {
+    std::fprintf(out, "%s%s_start, ", prefix.c_str(), f);
+  }
+  std::fprintf(out, "},\n    %spow_exponent,\n    %zu};\n\n", prefix.c_str(), kMomentCount);
+}
+
+// Prints the mean count of each function's calls in r, with their range over the moments.
+void print_counts(const char* what, const Recording& r) {
+  std::printf("elementary-function calls of %s (mean over %zu moments):\n", what, kMomentCount);
+  std::size_t total = 0;
+  for (std::size_t f = 0; f < kFunctionCount; ++f) {
+    total += r.arguments[f].size();
+    std::size_t low = r.arguments[f].size();
+    std::size_t high = 0;
+    for (std::size_t k = 0; k < kMomentCount; ++k) {
+      const std::size_t n = r.starts[f][k + 1] - r.starts[f][k];
+      if (n < low) low = n;
+      if (n > high) high = n;
+    }
+    std::printf("  %-5s %8.2f  (%zu..%zu)\n", astrekon::bench::kFunctionNames[f],
+                static_cast<double>(r.arguments[f].size()) / kMomentCount, low, high);
+  }
+  std::printf("  all   %8.2f\n", static_cast<double>(total) / kMomentCount);
+  std::printf("  of these, %.2f sines and cosines are taken together (sincos)\n",
+              static_cast<double>(r.joint) / kMomentCount);
+}
+
+// Records the calls of compute(moment) at each benchmark moment into r.
+template <typename Compute>
+void record_each_moment(Recording& r, Compute compute) {
+  const auto moments = astrekon::bench::bench_moments();
+  for (std::size_t k = 0; k < moments.size(); ++k) {
+    for (std::size_t f = 0; f < kFunctionCount; ++f) r.starts[f][k] = r.arguments[f].size();
+    g_recording = &r;
+    compute(moments[k]);
+    g_recording = nullptr;
+  }
+  for (std::size_t f = 0; f < kFunctionCount; ++f)
+    r.starts[f][kMomentCount] = r.arguments[f].size();
 }
 
 }  // namespace
@@ -142,19 +214,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT.hpp\n", argv[0]);
     return 2;
   }
-  const auto moments = astrekon::bench::bench_moments();
-  // starts[f][k]: where the calls of moment k begin in the arguments of function f.
-  std::array<std::array<std::size_t, astrekon::bench::kMomentCount + 1>, kFunctionCount> starts{};
-  for (std::size_t k = 0; k < moments.size(); ++k) {
-    for (std::size_t f = 0; f < kFunctionCount; ++f) starts[f][k] = g_arguments[f].size();
+  record_each_moment(g_calc, [](const astrekon::bench::HostMoment& m) {
     astrekon::bench::HostArrays arrays;
-    g_recording = true;
-    astrekon::bench::calc(moments[k], 0, 0, 0, arrays);
-    g_recording = false;
-  }
-  for (std::size_t f = 0; f < kFunctionCount; ++f) {
-    starts[f][moments.size()] = g_arguments[f].size();
-  }
+    astrekon::bench::calc(m, 0, 0, 0, arrays);
+  });
+  record_each_moment(g_moon, [](const astrekon::bench::HostMoment& m) {
+    astrekon::bench::HostMoon moon;
+    astrekon::bench::moonval(m, 0, moon);
+  });
 
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {
@@ -163,38 +230,17 @@ int main(int argc, char** argv) {
   }
   std::fprintf(out,
                "// generated by bench/count_math_calls.cpp, do not edit: the arguments of every\n"
-               "// elementary-function call of one all-bodies CALC at each benchmark moment.\n"
-               "#include <cstddef>\n\nnamespace astrekon::bench::calls {\n\n");
-  std::fprintf(out, "inline constexpr std::size_t kMoments = %zu;\n", moments.size());
-  for (std::size_t f = 0; f < kFunctionCount; ++f) {
-    const std::string name = std::string("k_") + kNames[f];
-    write_array(out, name.c_str(), g_arguments[f]);
-    std::fprintf(out, "inline constexpr std::size_t %s_start[] = {", name.c_str());
-    for (std::size_t s : starts[f]) std::fprintf(out, "%zu, ", s);
-    std::fprintf(out, "};\n");
-  }
-  write_array(out, "k_pow_exponent", g_pow_exponents);
-  std::fprintf(out, "\n}  // namespace astrekon::bench::calls\n");
+               "// elementary-function call of one all-bodies CALC (kCalc) and of one MOONVAL\n"
+               "// (kMoonval) at each benchmark moment.\n"
+               "#include <cstddef>\n\n#include \"call_table.hpp\"\n\n"
+               "namespace astrekon::bench::calls {\n\n");
+  write_recording(out, "calc", "kCalc", g_calc);
+  write_recording(out, "moonval", "kMoonval", g_moon);
+  std::fprintf(out, "}  // namespace astrekon::bench::calls\n");
   std::fclose(out);
 
-  std::printf("elementary-function calls of one all-bodies CALC (mean over %zu moments):\n",
-              moments.size());
-  std::size_t total = 0;
-  for (std::size_t f = 0; f < kFunctionCount; ++f) {
-    total += g_arguments[f].size();
-    std::size_t low = g_arguments[f].size(), high = 0;
-    for (std::size_t k = 0; k < moments.size(); ++k) {
-      const std::size_t n = starts[f][k + 1] - starts[f][k];
-      if (n < low) low = n;
-      if (n > high) high = n;
-    }
-    std::printf("  %-5s %8.2f  (%zu..%zu)\n", kNames[f],
-                static_cast<double>(g_arguments[f].size()) / static_cast<double>(moments.size()),
-                low, high);
-  }
-  std::printf("  all   %8.2f\n", static_cast<double>(total) / static_cast<double>(moments.size()));
-  std::printf("  of these, %.2f sines and cosines are taken together (sincos)\n",
-              static_cast<double>(g_joint) / static_cast<double>(moments.size()));
+  print_counts("one all-bodies CALC", g_calc);
+  print_counts("one MOONVAL", g_moon);
   int status = 0;
   for (std::size_t f = 0; f < kOtherCount; ++f) {
     if (g_other[f] != 0) {

@@ -1,5 +1,6 @@
-// The moments every CALC benchmark cycles through, and the floor is measured on: sixteen days
-// spread over 1900-2000, where every body, the minor ones included, is inside its fits.
+// The moments every CALC and MOONVAL benchmark cycles through, and the floors are measured on:
+// sixteen days spread over 1900-2000, where every body, the minor ones included, is inside its
+// fits.
 #ifndef ASTREKON_BENCH_MOMENTS_HPP
 #define ASTREKON_BENCH_MOMENTS_HPP
 
@@ -43,6 +44,22 @@ struct HostArrays {
 };
 
 inline constexpr float kObliquity = 0.40909F;  // radians
+
+// The Moon as the exported MOONVAL gives it.
+struct HostMoon {
+  double longitude = 0.0;
+  float node = 0.0F;
+  float latitude = 0.0F;
+  float distance = 0.0F;
+};
+
+// One exported MOONVAL at moment m, without an offset, with the given node mode.
+inline void moonval(const HostMoment& m, int16_t node_mode, HostMoon& moon) {
+  const float offset = 0.0F;
+  const double tj2000 = (m.julian_day + 9.0 / 24.0 - 2451545.0) / 36525.0;
+  MOONVAL(nullptr, &moon.longitude, &offset, &moon.node, &moon.latitude, &moon.distance, &node_mode,
+          &tj2000);
+}
 
 // One exported CALC in the given mode.
 inline void calc(const HostMoment& m, int16_t mode, int16_t body, int16_t minor_only,

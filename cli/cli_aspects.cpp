@@ -24,8 +24,6 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 // Half the span over which the angles' speeds are taken, days (a minute).
 constexpr double kAngleSpeedHalfSpan = 1.0 / 1440.0;
-// `events --aspects` runs both searches this many days (ten years) at a time.
-constexpr double kChunkDays = 3660.0;
 // The natal chart of transits: the Sun to Pluto.
 constexpr int kLastNatalBody = 10;
 
@@ -137,14 +135,24 @@ void run_events_with_aspects(const Config& c, std::FILE* out) {
   std::vector<astrekon::Event> events;
   std::vector<astrekon::AspectEvent> aspects;
   for (double start = from; start <= to;) {
-    const double end = std::min(start + kChunkDays, to);
+    const double end = std::min(start + kEventChunkDays, to);
+    // Both searches take both ends of a chunk: an event exactly at a chunk's start was the last
+    // chunk's, at its end, and is not listed again.
+    const auto earlier = [&](double jd_tt) { return start > from && jd_tt <= start; };
     events.clear();
     aspects.clear();
     astrekon::find_events(
-        start, end, c.options, [&](const astrekon::Event& e) { events.push_back(e); }, c.threads);
+        start, end, c.options,
+        [&](const astrekon::Event& e) {
+          if (!earlier(e.jd_tt)) events.push_back(e);
+        },
+        c.threads);
     astrekon::find_aspect_events(
         start, end, c.options, *c.aspects,
-        [&](const astrekon::AspectEvent& e) { aspects.push_back(e); }, c.threads);
+        [&](const astrekon::AspectEvent& e) {
+          if (!earlier(e.jd_tt)) aspects.push_back(e);
+        },
+        c.threads);
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < events.size() || j < aspects.size()) {

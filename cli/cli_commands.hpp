@@ -61,9 +61,11 @@ class EventWriter {
 };
 
 // Lists the events of the range on `out` as a table, CSV or JSON (with c.aspects, the exact
-// aspects between the bodies too, by run_events_with_aspects).
+// aspects between the bodies too, by run_events_with_aspects, which runs both searches
+// kEventChunkDays, ten years, at a time).
 void run_events(const Config& c, std::FILE* out);
 void run_events_with_aspects(const Config& c, std::FILE* out);
+inline constexpr double kEventChunkDays = 3660.0;
 
 // `aspects`: the aspects of the chart of c.when.
 void run_aspects(const Config& c, std::FILE* out);

@@ -94,6 +94,10 @@ std::string fixed(double x, int decimals, const char* unit) {
 
 std::string fixed_width(double x, int decimals, std::size_t width) {
   std::string text = fixed_text(x, decimals);
+  // A value that rounds to zero is zero: -0.004 is 0.00, not -0.00.
+  if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+    text.erase(0, 1);
+  }
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
 }

@@ -75,7 +75,8 @@ bool withheld(const astrekon::BodyPosition& p);
 // A number and its unit for the table, "-" alone when it is not a number.
 std::string fixed(double x, int decimals, const char* unit = "");
 
-// A fixed-point number right-aligned to `width` characters: printf's %{width}.{decimals}f.
+// A fixed-point number right-aligned to `width` characters: printf's %{width}.{decimals}f, but
+// a value that rounds to zero without a sign (0.00 for -0.004).
 std::string fixed_width(double x, int decimals, std::size_t width);
 
 // sign_position appended to s ("-" for a longitude that is not a number).

@@ -2,6 +2,7 @@
 // mean", the manual page, the manual's pages and the shell completions all read.  Long because
 // it is a table: one row an option, with its help and its handler.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "cli_parse.hpp"
 #include "cli_parse_state.hpp"
 #include "cli_suggest.hpp"
+#include "render/wheel_aspects.hpp"
 
 namespace astrekon::cli {
 namespace {
@@ -353,6 +355,29 @@ constexpr Commands kSpans = kMoments & ~(only(Command::Chart) | only(Command::As
 // Config, and optionally the values shell completion offers.  Checks across options go into
 // finish() below.  The walk in parse_arguments, --help, "did you mean", the manual page and
 // the bash, zsh and fish completions (cli_docs.cpp, written at build time) all read this table.
+// Text joined at compile time, for a help that quotes a constant written as text elsewhere; the
+// array ends in a NUL (text_of leaves it out).
+template <std::size_t... N>
+constexpr std::array<char, (N + ...) - sizeof...(N) + 1> concatenated(const char (&... parts)[N]) {
+  std::array<char, (N + ...) - sizeof...(N) + 1> out{};
+  std::size_t k = 0;
+  for (const std::string_view part : {std::string_view(parts, N - 1)...}) {
+    for (const char ch : part) out[k++] = ch;
+  }
+  return out;
+}
+template <std::size_t N>
+constexpr std::string_view text_of(const std::array<char, N>& text) {
+  return {text.data(), N - 1};
+}
+
+// --orb's help: the orbs between the rings of a bi-wheel are the renderer's.
+constexpr auto kOrbHelp = concatenated(
+    "aspects, chart: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15\ndegrees; "
+    "between the rings of chart --transits ",
+    astrekon::render::kTransitOrbText, " (", astrekon::render::kTransitLuminaryOrbText,
+    " with the Sun or the Moon)\nunless given");
+
 constexpr OptionRow kOptions[] = {
     {"--jd", "", "JD", kPositions, "the moment as a Julian day (UT)", "astrekon --jd 2451545.0",
      [](ParseState& s, std::string_view v) { s.jd_text = v; }},
@@ -516,9 +541,7 @@ constexpr OptionRow kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.aspects = v.empty() ? astrekon::AspectSet::major() : parse_aspects(v);
      }},
-    {"--orb", "", "ORBS", only(Command::Aspects) | kChart,
-     "aspects, chart: one orb for all (6) or by aspect (square=6,trine=5), 0 to 15\ndegrees; "
-     "between the rings of chart --transits 1.5 (2 with the Sun or the Moon)\nunless given",
+    {"--orb", "", "ORBS", only(Command::Aspects) | kChart, text_of(kOrbHelp),
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
     {"--at", "", "PLACE", kPositions | kAspectCommands | kChart,

@@ -165,6 +165,28 @@ TEST(UnavailablePositions, OrdinaryPositionsNameNothing) {
   }
 }
 
+// The single moment's table writes a declination that rounds to zero as 0.00, not -0.00 (the
+// value is zero to the digits shown), and one that rounds to a hundredth below zero with its
+// sign; the Sun's declination is set by hand in an ordinary row.
+TEST(Table, ADeclinationThatRoundsToZeroHasNoSign) {
+  Row row = nan_row();
+  row.positions = astrekon::compute(astrekon::Moment::from_julian_day(row.jd_tt));
+  const struct {
+    double declination;
+    const char* cell;
+  } cases[] = {{-0.004, "    0.00 "}, {-1e-300, "    0.00 "}, {-0.0, "    0.00 "},
+               {-0.006, "   -0.01 "}, {0.004, "    0.00 "},   {-23.44, "  -23.44 "}};
+  for (const auto& c : cases) {
+    row.positions.slots[static_cast<std::size_t>(astrekon::index(Body::Sun))].declination =
+        c.declination;
+    const std::string text = print(config(Format::Table), row, false).text;
+    const std::size_t sun = text.find("\nSun ");
+    ASSERT_NE(sun, std::string::npos) << text;
+    const std::string line = text.substr(sun + 1, text.find('\n', sun + 1) - sun - 1);
+    EXPECT_NE(line.find(c.cell), std::string::npos) << c.declination << ": " << line;
+  }
+}
+
 // The numbers of the tables, CSV and JSON are written with std::to_chars; the text must be
 // printf's, byte for byte (the C locale), so that the output did not change when printf left
 // the hot path.  printf itself is the reference: every precision the tool uses, over values of

@@ -10,9 +10,20 @@
 #include "astrekon/astrekon.hpp"
 #include "render/glyphs.hpp"
 #include "render/wheel.hpp"
+#include "render/wheel_aspects.hpp"
 
 namespace astrekon::render {
 namespace {
+
+// The transit orbs are written once, as text the tool's help quotes, and read as numbers from
+// it: the reading of such text (hand values).
+TEST(WheelAspects, TransitOrbsReadFromTheirText) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"1.5", 1.5}, {"2", 2.0}, {"0.25", 0.25}, {"12.75", 12.75}, {"0", 0.0}};
+  for (const auto& c : cases) EXPECT_EQ(decimal_value(c.text), c.value) << c.text;
+}
 
 double separation_between(double a, double b) {
   const double d = std::fmod(std::fabs(a - b), 360.0);

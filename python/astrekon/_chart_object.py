@@ -181,8 +181,8 @@ class Chart:
         `astrekon chart` draws it: the zodiac, the houses and angles, the bodies and the aspect
         lines among them and the angles; with transits= (a moment, as for positions), the
         bodies of that moment in a ring outside and the aspects from the chart's points to them
-        (within the transits' orbs, 1.5 degrees and 2 with the Sun or Moon, unless orbs= gave
-        the chart its own)."""
+        (within the transits' orbs, those of `astrekon chart --transits` given in `astrekon
+        help chart` under --orb, unless orbs= gave the chart its own)."""
         title = [self._heading()]
         if self.place is None:
             title.append("No place: no houses, the first point of Aries at the left")

@@ -4,6 +4,7 @@
 #ifndef ASTREKON_RENDER_WHEEL_ASPECTS_HPP
 #define ASTREKON_RENDER_WHEEL_ASPECTS_HPP
 
+#include <string_view>
 #include <vector>
 
 #include "astrekon/aspects.hpp"
@@ -11,11 +12,31 @@
 
 namespace astrekon::render {
 
+// The value of a decimal number written as digits with at most one point ("1.5"), for the
+// constants below, which are written once as text so that the tool's help shows them too.
+constexpr double decimal_value(std::string_view text) {
+  double digits = 0.0;
+  double scale = 1.0;
+  bool fraction = false;
+  for (const char ch : text) {
+    if (ch == '.') {
+      fraction = true;
+      continue;
+    }
+    digits = digits * 10.0 + static_cast<double>(ch - '0');
+    if (fraction) scale *= 10.0;
+  }
+  return digits / scale;
+}
+
 // The orbs between the rings of a bi-wheel, degrees: a transit is read at the moment it is
 // close, so each aspect of the second moment's bodies to the chart takes these unless the
-// caller gives its own.
-inline constexpr double kTransitOrb = 1.5;
-inline constexpr double kTransitLuminaryOrb = 2.0;
+// caller gives its own (the second with the Sun or the Moon).  The text is the one source; the
+// tool's help for --orb is made from it.
+inline constexpr char kTransitOrbText[] = "1.5";
+inline constexpr char kTransitLuminaryOrbText[] = "2";
+inline constexpr double kTransitOrb = decimal_value(kTransitOrbText);
+inline constexpr double kTransitLuminaryOrb = decimal_value(kTransitLuminaryOrbText);
 
 // The legend entry of an aspect (its index, 0 conjunction .. kAspectCount - 1): the
 // definition's name and colour, dashed for the sextile (drawn beside the trine's colour) and

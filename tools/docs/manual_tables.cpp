@@ -30,12 +30,13 @@ std::string scan_steps_page() {
       "# The event search's scan steps\n\n"
       "Each body is sampled at its step, too short for two events of one kind to fall between "
       "two samples (why each step misses nothing is on the page [Events](events.md)); the "
-      "motion in longitude is the five-point difference of the longitudes over the half-width "
-      "and twice that either side; the bound on the motion's rate of change is what the "
-      "search for exact aspects uses to show where a difference of two longitudes cannot "
+      "motion in longitude is, in the default ephemeris, the derivative its evaluation "
+      "carries, and with `--as-written` the five-point difference of the longitudes over the "
+      "half-width and twice that either side; the bound on the motion's rate of change is what "
+      "the search for exact aspects uses to show where a difference of two longitudes cannot "
       "turn.\n\n"
-      "| Body | Step | Half-width of the motion's difference | Bound on the motion's change, "
-      "degrees a day a day |\n|---|---|---|---:|\n";
+      "| Body | Step | Half-width of the motion's difference (as written) | Bound on the motion's "
+      "change, degrees a day a day |\n|---|---|---|---:|\n";
   for (const astrekon::detail::ScanStepRow& row : astrekon::detail::kScanSteps) {
     char bound[32];
     std::snprintf(bound, sizeof bound, "%g", row.scan.acceleration);

@@ -18,18 +18,31 @@ void NUTATION(double tj2000, float& nutation_longitude, float& nutation_obliquit
   const double sun = FNRDOUBLE(36000.7698 * tj2000 + 280.4665);
   const double moon = FNRDOUBLE(481267.8813 * tj2000 + 218.3165);
 
-  // Nutation in longitude and in obliquity, arcseconds, term by term in this order.
-  double a = 0.21 * elem::sin(2.0 * node);
-  a = a - 0.23 * elem::sin(2.0 * moon);
-  a = a - 17.2 * elem::sin(node);
-  a = a + (-1.32) * elem::sin(2.0 * sun);
+  // Nutation in longitude and in obliquity, arcseconds, term by term in this order; the sine
+  // and the cosine of each argument from one joint call.
+  double sin_node;
+  double cos_node;
+  elem::sincos(node, sin_node, cos_node);
+  double sin_2node;
+  double cos_2node;
+  elem::sincos(2.0 * node, sin_2node, cos_2node);
+  double sin_2sun;
+  double cos_2sun;
+  elem::sincos(2.0 * sun, sin_2sun, cos_2sun);
+  double sin_2moon;
+  double cos_2moon;
+  elem::sincos(2.0 * moon, sin_2moon, cos_2moon);
+  double a = 0.21 * sin_2node;
+  a = a - 0.23 * sin_2moon;
+  a = a - 17.2 * sin_node;
+  a = a + (-1.32) * sin_2sun;
 
-  double b = 0.57 * elem::cos(2.0 * sun);
-  b = b - 0.09 * elem::cos(2.0 * node);
-  b = b + 0.1 * elem::cos(2.0 * moon);
-  b = b + 9.2 * elem::cos(node);
+  double b = 0.57 * cos_2sun;
+  b = b - 0.09 * cos_2node;
+  b = b + 0.1 * cos_2moon;
+  b = b + 9.2 * cos_node;
 
-  const double arcseconds_per_degree = elem::pow(60.0, 2.0);
+  const double arcseconds_per_degree = 3600.0;  // 60^2, which pow gives exactly
   nutation_longitude = to_single(a / arcseconds_per_degree);
   nutation_obliquity = to_single(b / arcseconds_per_degree);
 }

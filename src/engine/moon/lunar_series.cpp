@@ -293,10 +293,10 @@ LunarArguments lunar_arguments(double tj2000) {
   // Additive terms of the mean longitude, from Venus (A1), Jupiter (A2) and the mean node.
   const double a1 = 119.75 + 131.849 * t;
   const double a2 = 53.09 + FNUDOUBLE(479264.29 * t);
+  elem::sincos(FNRDOUBLE(a.omega_degrees), a.sin_omega, a.cos_omega);
   a.l_prime_degrees =
-      a.l_prime_degrees +
-      ((0.000318 * elem::sin(FNRDOUBLE(a2)) + 0.001962 * elem::sin(FNRDOUBLE(a.omega_degrees))) +
-       0.003958 * elem::sin(FNRDOUBLE(a1)));
+      a.l_prime_degrees + ((0.000318 * elem::sin(FNRDOUBLE(a2)) + 0.001962 * a.sin_omega) +
+                           0.003958 * elem::sin(FNRDOUBLE(a1)));
 
   // Eccentricity factor of the Earth's orbit.
   a.e = 1.0 - (0.002516 + 7.4e-06 * t) * t;

@@ -29,10 +29,13 @@ struct LunarArguments {
   // Eccentricity factor E of the Earth's orbit and its square.
   double e;
   double e2;
+  // The sine and the cosine of omega (radians), from one joint call.
+  double sin_omega;
+  double cos_omega;
 };
 
 // Given:   tj2000  Julian centuries since JD 2451545.0
-// Returns: the fundamental arguments, E and E^2.
+// Returns: the fundamental arguments, E and E^2, and the sine and cosine of the node.
 LunarArguments lunar_arguments(double tj2000);
 
 // Argument of a periodic term: the multipliers of D, M, M', F times the radian values, summed in

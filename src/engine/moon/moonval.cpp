@@ -6,6 +6,7 @@
 #include "engine/core/elementary.hpp"
 #include "engine/core/nutation.hpp"
 #include "engine/moon/lunar_series.hpp"
+#include "engine/moon/lunar_sums.hpp"
 
 namespace astrekon::detail {
 
@@ -22,35 +23,33 @@ MoonRecord MOONVAL(float offset, int16_t node_mode, double tj2000, bool refitted
   float nutation_obliquity = 0.0F;
 
   const LunarArguments a = lunar_arguments(tj2000);
-  const float sum_l = lunar_longitude_sum(a);
+  const LunarSums sums = lunar_sums(a, refitted);
   NUTATION(tj2000, nutation_longitude, nutation_obliquity);
 
   // Apparent longitude: the periodic sum and the nutation in longitude added to the mean
   // longitude in radians, then back to degrees with the offset.
-  const double p = FNRDOUBLE(sum_l);
+  const double p = FNRDOUBLE(sums.longitude);
   const double q = FNR(nutation_longitude);
   const double s = (p + q) + a.l_prime;
   const double moon_longitude = FNUDOUBLE(static_cast<double>(offset) + FNDDOUBLE(s));
 
   // Latitude: the periodic sum scaled by a factor that depends on the mean node.
-  double sum_b = lunar_latitude_sum(a);
-  if (refitted) sum_b = sum_b + refitted_latitude_sum(a);
-  const double w1 = 0.0004664 * elem::cos(a.omega);
+  double sum_b = sums.latitude;
+  if (refitted) sum_b = sum_b + sums.refitted_latitude;
+  const double w1 = 0.0004664 * a.cos_omega;
   const double w2 = 0.0000754;
   const double factor = (1.0 - w2) - w1;
   const float latitude_radians = to_single(FNRDOUBLE(sum_b) * factor);
   const float moon_latitude = FND(latitude_radians);
 
   // Distance from the Earth's centre: the periodic sum about the mean distance.
-  const double sum_r = lunar_distance_sum(a);
-  const float moon_distance = to_single(sum_r + 385000.56);
+  const float moon_distance = to_single(sums.distance + 385000.56);
 
   // The mean node in degrees, through radians and back, and the true node from it.
   const double omega_degrees = FNDDOUBLE(a.omega);
-  const float node_sum = true_node_sum(a);
-  const float true_node = to_single((95.96 * elem::sin(a.omega) + static_cast<double>(node_sum)) *
-                                        0.0002777777777777778 +
-                                    omega_degrees);
+  const float true_node =
+      to_single((95.96 * a.sin_omega + static_cast<double>(sums.node)) * 0.0002777777777777778 +
+                omega_degrees);
   const double x = node_mode == -1 ? static_cast<double>(true_node) + static_cast<double>(offset)
                                    : static_cast<double>(offset) + omega_degrees;
 
