@@ -23,8 +23,6 @@ using astrekon::detail::FNU;
 using astrekon::detail::FNUDOUBLE;
 using astrekon::detail::FNUNEG;
 using astrekon::detail::FNX;
-using astrekon::detail::kMinusTwoPi;
-using astrekon::detail::reduce_exactly;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -115,16 +113,6 @@ TEST(AnglePrimitives, ReductionToOneRevolution) {
       {"exported FNUDOUBLE is the internal one", ::FNUDOUBLE(1234.5), FNUDOUBLE(1234.5)},
   };
   for (const auto& c : double_cases) EXPECT_EQ(c.got, c.want) << c.guards;
-
-  // The exact reduction keeps 0 <= r < period also for a tiny negative x, where fmod's
-  // remainder plus the period rounds up to the period (hand values: 1e-20 is far below half
-  // the last place of 360, 2.8e-14, and of two pi, 4.4e-16).
-  for (const double period : {360.0, -kMinusTwoPi}) {
-    EXPECT_EQ(reduce_exactly(-1e-20, period), 0.0) << period;
-    EXPECT_FALSE(std::signbit(reduce_exactly(-1e-20, period))) << period;
-    EXPECT_EQ(reduce_exactly(-0.25, period), period - 0.25) << period;
-    EXPECT_EQ(reduce_exactly(-period, period), 0.0) << period;
-  }
 
   // The literal revolution count holds right up to the 32-bit limit of -360 k.
   EXPECT_EQ(FNUDOUBLE(2147483000.5), 2147483000.5 - 360.0 * 5965230);

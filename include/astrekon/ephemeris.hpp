@@ -25,9 +25,9 @@ enum class Ephemeris : std::uint8_t {
 };
 
 // The years the tool and the Python package stand behind: within them the engine's apparent
-// longitudes of the Sun, the Moon and Mercury to Neptune stay within kTrustedDegrees of
-// astronomy-engine's (Saturn's 0.62 degree the largest; Pluto's series hold near the present
-// only; docs/epoch-span.md, from tools/peer_span/compare.js).  Outside them a moment is refused
+// longitudes of the Sun, the Moon and Mercury to Neptune stay within kTrustedDegrees of the
+// references (Saturn's 0.68 degree the largest; Pluto's series hold near the present only;
+// docs/epoch-span.md, from tools/reference_span.py).  Outside them a moment is refused
 // unless the caller asks for any epoch, and its results are then marked as extrapolated.
 inline constexpr int kFirstTrustedYear = 0;
 inline constexpr int kLastTrustedYear = 3999;

@@ -413,6 +413,47 @@ def bound(maximum, unit):
     return math.ceil((maximum * 1.05 + 0.1) / step) * step
 
 
+# The dense measurement of the same ephemerides against the same peer by tools/reference_span.py
+# (docs/accuracy.md says how it was run): per century, the largest error over random moments at
+# every time of day, and over moments drawn densely where a maximum hides between them.  The grid
+# here is too coarse to find every maximum, so a bound holds the larger of the two.
+DENSE_FILES = {"refitted": "docs/accuracy/dense-default.tsv",
+               "as-written": "docs/accuracy/dense-as-written.tsv"}
+_DENSE = None
+
+
+def dense_maximum(ephemeris, period, body, quantity):
+    """The dense measurement's largest error (arcminutes) of a body's quantity over a period
+    ("1800-1900", or "1800-2400" for the refitted Moon's latitude), 0 where it has none.  As
+    written, the moments about a conjunction of Mercury or Venus are left out: there, for minutes,
+    its latitude is the quotient of two vanishing terms, off by degrees (docs/accuracy.md gives
+    those figures apart, and the default ephemeris has no such quotient)."""
+    global _DENSE
+    if _DENSE is None:
+        _DENSE = {}
+        for name, path in DENSE_FILES.items():
+            with open(os.path.join(REPO, path), encoding="utf-8") as f:
+                rows = [line.rstrip("\n").split("\t") for line in f if line.strip() and line[0] != "#"]
+            for row in rows[1:]:
+                r = dict(zip(rows[0], row))
+                if r["reference"] != "jpl-files":
+                    continue
+                worst = float(r["random"])
+                if name == "refitted" and r["dense"] != "-":
+                    worst = max(worst, float(r["dense"]))
+                key = (r["body"].capitalize(), r["quantity"])
+                _DENSE[(name, "%s-%d" % (r["from_year"], int(r["to_year"]) + 1)) + key] = worst
+                whole = (name, "1800-2400") + key
+                _DENSE[whole] = max(worst, _DENSE.get(whole, 0.0))
+    return _DENSE.get((ephemeris, period, body, quantity), 0.0)
+
+
+def held(ephemeris, period, body, quantity, grid_maximum):
+    """The bound of a body's quantity over a period: of the larger of the grid's maximum and the
+    dense measurement's."""
+    return bound(max(grid_maximum, dense_maximum(ephemeris, period, body, quantity)), "'")
+
+
 def segment_bounds(series=("Longitude", "Latitude", "Radius")):
     """{body: sorted segment bounds in T} of the minor bodies' series and Pluto's corrections."""
     bounds = {}
@@ -464,21 +505,25 @@ def tables(errors, amended):
     for period, _, count in PERIODS:
         lines += ["", "### %s (%d moments)" % (period, count), "",
                   "| Body | Longitude max | Longitude RMS | Declination max | Declination RMS "
-                  "| Longitude bound | Declination bound |",
-                  "|---|---:|---:|---:|---:|---:|---:|"]
+                  "| Dense max (lon., decl.) | Longitude bound | Declination bound |",
+                  "|---|---:|---:|---:|---:|---:|---:|---:|"]
         for body, _, _ in BODIES:
             lon, dec = errors[period][(body, "longitude")], errors[period][(body, "declination")]
             lmax, ljd = lon.maximum()
             dmax, djd = dec.maximum()
-            lines.append("| %s | %s (%s) | %s | %s (%s) | %s | %s | %s |" % (
+            dense = [dense_maximum("as-written", period, body, q) for q in ("longitude", "declination")]
+            lines.append("| %s | %s (%s) | %s | %s (%s) | %s | %s | %s | %s |" % (
                 body, fmt(lmax, "'"), date_of(ljd), fmt(lon.rms(), "'"), fmt(dmax, "'"),
-                date_of(djd),
-                fmt(dec.rms(), "'"), fmt(bound(lmax, "'"), "'"), fmt(bound(dmax, "'"), "'")))
+                date_of(djd), fmt(dec.rms(), "'"), ", ".join(fmt(d, "'") for d in dense),
+                fmt(held("as-written", period, body, "longitude", lmax), "'"),
+                fmt(held("as-written", period, body, "declination", dmax), "'")))
         lat, dist = errors[period][("Moon", "latitude")], errors[period][("Moon", "distance")]
-        lines += ["", "The Moon's latitude: max %s', RMS %s' (bound %s'); its distance: max %s km,"
-                  " RMS %s km (bound %s km)." % (
+        lines += ["", "The Moon's latitude: max %s', RMS %s', dense max %s' (bound %s'); its distance:"
+                  " max %s km, RMS %s km (bound %s km)." % (
                       fmt(lat.maximum()[0], "'"), fmt(lat.rms(), "'"),
-                      fmt(bound(lat.maximum()[0], "'"), "'"), fmt(dist.maximum()[0], "km"),
+                      fmt(dense_maximum("as-written", period, "Moon", "latitude"), "'"),
+                      fmt(held("as-written", period, "Moon", "latitude", lat.maximum()[0]), "'"),
+                      fmt(dist.maximum()[0], "km"),
                       fmt(dist.rms(), "km"), fmt(bound(dist.maximum()[0], "km"), "km"))]
     default = errors[FITTED][("Ceres", "longitude")].within(*CERES_AMENDED_SPAN)
     amend = amended.within(*CERES_AMENDED_SPAN)
@@ -658,25 +703,29 @@ def refitted_tables(refitted, written):
         count = len(refitted[("Sun", "longitude")].within(low, high).errors)
         lines += ["", "### %s, refitted (%d moments)" % (period, count), "",
                   "| Body | Longitude max | RMS | as written: max | RMS | Declination max | RMS"
-                  " | as written: max | RMS | Bounds (lon., decl.) |",
-                  "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+                  " | as written: max | RMS | Dense max (lon., decl.) | Bounds (lon., decl.) |",
+                  "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
         for body, _, _ in BODIES:
             cells = []
+            dense = []
             bounds = []
             for quantity in ("longitude", "declination"):
                 mine = refitted[(body, quantity)].within(low, high)
                 theirs = written[(body, quantity)].within(low, high)
                 cells += [fmt(mine.maximum()[0], "'"), fmt(mine.rms(), "'"),
                           fmt(theirs.maximum()[0], "'"), fmt(theirs.rms(), "'")]
-                bounds.append(fmt(bound(mine.maximum()[0], "'"), "'"))
-            lines.append("| %s | %s | %s |" % (body, " | ".join(cells), ", ".join(bounds)))
+                dense.append(fmt(dense_maximum("refitted", period, body, quantity), "'"))
+                bounds.append(fmt(held("refitted", period, body, quantity, mine.maximum()[0]), "'"))
+            lines.append("| %s | %s | %s | %s |" % (body, " | ".join(cells), ", ".join(dense),
+                                                    ", ".join(bounds)))
         mine = refitted[("Moon", "latitude")].within(low, high)
         theirs = written[("Moon", "latitude")].within(low, high)
-        lines += ["", "The Moon's latitude: max %s', RMS %s'; as written max %s', RMS %s'." % (
-            fmt(mine.maximum()[0], "'"), fmt(mine.rms(), "'"), fmt(theirs.maximum()[0], "'"),
-            fmt(theirs.rms(), "'"))]
+        lines += ["", "The Moon's latitude: max %s', RMS %s', dense max %s'; as written max %s', RMS %s'."
+                  % (fmt(mine.maximum()[0], "'"), fmt(mine.rms(), "'"),
+                     fmt(dense_maximum("refitted", period, "Moon", "latitude"), "'"),
+                     fmt(theirs.maximum()[0], "'"), fmt(theirs.rms(), "'"))]
     lines += ["", "The Moon's refitted latitude over 1800-2400: bound %s'." % fmt(
-        bound(refitted[("Moon", "latitude")].maximum()[0], "'"), "'")]
+        held("refitted", "1800-2400", "Moon", "latitude", refitted[("Moon", "latitude")].maximum()[0]), "'")]
     return lines
 
 
@@ -820,8 +869,10 @@ def write_refitted_reference(peer, version):
 
 BOUNDS_HEADER = """# The bounds tests/accuracy_test.cpp holds the positions to, against the reference sets
 # tests/data/accuracy_reference.txt (as written) and accuracy_refitted_reference.txt (refitted):
-# the largest error that tools/accuracy/accuracy.py measured over its whole comparison
-# (docs/accuracy.md), 5 % more and 0.1' more, rounded up to 0.1' (to 1' above 100'; the Moon's
+# the largest error that tools/accuracy/accuracy.py measured over its whole comparison, or the
+# larger one of the dense measurement of tools/reference_span.py (docs/accuracy/dense-*.tsv; as
+# written without the minutes about a conjunction of Mercury or Venus; docs/accuracy.md says how
+# it was run), 5 % more and 0.1' more, rounded up to 0.1' (to 1' above 100'; the Moon's
 # distance 1 km more, rounded up to a km).  Written by tools/accuracy/accuracy.py in the run that
 # writes docs/accuracy.md, whose tables show the same bounds.  Arcminutes, the Moon's distance
 # in km.  "amended longitude": Ceres with the amendment (Options::amend_ceres) in the span of its
@@ -835,7 +886,8 @@ def write_bounds(errors, amended, refitted):
     rows = []
 
     def add(ephemeris, period, body, quantity, maximum, unit):
-        rows.append("\t".join((ephemeris, period, body, quantity, fmt(bound(maximum, unit), unit))))
+        held_to = bound(maximum, unit) if unit == "km" else held(ephemeris, period, body, quantity, maximum)
+        rows.append("\t".join((ephemeris, period, body, quantity, fmt(held_to, unit))))
     for period, _, _ in PERIODS:
         for body, _, _ in BODIES:
             for quantity in ("longitude", "declination"):

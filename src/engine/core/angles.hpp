@@ -53,16 +53,15 @@ inline int32_t FNINT(double x) {
 
 // Exact reduction of a finite x to 0 <= r < period (period 360 or two pi), for arguments too
 // large for the 32-bit revolution count.  NaN and infinities give NaN.  A whole number of
-// negative periods gives +0, as the revolution-count formula does, not fmod's -0.  A negative
-// remainder smaller than half the period's last place, whose sum with the period rounds up to
-// the period itself, gives 0 as well.  The as-written routines reduce by it only beyond the
-// 32-bit revolution count, where the remainder is a multiple of the period's last place and
-// that sum is exact, so their results are not touched by it.
+// negative periods gives +0, as the revolution-count formula does, not fmod's -0.  Only for a
+// negative x smaller than half the period's last place would the sum round up to the period
+// itself; the as-written routines, its only callers, reduce by it only beyond the 32-bit
+// revolution count, where the remainder is a multiple of the period's last place and the sum is
+// exact.  (The C++ API reduces its longitudes with circle_degrees, which gives 0 there.)
 inline double reduce_exactly(double x, double period) {
   if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
   double r = std::fmod(x, period);
   if (r < 0.0) r += period;
-  if (r >= period) return 0.0;
   return r + 0.0;
 }
 
