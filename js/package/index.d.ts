@@ -62,6 +62,10 @@ export interface NamedPlace {
 export function place(name: string): Promise<NamedPlace>;
 export function houseSystems(): string[];
 export function ayanamsas(): string[];
+/**
+ * Runs the astrekon tool inside the module (its arguments as on the command line).  The
+ * module's tool has no --batch (no standard input) and no graph; they exit with status 2.
+ */
 export function tool(args: string[]): ToolResult;
 export function positions(moment: Moment, options?: { asWritten?: boolean }): Positions;
 export function positionValues(jdTt: number, asWritten?: boolean): Float64Array;

@@ -122,7 +122,8 @@ export async function place(name) {
 /**
  * Runs the astrekon tool inside the module with the given arguments (as on its command line,
  * without the program's name) and returns its exit status and what it wrote.  Files it writes
- * (-o) live in the module's memory only.
+ * (-o) live in the module's memory only.  The module's tool leaves out --batch (it has no
+ * standard input) and graph, which exit with status 2 and a message.
  */
 export function tool(args) {
   if (!Array.isArray(args) || args.some((a) => typeof a !== 'string')) {

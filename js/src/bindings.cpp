@@ -1,77 +1,78 @@
-// The JavaScript package's direct calls into the library (WebAssembly, through embind).
+// The JavaScript package's direct calls into the library (WebAssembly): plain C functions, which
+// js/src/calls.js turns into the module's calls (positions, chart, version, ...).
 //
 // The package's higher-level calls (charts with their tables, aspects, events, transits,
 // returns, the wheel) run the astrekon tool itself inside the module (its main, through
 // callMain) and read its JSON or SVG, so that their text is the tool's byte for byte.  These
 // calls are the fast path beside it: the numbers of one moment as arrays of doubles
-// (js_values.hpp), with no text between, for programs that compute many moments.
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+// (js_values.hpp), with no text between, for programs that compute many moments.  Each result
+// lies in a buffer of this file, which the next call of the same function overwrites (the
+// module runs on one thread); calls.js copies it out at once.
+#include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 #include "js_values.hpp"
 
 namespace {
 
-using emscripten::val;
+astrekon::js::PositionValues positions_out;
+astrekon::js::ChartValues chart_out;
+std::array<char, 64> name_out;  // a name, NUL-terminated (the longest is under 40 bytes)
 
-// A Float64Array holding a copy of `values` (copied before the module's memory can move).
-template <std::size_t N>
-val float64_array(const std::array<double, N>& values) {
-  const val view = val(emscripten::typed_memory_view(N, values.data()));
-  val out = val::global("Float64Array").new_(N);
-  out.call<void>("set", view);
-  return out;
-}
-
-val positions(double jd_tt, bool as_written) {
-  return float64_array(astrekon::js::positions(jd_tt, as_written));
-}
-
-val chart(double jd_ut, double jd_tt, double latitude, double longitude,
-          const std::string& system) {
-  return float64_array(astrekon::js::chart(jd_ut, jd_tt, latitude, longitude, system));
-}
-
-// Delta T (TT - UT, seconds) of a moment in UT, and the moment's TT.
-double delta_t_at(double jd_ut) {
-  return astrekon::delta_t_at(jd_ut);
-}
-double tt_of_ut(double jd_ut) {
-  return astrekon::tt_of_ut(jd_ut, std::nan(""));
-}
-
-// The names the tool takes for the house systems and the ayanamsas, in the library's order.
-val house_systems() {
-  val out = val::array();
-  for (int i = 0; i < astrekon::kHouseSystems; ++i) {
-    out.call<void>("push", std::string(astrekon::name(static_cast<astrekon::HouseSystem>(i))));
-  }
-  return out;
-}
-val ayanamsas() {
-  val out = val::array();
-  for (int i = 0; i < astrekon::kAyanamsas; ++i) {
-    out.call<void>("push", std::string(astrekon::name(static_cast<astrekon::Ayanamsa>(i))));
-  }
-  return out;
-}
-
-std::string version() {
-  return std::string(astrekon::version());
+// `text` copied into name_out with a NUL after it.
+const char* c_string(std::string_view text) {
+  const std::size_t n = std::min(text.size(), name_out.size() - 1);
+  std::copy_n(text.data(), n, name_out.begin());
+  name_out[n] = '\0';
+  return name_out.data();
 }
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(astrekon) {
-  emscripten::function("positions", &positions);
-  emscripten::function("chart", &chart);
-  emscripten::function("deltaTAt", &delta_t_at);
-  emscripten::function("ttOfUt", &tt_of_ut);
-  emscripten::function("houseSystems", &house_systems);
-  emscripten::function("ayanamsas", &ayanamsas);
-  emscripten::function("version", &version);
+extern "C" {
+
+// The positions of the fifteen bodies at jd_tt (Julian day, TT), from the written tables when
+// as_written is not 0: 15 x 6 doubles (astrekon::js::positions).
+EMSCRIPTEN_KEEPALIVE const double* astrekon_js_positions(double jd_tt, int as_written) {
+  positions_out = astrekon::js::positions(jd_tt, as_written != 0);
+  return positions_out.data();
 }
+
+// The angles and cusps of a place (astrekon::js::chart): 19 doubles.  The house system's name
+// is `length` bytes at `system` (UTF-8, not NUL-terminated).
+EMSCRIPTEN_KEEPALIVE const double* astrekon_js_chart(double jd_ut, double jd_tt, double latitude,
+                                                     double longitude, const char* system,
+                                                     int length) {
+  const std::string_view name(system, static_cast<std::size_t>(std::max(length, 0)));
+  chart_out = astrekon::js::chart(jd_ut, jd_tt, latitude, longitude, name);
+  return chart_out.data();
+}
+
+// Delta T (TT - UT, seconds) of a moment in UT (Julian day), and the moment's TT.
+EMSCRIPTEN_KEEPALIVE double astrekon_js_delta_t_at(double jd_ut) {
+  return astrekon::delta_t_at(jd_ut);
+}
+EMSCRIPTEN_KEEPALIVE double astrekon_js_tt_of_ut(double jd_ut) {
+  return astrekon::tt_of_ut(jd_ut, std::nan(""));
+}
+
+// A name, NUL-terminated: list 0 the house systems, 1 the ayanamsas (as the tool takes them, in
+// the library's order; index from 0), 2 the library's version (index 0); NULL past the end.
+EMSCRIPTEN_KEEPALIVE const char* astrekon_js_name(int list, int index) {
+  if (index < 0) return nullptr;
+  if (list == 0 && index < astrekon::kHouseSystems) {
+    return c_string(astrekon::name(static_cast<astrekon::HouseSystem>(index)));
+  }
+  if (list == 1 && index < astrekon::kAyanamsas) {
+    return c_string(astrekon::name(static_cast<astrekon::Ayanamsa>(index)));
+  }
+  if (list == 2 && index == 0) return c_string(astrekon::version());
+  return nullptr;
+}
+
+}  // extern "C"

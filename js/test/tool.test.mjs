@@ -94,3 +94,14 @@ test('positions hold the fields a chart shows', () => {
   assert.equal(Object.keys(p.bodies).length, 15);
   for (const b of Object.values(p.bodies)) assert.equal(b.retrograde, b.speed < 0);
 });
+
+test('what the module\'s tool leaves out is refused on one line, without waiting for input', () => {
+  // js/src/tool_subset.cpp: --batch (also as "-") would read the host's standard input.
+  for (const args of [['--batch'], ['-'],
+    ['graph', '--from', '2024-01-01', '--to', '2024-02-01', '-o', '/tmp/graph.svg']]) {
+    const r = ak.tool(args);
+    assert.equal(r.status, 2, args.join(' '));
+    assert.equal(r.stdout, '');
+    assert.match(r.stderr, /^astrekon: [^\n]* is not in the WebAssembly build[^\n]*\n$/);
+  }
+});

@@ -4,7 +4,7 @@
 // database's iso3166.tab.
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,14 +60,26 @@ std::string_view region_name(std::string_view country, std::string_view code) {
 std::string_view country_name(std::string_view code) {
   // Read once: "CODE<TAB>Name" lines, '#' comments.
   static const std::map<std::string, std::string, std::less<>> kNames = [] {
+    // Read with stdio, not a stream: the streams would bring their locales into every program
+    // (the WebAssembly module among them) for these few lines.  A line longer than the buffer
+    // is no country's and is skipped whole.
     std::map<std::string, std::string, std::less<>> names;
-    std::ifstream in(TimeZone::folder() + "/iso3166.tab");
-    std::string line;
-    while (std::getline(in, line) && names.size() < 1000) {
+    std::FILE* in = std::fopen((TimeZone::folder() + "/iso3166.tab").c_str(), "r");
+    if (in == nullptr) return names;
+    char buffer[256];
+    bool rest_of_long_line = false;
+    while (std::fgets(buffer, sizeof buffer, in) != nullptr && names.size() < 1000) {
+      std::string_view line(buffer);
+      const bool whole = (!line.empty() && line.back() == '\n') || std::feof(in) != 0;
+      const bool skip = rest_of_long_line;
+      rest_of_long_line = !whole;
+      if (skip || !whole) continue;
+      if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
       const std::size_t tab = line.find('\t');
       if (line.empty() || line[0] == '#' || tab != 2) continue;
       names.emplace(line.substr(0, 2), line.substr(3));
     }
+    std::fclose(in);
     return names;
   }();
   const auto found = kNames.find(code);
