@@ -510,6 +510,23 @@ cli_error(transits_error_bad_natal transits@@--natal@@1990-02-30@@--from@@2024-0
 cli_error(transits_error_without_natal transits@@--from@@2024-01-01@@--to@@2025-01-01 "transits needs --natal WHEN")
 cli_error(transits_error_reversed transits@@--natal@@1990-01-01@@--from@@2025-01-01@@--to@@2024-01-01 "--to 2024-01-01 is before --from 2025-01-01")
 cli_error(transits_error_unknown_body transits@@--natal@@1990-01-01@@--bodies@@sol@@--from@@2024-01-01@@--to@@2025-01-01 "unknown body 'sol' in --bodies")
+# The Moon's points return: the mean node of 1990-05-17 14:30 UT (the peer's 311.2277389,
+# swetest -pm) comes back at 2008-12-26 23:52 UT, where the peer has it at 311.2277000, a
+# minute of the node's motion short; 18.61 years later again.  A lot comes back every day.
+cli_test(return_of_the_mean_node
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@mean_node@@--from@@2000-01-01@@--to@@2030-01-01
+  STATUS 0 LINES 4
+  STDOUT "\n2008-12-26 23:5[1-3] +Mean Node +returns \\(R\\) +311\\.227[78]@@\n2027-08-0[78] ")
+cli_test(return_with_the_points
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2025-01-01@@--at@@52.52,13.405@@--points@@mean_node,fortune
+  STATUS 0 LINES 3 STDOUT " MC [0-9]+°[0-9]+' [A-Z][a-z][a-z]  Mean Node [0-9]+°[0-9]+' [A-Z][a-z][a-z]  Fortune [0-9]+°")
+cli_test(return_points_csv_json
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@mean_lilith@@--from@@2007-01-01@@--to@@2010-01-01@@--points@@true_node@@--format@@json
+  STATUS 0 JSON JSON_LENGTH 1 STDOUT "\"body\":\"Lilith\",\"event\":\"return\"[^}]*\"points\":\\{\"true_node\":[0-9.]+\\}")
+cli_test(return_points_csv
+  ARGS return@@--natal@@1990-05-17T14:30@@--body@@sun@@--from@@2024-01-01@@--to@@2025-01-01@@--at@@52.52,13.405@@--points@@mean_node,spirit@@--format@@csv
+  STATUS 0 LINES 2 STDOUT ",natal,ascendant,midheaven,mean_node,spirit\n[^\n]*,1,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+\n")
+cli_error(return_error_of_a_lot return@@--natal@@1990-01-01@@--body@@fortune@@--from@@2024-01-01@@--to@@2025-01-01 "--body 'fortune': a lot or an angle turns with the sky and comes back every day")
 cli_error(return_error_too_long return@@--natal@@1990-01-01@@--body@@sun@@--from@@1000-01-01@@--to@@2100-01-01 "return covers at most 1000 years")
 cli_error(return_error_unknown_body return@@--natal@@1990-01-01@@--body@@sol@@--from@@2024-01-01@@--to@@2025-01-01 "unknown body 'sol' in --body")
 cli_error(return_error_without_body return@@--natal@@1990-01-01@@--from@@2024-01-01@@--to@@2025-01-01 "return needs --body BODY")
@@ -730,18 +747,24 @@ cli_error(points_error_lot_without_place --points@@spirit "--points spirit: the 
 # are 33.8413 days of progression, the progressed moment JD 2448062.9458 = 1990-06-20 10:42 UT,
 # where the peer has the Sun at 88.8524360 and the Moon at 55.9071243 (swetest
 # -bj2448062.9458098 -ut -p01); the natal Sun at 56.4242221 (swetest -bj2448029.1041667 -ut
-# -p0) makes the solar arc 32.4282; Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
+# -p0) makes the solar arc 32.4282 (and the natal Moon is at 323.7820316, swetest
+# -bj2448029.1041667 -ut -p1); Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
 # progressed Moon, 0.516 degrees short of the natal Sun and moving 15.06 degrees a day of
 # progression (0.0412 a day of life), meets it about 12.5 days later, on 2024-04-01.
 set(timekey_natal --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E)
 cli_test(progressed_on ARGS progressed@@${timekey_natal}@@--on@@2024-03-20 STATUS 0
-  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.7828 +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
+  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.78[23][0-9] +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
 cli_test(directed_on ARGS directed@@${timekey_natal}@@--on@@2024-03-20@@--format@@csv STATUS 0
   STDOUT "^point,natal_longitude,longitude,position\nsun,56\\.4242[0-9]*,88\\.852[45][0-9]*,")
 cli_test(directed_naibod ARGS directed@@${timekey_natal}@@--naibod@@--on@@2024-03-20 STATUS 0
   STDOUT "Naibod's arc 33\\.3559 degrees")
 cli_test(progressed_events ARGS progressed@@${timekey_natal}@@--from@@2024-01-01@@--to@@2024-12-31 STATUS 0
   STDOUT "\n2024-04-01 [0-9:]+ +Moon +conjunction natal Sun ")
+# The progressed angles move too: the Ascendant, by the solar arc in right ascension from
+# 11°05' Gem, reaches 7°55' Sco opposite natal Mercury in 2028 (techniques_test checks each such
+# event against the definition).
+cli_test(progressed_angle_events ARGS progressed@@${timekey_natal}@@--from@@2028-01-01@@--to@@2028-12-31 STATUS 0
+  STDOUT "\n2028-0[34]-[0-9]+ [0-9:]+ +Ascendant +opposition natal Mercury +217\\.92")
 cli_test(directed_events ARGS directed@@${timekey_natal}@@--from@@2024-01-01@@--to@@2026-01-01@@--format@@json STATUS 0 JSON
   STDOUT ".event.:.directed.,[^}]*.aspect.:.sextile.,.other.:.Sun.")
 cli_error(progressed_error_natal progressed@@--on@@2024-01-01 "progressed needs --natal WHEN")
