@@ -3,6 +3,7 @@
 // moving bodies that `events --aspects` adds to the events.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "astrekon/points.hpp"
 #include "astrekon/zodiac.hpp"
 #include "cli_commands.hpp"
 #include "cli_output.hpp"
@@ -195,21 +197,40 @@ void run_transits(const Config& c, std::FILE* out) {
 }
 
 void run_return(const Config& c, std::FILE* out) {
-  const astrekon::Body body = *c.body;
-  astrekon::Options one = c.options;
-  one.bodies = astrekon::BodySet::none().with(body);
-  std::array<astrekon::PointMotion, 1> natal{};
-  if (astrekon::body_motions(astrekon::Moment::from_julian_day(to_tt(c, *c.natal)), one,
-                             natal.data(), natal.size()) != 1) {
-    throw UsageError(text(astrekon::name(body)) + " cannot be computed with these options");
+  std::vector<astrekon::AspectEvent> returns;
+  if (c.return_point) {
+    // One of the Moon's points, from its natal longitude.
+    const astrekon::ChartPoint p = *c.return_point;
+    const double natal =
+        astrekon::lunar_points(astrekon::Moment::from_julian_day(to_tt(c, *c.natal)), c.options)
+            .longitude(p);
+    if (!std::isfinite(natal)) {
+      throw UsageError(text(astrekon::name(p)) + " cannot be computed with these options");
+    }
+    returns = astrekon::find_point_returns(to_tt(c, *c.from), to_tt(c, *c.to), p, natal, c.options);
+  } else {
+    const astrekon::Body body = *c.body;
+    astrekon::Options one = c.options;
+    one.bodies = astrekon::BodySet::none().with(body);
+    std::array<astrekon::PointMotion, 1> natal{};
+    if (astrekon::body_motions(astrekon::Moment::from_julian_day(to_tt(c, *c.natal)), one,
+                               natal.data(), natal.size()) != 1) {
+      throw UsageError(text(astrekon::name(body)) + " cannot be computed with these options");
+    }
+    returns = astrekon::find_returns(to_tt(c, *c.from), to_tt(c, *c.to), body, natal[0].longitude,
+                                     c.options);
   }
-  const std::vector<astrekon::AspectEvent> returns = astrekon::find_returns(
-      to_tt(c, *c.from), to_tt(c, *c.to), body, natal[0].longitude, c.options);
   EventWriter writer(c, out);
   for (const astrekon::AspectEvent& e : returns) {
+    // The return chart: its angles at the place, and the points of --points.
     std::optional<astrekon::Chart> chart;
     if (c.place) chart = chart_at(c, e.jd_tt);
-    writer.aspect(e, "return", chart && has_angles(*chart) ? &*chart : nullptr);
+    std::vector<astrekon::PointMotion> points(c.points.size());
+    points.resize(astrekon::point_motions(astrekon::Moment::from_julian_day(e.jd_tt), c.options,
+                                          chart ? &*chart : nullptr, c.points.data(),
+                                          c.points.size(), points.data(), points.size()));
+    writer.aspect(e, "return", chart && has_angles(*chart) ? &*chart : nullptr,
+                  c.points.empty() ? nullptr : &points);
   }
   writer.finish();
 }

@@ -32,10 +32,12 @@ class EventWriter {
  public:
   EventWriter(const Config& c, std::FILE* out);
   void event(const astrekon::Event& e);
-  // kind: "aspect", "transit" or "return"; chart: the return chart at the place (its angles,
-  // and in JSON its house cusps), or null.
+  // kind: "aspect", "transit", "return", "progressed" or "directed"; chart: the return chart at
+  // the place (its angles, and in JSON its house cusps), or null; points: the return chart's
+  // points of --points (the Moon's nodes and apogees, the lots), or null.
   void aspect(const astrekon::AspectEvent& e, const char* kind,
-              const astrekon::Chart* chart = nullptr);
+              const astrekon::Chart* chart = nullptr,
+              const std::vector<astrekon::PointMotion>* points = nullptr);
   void finish();
 
  private:
@@ -43,6 +45,7 @@ class EventWriter {
   const char* extrapolated_column(bool far) const;
   const char* extrapolated_field(bool far) const;
   int event_width() const;
+  int body_width() const;
   void header();
   // Shows on a terminal how far the search has come once it has run for a while: the date of
   // the event at jd_tt within the span searched.

@@ -79,6 +79,9 @@ std::string alternatives(std::string words) {
 // The words completion offers for an option's value.
 std::string choice_words(const OptionRow& o) {
   if (o.choices == "@bodies") return body_names();
+  if (o.choices == "@houses") return house_system_words();
+  if (o.choices == "@ayanamsas") return ayanamsa_words();
+  if (o.choices == "@points") return point_words();
   if (o.choices == "@file") return std::string();
   return std::string(o.choices);
 }

@@ -137,12 +137,13 @@ void EventWriter::event(const astrekon::Event& e) {
 }
 
 void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
-                         const astrekon::Chart* chart) {
+                         const astrekon::Chart* chart,
+                         const std::vector<astrekon::PointMotion>* points) {
   note_progress(e.jd_tt);
   const double jd = from_tt(c_, e.jd_tt);
   const std::optional<double> delta_t =
       c_.tt ? std::nullopt : std::optional<double>((e.jd_tt - jd) * kSecondsPerDay);
-  const std::string body(astrekon::name(e.body));
+  const std::string body(astrekon::name(e.moving));
   const double lon = e.longitude >= 359.99995 ? e.longitude - 360.0 : e.longitude;
   const std::string position = sign_position(lon, style_);
   const bool mark = !e.in_fitted_range;
@@ -165,7 +166,7 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
   switch (c_.format) {
     case Format::Table:
       if (first_) header();
-      std::fprintf(out_, "%-18s %-9s %-*s %9.4f  %s", iso_time(jd, ' ', true).c_str(),
+      std::fprintf(out_, "%-18s %-*s %-*s %9.4f  %s", iso_time(jd, ' ', true).c_str(), body_width(),
                    (body + (mark ? "*" : "") + (written ? "+" : "") + (far ? "~" : "")).c_str(),
                    event_width(), what.c_str(), lon,
                    pad_left(position, position_columns(style_)).c_str());
@@ -173,6 +174,12 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
         std::fprintf(out_, "  Asc %s  MC %s",
                      sign_position(chart->angles.ascendant, style_).c_str(),
                      sign_position(chart->angles.midheaven, style_).c_str());
+      }
+      if (points != nullptr) {
+        for (const astrekon::PointMotion& m : *points) {
+          std::fprintf(out_, "  %s %s", std::string(astrekon::name(m.point)).c_str(),
+                       sign_position(m.longitude, style_).c_str());
+        }
       }
       std::fputs("\n", out_);
       break;
@@ -188,6 +195,16 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
         std::fprintf(out_, ",%.5f,%.5f", chart->angles.ascendant, chart->angles.midheaven);
       } else if (is_return && c_.place) {
         std::fputs(",,", out_);
+      }
+      if (is_return) {
+        // A column for each point of --points, empty where the point could not be had.
+        for (const astrekon::ChartPoint q : c_.points) {
+          std::fputs(",", out_);
+          if (points == nullptr) continue;
+          for (const astrekon::PointMotion& m : *points) {
+            if (m.point == q) std::fputs(decimal(m.longitude, "%.5f").c_str(), out_);
+          }
+        }
       }
       std::fprintf(out_, "%s\n", extrapolated_column(far));
       break;
@@ -215,6 +232,16 @@ void EventWriter::aspect(const astrekon::AspectEvent& e, const char* kind,
           std::fputs("]", out_);
         }
       }
+      if (points != nullptr && !points->empty()) {
+        std::fputs(",\"points\":{", out_);
+        for (std::size_t i = 0; i < points->size(); ++i) {
+          const astrekon::PointMotion& m = (*points)[i];
+          std::fprintf(out_, "%s\"%s\":%s", i > 0 ? "," : "",
+                       std::string(astrekon::key(m.point)).c_str(),
+                       decimal(m.longitude, "%.5f").c_str());
+        }
+        std::fputs("}", out_);
+      }
       std::fprintf(out_, "%s}%s", extrapolated_field(far), json_record_end(c_.format));
       break;
   }
@@ -239,6 +266,11 @@ bool EventWriter::with_aspects() const {
   return c_.aspects.has_value() || c_.command == Command::Transits || c_.command == Command::Return;
 }
 
+// The Body column: wide enough for the Moon's points when they return ("True South Node").
+int EventWriter::body_width() const {
+  return c_.return_point ? 15 : 9;
+}
+
 // The Event column: wide enough for "sesquiquadrate natal Midheaven (R)" when aspects are
 // listed.
 int EventWriter::event_width() const {
@@ -248,15 +280,21 @@ int EventWriter::event_width() const {
 void EventWriter::header() {
   if (c_.format == Format::Table) {
     std::fprintf(out_, "%s\n", ephemeris_line(c_.options.ephemeris).c_str());
-    std::fprintf(out_, "%-18s %-9s %-*s %9s  %s\n", c_.tt ? "Time (TT)" : "Time (UT)", "Body",
-                 event_width(), "Event", "Longitude", "Position");
+    std::fprintf(out_, "%-18s %-*s %-*s %9s  %s\n", c_.tt ? "Time (TT)" : "Time (UT)", body_width(),
+                 "Body", event_width(), "Event", "Longitude", "Position");
   } else {
-    std::fprintf(out_, "%s%s%s%s\n",
+    std::string point_columns;
+    if (c_.command == Command::Return) {
+      for (const astrekon::ChartPoint q : c_.points) {
+        point_columns += "," + std::string(astrekon::key(q));
+      }
+    }
+    std::fprintf(out_, "%s%s%s%s%s\n",
                  "time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,body,event,sign,longitude,position,"
                  "retrograde,in_fitted_range",
                  with_aspects() ? ",aspect,other,other_longitude,natal" : "",
                  c_.command == Command::Return && c_.place ? ",ascendant,midheaven" : "",
-                 c_.any_epoch ? ",extrapolated" : "");
+                 point_columns.c_str(), c_.any_epoch ? ",extrapolated" : "");
   }
 }
 

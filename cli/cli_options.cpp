@@ -74,8 +74,9 @@ constexpr CommandRow kCommands[] = {
      "progressed gives with --on the progressed chart of a moment of life: each body where it "
      "stood a\nday after birth for each tropical year since, and with --at the angles moved by "
      "the solar arc in\nright ascension (--naibod: by Naibod's 59'08\" a year) and their "
-     "houses; with --from and --to\nthe moments a progressed body forms an exact aspect with a "
-     "natal point (the Sun to Pluto, with\n--at the Ascendant and Midheaven, --points).\n"
+     "houses; with --from and --to\nthe moments a progressed body (with --at the progressed "
+     "Ascendant or Midheaven too) forms\nan exact aspect with a natal point (the Sun to Pluto, "
+     "with --at the Ascendant and Midheaven,\n--points).\n"
      "  astrekon progressed --natal 1990-05-17T14:30 --at 52.52N,13.405E --on 2024-03-20\n"},
     {Command::Directed, "directed", false,
      "[OPTIONS] --natal WHEN [--at PLACE] --on WHEN\n[OPTIONS] --natal WHEN [--at PLACE] --from "
@@ -83,7 +84,8 @@ constexpr CommandRow kCommands[] = {
      "solar-arc directions: every natal point moved by the progressed Sun's arc",
      "directed gives with --on every natal body and angle moved forward by the solar arc of a "
      "moment of\nlife (the progressed Sun less the natal Sun; --naibod: Naibod's arc); with "
-     "--from and --to the\nmoments a directed body forms an exact aspect with a natal point.\n"
+     "--from and --to the\nmoments a directed point (a body, an angle or one of --points) "
+     "forms an exact aspect with a\nnatal point.\n"
      "  astrekon directed --natal 1990-05-17T14:30 --from 2024-01-01 --to 2030-01-01\n"},
     {Command::Synastry, "synastry", false,
      "[OPTIONS] --natal WHEN [--at PLACE] --natal WHEN [--at PLACE] [--aspects SET]",
@@ -165,15 +167,6 @@ void set_offset(ParseState& s, std::string_view v) {
   s.c.options.offset = static_cast<float>(offset);
   s.c.offset_text = std::string(v);
 }
-
-// The names --houses and --sidereal take, for their messages and their completions.
-constexpr std::string_view kSystemNames =
-    "placidus koch regiomontanus campanus porphyry alcabitius equal whole-sign morinus "
-    "topocentric meridian vehlow sripati equal-mc horizontal apc krusinski carter";
-constexpr std::string_view kAyanamsaNames =
-    "lahiri fagan-bradley raman krishnamurti true-chitrapaksha true-revati true-pushya "
-    "true-mula galactic-centre yukteshwar bhasin sassanian usha-shashi suryasiddhanta aryabhata "
-    "user";
 
 // The library's names of `count` values of an enumeration, for a message: as a list to choose
 // from and to find the one a mistyped name was meant to be.
@@ -265,11 +258,6 @@ void set_ayanamsa_value(ParseState& s, std::string_view v) {
   s.ayanamsa_value_given = true;
 }
 
-// The chart points --points takes beside "all", for its messages and its completions.
-constexpr std::string_view kPointKeys =
-    "all mean_node true_node mean_south_node true_south_node mean_lilith true_lilith fortune "
-    "spirit";
-
 // --points LIST: the chart's points, comma-separated keys (or all); the lots need a place.
 void set_points(ParseState& s, std::string_view v) {
   s.c.points.clear();
@@ -286,7 +274,7 @@ void set_points(ParseState& s, std::string_view v) {
       const std::optional<astrekon::ChartPoint> p = astrekon::chart_point_named(item);
       if (!p || static_cast<int>(*p) < static_cast<int>(astrekon::ChartPoint::MeanNode)) {
         throw UsageError("unknown point " + quoted(item) + " for --points (one of " +
-                         std::string(kPointKeys) + ")");
+                         point_words() + ")");
       }
       if (std::find(s.c.points.begin(), s.c.points.end(), *p) == s.c.points.end()) {
         s.c.points.push_back(*p);
@@ -294,6 +282,28 @@ void set_points(ParseState& s, std::string_view v) {
     }
     start = comma + 1;
   }
+}
+
+// --body BODY: the returning body, or one of the Moon's points (the lots turn with the sky and
+// come back every day: no return of theirs is sought).
+void set_return_body(ParseState& s, std::string_view v) {
+  if (const std::optional<astrekon::Body> body = astrekon::body_named(v)) {
+    s.c.body = *body;
+    s.c.return_point.reset();
+    return;
+  }
+  const std::optional<astrekon::ChartPoint> p = astrekon::chart_point_named(v);
+  if (p && std::find(std::begin(astrekon::kLunarPoints), std::end(astrekon::kLunarPoints), *p) !=
+               std::end(astrekon::kLunarPoints)) {
+    s.c.return_point = *p;
+    s.c.body.reset();
+    return;
+  }
+  if (p) {
+    throw UsageError("--body " + quoted(v) +
+                     ": a lot or an angle turns with the sky and comes back every day");
+  }
+  throw UsageError("unknown body " + quoted(v) + " in --body" + body_hint(v));
 }
 
 void set_fold(ParseState& s, std::string_view v) {
@@ -393,7 +403,7 @@ constexpr OptionRow kOptions[] = {
      "true-mula, galactic-centre (from the star's\nplace of date), yukteshwar, bhasin, "
      "sassanian, usha-shashi, suryasiddhanta,\naryabhata, or user (--ayanamsa-value); :mean "
      "for the mean equinox's\n(the nutation left in), :true (the default) for the true one's",
-     "astrekon --sidereal lahiri:mean 2024-03-20", set_sidereal, kAyanamsaNames},
+     "astrekon --sidereal lahiri:mean 2024-03-20", set_sidereal, "@ayanamsas"},
     {"--ayanamsa-value", "", "DEG@EPOCH", kPositions | kChart,
      "a sidereal zodiac of your own: its mean ayanamsa DEG at EPOCH (a date,\nJD and a Julian "
      "day, or J2000), carried by the precession",
@@ -407,7 +417,7 @@ constexpr OptionRow kOptions[] = {
        s.c.houses = parse_house_system(v, "--houses");
        s.houses_given = true;
      },
-     kSystemNames},
+     "@houses"},
     {"--houses-fallback", "", "SYSTEM", kPositions | kChart,
      "the system to use where the house system has no answer (Placidus\nand Koch inside the "
      "polar circles), named in the output",
@@ -415,7 +425,7 @@ constexpr OptionRow kOptions[] = {
      [](ParseState& s, std::string_view v) {
        s.c.houses_fallback = parse_house_system(v, "--houses-fallback");
      },
-     kSystemNames},
+     "@houses"},
     {"--tz", "", "ZONE", kMoments,
      "the times given are local times in this zone (an IANA name such as\nEurope/Berlin, with "
      "its historical rules; local: the TZ variable's zone, else\nthe system's); the zone may "
@@ -446,7 +456,7 @@ constexpr OptionRow kOptions[] = {
      "mean_south_node, true_south_node, mean_lilith (the Moon's mean apogee),\ntrue_lilith "
      "(its osculating apogee), fortune, spirit (need --at), all",
      "astrekon --points mean_node,mean_lilith,fortune --at 52.52N,13.405E 2024-03-20", set_points,
-     kPointKeys},
+     "@points"},
     {"--true-node", "", "", kMoments, "the Moon's true node instead of the mean",
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
@@ -518,7 +528,8 @@ constexpr OptionRow kOptions[] = {
      [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
     {"--as-written", "", "", kMoments,
      "the written tables alone, bit for bit what the C functions give, instead of\nthe refitted "
-     "ephemeris (the default, fitted to a JPL-based ephemeris over\n1800-2400); Chiron and the "
+     "ephemeris (the default, fitted to a JPL-based ephemeris over\n1800-2400, Mercury to Pluto "
+     "over 0-3000); Chiron and the "
      "asteroids are then fitted over 1900-2000 only",
      "astrekon --as-written 1950-01-01",
      [](ParseState& s, std::string_view) {
@@ -580,13 +591,10 @@ constexpr OptionRow kOptions[] = {
        s.c.natal = jd;
        s.natal_text = v;
      }},
-    {"--body", "", "BODY", only(Command::Return), "return: the returning body (sun, moon, ...)",
-     "astrekon return --body moon ...",
-     [](ParseState& s, std::string_view v) {
-       const std::optional<astrekon::Body> body = astrekon::body_named(v);
-       if (!body) throw UsageError("unknown body " + quoted(v) + " in --body" + body_hint(v));
-       s.c.body = *body;
-     }},
+    {"--body", "", "BODY", only(Command::Return),
+     "return: the returning body (sun, moon, ...) or one of the Moon's points\n(mean_node, "
+     "true_node, mean_south_node, true_south_node, mean_lilith,\ntrue_lilith)",
+     "astrekon return --body moon ...", set_return_body},
     {"--on", "", "WHEN", kTimeKeys, "progressed, directed: the moment of life to show",
      "astrekon progressed --natal 1990-05-17T14:30 --on 2024-03-20",
      [](ParseState& s, std::string_view v) {
@@ -613,6 +621,23 @@ constexpr OptionRow kOptions[] = {
 };
 
 }  // namespace
+
+std::string house_system_words() {
+  return joined(names_of<astrekon::HouseSystem>(astrekon::kHouseSystems));
+}
+
+std::string ayanamsa_words() {
+  return joined(names_of<astrekon::Ayanamsa>(astrekon::kAyanamsas)) + " user";
+}
+
+std::string point_words() {
+  std::string out = "all";
+  for (int k = static_cast<int>(astrekon::ChartPoint::MeanNode); k <= astrekon::kChartPointCount;
+       ++k) {
+    out += " " + std::string(astrekon::key(static_cast<astrekon::ChartPoint>(k)));
+  }
+  return out;
+}
 
 Table<CommandRow> command_table() {
   return {kCommands, sizeof kCommands / sizeof kCommands[0]};

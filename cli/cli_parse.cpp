@@ -220,7 +220,9 @@ void finish(ParseState& s, double now) {
   if (c.command == Command::Transits || c.command == Command::Return) {
     if (!c.natal)
       throw UsageError(std::string(command_row(c.command).name) + " needs --natal WHEN");
-    if (c.command == Command::Return && !c.body) throw UsageError("return needs --body BODY");
+    if (c.command == Command::Return && !c.body && !c.return_point) {
+      throw UsageError("return needs --body BODY");
+    }
   }
   if (c.command == Command::Chart) {
     finish_wheel(s, now);

@@ -78,7 +78,8 @@ struct OptionRow {
   std::string_view example;     // a whole command line using it
   void (*apply)(ParseState& state, std::string_view value);  // its effect (value empty: a flag)
   // The values shell completion offers, separated by spaces; "@file" for a file name, "@bodies"
-  // for the bodies' names; empty for none.
+  // for the bodies' names, "@houses", "@ayanamsas" and "@points" for the library's names of
+  // those (house_system_words() ...); empty for none.
   std::string_view choices = {};
 };
 
@@ -95,6 +96,13 @@ struct Table {
 Table<CommandRow> command_table();
 Table<OptionRow> option_table();
 const CommandRow& command_row(Command command);
+
+// The library's names that --houses, --sidereal and --points take, separated by spaces, for
+// their messages and the completions ("@houses", "@ayanamsas", "@points"): every house system;
+// every ayanamsa and "user"; "all" and the keys of the points beside the bodies and angles.
+std::string house_system_words();
+std::string ayanamsa_words();
+std::string point_words();
 
 // Ranges longer than this need --force.
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;
@@ -174,8 +182,10 @@ struct Config {
   std::optional<astrekon::Place> place2;
   bool naibod = false;                 // progressed: the angles by Naibod's arc
   std::optional<astrekon::Body> body;  // return: the returning body
-  std::optional<double> transits;      // chart: the moment of the outer ring (as --when)
-  bool synastry = false;               // chart: the outer ring is a second person's (--synastry)
+  // return: or the returning point, one of the Moon's (--body mean_node, ...)
+  std::optional<astrekon::ChartPoint> return_point;
+  std::optional<double> transits;  // chart: the moment of the outer ring (as --when)
+  bool synastry = false;           // chart: the outer ring is a second person's (--synastry)
 };
 
 // Parses the arguments (without the program's name).  `now` gives the current Julian day (UT)

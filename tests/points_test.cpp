@@ -4,6 +4,7 @@
 // the lots' day and night formulas worked by hand, and the points' names and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -110,6 +111,70 @@ TEST(ChartPoints, NamesAndKeys) {
   EXPECT_FALSE(chart_point_named("lilit"));
   EXPECT_TRUE(turns_with_the_sky(ChartPoint::Fortune));
   EXPECT_FALSE(turns_with_the_sky(ChartPoint::TrueNode));
+}
+
+// Guards the returns of the Moon's points against a scan four or five times finer than the
+// search's: from a natal moment in 1990 (over 1990-2030 for the mean points, 1990-2000 for the
+// swinging true node, 1990-1994 for the osculating apogee), each point makes the same returns,
+// each found within the fine scan's bracket of its crossing, its longitude there the natal
+// one, its direction the fine scan's; and the lots have none.  Within half a day of the natal
+// moment, where the point leaves the natal longitude, nothing is compared: the osculating
+// apogee, which the natal moment finds 0.1 day before it turns, comes back to the natal
+// longitude 0.12 day later, a pair of crossings within one step of the search.
+TEST(PointReturns, AgainstAFineScan) {
+  const double natal_jd = 2448029.1;  // 1990-05-17
+  const double from = 2447892.5;      // 1990-01-01
+  struct Case {
+    ChartPoint point;
+    double to;    // Julian day
+    double step;  // the fine scan's, days
+  };
+  const Case cases[] = {{ChartPoint::MeanNode, 2462502.5, 2.0},
+                        {ChartPoint::TrueSouthNode, 2451544.5, 0.1},
+                        {ChartPoint::MeanApogee, 2462502.5, 1.0},
+                        {ChartPoint::OsculatingApogee, 2449353.5, 0.05}};
+  for (const Case& c : cases) {
+    const auto at = [&](double jd) {
+      return lunar_points(Moment::from_julian_day(jd)).longitude(c.point);
+    };
+    const double natal = at(natal_jd);
+    struct Crossing {
+      double a, b;  // the fine scan's bracket
+      bool backward;
+    };
+    std::vector<Crossing> fine;
+    double d_a = std::remainder(at(from) - natal, 360.0);
+    for (double a = from; a < c.to;) {
+      const double b = std::fmin(a + c.step, c.to);
+      const double d_b = std::remainder(at(b) - natal, 360.0);
+      const bool departure = a - 0.5 < natal_jd && natal_jd < b + 0.5;
+      if (!departure && std::fabs(d_a) < 90.0 && std::fabs(d_b) < 90.0 &&
+          (d_a < 0.0) != (d_b < 0.0)) {
+        fine.push_back({a, b, d_b < d_a});
+      }
+      a = b;
+      d_a = d_b;
+    }
+    std::vector<AspectEvent> found = find_point_returns(from, c.to, c.point, natal);
+    found.erase(
+        std::remove_if(found.begin(), found.end(),
+                       [&](const AspectEvent& e) { return std::fabs(e.jd_tt - natal_jd) < 0.5; }),
+        found.end());
+    ASSERT_EQ(found.size(), fine.size()) << name(c.point);
+    ASSERT_FALSE(found.empty()) << name(c.point);
+    const double second = 1.0 / 86400.0;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_GE(found[i].jd_tt, fine[i].a - second) << name(c.point) << " " << i;
+      EXPECT_LE(found[i].jd_tt, fine[i].b + second) << name(c.point) << " " << i;
+      EXPECT_LT(arcseconds(at(found[i].jd_tt), natal), 1.0) << name(c.point) << " " << i;
+      EXPECT_EQ(found[i].retrograde, fine[i].backward) << name(c.point) << " " << i;
+      EXPECT_EQ(found[i].moving, c.point);
+      EXPECT_EQ(found[i].other, c.point);
+    }
+  }
+  EXPECT_TRUE(find_point_returns(from, from + 3000.0, ChartPoint::Fortune, 100.0).empty());
+  EXPECT_TRUE(find_point_returns(from, from + 3000.0, ChartPoint::Sun, 100.0).empty());
+  EXPECT_TRUE(find_point_returns(from + 1.0, from, ChartPoint::MeanNode, 100.0).empty());
 }
 
 }  // namespace

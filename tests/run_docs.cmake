@@ -71,7 +71,8 @@ if(GROFF)
 endif()
 
 # The bash completion: the words typed (the last one being completed) and what it must offer,
-# from the option table's subcommands and choices.
+# from the option table's subcommands and choices (the house systems', ayanamsas' and points'
+# names as the library gives them: chart.hpp and points.hpp).
 set(cases
   "astrekon ev|events"
   "astrekon help gr|graph"
@@ -85,7 +86,12 @@ set(cases
   "astrekon --bodies sun,ma|sun,mars"
   "astrekon graph --modulus 4|45"
   "astrekon --houses wh|whole-sign"
+  "astrekon --houses e|equal equal-mc"
+  "astrekon --houses-fallback kr|krusinski"
   "astrekon --sidereal fa|fagan-bradley"
+  "astrekon --sidereal ush|usha-shashi"
+  "astrekon --sidereal use|user"
+  "astrekon --points true_s|true_south_node"
   "astrekon --fold a|after")
 execute_process(COMMAND ${BASH_SHELL} -n ${BASH} RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)

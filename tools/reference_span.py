@@ -29,7 +29,8 @@ mean orbits of Ceres and Vesta pass near the ecliptic pole and their longitudes 
 day, --passages random moments for those two alone.
 Printed: markdown tables of the largest differences in arcminutes per bin; for each comparison
 the largest over its span with a quarter, half and all of the random moments, which shows
-whether the sample finds the maxima, and the largest near the conjunctions.  --maxima FILE
+whether the sample finds the maxima, and the largest over the moments drawn densely; then per
+century the largest of any of the Sun, the Moon and Mercury to Pluto.  --maxima FILE
 also writes the tool's maxima (per century, body and quantity, with the moment) as TSV.
 The bins run on --jobs processes.
 
@@ -257,6 +258,29 @@ def measure(pool, key, title, bins, sides, bodies, per_bin, near=0):
     return maxima
 
 
+def summary(rows, which):
+    """Prints per century the largest difference in longitude and in declination of any of the
+    Sun, the Moon and Mercury to Pluto (the bodies the tool shows at every epoch), and which
+    body's, from the rows measure() returned."""
+    worst = {}
+    for reference, first, last, body, quantity, random_max, dense_max in rows:
+        if body not in PLANETS or quantity == "latitude":
+            continue
+        value = max(random_max, dense_max or 0.0)
+        key = (first, last, reference)
+        cell = worst.setdefault(key, {}).get(quantity, (-1.0, ""))
+        if value > cell[0]:
+            worst[key][quantity] = (value, body)
+    print("## The tool (%s ephemeris), the largest per century\n" % which)
+    print("Of the Sun, the Moon and Mercury to Pluto, arcminutes (the body's in brackets).\n")
+    print("| years | reference | longitude | declination |")
+    print("| --- | --- | ---: | ---: |")
+    for (first, last, reference), cells in sorted(worst.items()):
+        print("| %d–%d | %s | %s |" % (first, last, reference, " | ".join(
+            "%s (%s)" % (arcmin(cells[q][0]), cells[q][1].capitalize()) for q in ("longitude", "declination"))))
+    print()
+
+
 def centuries(first, last, lo_limit=None, hi_limit=None):
     """Bins of a century each over the years [first, last), as (first, last, lo JD, hi JD)."""
     out = []
@@ -334,6 +358,7 @@ def main():
                            args.per_bin, args.near):
             rows.append((REFERENCE_NAMES[reference],) + row)
     pool.close()
+    summary(rows, which)
     if args.maxima:
         with open(args.maxima, "w", encoding="utf-8") as f:
             f.write("# The largest difference, arcminutes, of the tool's %s ephemeris from the\n"

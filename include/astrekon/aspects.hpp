@@ -225,6 +225,11 @@ struct AspectEvent {
   bool retrograde = false;              // the body moves retrograde at the moment
   bool other_retrograde = false;        // the other body does (false for a natal point)
   bool in_fitted_range = true;          // false when a minor body is outside 0 <= T < 1
+  // The moving point: point(body) for a body.  The searches of other moving points give that
+  // point here and as `body` the body it derives from: the Moon for the returns of the Moon's
+  // points (find_point_returns), the Sun for the progressed and directed angles and points
+  // (find_time_key_aspects, techniques.hpp), which the solar arc moves.
+  ChartPoint moving = ChartPoint::Sun;
 };
 
 // Receives aspect events in order of time.

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.h"
@@ -95,6 +96,30 @@ ASTREKON_API double part_of_spirit(double ascendant, double sun, double moon);
 ASTREKON_API std::size_t point_motions(const Moment& moment, const Options& options,
                                        const Chart* chart, const ChartPoint* points,
                                        std::size_t count, PointMotion* out, std::size_t capacity);
+
+// The returns of one of the Moon's points (kLunarPoints) from from_jd_tt to to_jd_tt (Julian
+// days, TT, both included): every moment its longitude comes back to natal_longitude (degrees,
+// in the zodiac of the options' offset), to a second, as conjunctions with the natal point
+// (moving and other the point, body the Moon, natal true), in order of time.  The mean points
+// move steadily backwards (the nodes, once in 18.6 years) or forwards (the mean apogee, once in
+// 8.85 years); the true node and the osculating apogee swing to and fro, and each of their
+// passes is listed, those made moving backwards marked retrograde.  The longitudes are sampled
+// at kPointReturnSteps and each crossing bisected; two crossings closer together than a step
+// (where a swinging point turns on the natal longitude) cancel and are not listed.  Empty for
+// any other point (the lots turn with the sky, coming back every day), for bounds that are not
+// finite or to_jd_tt before from_jd_tt, or a natal longitude that is not finite.  The options'
+// ephemeris, offset and amend_ceres apply, as in lunar_points.
+ASTREKON_API std::vector<AspectEvent> find_point_returns(double from_jd_tt, double to_jd_tt,
+                                                         ChartPoint point, double natal_longitude,
+                                                         const Options& options = {});
+
+// The sampling steps of find_point_returns, days: the mean points move under half a degree
+// between samples; the true node (which turns within days) and the osculating apogee (which
+// moves up to several degrees a day) are sampled finely.
+inline constexpr double kMeanNodeReturnStep = 8.0;
+inline constexpr double kMeanApogeeReturnStep = 4.0;
+inline constexpr double kTrueNodeReturnStep = 0.5;
+inline constexpr double kOsculatingApogeeReturnStep = 0.25;
 
 }  // namespace astrekon
 

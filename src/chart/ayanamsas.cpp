@@ -72,8 +72,11 @@ constexpr double degrees_of(double sign, double d, double m, double s) {
 //  - The star-based ones: each star at its traditional sidereal longitude.  Spica (HIP 65474)
 //    and lambda Scorpii (HIP 85927): the Hipparcos catalogue (ESA 1997, SP-1200), its places of
 //    1991.25 carried to J2000.0 by their proper motions, as Debian's python3-ephem tabulates
-//    them (ephem/stars.py); zeta Piscium (HIP 5737) and delta Cancri (HIP 42911): their
-//    Hipparcos places and proper motions as the SIMBAD database gives them; the Galactic Centre:
+//    them (ephem/stars.py); zeta Piscium (HIP 5737) and delta Cancri (HIP 42911): the same
+//    catalogue's places of J2000.0 (to 0.01 s and 0.1") and proper motions (mas a year) as
+//    Debian's kstars-data 5:3.6.2-2 carries them (/usr/share/kstars/stars.dat, "derived from the
+//    Hipparcos and Tycho star catalogs", CDS I/239), whose Spica is the line above's; the
+//    Galactic Centre:
 //    the radio source Sgr A* (M. J. Reid, A. Brunthaler, Astrophys. J. 616, 872 (2004)), with
 //    its apparent proper motion, the reflex of the Sun's orbit about the Galaxy.
 //  - Yukteshwar, Bhasin, Sassanian, Usha-Shashi, Suryasiddhanta and Aryabhata: each tradition
@@ -89,10 +92,9 @@ constexpr std::array<AyanamsaDefinition, kAyanamsas> kAyanamsaDefinitions = {{
     {Ayanamsa::TrueChitrapaksha, "true-chitrapaksha", kJ2000, 0.0,
      Star{13.41988313 * 15.0, -11.16132203, -42.50, -31.73, 180.0}},
     {Ayanamsa::TrueRevati, "true-revati", kJ2000, 0.0,
-     Star{hours(1, 13, 43.88735), degrees_of(1, 7, 34, 31.2745), 145.5, -55.0,
-          359.0 + 50.0 / 60.0}},
+     Star{hours(1, 13, 43.88), degrees_of(1, 7, 34, 31.3), 141.7, -55.6, 359.0 + 50.0 / 60.0}},
     {Ayanamsa::TruePushya, "true-pushya", kJ2000, 0.0,
-     Star{hours(8, 44, 41.09921), degrees_of(1, 18, 9, 15.5034), -17.67, -228.46, 106.0}},
+     Star{hours(8, 44, 41.10), degrees_of(1, 18, 9, 15.5), -17.1, -228.5, 106.0}},
     {Ayanamsa::TrueMula, "true-mula", kJ2000, 0.0,
      Star{17.56014444 * 15.0, -37.10382115, -8.90, -29.95, 240.0}},
     {Ayanamsa::GalacticCentre, "galactic-centre", kJ2000, 0.0,

@@ -48,6 +48,29 @@ double meridian_arc(double natal_jd_tt, double jd_tt, bool naibod, const Options
   return jd_tt >= natal_jd_tt || arc == 0.0 ? arc : arc - 360.0;
 }
 
+double direction_arc(double natal_jd_tt, double jd_tt, bool naibod, const Options& options) {
+  if (naibod) return (jd_tt - natal_jd_tt) / kTropicalYearDays * kNaibodDegreesPerYear;
+  return solar_arc(natal_jd_tt, jd_tt, options);
+}
+
+ChartStatus progressed_angles(const Chart& natal, double natal_jd_tt, double jd_tt, bool naibod,
+                              const Options& options, Angles& angles) {
+  angles = Angles{};
+  if (natal.status != ChartStatus::Ok && natal.status != ChartStatus::NoHouses) {
+    return ChartStatus::InvalidArguments;
+  }
+  Cusps cusps{};
+  const double arc = meridian_arc(natal_jd_tt, jd_tt, naibod, options);
+  const ChartStatus status = houses_from_armc(
+      chart::revolution(natal.armc + arc), natal.place.latitude,
+      true_obliquity(progressed_jd(natal_jd_tt, jd_tt)), HouseSystem::Porphyry, angles, cusps);
+  for (double* x : {&angles.ascendant, &angles.midheaven, &angles.descendant, &angles.imum_coeli,
+                    &angles.vertex, &angles.antivertex, &angles.east_point}) {
+    *x = chart::revolution(*x + natal.offset);
+  }
+  return status;
+}
+
 double midpoint(double a, double b) {
   return chart::revolution(a + chart::signed_arc(a, b) / 2.0);
 }

@@ -270,6 +270,7 @@ class Line {
     AspectEvent e;
     e.jd_tt = t;
     e.body = a_.body();
+    e.moving = point(a_.body());
     e.aspect = target.aspect;
     e.longitude = circle(a_.longitude(t));
     e.retrograde = a_.motion(t) < 0.0;

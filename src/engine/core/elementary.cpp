@@ -29,50 +29,53 @@ namespace {
 
 using namespace tables;
 
+// The small steps below are inlined into each function, so that their pairs stay in registers.
+#define ASTREKON_INLINE inline __attribute__((always_inline))
+
 // An unevaluated sum hi + lo of two doubles.
 struct Pair {
   double hi;
   double lo;
 };
 
-uint64_t bits_of(double x) {
+ASTREKON_INLINE uint64_t bits_of(double x) {
   uint64_t b;
   std::memcpy(&b, &x, sizeof b);
   return b;
 }
-double from_bits(uint64_t b) {
+ASTREKON_INLINE double from_bits(uint64_t b) {
   double x;
   std::memcpy(&x, &b, sizeof x);
   return x;
 }
 // 2^k for -1022 <= k <= 1023, exactly.
-double power_of_two(int k) {
+ASTREKON_INLINE double power_of_two(int k) {
   return from_bits(static_cast<uint64_t>(k + 1023) << 52);
 }
-double magnitude(double x) {
+ASTREKON_INLINE double magnitude(double x) {
   return from_bits(bits_of(x) & 0x7fffffffffffffffULL);
 }
 // |x| with the sign of s.
-double with_sign(double x, double s) {
+ASTREKON_INLINE double with_sign(double x, double s) {
   return from_bits((bits_of(x) & 0x7fffffffffffffffULL) | (bits_of(s) & 0x8000000000000000ULL));
 }
-bool is_finite(double x) {
+ASTREKON_INLINE bool is_finite(double x) {
   return (bits_of(x) & 0x7ff0000000000000ULL) != 0x7ff0000000000000ULL;
 }
 
 // a + b exactly, as the rounded sum and its error.
-Pair two_sum(double a, double b) {
+ASTREKON_INLINE Pair two_sum(double a, double b) {
   const double s = a + b;
   const double bb = s - a;
   return {s, (a - (s - bb)) + (b - bb)};
 }
 // a + b exactly, when |a| >= |b| or a = 0.
-Pair fast_two_sum(double a, double b) {
+ASTREKON_INLINE Pair fast_two_sum(double a, double b) {
   const double s = a + b;
   return {s, b - (s - a)};
 }
 // a b exactly, as the rounded product and its error (|a|, |b| below 2^995, no underflow).
-Pair two_product(double a, double b) {
+ASTREKON_INLINE Pair two_product(double a, double b) {
   const double p = a * b;
   const double ca = 134217729.0 * a;  // 2^27 + 1
   const double ah = ca - (ca - a);
@@ -83,24 +86,24 @@ Pair two_product(double a, double b) {
   return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 // a / b for pairs, to about 2^-100 relative, as a normalised pair.
-Pair divide(Pair a, Pair b) {
+ASTREKON_INLINE Pair divide(Pair a, Pair b) {
   const double q = a.hi / b.hi;
   const double reciprocal = 1.0 / b.hi;  // needs no q: the two divisions run at once
   const Pair p = two_product(q, b.hi);
   const double rest = (((a.hi - p.hi) - p.lo) + a.lo) - q * b.lo;
   return fast_two_sum(q, rest * reciprocal);
 }
-Pair multiply(Pair a, Pair b) {
+ASTREKON_INLINE Pair multiply(Pair a, Pair b) {
   const Pair p = two_product(a.hi, b.hi);
   return fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 // a - b for pairs, as a normalised pair.
-Pair subtract(Pair a, Pair b) {
+ASTREKON_INLINE Pair subtract(Pair a, Pair b) {
   const Pair s = two_sum(a.hi, -b.hi);
   return fast_two_sum(s.hi, s.lo + (a.lo - b.lo));
 }
 // The square root of a pair (hi > 0), as a pair.
-Pair square_root(Pair a) {
+ASTREKON_INLINE Pair square_root(Pair a) {
   const double s = sqrt(a.hi);
   const Pair p = two_product(s, s);
   return fast_two_sum(s, (((a.hi - p.hi) - p.lo) + a.lo) / (2.0 * s));
@@ -172,7 +175,7 @@ int reduce_large(double ax, Pair& r) {
 }
 
 // x = n pi/2 + r for finite x: returns n mod 4 and r (|r| <= pi/4 + 2^-30) as a pair.
-int reduce(double x, Pair& r) {
+ASTREKON_INLINE int reduce(double x, Pair& r) {
   const double ax = magnitude(x);
   if (ax <= kQuarterPiHi) {
     r = {x, 0.0};
@@ -194,7 +197,7 @@ int reduce(double x, Pair& r) {
 }
 
 // sin r for |r| <= pi/4 + 2^-30, as hi + lo (not normalised).
-Pair sine_kernel(Pair r) {
+ASTREKON_INLINE Pair sine_kernel(Pair r) {
   const double z = r.hi * r.hi;
   const double poly =
       kSine[0] +
@@ -204,7 +207,7 @@ Pair sine_kernel(Pair r) {
 }
 
 // cos r for |r| <= pi/4 + 2^-30, as hi + lo (not normalised).
-Pair cosine_kernel(Pair r) {
+ASTREKON_INLINE Pair cosine_kernel(Pair r) {
   const Pair z = two_product(r.hi, r.hi);
   const double half = 0.5 * z.hi;
   const double w = 1.0 - half;
@@ -217,10 +220,10 @@ Pair cosine_kernel(Pair r) {
   return {w, (((1.0 - w) - half) - 0.5 * z.lo) + (z.hi * z.hi * poly - r.hi * r.lo)};
 }
 
-double value(Pair p) {
+ASTREKON_INLINE double value(Pair p) {
   return p.hi + p.lo;
 }
-Pair negated(Pair p) {
+ASTREKON_INLINE Pair negated(Pair p) {
   return {-p.hi, -p.lo};
 }
 
@@ -230,7 +233,7 @@ Pair negated(Pair p) {
 // With c the sixteenth nearest y/x, atan(y/x) = atan c + atan u, u = (y - c x) / (x + c y),
 // |u| <= 1/32: one division of pairs, whose numerator and denominator are formed exactly
 // enough from y and x themselves.
-Pair atan_ratio(Pair y, Pair x) {
+ASTREKON_INLINE Pair atan_ratio(Pair y, Pair x) {
   // y/x >= 0, so this is the nearest sixteenth (halves upward).
   const int k = static_cast<int>(y.hi / x.hi * 16.0 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
   Pair u;
@@ -260,7 +263,7 @@ constexpr Pair kHalfPi = {kHalfPiHi, kHalfPiLo};
 constexpr Pair kPi = {kPiHi, kPiLo};
 
 // The angle of (x, y) for pairs with y >= 0 and x, y not both zero, 0 .. pi, as a pair.
-Pair angle_of(Pair y, Pair x) {
+ASTREKON_INLINE Pair angle_of(Pair y, Pair x) {
   const Pair ax = x.hi < 0.0 ? negated(x) : x;
   const Pair a = y.hi <= ax.hi ? atan_ratio(y, ax) : subtract(kHalfPi, atan_ratio(ax, y));
   return x.hi < 0.0 ? subtract(kPi, a) : a;
@@ -269,7 +272,7 @@ Pair angle_of(Pair y, Pair x) {
 // asin r for a pair 0 <= r <= 1/2 whose square is z (to double), as hi + lo (not normalised):
 // r + r^3 A(z); the low part of r enters to first order, its factor 1/sqrt(1 - r^2) being one
 // to within 2^-3.
-Pair arcsine_kernel(Pair r, double z) {
+ASTREKON_INLINE Pair arcsine_kernel(Pair r, double z) {
   const double* a = kArcsine;
   double poly = a[12];
   for (int i = 11; i >= 0; --i) poly = a[i] + z * poly;
