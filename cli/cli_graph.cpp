@@ -541,11 +541,11 @@ std::string title(const Config& c) {
   std::string s = "Longitudes modulo " + std::to_string(c.modulus) + "\xC2\xB0, " +
                   iso_time(*c.from, ' ', true) + " to " + iso_time(*c.to, ' ', true) + " " + scale +
                   ", " + std::string(astrekon::name(c.options.ephemeris)) + " ephemeris";
-  // Where the default takes the written tables for Mars to Pluto (outside 1800-2400), it says so.
+  // Where the default takes the written tables for Mercury to Pluto (outside 0-3000), it says so.
   for (const double jd : {to_tt(c, *c.from), to_tt(c, *c.to)}) {
     if (astrekon::source_of(Body::Mars, centuries_since_1900(jd), c.options.ephemeris) ==
         "written tables") {
-      s += " (Mars to Pluto from the written tables outside 1800-2400)";
+      s += " (Mercury to Pluto from the written tables outside 0-3000)";
       break;
     }
   }

@@ -106,7 +106,9 @@ std::string option_lines(const OptionRow& o) {
 std::string fitted_range_paragraph() {
   return wrapped(
       "Positions come from the refitted ephemeris, fitted to a JPL-based ephemeris from "
-      "1800-01-01 to 2400-01-01 TT, unless --as-written asks for the written tables alone (the C "
+      "1800-01-01 to 2400-01-01 TT (Mercury to Pluto also to the same peer's analytical "
+      "ephemeris over the years 0 to 1800 and 2400 to 3000), unless --as-written asks for the "
+      "written tables alone (the C "
       "functions' bits); every output names the one used.  Refitted, Chiron, Ceres, Pallas, Juno "
       "and Vesta are fitted over that span; as written, only from " +
       std::string(astrekon::kFittedSpan) +

@@ -539,7 +539,8 @@ constexpr OptionRow kOptions[] = {
      [](ParseState& s, std::string_view) { s.c.options.amend_ceres = true; }},
     {"--as-written", "", "", kMoments,
      "the written tables alone, bit for bit what the C functions give, instead of\nthe refitted "
-     "ephemeris (the default, fitted to a JPL-based ephemeris over\n1800-2400); Chiron and the "
+     "ephemeris (the default, fitted to a JPL-based ephemeris over\n1800-2400, Mercury to Pluto "
+     "over 0-3000); Chiron and the "
      "asteroids are then fitted over 1900-2000 only",
      "astrekon --as-written 1950-01-01",
      [](ParseState& s, std::string_view) {

@@ -143,14 +143,14 @@ void run_chart(const Config& c) {
               (c.offset_text.empty() ? std::to_string(c.options.offset) : c.offset_text) +
               " degrees";
   }
-  // Where the default takes the written tables for Mars to Pluto (outside 1800-2400), it says so.
+  // Where the default takes the written tables for Mercury to Pluto (outside 0-3000), it says so.
   const auto written = [&c](double jd_tt) {
     return astrekon::source_of(astrekon::Body::Mars, astrekon::centuries_since_1900(jd_tt),
                                c.options.ephemeris) == "written tables";
   };
   in.title.push_back(zodiac + "; " + ephemeris_line(c.options.ephemeris) +
                      (written(inner.jd_tt) || (outer && written(outer->jd_tt))
-                          ? " (Mars to Pluto from the written tables, outside 1800-2400)"
+                          ? " (Mercury to Pluto from the written tables, outside 0-3000)"
                           : ""));
   if (extrapolated(inner.jd) || (outer && extrapolated(outer->jd))) {
     in.title.push_back("Extrapolated: outside the years " + std::to_string(kFirstTrustedYear) +

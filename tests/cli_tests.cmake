@@ -122,19 +122,20 @@ cli_test(direct_has_no_marker ARGS 2024-05-10 STATUS 0
 cli_test(fitted_range_marked_in_the_table ARGS --as-written@@2024-01-01 STATUS 0
   STDOUT "Ephemeris: as written\nBody@@Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
 # The refitted ephemeris covers 2024 and 2390 (where the mean orbits of Ceres and Vesta run
-# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans.
+# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans, and
+# the Moon's latitude, but not Mercury to Pluto (refitted over 0-3000).
 cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
-  STDOUT "Pluto\\+ +152[.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris@@\\+ from the written tables, outside the refitted span")
-# Each body's value names the tables it came from: in 1750 the default places Mars by the
+  STDOUT "Moon\\+ +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris@@\\+ from the written tables, outside the refitted span")
+# Each body's value names the tables it came from: in 3500 the default places Mars by the
 # written tables and gives Chiron no position, which is no failure; in 2024 both are refitted.
-cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@1750-01-01
+cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@3500-01-01
   STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\"}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\"}")
-cli_test(events_name_the_written_tables ARGS events@@--format@@csv@@--bodies@@mars@@--from@@1750-01-01@@--to@@1750-03-01
-  STATUS 0 STDOUT ",written tables,Mars,ingress,Ari,")
+cli_test(events_name_the_written_tables ARGS events@@--format@@csv@@--bodies@@mars@@--from@@3500-01-01@@--to@@3500-03-01
+  STATUS 0 STDOUT ",written tables,Mars,ingress,Sag,")
 # Just after the equinox of 2024-03-20 the engine gives the Sun a hair below 0 (-0.000336, the
 # C functions' value); every output gives it in [0, 360), in both ephemerides.
 cli_test(sun_just_after_the_equinox_in_0_to_360 ARGS --format@@json@@--bodies@@sun@@2024-03-20T03:06Z
@@ -784,8 +785,8 @@ cli_error(directed_error_neither directed@@--natal@@1990-05-17 "directed needs -
 # Two persons' charts: A born 1990-05-17 14:30 UT in Berlin, B 1992-11-03 08:10 UT in Paris.
 # By hand from the positions the tool gives for each moment: A's Sun 56.4242 and B's Moon
 # 321.5821 are 94.84 apart, a square with an orb of 4.84; the composite Sun is the midpoint of
-# 56.4242 and 221.1660 on the shorter arc (164.74 apart): 138.7951; Mercury's, 37.9218 and
-# 244.5148, 153.41 apart the other way round: 321.2183; the composite MC is the midpoint of
+# 56.4242 and 221.1660 on the shorter arc (164.74 apart): 138.7951; Mercury's, 37.9260 and
+# 244.5149, 153.41 apart the other way round: 321.2204; the composite MC is the midpoint of
 # the MCs 104.6791 and 166.6204: 135.6497.
 set(two_persons --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--natal@@1992-11-03T08:10@@--at@@48.85N,2.35E)
 cli_test(synastry_table ARGS synastry@@${two_persons} STATUS 0
@@ -793,7 +794,7 @@ cli_test(synastry_table ARGS synastry@@${two_persons} STATUS 0
 cli_test(synastry_json ARGS synastry@@${two_persons}@@--format@@json STATUS 0 JSON
   STDOUT ".first_person.:.A.,.first.:.Sun.,.aspect.:.square.,.second_person.:.B.,.second.:.Moon.@@.a_in_b.:.\\{.point.:.sun.,.house.:7.@@.b_in_a.:.\\{.point.:.sun.,.house.:2.")
 cli_test(composite_csv ARGS composite@@${two_persons}@@--format@@csv STATUS 0
-  STDOUT "\nsun,56\\.4242[0-9]*,221\\.166[0-9]*,138\\.795[01][0-9]*,@@\nmercury,[0-9.]+,[0-9.]+,321\\.218[0-9]*,@@\nmidheaven,104\\.679[0-9]*,166\\.620[0-9]*,135\\.649[0-9]*,")
+  STDOUT "\nsun,56\\.4242[0-9]*,221\\.166[0-9]*,138\\.795[01][0-9]*,@@\nmercury,[0-9.]+,[0-9.]+,321\\.220[0-9]*,@@\nmidheaven,104\\.679[0-9]*,166\\.620[0-9]*,135\\.649[0-9]*,")
 cli_error(synastry_error_one_natal synastry@@--natal@@1990-05-17 "synastry needs --natal WHEN twice")
 cli_error(composite_error_three composite@@--natal@@1990-05-17@@--natal@@1991-01-01@@--natal@@1992-01-01 "--natal: two persons at most")
 # A star's ayanamsa: True Chitrapaksha at J2000 is 23°50'10.133" (swetest -bj2451545.0 -ay27).

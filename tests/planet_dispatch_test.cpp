@@ -113,11 +113,12 @@ TEST(PlanetDispatch, OnlyPlutoHasADeclinationCorrection) {
 }
 
 // The refitted ephemeris fits Pluto's latitude over its span and drops the written declination
-// correction there; outside the span (T = -15, -20) the written one stays.
+// correction there; outside the span (T = -20, the year -100, and 12, the year 3100) the
+// written one stays.
 TEST(PlanetDispatch, RefittedPlutoHasNoDeclinationCorrectionInItsSpan) {
   WorkArea refitted;
   refitted.refitted = true;
-  for (double t : {-20.0, -15.0, 1.5}) {
+  for (double t : {-20.0, 12.0, 1.5}) {
     float written = 0.0F;
     PLUTOCORR(written, t);
     const bool inside = inside_refitted_span(10, t);

@@ -4,6 +4,7 @@
 // the lots' day and night formulas worked by hand, and the points' names and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -116,7 +117,10 @@ TEST(ChartPoints, NamesAndKeys) {
 // search's: from a natal moment in 1990 (over 1990-2030 for the mean points, 1990-2000 for the
 // swinging true node, 1990-1994 for the osculating apogee), each point makes the same returns,
 // each found within the fine scan's bracket of its crossing, its longitude there the natal
-// one, its direction the fine scan's; and the lots have none.
+// one, its direction the fine scan's; and the lots have none.  Within half a day of the natal
+// moment, where the point leaves the natal longitude, nothing is compared: the osculating
+// apogee, which the natal moment finds 0.1 day before it turns, comes back to the natal
+// longitude 0.12 day later, a pair of crossings within one step of the search.
 TEST(PointReturns, AgainstAFineScan) {
   const double natal_jd = 2448029.1;  // 1990-05-17
   const double from = 2447892.5;      // 1990-01-01
@@ -143,13 +147,19 @@ TEST(PointReturns, AgainstAFineScan) {
     for (double a = from; a < c.to;) {
       const double b = std::fmin(a + c.step, c.to);
       const double d_b = std::remainder(at(b) - natal, 360.0);
-      if (std::fabs(d_a) < 90.0 && std::fabs(d_b) < 90.0 && (d_a < 0.0) != (d_b < 0.0)) {
+      const bool departure = a - 0.5 < natal_jd && natal_jd < b + 0.5;
+      if (!departure && std::fabs(d_a) < 90.0 && std::fabs(d_b) < 90.0 &&
+          (d_a < 0.0) != (d_b < 0.0)) {
         fine.push_back({a, b, d_b < d_a});
       }
       a = b;
       d_a = d_b;
     }
-    const std::vector<AspectEvent> found = find_point_returns(from, c.to, c.point, natal);
+    std::vector<AspectEvent> found = find_point_returns(from, c.to, c.point, natal);
+    found.erase(
+        std::remove_if(found.begin(), found.end(),
+                       [&](const AspectEvent& e) { return std::fabs(e.jd_tt - natal_jd) < 0.5; }),
+        found.end());
     ASSERT_EQ(found.size(), fine.size()) << name(c.point);
     ASSERT_FALSE(found.empty()) << name(c.point);
     const double second = 1.0 / 86400.0;

@@ -54,10 +54,10 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
     const char* what;
     double t;
   } cases[] = {
-      {"1700", -2.0},
-      {"a year and a day before 1800-01-01 0h TT", (2378496.5 - 366.25 - 2415020.0) / 36525.0},
-      {"a year and a day after 2400-01-01 0h TT", (2597641.5 + 366.25 - 2415020.0) / 36525.0},
-      {"2600", 7.0},
+      {"the year -100", -20.0},
+      {"a year and a day before 0000-01-01 0h TT", (1721059.5 - 366.25 - 2415020.0) / 36525.0},
+      {"a year and a day after 3000-01-01 0h TT", (2816787.5 + 366.25 - 2415020.0) / 36525.0},
+      {"3100", 12.0},
       {"NaN", nan},
       {"+inf", inf},
       {"-inf", -inf}};

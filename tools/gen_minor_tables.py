@@ -26,6 +26,7 @@ import data_tables
 DEFAULTS = [
     ("data/minor-body-segments.tsv", "src/engine/minor/minor_tables.hpp", "k"),
     ("data/refitted-segments.tsv", "src/engine/minor/refitted_tables.hpp", "kRefit"),
+    ("data/refitted-planet-segments.tsv", "src/engine/minor/refitted_planet_tables.hpp", "kRefit"),
 ]
 
 SERIES = ["longitude", "latitude", "radius"]

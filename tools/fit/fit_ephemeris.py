@@ -80,14 +80,27 @@ BODIES = [
     ("Pallas", 13, "G", 18),
     ("Juno", 14, "H", 19),
     ("Vesta", 15, "I", 20),
-    ("Pluto", 10, "9", 9),
-    ("Mars", 5, "4", 4),
-    ("Saturn", 7, "6", 6),
-    ("Jupiter", 6, "5", 5),
-    ("Uranus", 8, "7", 7),
-    ("Neptune", 9, "8", 8),
 ]
 TARGET = {"longitude": 0.20, "latitude": 0.20, "radius": 0.10}
+
+# The planets' tables cover the years 0 to 3000 (0000-01-01 to 3000-01-01 TT, proleptic
+# Gregorian): the peer's JPL files over 1800-2400, its analytical ephemeris (which ends at JD
+# 2818000.5, in AD 3003) outside, the one blended into the other over BLEND_DAYS at either end
+# of the files.  Body, engine index, the peer's body number.
+PLANETS = [
+    ("Mercury", 3, 2),
+    ("Venus", 4, 3),
+    ("Mars", 5, 4),
+    ("Jupiter", 6, 5),
+    ("Saturn", 7, 6),
+    ("Uranus", 8, 7),
+    ("Neptune", 9, 8),
+    ("Pluto", 10, 9),
+]
+PLANET_FIRST_JD = 1721059.5  # 0000-01-01 0h TT
+PLANET_LAST_JD = 2816787.5   # 3000-01-01 0h TT
+BLEND_DAYS = 4 * 365.25
+JPL_FILES, ANALYTICAL = 2, 4  # the peer library's flags for its files and its analytical theory
 SHORTEST = 0.004
 # Where a body's mean orbit comes within 60 degrees of latitude of the ecliptic pole (cosine
 # POLAR), the peer is sampled up to 2**FINEST times every 2 days, and a segment that no length
@@ -116,6 +129,17 @@ def fail(message):
 
 def f32(x):
     return np.asarray(x, dtype=np.float64).astype(np.float32).astype(np.float64)
+
+
+# The series as the fit evaluates it: with the written engine's single-precision roundings (the
+# minor bodies' tables, which the as-written refitted engine reads too), or in double as the
+# default evaluation sums it (the planets' tables).  Set by fit_one for each job.
+IN_DOUBLE = False
+
+
+def held(x):
+    """x as the evaluation holds it: rounded to single, or in double as it is."""
+    return np.asarray(x, dtype=np.float64) if IN_DOUBLE else f32(x)
 
 
 def single_text(x):
@@ -154,11 +178,11 @@ def peer_places(jds):
     return out
 
 
-def engine_orbits(probe, jds, bodies=None):
+def engine_orbits(probe, jds, bodies=None, options=()):
     """{engine index: array of (E, R, nutation, L, b, r)} from the orbit probe, for the bodies'
-    engine indices (default: all of BODIES)."""
+    engine indices (default: all of BODIES); options: the probe's (--default)."""
     bodies = [b[1] for b in BODIES] if bodies is None else bodies
-    result = subprocess.run([probe] + [str(i) for i in bodies],
+    result = subprocess.run([probe] + list(options) + [str(i) for i in bodies],
                             input="".join("%.7f\n" % jd for jd in jds),
                             capture_output=True, text=True, check=False)
     if result.returncode != 0:
@@ -249,7 +273,7 @@ def residuals(place, orbit):
 
 def arguments(t, t0, scale):
     theta_d = (t - t0) / scale
-    return theta_d, f32(theta_d)
+    return theta_d, held(theta_d)
 
 
 def basis(t, t0, scale):
@@ -262,14 +286,16 @@ def basis(t, t0, scale):
 
 
 def evaluate(t, t0, scale, divisor, c):
-    """SERIESTERM: c in the order c0, s1, c1, s2, c2, ..., s6; the sum held in single."""
+    """SERIESTERM: c in the order c0, s1, c1, s2, c2, ..., s6; the sum held in single (or in
+    double, IN_DOUBLE, where it differs from the default evaluation's angle addition by
+    rounding alone)."""
     theta_d, theta_f = arguments(t, t0, scale)
-    total = f32((c[2] * np.cos(theta_f) + c[1] * np.sin(theta_d)) + c[0])
+    total = held((c[2] * np.cos(theta_f) + c[1] * np.sin(theta_d)) + c[0])
     for k, (s, co) in zip((2, 3, 4, 5), ((c[3], c[4]), (c[5], c[6]), (c[7], c[8]),
                                          (c[9], c[10]))):
-        total = f32((co * np.cos(k * theta_f) + s * np.sin(k * theta_f)) + total)
-    total = f32(c[11] * np.sin(6.0 * theta_f) + total)
-    return f32(total / divisor)
+        total = held((co * np.cos(k * theta_f) + s * np.sin(k * theta_f)) + total)
+    total = held(c[11] * np.sin(6.0 * theta_f) + total)
+    return held(total / divisor)
 
 
 class Segment:
@@ -567,7 +593,11 @@ def fit_series(t, y, w, target, angle):
 
 
 def fit_one(job):
-    name, series, t, y, w = job
+    """One series fitted: job (name, series, t, y, w[, (first T, last T, in double)])."""
+    global T_FIRST, T_LAST, IN_DOUBLE
+    name, series, t, y, w = job[:5]
+    if len(job) > 5:
+        T_FIRST, T_LAST, IN_DOUBLE = job[5]
     segments = fit_series(t, y, w, TARGET[series], series == "longitude")
     return name, series, segments, measure(t, y, w, segments)
 
@@ -603,15 +633,139 @@ def rows_of(segments):
     return rows
 
 
+class PeerLibrary:
+    """The peer's library (libswe, of libswe-dev) called directly: apparent geocentric places
+    of date from its JPL files or from its analytical ephemeris, and from no other."""
+
+    def __init__(self):
+        import ctypes
+        import ctypes.util
+        self.lib = ctypes.CDLL(ctypes.util.find_library("swe") or "libswe.so")
+        self.lib.swe_calc.argtypes = [ctypes.c_double, ctypes.c_int, ctypes.c_int32,
+                                      ctypes.POINTER(ctypes.c_double), ctypes.c_char_p]
+        self.lib.swe_set_ephe_path(PEER.EPHEMERIS_DIR.encode())
+        self.xx = (ctypes.c_double * 6)()
+        self.err = ctypes.create_string_buffer(256)
+
+    def place(self, jd, body, ephemeris):
+        """(longitude deg, latitude deg, distance AU) at JD (TT)."""
+        flags = self.lib.swe_calc(jd, body, ephemeris, self.xx, self.err)
+        if flags < 0 or (flags & ephemeris) == 0:
+            fail("the peer cannot place body %d at JD %.6f from ephemeris %d: %s"
+                 % (body, jd, ephemeris, self.err.value.decode()))
+        return self.xx[0], self.xx[1], self.xx[2]
+
+
+def files_weight(jd):
+    """The JPL files' weight in the planets' reference at JD: 1 inside the files' span less
+    BLEND_DAYS at either end, falling linearly to 0 at its ends, 0 outside."""
+    inside = min(jd - FIRST_JD, LAST_JD - jd)
+    return min(1.0, max(0.0, inside / BLEND_DAYS))
+
+
+def planet_reference(job):
+    """The reference places of one planet: array of (longitude, latitude, distance)."""
+    body, jds = job
+    peer = PeerLibrary()
+    rows = []
+    for jd in jds:
+        analytical = peer.place(jd, body, ANALYTICAL)
+        w = files_weight(jd)
+        if w == 0.0:
+            rows.append(analytical)
+            continue
+        files = peer.place(jd, body, JPL_FILES)
+        d_l = (files[0] - analytical[0] + 180.0) % 360.0 - 180.0
+        rows.append((analytical[0] + w * d_l, analytical[1] + w * (files[1] - analytical[1]),
+                     analytical[2] + w * (files[2] - analytical[2])))
+    return np.array(rows)
+
+
+def planet_orbits(job):
+    """The default evaluation's orbits of one planet (orbit_probe --default)."""
+    probe, index, jds = job
+    return engine_orbits(probe, jds, [index], ["--default"])[index]
+
+
+def gregorian_date(jd):
+    """The proleptic Gregorian date of a Julian day (0h), as YYYY-MM-DD."""
+    z = int(math.floor(jd + 0.5))
+    a = z + 32044
+    b = (4 * a + 3) // 146097
+    c = a - 146097 * b // 4
+    d = (4 * c + 3) // 1461
+    e = c - 1461 * d // 4
+    m = (5 * e + 2) // 153
+    return "%04d-%02d-%02d" % (100 * b + d - 4800 + m // 10, m + 3 - 12 * (m // 10),
+                               e - (153 * m + 2) // 5 + 1)
+
+
+def fit_planets(arguments, pool_size):
+    """Fits the planets' tables over the years 0-3000 and writes them."""
+    wanted = arguments.bodies.split(",") if arguments.bodies else [p[0] for p in PLANETS]
+    planets = [p for p in PLANETS if p[0] in wanted]
+    count = int(round((PLANET_LAST_JD - PLANET_FIRST_JD - 1.0) / STEP_DAYS)) + 1
+    jds = [PLANET_FIRST_JD + 0.5 + STEP_DAYS * k for k in range(count)]
+    t = (np.array(jds) - 2415020.0) / 36525.0
+    span = ((PLANET_FIRST_JD - 2415020.0) / 36525.0, (PLANET_LAST_JD - 2415020.0) / 36525.0, True)
+    print("%d moments from JD %.1f every %g days" % (len(jds), jds[0], STEP_DAYS), flush=True)
+    with multiprocessing.Pool(pool_size) as pool:
+        places = pool.map(planet_reference, [(p[2], jds) for p in planets])
+        orbits = pool.map(planet_orbits, [(arguments.probe, p[1], jds) for p in planets])
+        jobs = []
+        for (name, _, _), place, orbit in zip(planets, places, orbits):
+            for series, (y, w) in residuals(place, orbit).items():
+                jobs.append((name, series, t, y, w, span))
+        print("fitting %d series" % len(jobs), flush=True)
+        results = pool.map(fit_one, jobs)
+    version = PEER.peer_version()
+    lines = [
+        "# Refitted segment tables of Mercury to Pluto over the years 0 to 3000.",
+        "# Residual corrections of their heliocentric orbits (longitude and latitude in degrees, radius",
+        "# in AU) in the default evaluation (in double), fitted by tools/fit/fit_ephemeris.py to the",
+        "# apparent places every 2 days TT from 0000-01-01 to 3000-01-01 TT of the peer's library",
+        "# (libswe of swetest %s): its JPL files (the DE431-based swe-basic-data) over" % version,
+        "# 1800-01-01 to 2400-01-01 and its analytical ephemeris outside, blended linearly over the",
+        "# first and the last %d days of the files' span.  Each table's header gives its largest" % BLEND_DAYS,
+        "# residual against that reference, seen from the Earth, and its largest step at a join.",
+        "# For Pluto they replace the written corrections (fitted on the bare mean-element orbit); for",
+        "# Mercury to Neptune they are added to the perturbations.",
+        "# Columns and evaluation as in data/minor-body-segments.tsv (the divisor any whole number).",
+    ]
+    for (name, series, segments, (error, step)), job in zip(results, jobs):
+        print("%s %s: %d segments, largest error %.3f', largest step %.4f'" % (
+            name, series, len(segments), error, step), flush=True)
+        lines += ["", "[%s %s]" % (name, series),
+                  "# %d segments to T %s (%s); largest residual %.2f' seen from the Earth,"
+                  " largest step at a join %.3f'" % (len(segments), repr(segments[-1][1]),
+                                                     gregorian_date(PLANET_LAST_JD), error, step),
+                  "\t".join(COLUMNS)]
+        lines += ["\t".join(row) for row in rows_of(segments)]
+    out = arguments.out or os.path.join(REPO, "data", "refitted-planet-segments.tsv")
+    with open(out, "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    print("wrote " + os.path.relpath(out, REPO))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n", 1)[0])
     parser.add_argument("--probe", default=os.path.join(REPO, "build", "dev", "bin",
                                                         "orbit_probe"))
-    parser.add_argument("--out", default=os.path.join(REPO, "data", "refitted-segments.tsv"))
+    parser.add_argument("--out", help="the data file to write (default data/refitted-planet-segments.tsv,"
+                        " with --minor data/refitted-segments.tsv)")
     parser.add_argument("--bodies", help="comma-separated names (default: all)")
+    parser.add_argument("--minor", action="store_true",
+                        help="the tables of Chiron and the asteroids, over 1800-2400")
+    parser.add_argument("--jobs", type=int, default=6, help="processes (default 6)")
     arguments = parser.parse_args()
+    if not 1 <= arguments.jobs <= 64:
+        parser.error("--jobs must be 1 to 64")
 
     PEER.ensure_peer(False)
+    if not arguments.minor:
+        fit_planets(arguments, arguments.jobs)
+        return
+    arguments.out = arguments.out or os.path.join(REPO, "data", "refitted-segments.tsv")
     version = PEER.peer_version()
     jds = moments()
     print("peer: swetest %s; %d moments from JD %.1f every %g days" % (
@@ -622,15 +776,14 @@ def main():
 
     wanted = arguments.bodies.split(",") if arguments.bodies else [b[0] for b in BODIES]
     lines = [
-        "# Refitted segment tables of Mars to Pluto, Chiron, Ceres, Pallas, Juno and Vesta.",
+        "# Refitted segment tables of Chiron, Ceres, Pallas, Juno and Vesta.",
         "# Residual corrections of their heliocentric orbits (longitude and latitude in degrees, radius",
         "# in AU), fitted by tools/fit/fit_ephemeris.py to a JPL-based ephemeris (swetest %s with the" % version,
         "# DE431-based swe-basic-data files, apparent places every 2 days TT, down to every 22.5",
         "# minutes where a body's mean orbit runs within 30 degrees of the ecliptic pole) from",
         "# 1800-01-01 to 2400-01-01 TT, or to the end of a body's span where its mean elements",
         "# drift too far.",
-        "# For Pluto, Chiron and the asteroids they replace the written corrections (fitted on the",
-        "# bare mean-element orbit); for Mars to Neptune they are added to the perturbations.",
+        "# They replace the written corrections (fitted on the bare mean-element orbit).",
         "# Columns and evaluation as in data/minor-body-segments.tsv (the divisor any whole number).",
     ]
     jobs = []
@@ -651,7 +804,7 @@ def main():
                   flush=True)
         for series, (y, w) in residuals(place, orbit).items():
             jobs.append((name, series, times, y, w))
-    with multiprocessing.Pool(min(len(jobs), os.cpu_count() or 1)) as pool:
+    with multiprocessing.Pool(min(len(jobs), arguments.jobs)) as pool:
         results = pool.map(fit_one, jobs)
     ends = {}
     for name, series, segments, _ in results:

@@ -10,10 +10,14 @@
 // body's own corrections (the minor bodies 11..15 and Pluto, 10) the orbit is the bare
 // mean-element one; for the other planets it carries their perturbations.  Every value is
 // printed with 17 significant digits.
+//
+// With --default as the first argument the orbit is the default evaluation's in double
+// (default_orbit), else the written single-precision engine's.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/angles.hpp"
@@ -21,6 +25,7 @@
 #include "engine/core/precision.hpp"
 #include "engine/core/work_area.hpp"
 #include "engine/driver/body_routines.hpp"
+#include "engine/driver/default_ephemeris.hpp"
 #include "engine/driver/sunpos.hpp"
 #include "engine/planets/elements.hpp"
 #include "engine/planets/kepler.hpp"
@@ -78,10 +83,21 @@ Orbit orbit(WorkArea& work, int16_t body, const CorrectionRecord& c) {
 int main(int argc, char** argv) {
   namespace d = astrekon::detail;
   std::vector<int16_t> bodies;
-  for (int i = 1; i < argc; ++i) bodies.push_back(static_cast<int16_t>(std::atoi(argv[i])));
+  const bool in_double = argc > 1 && std::strcmp(argv[1], "--default") == 0;
+  for (int i = in_double ? 2 : 1; i < argc; ++i) {
+    bodies.push_back(static_cast<int16_t>(std::atoi(argv[i])));
+  }
   double jd = 0.0;
   while (std::scanf("%lf", &jd) == 1) {
     const double t = (jd - 2415020.0) / 36525.0;
+    if (in_double) {
+      for (const int16_t body : bodies) {
+        const d::DefaultOrbit o = d::default_orbit(body, t, (jd - 2451545.0) / 36525.0);
+        std::printf("%.7f %d %.17g %.17g %.17g %.17g %.17g %.17g\n", jd, body, o.earth,
+                    o.sun_distance, o.nutation, o.longitude, o.latitude, o.radius);
+      }
+      continue;
+    }
     WorkArea work;
     d::ELEMENTS(work, t);
     float longitudes[d::kBodySlots] = {};

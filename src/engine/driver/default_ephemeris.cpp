@@ -221,14 +221,18 @@ void store(const Apparent<T>& a, double offset, DefaultPlace& p) {
   p.right_ascension_speed = per_day(right_ascension);
 }
 
-// One body 3..15: its heliocentric orbit, the geocentric vector, the apparent place.
+// A body's heliocentric ecliptic place from its mean elements and corrections.
 template <typename T>
-void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace& p) {
-  const OrbitElements<T> el = mean_elements(body, s.t);
-  const bool refitted = inside_refitted_span(static_cast<int16_t>(body), num::value(s.t));
-  Corrections<T> c = corrections_of(body, s, el, in.amend_ceres, refitted);
-  const T handed = refitted ? T(1.0) : hand_over(body, s.t, c);
+struct Heliocentric {
+  T longitude;  // radians (not reduced)
+  T latitude;   // radians
+  T radius;     // AU
+};
 
+// The orbit of the mean elements el with the corrections c: Kepler's equation on the corrected
+// eccentricity and mean anomaly, the radius, latitude and longitude with their corrections.
+template <typename T>
+Heliocentric<T> heliocentric(const OrbitElements<T>& el, const Corrections<T>& c) {
   const T e = bounded_eccentricity(el.eccentricity + c.eccentricity);
   const T v = true_anomaly(mean_anomaly(el) + c.mean_anomaly, e);
   const T r = el.semi_major_axis * (1.0 - e * e) / (1.0 + e * num::cos(v)) + c.radius;
@@ -240,9 +244,21 @@ void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace&
   T sin_i;
   T cos_i;
   num::sincos(el.inclination * kRadiansPerDegree, sin_i, cos_i);
-  // Heliocentric ecliptic longitude and latitude.
-  const T b = num::asin(sin_i * sin_u) + c.latitude;
-  const T l = num::atan2(cos_i * sin_u, cos_u) + c.longitude * kRadiansPerDegree + node;
+  return {num::atan2(cos_i * sin_u, cos_u) + c.longitude * kRadiansPerDegree + node,
+          num::asin(sin_i * sin_u) + c.latitude, r};
+}
+
+// One body 3..15: its heliocentric orbit, the geocentric vector, the apparent place.
+template <typename T>
+void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace& p) {
+  const OrbitElements<T> el = mean_elements(body, s.t);
+  const bool refitted = inside_refitted_span(static_cast<int16_t>(body), num::value(s.t));
+  Corrections<T> c = corrections_of(body, s, el, in.amend_ceres, refitted);
+  const T handed = refitted ? T(1.0) : hand_over(body, s.t, c);
+  const Heliocentric<T> h = heliocentric(el, c);
+  const T& l = h.longitude;
+  const T& b = h.latitude;
+  const T& r = h.radius;
 
   // The geocentric vector: the body's heliocentric one less the Earth's, which lies at R
   // opposite the Sun.
@@ -305,6 +321,18 @@ void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace&
   p.heliocentric_distance = rv;
 }
 
+// The Sun and what the planets share with it: its orbit, the mean anomalies of the inner
+// planets' perturbations, the sines and cosines of its longitude.
+template <typename T>
+void sun_and_anomalies_of(Shared<T>& s) {
+  sun_of(s);
+  num::sincos(s.sun_longitude, s.sin_sun, s.cos_sun);
+  for (int b = kFirstPlanet; b <= 6; ++b) {
+    s.anomalies[static_cast<std::size_t>(b - kFirstPlanet)] = mean_anomaly(mean_elements(b, s.t));
+  }
+  s.anomalies[kSu] = s.sun_mean_anomaly;
+}
+
 template <typename T>
 void evaluate(const DefaultInput& in, DefaultPositions& out) {
   Shared<T> s;
@@ -322,14 +350,9 @@ void evaluate(const DefaultInput& in, DefaultPositions& out) {
 
   num::sincos(s.nutation_longitude * kRadiansPerDegree, s.sin_nutation, s.cos_nutation);
   if ((in.bodies & ~(1U << 2)) != 0) {
-    sun_of(s);
-    num::sincos(s.sun_longitude, s.sin_sun, s.cos_sun);
+    sun_and_anomalies_of(s);
     out.sun_geometric_longitude =
         num::circle_degrees(num::value(s.sun_longitude) * kDegreesPerRadian) * kRadiansPerDegree;
-    for (int b = kFirstPlanet; b <= 6; ++b) {
-      s.anomalies[static_cast<std::size_t>(b - kFirstPlanet)] = mean_anomaly(mean_elements(b, s.t));
-    }
-    s.anomalies[kSu] = s.sun_mean_anomaly;
   }
 
   if (wanted(in, 1)) {
@@ -362,6 +385,23 @@ void evaluate(const DefaultInput& in, DefaultPositions& out) {
 }
 
 }  // namespace
+
+DefaultOrbit default_orbit(int body, double t, double tj2000) {
+  Shared<double> s;
+  s.t = t;
+  s.tj2000 = tj2000;
+  double nutation_obliquity = 0.0;
+  nutation_of(s.tj2000, s.nutation_longitude, nutation_obliquity);
+  sun_and_anomalies_of(s);
+  const OrbitElements<double> el = mean_elements(body, t);
+  const RefittedSeries* series = refitted_series(static_cast<int16_t>(body));
+  const Corrections<double> c = series != nullptr && series->replaces
+                                    ? Corrections<double>{}
+                                    : corrections_of(body, s, el, false, false);
+  const Heliocentric<double> h = heliocentric(el, c);
+  return {s.sun_longitude + kPi, s.sun_distance, s.nutation_longitude * kRadiansPerDegree,
+          h.longitude,           h.latitude,     h.radius};
+}
 
 void default_positions(const DefaultInput& in, DefaultPositions& out) {
   if (!(std::fabs(in.t) < kDefaultCenturies)) {

@@ -76,6 +76,25 @@ inline constexpr double kDefaultCenturies = 1e8;
 //               obliquity and the Sun's geometric longitude
 void default_positions(const DefaultInput& in, DefaultPositions& out);
 
+// The default evaluation's own view of a body's heliocentric orbit before its refitted
+// corrections are added, for the residual fits of tools/fit: the bare mean-element orbit of a
+// body whose refitted corrections replace its own (Pluto, Chiron and the asteroids), else the
+// orbit with the corrections of its perturbation routine.
+// Given:   body    3..15
+//          t       Julian centuries (TT) since JD 2415020.0
+//          tj2000  Julian centuries (TT) since JD 2451545.0, the same moment
+// Returns: the Earth's heliocentric longitude and the Sun's distance, the nutation in longitude
+//          and the body's heliocentric longitude, latitude and distance
+struct DefaultOrbit {
+  double earth;         // radians (not reduced)
+  double sun_distance;  // AU
+  double nutation;      // radians
+  double longitude;     // radians (not reduced)
+  double latitude;      // radians
+  double radius;        // AU
+};
+DefaultOrbit default_orbit(int body, double t, double tj2000);
+
 }  // namespace astrekon::detail
 
 #endif

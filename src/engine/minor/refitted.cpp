@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/core/angles.hpp"
+#include "engine/minor/refitted_planet_tables.hpp"
 #include "engine/minor/refitted_tables.hpp"
 
 namespace astrekon::detail {
@@ -59,6 +60,12 @@ constexpr RefittedSeries series_of(bool replaces) {
           replaces};
 }
 
+constexpr RefittedSeries kMercury =
+    series_of<kRefitMercuryLongitudeSeries, kRefitMercuryLatitudeSeries, kRefitMercuryRadiusSeries>(
+        false);
+constexpr RefittedSeries kVenus =
+    series_of<kRefitVenusLongitudeSeries, kRefitVenusLatitudeSeries, kRefitVenusRadiusSeries>(
+        false);
 constexpr RefittedSeries kPluto =
     series_of<kRefitPlutoLongitudeSeries, kRefitPlutoLatitudeSeries, kRefitPlutoRadiusSeries>(true);
 constexpr RefittedSeries kMars =
@@ -109,10 +116,11 @@ constexpr bool covers_alike(const RefittedSeries& s) {
   return true;
 }
 
-static_assert(covers_alike(kPluto) && covers_alike(kMars) && covers_alike(kJupiter) &&
-                  covers_alike(kSaturn) && covers_alike(kUranus) && covers_alike(kNeptune) &&
-                  covers_alike(kChiron) && covers_alike(kCeres) && covers_alike(kPallas) &&
-                  covers_alike(kJuno) && covers_alike(kVesta),
+static_assert(covers_alike(kMercury) && covers_alike(kVenus) && covers_alike(kPluto) &&
+                  covers_alike(kMars) && covers_alike(kJupiter) && covers_alike(kSaturn) &&
+                  covers_alike(kUranus) && covers_alike(kNeptune) && covers_alike(kChiron) &&
+                  covers_alike(kCeres) && covers_alike(kPallas) && covers_alike(kJuno) &&
+                  covers_alike(kVesta),
               "each body's refitted series cover one span without gaps");
 
 // The value of a segment's series at t.
@@ -176,6 +184,10 @@ template void refitted_corrections_of(Dual, const RefittedSeries&, Dual&, Dual&,
 
 const RefittedSeries* refitted_series(int16_t body) {
   switch (body) {
+    case 3:
+      return &kMercury;
+    case 4:
+      return &kVenus;
     case 5:
       return &kMars;
     case 6:

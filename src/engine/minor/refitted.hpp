@@ -1,13 +1,16 @@
-// The refitted ephemeris: residual corrections of the heliocentric orbits of Mars to Pluto,
-// Chiron and the four asteroids, fitted to a JPL-based ephemeris (DE431-based files) from
-// 1800-01-01 to 2400-01-01 TT by tools/fit/fit_ephemeris.py.
+// The refitted ephemeris: residual corrections of the heliocentric orbits of Mercury to Pluto,
+// Chiron and the four asteroids, fitted by tools/fit/fit_ephemeris.py.  Chiron's and the
+// asteroids' cover 1800-01-01 to 2400-01-01 TT and are fitted to a JPL-based ephemeris
+// (DE431-based files) through the written single-precision engine; the planets' cover the years
+// 0 to 3000, fitted through the default evaluation in double to the same files over 1800-2400
+// and to the same peer's analytical ephemeris outside (data/refitted-planet-segments.tsv).
 //
 // Each body has a longitude, a latitude and a radius series in the form of the minor bodies'
 // fitted series (fitted_series.hpp), evaluated by the same routine; the three cover one span
 // of T together.  For Chiron, the asteroids and Pluto the series take the place of the body's
-// own corrections (they are fitted on top of the bare mean-element orbit); for Mars to
-// Neptune they are added to the corrections of the perturbation routines.  Outside a body's span
-// the written corrections apply.
+// own corrections (they are fitted on top of the bare mean-element orbit); for Mercury to
+// Neptune they are added to the corrections of the perturbation routines.  Outside a body's
+// span the written corrections apply.
 #ifndef ASTREKON_ENGINE_MINOR_REFITTED_HPP
 #define ASTREKON_ENGINE_MINOR_REFITTED_HPP
 

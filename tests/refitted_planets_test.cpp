@@ -1,0 +1,81 @@
+// The default ephemeris of the Sun and Mercury to Pluto against the references the planets'
+// refitted tables are fitted to, over the years 0 to 3000: the peer's JPL files over 1800-2400
+// and its analytical ephemeris outside, at 40 random moments (TT, the time of day varying) of
+// every century, in tests/data/refitted_planets_reference.tsv (made by
+// tools/fit/check_planets.py --reference, which takes the peer's values from its library).
+// The bounds are the largest differences that script finds on 2000 random moments a century
+// (60000 in all; longitude 0.074' for the Sun, 0.143-0.204' for the planets, declination
+// 0.041-0.231') with about a tenth added: a fault in a table, in the segment lookup or in the
+// orbit the series are added to moves a body by far more (the written tables alone miss by up
+// to 7 degrees in these years).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astrekon/astrekon.hpp"
+
+namespace astrekon {
+namespace {
+
+struct Row {
+  double jd_tt = 0.0;
+  std::string body;
+  double longitude = 0.0, declination = 0.0;
+};
+
+std::vector<Row> read_reference() {
+  std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/refitted_planets_reference.tsv");
+  std::vector<Row> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("jd_tt", 0) == 0) continue;
+    std::istringstream fields(line);
+    Row r;
+    fields >> r.jd_tt >> r.body >> r.longitude >> r.declination;
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// Arcminutes: longitude, declination.
+struct Bounds {
+  double longitude, declination;
+};
+const std::map<std::string, Bounds> kBounds = {
+    {"Sun", {0.082, 0.046}},    {"Mercury", {0.217, 0.18}},  {"Venus", {0.219, 0.168}},
+    {"Mars", {0.225, 0.255}},   {"Jupiter", {0.217, 0.247}}, {"Saturn", {0.215, 0.242}},
+    {"Uranus", {0.224, 0.208}}, {"Neptune", {0.183, 0.224}}, {"Pluto", {0.158, 0.203}},
+};
+
+TEST(RefittedPlanets, WithinTheirBoundsOfTheReferenceOverTheYears0To3000) {
+  const std::vector<Row> rows = read_reference();
+  ASSERT_GT(rows.size(), 10000U) << "tests/data/refitted_planets_reference.tsv is missing or short";
+  Options options;
+  options.bodies = BodySet::all();
+  options.speeds = false;
+  std::map<std::string, Bounds> worst;
+  for (const Row& r : rows) {
+    const std::optional<Body> body = body_named(r.body);
+    ASSERT_TRUE(body) << r.body;
+    const std::string name(astrekon::name(*body));
+    const BodyPosition b = compute_body(*body, Moment::from_julian_day(r.jd_tt), options);
+    const double longitude = std::fabs(std::remainder(b.longitude - r.longitude, 360.0)) * 60.0;
+    const double declination = std::fabs(b.declination - r.declination) * 60.0;
+    Bounds& w = worst[name];
+    w.longitude = std::fmax(w.longitude, longitude);
+    w.declination = std::fmax(w.declination, declination);
+  }
+  ASSERT_EQ(worst.size(), kBounds.size());
+  for (const auto& [name, w] : worst) {
+    EXPECT_LE(w.longitude, kBounds.at(name).longitude) << name << ", arcminutes";
+    EXPECT_LE(w.declination, kBounds.at(name).declination) << name << ", arcminutes";
+  }
+}
+
+}  // namespace
+}  // namespace astrekon
