@@ -748,12 +748,13 @@ cli_error(points_error_lot_without_place --points@@spirit "--points spirit: the 
 # are 33.8413 days of progression, the progressed moment JD 2448062.9458 = 1990-06-20 10:42 UT,
 # where the peer has the Sun at 88.8524360 and the Moon at 55.9071243 (swetest
 # -bj2448062.9458098 -ut -p01); the natal Sun at 56.4242221 (swetest -bj2448029.1041667 -ut
-# -p0) makes the solar arc 32.4282; Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
+# -p0) makes the solar arc 32.4282 (and the natal Moon is at 323.7820316, swetest
+# -bj2448029.1041667 -ut -p1); Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
 # progressed Moon, 0.516 degrees short of the natal Sun and moving 15.06 degrees a day of
 # progression (0.0412 a day of life), meets it about 12.5 days later, on 2024-04-01.
 set(timekey_natal --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E)
 cli_test(progressed_on ARGS progressed@@${timekey_natal}@@--on@@2024-03-20 STATUS 0
-  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.7828 +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
+  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.78[23][0-9] +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
 cli_test(directed_on ARGS directed@@${timekey_natal}@@--on@@2024-03-20@@--format@@csv STATUS 0
   STDOUT "^point,natal_longitude,longitude,position\nsun,56\\.4242[0-9]*,88\\.852[45][0-9]*,")
 cli_test(directed_naibod ARGS directed@@${timekey_natal}@@--naibod@@--on@@2024-03-20 STATUS 0
