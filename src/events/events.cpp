@@ -57,6 +57,9 @@ using detail::kJulianDay1900;
 constexpr double kSecond = 1.0 / 86400.0;
 // The bisection stops when the bracket is this narrow; the event is its middle.
 constexpr double kResolution = kSecond;
+// The middle of a sign edge's last bracket lies within half a second's motion of the edge (the
+// Moon's is under 1e-4 degrees); one farther away than this is a step of the longitude.
+constexpr double kStepDegrees = 1.0;
 using detail::kSegmentMargin;
 // The range is searched a window at a time, the windows cut at multiples of this many days from
 // the grid's epoch (detail::ScanGrid), each window on its own (so windows may be searched on many
@@ -308,7 +311,12 @@ class BodyScan {
     return bisect(a, b, [&](double t) { return (motion(t) < 0.0) != retrograde_at_a; });
   }
 
-  // The ingresses of a stretch in which the longitude is monotonic.
+  // The ingresses of a stretch in which the longitude is monotonic.  A longitude that steps
+  // rather than moves does not pass the signs it jumps over: as written, far outside a minor
+  // body's fitted span, the geocentric longitude's arctangent turns half a circle where the
+  // body's projected distance from the Sun falls below the Earth's, and every edge between the
+  // two longitudes is bisected to that moment; of those only the ingress into the sign the
+  // longitude lands in is kept (add_ingress).
   void ingresses(double a, double lon_a, double b, double lon_b) {
     const double d = signed_angle(lon_b - lon_a);
     if (d > 0.0) {
@@ -333,9 +341,18 @@ class BodyScan {
 
   void add_ingress(double t, double edge, bool retrograde) {
     if (!kept(t)) return;
-    Event e = make(t, EventKind::Ingress, longitude(t));
+    const double lon = longitude(t);
     const int edge_sign = static_cast<int>(std::lround(circle(edge) / 30.0)) % 12;
-    e.sign = retrograde ? (edge_sign + 11) % 12 : edge_sign;
+    const int entered = retrograde ? (edge_sign + 11) % 12 : edge_sign;
+    // A step of the longitude (ingresses): only into the sign it lands in, just past the step,
+    // with the longitude it lands at.
+    double shown = lon;
+    if (std::fabs(signed_angle(lon - edge)) > kStepDegrees) {
+      shown = longitude(t + kResolution);
+      if (!(std::isfinite(shown) && sign_of(shown) == entered)) return;
+    }
+    Event e = make(t, EventKind::Ingress, shown);
+    e.sign = entered;
     e.retrograde = retrograde;
     out_.push_back(e);
   }
