@@ -122,14 +122,18 @@ cli_test(direct_has_no_marker ARGS 2024-05-10 STATUS 0
 cli_test(fitted_range_marked_in_the_table ARGS --as-written@@2024-01-01 STATUS 0
   STDOUT "Ephemeris: as written\nBody@@Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
 # The refitted ephemeris covers 2024 and 2390 (where the mean orbits of Ceres and Vesta run
-# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans, and
-# the Moon's latitude, but not Mercury to Pluto (refitted over 0-3000).
+# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans, but
+# not the Moon (refitted over 0-3999) nor Mercury to Pluto (over 0-3000); in 3500 Mercury to
+# Pluto are placed by the written tables, and marked so, and the Moon is not.
 cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
-  STDOUT "Moon\\+ +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris@@\\+ from the written tables, outside the refitted span")
+  STDOUT "Moon +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris"
+  STDOUT_NOT "\\+ from the written tables")
+cli_test(written_tables_marked_past_their_span ARGS 3500-01-01 STATUS 0
+  STDOUT "Moon +[0-9.]+ @@Mercury\\+ +[0-9.]+ @@Pluto\\+ +[0-9.]+ @@\\+ from the written tables, outside the refitted span")
 # Each body's value names the tables it came from: in 3500 the default places Mars by the
 # written tables and gives Chiron no position, which is no failure; in 2024 both are refitted.
 cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@3500-01-01
