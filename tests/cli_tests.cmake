@@ -122,14 +122,18 @@ cli_test(direct_has_no_marker ARGS 2024-05-10 STATUS 0
 cli_test(fitted_range_marked_in_the_table ARGS --as-written@@2024-01-01 STATUS 0
   STDOUT "Ephemeris: as written\nBody@@Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
 # The refitted ephemeris covers 2024 and 2390 (where the mean orbits of Ceres and Vesta run
-# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans, and
-# the Moon's latitude, but not Mercury to Pluto (refitted over 0-3000).
+# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans, but
+# not the Moon (refitted over 0-3999) nor Mercury to Pluto (over 0-3000); in 3500 Mercury to
+# Pluto are placed by the written tables, and marked so, and the Moon is not.
 cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
-  STDOUT "Moon\\+ +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris@@\\+ from the written tables, outside the refitted span")
+  STDOUT "Moon +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris"
+  STDOUT_NOT "\\+ from the written tables")
+cli_test(written_tables_marked_past_their_span ARGS 3500-01-01 STATUS 0
+  STDOUT "Moon +[0-9.]+ @@Mercury\\+ +[0-9.]+ @@Pluto\\+ +[0-9.]+ @@\\+ from the written tables, outside the refitted span")
 # Each body's value names the tables it came from: in 3500 the default places Mars by the
 # written tables and gives Chiron no position, which is no failure; in 2024 both are refitted.
 cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@3500-01-01
@@ -760,12 +764,13 @@ cli_error(sectors_error_polar sectors@@2000-01-01@@--at@@75N,10E "sectors: none 
 # are 33.8413 days of progression, the progressed moment JD 2448062.9458 = 1990-06-20 10:42 UT,
 # where the peer has the Sun at 88.8524360 and the Moon at 55.9071243 (swetest
 # -bj2448062.9458098 -ut -p01); the natal Sun at 56.4242221 (swetest -bj2448029.1041667 -ut
-# -p0) makes the solar arc 32.4282; Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
+# -p0) makes the solar arc 32.4282 (and the natal Moon is at 323.7820316, swetest
+# -bj2448029.1041667 -ut -p1); Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
 # progressed Moon, 0.516 degrees short of the natal Sun and moving 15.06 degrees a day of
 # progression (0.0412 a day of life), meets it about 12.5 days later, on 2024-04-01.
 set(timekey_natal --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E)
 cli_test(progressed_on ARGS progressed@@${timekey_natal}@@--on@@2024-03-20 STATUS 0
-  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.7828 +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
+  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.78[23][0-9] +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
 cli_test(directed_on ARGS directed@@${timekey_natal}@@--on@@2024-03-20@@--format@@csv STATUS 0
   STDOUT "^point,natal_longitude,longitude,position\nsun,56\\.4242[0-9]*,88\\.852[45][0-9]*,")
 cli_test(directed_naibod ARGS directed@@${timekey_natal}@@--naibod@@--on@@2024-03-20 STATUS 0
