@@ -231,7 +231,12 @@ void finish(ParseState& s, double now) {
   if (c.command == Command::Aspects && (c.from || c.to)) {
     throw UsageError("aspects takes one moment, not --from and --to");
   }
-  if (c.command != Command::Positions && c.command != Command::Aspects) {
+  if (c.command == Command::Sectors) {
+    if (c.from || c.to) throw UsageError("sectors takes one moment, not --from and --to");
+    if (!c.place && !s.place_name) throw UsageError("sectors needs a place (--at)");
+  }
+  if (c.command != Command::Positions && c.command != Command::Aspects &&
+      c.command != Command::Sectors) {
     check_span(c, s.when_text || s.jd_text, s.from_text, s.to_text);
     if (c.command != Command::Graph) {
       if (s.modulus_text || s.output_text) {
