@@ -24,7 +24,12 @@
 // never taken across such an edge as it stands: near one, the longitudes beyond it are taken
 // less the edge's step, so that the difference follows the segment that holds the moment, is
 // still centred on it, and a step is not mistaken for a station.  A longitude that a step
-// carries over a sign's edge enters the sign at that moment.
+// carries over a sign's edge enters the sign at that moment.  As written, far outside a minor
+// body's fitted span, the longitude may also step by half a turn (BodyScan::ingresses): one
+// ingress into the sign it lands in, and no station.
+//
+// Long because one body's scan (BodyScan) and the search of the windows on many threads
+// (WindowSearch) are read together: the threads run exactly the scans one thread runs.
 #include "events/events.hpp"
 
 #include <algorithm>
