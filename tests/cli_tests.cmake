@@ -750,6 +750,18 @@ cli_test(points_in_transits ARGS transits@@--natal@@1987-06-14T12:30@@--at@@52.5
   STATUS 0 STDOUT "Sun +opposition natal Lilith ")
 cli_error(points_error_unknown --points@@lilit "unknown point 'lilit' for --points")
 cli_error(points_error_lot_without_place --points@@spirit "--points spirit: the lots need a place")
+# Gauquelin's sectors, by hand: at Berlin (52.52N) on 1987-06-14 the Sun (declination 23.27)
+# has a diurnal semi-arc of 124.1 degrees (cos H = -tan 52.52 tan 23.27), 8.27 hours, a ninth of
+# it 55 minutes; it culminates at about 11:06 UT (13.405 E, the equation of time near 0), so at
+# 12:30 UT it is some 84 minutes, one and a half ninths, past the MC: sector 11.
+cli_test(sectors_table ARGS sectors@@1987-06-14T12:30@@--at@@52.52N,13.405E STATUS 0 LINES 51
+  STDOUT "^Gauquelin sectors of 1987-06-14 12:30 UT at 52\\.5200,13\\.4050\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +11\n@@\nSector +Begins +Position\n +1 ")
+cli_test(sectors_csv_json ARGS sectors@@1987-06-14T12:30@@--at@@52.52N,13.405E@@--bodies@@sun@@--points@@mean_node@@--format@@json
+  STATUS 0 JSON STDOUT "\"schema\":\"astrekon.sectors\"@@\"sectors\":\\[[0-9.,]+\\]@@\"point\":\"sun\",\"name\":\"Sun\",\"longitude\":[0-9.]+,\"sector\":11\\}@@\"point\":\"mean_node\"")
+cli_test(sectors_csv ARGS sectors@@1987-06-14T12:30@@--at@@52.52N,13.405E@@--format@@csv STATUS 0 LINES 11
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,point,longitude,position,sector\n[^\n]*,sun,82\\.93[0-9]+,22°55' Gem,11\n")
+cli_error(sectors_error_without_place sectors@@2000-01-01 "sectors needs a place \\(--at\\)")
+cli_error(sectors_error_polar sectors@@2000-01-01@@--at@@75N,10E "sectors: none at this latitude")
 # Progressions and directions of a birth on 1990-05-17 14:30 UT (JD 2448029.1041667) for
 # 2024-03-20 0h UT (JD 2460389.5), by hand: 33.8413 tropical years (of 365.242190 days) of life
 # are 33.8413 days of progression, the progressed moment JD 2448062.9458 = 1990-06-20 10:42 UT,
@@ -788,7 +800,7 @@ set(two_persons --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--natal@@1992-1
 cli_test(synastry_table ARGS synastry@@${two_persons} STATUS 0
   STDOUT "\nSun +square +Moon +94\\.84[0-9]+ +4\\.84[0-9]+\n@@\nA's bodies in B's houses: Sun 7, @@\nB's bodies in A's houses: Sun 2, ")
 cli_test(synastry_json ARGS synastry@@${two_persons}@@--format@@json STATUS 0 JSON
-  STDOUT ".first_person.:.A.,.first.:.Sun.,.aspect.:.square.,.second_person.:.B.,.second.:.Moon.")
+  STDOUT ".first_person.:.A.,.first.:.Sun.,.aspect.:.square.,.second_person.:.B.,.second.:.Moon.@@.a_in_b.:.\\{.point.:.sun.,.house.:7.@@.b_in_a.:.\\{.point.:.sun.,.house.:2.")
 cli_test(composite_csv ARGS composite@@${two_persons}@@--format@@csv STATUS 0
   STDOUT "\nsun,56\\.4242[0-9]*,221\\.166[0-9]*,138\\.795[01][0-9]*,@@\nmercury,[0-9.]+,[0-9.]+,321\\.220[0-9]*,@@\nmidheaven,104\\.679[0-9]*,166\\.620[0-9]*,135\\.649[0-9]*,")
 cli_error(synastry_error_one_natal synastry@@--natal@@1990-05-17 "synastry needs --natal WHEN twice")
