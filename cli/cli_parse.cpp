@@ -1,3 +1,8 @@
+// The astrekon tool's command line: the subcommand and each option walked against the option
+// table (cli_options.cpp, whose handlers read the values with cli_values.cpp), then what the
+// options mean together (finish: the moment or the range, the chart, the wheel), the help's own
+// walk and the lines of --batch.  Long because the checks that options make together are read
+// as one.
 #include "cli_parse.hpp"
 
 #include <algorithm>

@@ -3,10 +3,11 @@
 // at 20 random moments (TT, the time of day varying) of every century, in
 // tests/data/refitted_moon_reference.tsv (made by tools/fit/fit_lunar_series.py --check, which
 // takes the peer's values from its library).  The bounds are the largest differences that
-// script finds on 2000 random moments a century (60000 in all, the same as on a half and a
-// quarter of them: longitude 0.209', latitude 0.287', declination 0.282') with about a tenth
-// added: a fault in a correction of the arguments or in a row moves the Moon by far more (the
-// written series alone miss by up to 6.9' in longitude in these years, and by 1.7' in latitude).
+// script finds on 10000 random moments a century (300000 in all: longitude 0.213', latitude
+// 0.245', declination 0.245'; on half of them 0.213', 0.242', 0.245'), and the fit's own
+// 450000 moments (latitude 0.249'), with about a tenth added: a fault in a correction of the
+// arguments or in a row moves the Moon by far more (the written series alone miss by up to 6.9' in
+// longitude in these years, and by 1.7' in latitude).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,9 +59,9 @@ TEST(RefittedMoon, WithinItsBoundsOfTheReferencesOverTheYears0To3000) {
       }
     }
   }
-  EXPECT_LE(worst[0], 0.23) << "longitude, arcminutes, at JD " << worst_jd[0];
-  EXPECT_LE(worst[1], 0.32) << "latitude, arcminutes, at JD " << worst_jd[1];
-  EXPECT_LE(worst[2], 0.31) << "declination, arcminutes, at JD " << worst_jd[2];
+  EXPECT_LE(worst[0], 0.24) << "longitude, arcminutes, at JD " << worst_jd[0];
+  EXPECT_LE(worst[1], 0.28) << "latitude, arcminutes, at JD " << worst_jd[1];
+  EXPECT_LE(worst[2], 0.28) << "declination, arcminutes, at JD " << worst_jd[2];
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ Usage: tools/fit/fit_lunar_series.py [--out PATH]
        tools/fit/fit_lunar_series.py --check [--astrekon PATH] [--per-century N] [--reference PATH]
   --out PATH        the data file to write (default data/refitted-lunar-series.tsv)
   --astrekon PATH   the tool to measure (default build/dev/bin/astrekon)
-  --per-century N   moments a century (default 2000)
+  --per-century N   moments a century (default 10000)
   --reference PATH  the test's reference file (default tests/data/refitted_moon_reference.tsv)
 Needs Debian's python3-numpy (hence /usr/bin/python3) and libswe (libswe-dev, swe-basic-data);
-the fit about three minutes, the check about one.
+the fit about three minutes, the check about ten seconds.
 """
 
 import argparse
@@ -93,9 +93,9 @@ INSIDE_STEP = 2102        # minutes
 OUTSIDE_STEP = 4204
 INSIDE_WEIGHT = 2.0
 # The largest errors aimed at, arcminutes, inside 1800-2400 and outside.  The longitude's keep
-# it within half the 0.3' and 0.5' asked for; the latitude's keep the declination within 0.4'.
+# it well within the 0.3' and 0.5' asked for; the latitude's keep the declination within 0.3'.
 LONGITUDE_TARGET = (0.18, 0.22)
-LATITUDE_TARGET = (0.30, 0.30)
+LATITUDE_TARGET = (0.25, 0.25)
 MOST_ROWS = 60
 REFERENCE_SHARE = 20
 SEED = 29
@@ -376,7 +376,7 @@ def main():
     parser.add_argument("--out", default=os.path.join(REPO, "data", "refitted-lunar-series.tsv"))
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--astrekon", default=os.path.join(REPO, "build", "dev", "bin", "astrekon"))
-    parser.add_argument("--per-century", type=int, default=2000)
+    parser.add_argument("--per-century", type=int, default=10000)
     parser.add_argument("--reference",
                         default=os.path.join(REPO, "tests", "data", "refitted_moon_reference.tsv"))
     arguments = parser.parse_args()
