@@ -132,13 +132,14 @@ cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: r
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
   STDOUT "Moon +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris"
   STDOUT_NOT "\\+ from the written tables")
-cli_test(written_tables_marked_past_their_span ARGS 3500-01-01 STATUS 0
-  STDOUT "Moon +[0-9.]+ @@Mercury\\+ +[0-9.]+ @@Pluto\\+ +[0-9.]+ @@\\+ from the written tables, outside the refitted span")
-# Each body's value names the tables it came from: in 3500 the default places Mars by the
-# written tables and gives Chiron no position, which is no failure; in 2024 both are refitted.
-cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@3500-01-01
-  STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\"}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\"}")
-cli_test(events_name_the_written_tables ARGS events@@--format@@csv@@--bodies@@mars@@--from@@3500-01-01@@--to@@3500-03-01
+cli_test(written_tables_marked_past_their_span ARGS --any-epoch@@3500-01-01 STATUS 0
+  STDOUT "Moon~ +[0-9.]+ @@Mercury\\+~ +[0-9.]+ @@Pluto\\+~ +[0-9.]+ @@\\+ from the written tables, outside the refitted span")
+# Each body's value names the tables it came from: in 3500 (beyond the years the tool stands
+# behind) the default places Mars by the written tables and gives Chiron no position, which is
+# no failure; in 2024 both are refitted.
+cli_test(json_names_each_bodys_ephemeris ARGS --any-epoch@@--format@@json@@--bodies@@mars,chiron@@3500-01-01
+  STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\",\"extrapolated\":true}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\",\"extrapolated\":true}")
+cli_test(events_name_the_written_tables ARGS events@@--any-epoch@@--format@@csv@@--bodies@@mars@@--from@@3500-01-01@@--to@@3500-03-01
   STATUS 0 STDOUT ",written tables,Mars,ingress,Sag,")
 # Just after the equinox of 2024-03-20 the engine gives the Sun a hair below 0 (-0.000336, the
 # C functions' value); every output gives it in [0, 360), in both ephemerides.
@@ -339,32 +340,32 @@ cli_error(error_offset_beyond_a_turn --offset@@-360.5 "invalid --offset '-360.5'
 cli_error(error_offset_huge --offset@@3.4e38 "invalid --offset '3.4e38': at most 360 degrees")
 cli_test(delta_t_of_a_day_taken ARGS --delta-t@@-86400@@2024-01-01 STATUS 0 STDOUT "-86400\\.00 s \\(given\\)")
 cli_test(offset_of_a_turn_taken ARGS --offset@@360@@2024-01-01 STATUS 0 STDOUT "offset of 360")
-# The years the positions are good for (0 to 3999, docs/epoch-span.md): a moment beyond them is
+# The years the positions are good for (0 to 2999, docs/epoch-span.md): a moment beyond them is
 # refused, or with --any-epoch computed with every body marked as extrapolated.  Guards year
 # 1,000,000's Moon at -5,032,068 km and 5,792 events of year 900000 listed as if they held.
-cli_error(error_moment_beyond_the_trusted_years -0001-12-31T23:59 "the moment '-0001-12-31T23:59' is outside the years 0 to 3999 that the positions are good for; --any-epoch computes it anyway")
-cli_error(error_range_beyond_the_trusted_years --from@@3999-12-01@@--to@@4000-01-01 "--to '4000-01-01' is outside the years 0 to 3999")
-cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--to@@900001-01-01 "--from '900000-01-01' is outside the years 0 to 3999")
-cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 3999")
-cli_test(trusted_years_end_at_3999 ARGS --bodies@@sun@@3999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
+cli_error(error_moment_beyond_the_trusted_years -0001-12-31T23:59 "the moment '-0001-12-31T23:59' is outside the years 0 to 2999 that the positions are good for; --any-epoch computes it anyway")
+cli_error(error_range_beyond_the_trusted_years --from@@2999-12-01@@--to@@3000-01-01 "--to '3000-01-01' is outside the years 0 to 2999")
+cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--to@@900001-01-01 "--from '900000-01-01' is outside the years 0 to 2999")
+cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 2999")
+cli_test(trusted_years_end_at_2999 ARGS --bodies@@sun@@2999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
 cli_test(any_epoch_marks_every_body ARGS --any-epoch@@--bodies@@sun,moon,pluto@@-3000-01-01 STATUS 0
-  STDOUT "\nSun~ @@\nMoon\\+~ @@\nPluto\\+~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
-cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@4000-01-01 STATUS 0 JSON
+  STDOUT "\nSun~ @@\nMoon\\+~ @@\nPluto\\+~ @@\n~ extrapolated: outside the years 0 to 2999, where the positions are within 1' of the reference\n")
+cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@3000-01-01 STATUS 0 JSON
   STDOUT "\"sun\":{[^}]*\"extrapolated\":true}@@\"chiron\":{[^}]*\"extrapolated\":true}")
-cli_test(any_epoch_marks_events ARGS events@@--any-epoch@@--format@@json@@--bodies@@sun@@--from@@3999-12-01@@--to@@4000-01-31 STATUS 0 JSON
-  STDOUT "\"time\":\"3999-12-[^}]*\"extrapolated\":false}@@\"time\":\"4000-01-[^}]*\"extrapolated\":true}")
-cli_test(any_epoch_marks_csv ARGS --any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-31@@--to@@4000-01-01 STATUS 0 LINES 3
-  STDOUT ",extrapolated\n@@^[^\n]*\n3999-12-31T[^\n]*,0\n4000-01-01T[^\n]*,1\n$")
+cli_test(any_epoch_marks_events ARGS events@@--any-epoch@@--format@@json@@--bodies@@sun@@--from@@2999-12-01@@--to@@3000-01-31 STATUS 0 JSON
+  STDOUT "\"time\":\"2999-12-[^}]*\"extrapolated\":false}@@\"time\":\"3000-01-[^}]*\"extrapolated\":true}")
+cli_test(any_epoch_marks_csv ARGS --any-epoch@@--format@@csv@@--bodies@@sun@@--from@@2999-12-31@@--to@@3000-01-01 STATUS 0 LINES 3
+  STDOUT ",extrapolated\n@@^[^\n]*\n2999-12-31T[^\n]*,0\n3000-01-01T[^\n]*,1\n$")
 # The events' CSV and the aspects, transits and returns say so too (the Sun's ingresses of
-# 3999-12 and 4000-01 fall either side of the last trusted year's end).
-cli_test(any_epoch_marks_events_csv ARGS events@@--any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-01@@--to@@4000-01-31 STATUS 0 LINES 3
-  STDOUT ",extrapolated\n@@\n3999-12-[^\n]*,0\n4000-01-[^\n]*,1\n$")
+# 2999-12 and 3000-01 fall either side of the last trusted year's end).
+cli_test(any_epoch_marks_events_csv ARGS events@@--any-epoch@@--format@@csv@@--bodies@@sun@@--from@@2999-12-01@@--to@@3000-01-31 STATUS 0 LINES 3
+  STDOUT ",extrapolated\n@@\n2999-12-[^\n]*,0\n3000-01-[^\n]*,1\n$")
 cli_test(any_epoch_marks_aspects ARGS aspects@@--any-epoch@@5000-01-01 STATUS 0
-  STDOUT "\n~ extrapolated: outside the years 0 to 3999")
+  STDOUT "\n~ extrapolated: outside the years 0 to 2999")
 cli_test(any_epoch_marks_aspects_json ARGS aspects@@--any-epoch@@--format@@json@@5000-01-01 STATUS 0 JSON
   STDOUT "\"extrapolated\":true}")
 cli_test(any_epoch_marks_returns ARGS return@@--any-epoch@@--natal@@1990-01-01@@--body@@sun@@--from@@4999-06-01@@--to@@5000-06-01 STATUS 0
-  STDOUT " Sun~ +returns@@\n~ extrapolated: outside the years 0 to 3999")
+  STDOUT " Sun~ +returns@@\n~ extrapolated: outside the years 0 to 2999")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
 cli_test(calendar_last_day ARGS --any-epoch@@999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
@@ -380,7 +381,9 @@ cli_error(error_unknown_body --bodies@@sun,marz "unknown body 'marz' in --bodies
 cli_error(error_empty_body_name --bodies@@sun,,moon "invalid --bodies 'sun,,moon': an empty name")
 cli_error(error_unknown_format --format@@xml "unknown format 'xml'")
 cli_error(error_unknown_precision --precision@@hours "unknown precision 'hours' \\(minutes, seconds or decimal\\)")
-cli_error(error_absurd_range --from@@1000-01-01@@--to@@3000-01-01@@--step@@1m "the range has 1051891201 rows, more than 10000000: .*--force")
+# JD 2086307.5 (1000-01-01, Julian) to 2816422.5 (2999-01-01, Gregorian; Meeus ch. 7): 730115
+# days, a row a minute and one more.
+cli_error(error_absurd_range --from@@1000-01-01@@--to@@2999-01-01@@--step@@1m "the range has 1051365601 rows, more than 10000000: .*--force")
 cli_error(error_two_moments 2024-01-01@@2024-01-02 "unexpected argument '2024-01-02'")
 cli_error(error_moment_and_jd 2024-01-01@@--jd@@2451545 "give either a moment or --jd, not both")
 cli_error(error_range_and_moment 2024-01-01@@--from@@2024-01-01@@--to@@2024-01-02 "a range \\(--from/--to\\) takes no other moment")
@@ -1007,9 +1010,9 @@ chart_test(chart_error_a_range ARGS chart@@--from@@2024-01-01@@--to@@2024-02-01@
 # drawn and said to be extrapolated with --any-epoch (as written, where Chiron and the asteroids
 # have positions there; the default leaves them off the wheel, with a note).
 chart_test(chart_error_outside_the_trusted_years ARGS chart@@5000-01-01@@-o@@<OUT> STATUS 2
-  STDERR "^astrekon: the moment '5000-01-01' is outside the years 0 to 3999")
+  STDERR "^astrekon: the moment '5000-01-01' is outside the years 0 to 2999")
 chart_test(chart_extrapolated ARGS chart@@5000-01-01@@--any-epoch@@--as-written@@-o@@<OUT> STATUS 0
-  SVG_MATCH "Extrapolated: outside the years 0 to 3999")
+  SVG_MATCH "Extrapolated: outside the years 0 to 2999")
 cli_test(chart_leaves_off_bodies_without_a_position
   ARGS chart@@2450-01-01@@-o@@${CMAKE_CURRENT_BINARY_DIR}/chart_2450.svg STATUS 0
   STDERR "no position for Chiron at 2450-01-01 00:00:00: outside 1800-2400, the span of its ephemeris")

@@ -17,7 +17,7 @@ scale="tt" reads datetimes and texts as TT too.  A datetime's, a date's and a da
 are on the proleptic Gregorian calendar, as Python's and NumPy's are, unless calendar="julian"
 or calendar="auto" (the tool's reading: Julian before 1582-10-15) says otherwise; texts are read
 as the tool reads them.  A moment in UT is turned into TT with ΔT from the library's model
-(delta_t_at), or with delta_t= seconds.  Moments outside the years 0..3999 are refused unless
+(delta_t_at), or with delta_t= seconds.  Moments outside the years 0..2999 are refused unless
 any_epoch=True, which marks them extrapolated.  Many moments: a NumPy array (or an array-like
 such as a pandas column) or a sequence of any of these.
 

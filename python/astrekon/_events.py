@@ -20,7 +20,7 @@ def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
     minor_only, amend_ceres and as_written as for positions; threads: the years of the span are
     searched on that many (default: every core), the same events as on one.  any_epoch: a span
-    reaching outside the years 0..3999 is searched (otherwise ValueError).  Each event's time is
+    reaching outside the years 0..2999 is searched (otherwise ValueError).  Each event's time is
     its moment as a UTC datetime, time_at(zone) in a zone."""
     bounds = _span(start, end, scale, delta_t, any_epoch)
     options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
