@@ -93,7 +93,7 @@ void find_time_key_aspects(const TimeKeyOptions& key, double natal_jd_tt, const 
     };
   }
   if (!movers.empty()) {
-    // The crossings point into the targets: they are kept until the crossings are read.
+    // The crossings point into the targets: they live as long as the crossings are read.
     const std::vector<detail::CrossingTarget> targets =
         aspect_targets(movers.size(), natal, count, aspects);
     std::vector<detail::Crossing> crossings;
