@@ -12,6 +12,7 @@
 #include "astrekon/chart.hpp"
 #include "astrekon/points.hpp"
 #include "cli_commands.hpp"
+#include "cli_numbers.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
 
@@ -20,10 +21,9 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
+// A longitude as the CSV and JSON give it, to 0.00001 degree.
 std::string number(double x) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.5f", x);
-  return buffer;
+  return fixed_text(x, 5);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "astrekon/points.hpp"
 #include "astrekon/techniques.hpp"
 #include "cli_commands.hpp"
+#include "cli_numbers.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
 #include "file_output.hpp"
@@ -67,9 +68,7 @@ std::string in_houses_json(const Natal& who, const Natal& whose) {
 }
 
 std::string angle_text(double degrees) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4f", degrees);
-  return buffer;
+  return fixed_text(degrees, 4);
 }
 
 }  // namespace

@@ -106,6 +106,25 @@ constexpr const char* kWords[] = {
     "\x1b[31m",
     "\xff",
     "--bogus",
+    // The charts made from charts, the sectors and the returns of the Moon's points.
+    "sectors",
+    "return",
+    "progressed",
+    "directed",
+    "synastry",
+    "composite",
+    "--at",
+    "52.52N,13.405E",
+    "75N,10E",
+    "-90,0",
+    "--natal",
+    "--body",
+    "mean_node",
+    "true_lilith",
+    "fortune",
+    "--points",
+    "--on",
+    "--naibod",
 };
 
 // The -o paths the harness may give: all inside the scratch folder (or standard output).

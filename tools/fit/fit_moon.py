@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""Fits the refitted ephemeris's rows of the Moon's latitude to a JPL-based peer ephemeris.
+"""Fits the single-precision refitted path's rows of the Moon's latitude to a JPL-based peer.
+
+(The default ephemeris's Moon, in double, is fitted by tools/fit/fit_lunar_series.py, which
+takes this script's reading of the written series, Series.)
 
 The written lunar latitude is a sum of 15 periodic terms in the Moon's fundamental arguments
 D, M, M' and F (data/lunar-series.tsv), multiplied by a factor that depends on the mean node.
