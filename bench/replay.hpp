@@ -30,7 +30,8 @@ double replay_each(const double* x, std::size_t from, std::size_t to, F f) {
 // Given:   calls  the recorded calls; k  a moment below calls.moments; which  0 for every
 //          function, 1 + f for function f alone.
 // Returns: the sum of the replayed calls' values (so that none can be left out).
-inline double replay(const CallTable& calls, std::size_t k, int which) {
+// Never inlined, so that bench/floor_instructions.sh finds it under callgrind.
+__attribute__((noinline)) inline double replay(const CallTable& calls, std::size_t k, int which) {
   namespace elem = astrekon::detail::elem;
   const auto wanted = [which](Function f) {
     return which == 0 || which == static_cast<int>(f) + 1;

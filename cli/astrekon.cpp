@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
       astrekon::cli::run_synastry(config, stdout);
     } else if (config.command == astrekon::cli::Command::Composite) {
       astrekon::cli::run_composite(config, stdout);
+    } else if (config.command == astrekon::cli::Command::Sectors) {
+      astrekon::cli::run_sectors(config, stdout);
     } else if (config.command == astrekon::cli::Command::Places) {
       astrekon::cli::run_places(config, stdout);
     } else {

@@ -95,6 +95,11 @@ void run_synastry(const Config& c, std::FILE* out);
 // `composite`: the midpoint composite of the two charts.
 void run_composite(const Config& c, std::FILE* out);
 
+// `sectors`: Gauquelin's 36 sectors of the chart of c.when at c.place and the sector of each
+// body (--bodies, else the Sun to Pluto) and point (--points).  Throws UsageError where there
+// are none (inside the polar circles).
+void run_sectors(const Config& c, std::FILE* out);
+
 // `progressed`: with c.on the progressed chart of that moment of life, else the exact aspects
 // of the progressed bodies to the natal points over the range.
 void run_progressed(const Config& c, std::FILE* out);

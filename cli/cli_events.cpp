@@ -38,10 +38,15 @@ std::string event_text(const astrekon::Event& e) {
 }
 
 // The longitude shown: an ingress sits on the sign's edge, shown inside the sign entered
-// (0°00' on entering directly, 29°59' on entering retrograde); 360 rounds to 0.
+// (0°00' on entering directly, 29°59' on entering retrograde); 360 rounds to 0.  An ingress at a
+// step of the longitude (as written, far outside a minor body's fitted span) is shown where the
+// longitude lands, inside the sign.
 double shown_longitude(const astrekon::Event& e) {
   if (e.kind == astrekon::EventKind::Ingress) {
-    return e.sign * 30.0 + (e.retrograde ? 30.0 - 1e-7 : 0.0);
+    const double edge = e.sign * 30.0 + (e.retrograde ? 30.0 : 0.0);
+    if (!(std::fabs(astrekon::signed_angle(e.longitude - edge)) > 1e-3)) {
+      return e.sign * 30.0 + (e.retrograde ? 30.0 - 1e-7 : 0.0);
+    }
   }
   return e.longitude >= 359.99995 ? e.longitude - 360.0 : e.longitude;
 }

@@ -15,8 +15,8 @@ namespace astrekon::cli {
 
 std::string extrapolated_note() {
   return "~ extrapolated: outside the years " + std::to_string(kFirstTrustedYear) + " to " +
-         std::to_string(kLastTrustedYear) + ", where the positions are good to " +
-         format("%g", kTrustedDegrees) + " degree";
+         std::to_string(kLastTrustedYear) + ", where the positions are within " +
+         format("%g", kTrustedArcminutes) + "' of the reference";
 }
 
 void check_written(std::FILE* out) {

@@ -105,6 +105,15 @@ constexpr CommandRow kCommands[] = {
      "the two latitudes.\n"
      "  astrekon composite --natal 1990-05-17T14:30 --at 52.52N,13.405E --natal "
      "1992-11-03T08:10 --at 48.85N,2.35E\n"},
+    {Command::Sectors, "sectors", false, "[OPTIONS] [WHEN] --at PLACE",
+     "Gauquelin's 36 sectors of a chart and the sector of each body",
+     "sectors divides each degree's diurnal and nocturnal semi-arcs in nine at a place, as "
+     "Placidus\ndivides them in three: sector 1 begins at the Ascendant, 10 at the MC, 19 at "
+     "the Descendant\nand 28 at the IC, and the sectors follow the sky's daily turn, going "
+     "backwards through the\nzodiac.  It lists each body (the Sun to Pluto, or --bodies) and "
+     "point (--points) with its\nlongitude and sector, and in the table and JSON the 36 "
+     "sectors' beginnings.  None inside the\npolar circles.\n"
+     "  astrekon sectors 1987-06-14T14:30 --tz Europe/Berlin --at 52.52N,13.405E\n"},
     {Command::Chart, "chart", false,
      "[OPTIONS] [WHEN] [--at PLACE] [--houses SYSTEM] [--transits WHEN] -o FILE.svg",
      "the wheel of a chart as SVG, with a second moment's bodies around it",
@@ -355,7 +364,8 @@ constexpr Commands kAspectCommands = only(Command::Aspects) | only(Command::Tran
 // The subcommands that compute at moments (all but places and help), and those of them that
 // take a span of time (--from and --to; not the one moment of chart and aspects).
 constexpr Commands kMoments = kComputing & ~only(Command::Places);
-constexpr Commands kSpans = kMoments & ~(only(Command::Chart) | only(Command::Aspects));
+constexpr Commands kSpans =
+    kMoments & ~(only(Command::Chart) | only(Command::Aspects) | only(Command::Sectors));
 
 // The options, in the order of the help.  To add one: a row here, and its effect.  The row
 // gives the name (and a short name or empty), the value's placeholder (empty for a flag), the
@@ -451,7 +461,7 @@ constexpr OptionRow kOptions[] = {
        s.c.bodies_given = true;
      },
      "@bodies"},
-    {"--points", "", "LIST", kPositions | kChart | kAspectCommands,
+    {"--points", "", "LIST", kPositions | kChart | kAspectCommands | only(Command::Sectors),
      "the chart's points beside the bodies, comma-separated: mean_node, true_node,\n"
      "mean_south_node, true_south_node, mean_lilith (the Moon's mean apogee),\ntrue_lilith "
      "(its osculating apogee), fortune, spirit (need --at), all",
@@ -461,7 +471,8 @@ constexpr OptionRow kOptions[] = {
      "astrekon --true-node 2024-03-20",
      [](ParseState& s, std::string_view) { s.c.options.true_node = true; }},
     {"--format", "", "FORMAT",
-     kPositions | only(Command::Events) | kAspectCommands | only(Command::Places),
+     kPositions | only(Command::Events) | kAspectCommands | only(Command::Places) |
+         only(Command::Sectors),
      "table (default), csv (a header row, one row per moment), json (stable\nfield names; one "
      "document: an array for a range, events, aspects or a batch) or\njsonl (JSON Lines: the "
      "same objects, one a line, nothing around them)",
@@ -555,7 +566,7 @@ constexpr OptionRow kOptions[] = {
     {"--orb", "", "ORBS", only(Command::Aspects) | kChart, text_of(kOrbHelp),
      "astrekon aspects --orb 6,sextile=4 2024-03-20",
      [](ParseState& s, std::string_view v) { parse_orbs(v, s.c.aspect_options); }},
-    {"--at", "", "PLACE", kPositions | kAspectCommands | kChart,
+    {"--at", "", "PLACE", kPositions | kAspectCommands | kChart | only(Command::Sectors),
      "a place (52.52N,13.405E or signed degrees, north and east positive), or\nits name in the "
      "atlas (Berlin, \"Paris, FR\", \"Springfield, US-IL\"), whose zone then\nreads the "
      "times given: its sidereal time, angles, houses and each body's\nhouse; for aspects, "

@@ -1,3 +1,8 @@
+// The astrekon tool's command line: the subcommand and each option walked against the option
+// table (cli_options.cpp, whose handlers read the values with cli_values.cpp), then what the
+// options mean together (finish: the moment or the range, the chart, the wheel), the help's own
+// walk and the lines of --batch.  Long because the checks that options make together are read
+// as one.
 #include "cli_parse.hpp"
 
 #include <algorithm>
@@ -231,7 +236,12 @@ void finish(ParseState& s, double now) {
   if (c.command == Command::Aspects && (c.from || c.to)) {
     throw UsageError("aspects takes one moment, not --from and --to");
   }
-  if (c.command != Command::Positions && c.command != Command::Aspects) {
+  if (c.command == Command::Sectors) {
+    if (c.from || c.to) throw UsageError("sectors takes one moment, not --from and --to");
+    if (!c.place && !s.place_name) throw UsageError("sectors needs a place (--at)");
+  }
+  if (c.command != Command::Positions && c.command != Command::Aspects &&
+      c.command != Command::Sectors) {
     check_span(c, s.when_text || s.jd_text, s.from_text, s.to_text);
     if (c.command != Command::Graph) {
       if (s.modulus_text || s.output_text) {

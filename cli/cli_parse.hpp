@@ -43,6 +43,7 @@ enum class Command {
   Directed,
   Synastry,
   Composite,
+  Sectors,
   Places,
   Help
 };

@@ -9,8 +9,10 @@
 #include "astrekon/aspects.hpp"
 #include "astrekon/astrekon.hpp"
 #include "astrekon/chart.hpp"
+#include "astrekon/points.hpp"
 #include "astrekon/techniques.hpp"
 #include "cli_commands.hpp"
+#include "cli_numbers.hpp"
 #include "cli_output.hpp"
 #include "cli_parse.hpp"
 #include "file_output.hpp"
@@ -52,10 +54,21 @@ std::string in_houses(const Natal& who, const Natal& whose) {
   return s;
 }
 
+// Each body of `who` in the houses of `whose` as a JSON array: [{"point":"sun","house":7},...].
+std::string in_houses_json(const Natal& who, const Natal& whose) {
+  std::string s = "[";
+  for (const astrekon::PointMotion& p : who.points) {
+    const int k = static_cast<int>(p.point);
+    if (k < astrekon::kFirstBody || k > astrekon::kLastBody) continue;
+    const astrekon::HousePosition h = astrekon::house_of(*whose.chart, p.longitude);
+    s += std::string(s.size() > 1 ? "," : "") + "{\"point\":\"" +
+         std::string(astrekon::key(p.point)) + "\",\"house\":" + std::to_string(h.house) + "}";
+  }
+  return s + "]";
+}
+
 std::string angle_text(double degrees) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4f", degrees);
-  return buffer;
+  return fixed_text(degrees, 4);
 }
 
 }  // namespace
@@ -101,7 +114,11 @@ void run_synastry(const Config& c, std::FILE* out) {
                  std::string(astrekon::name(x.aspect)).c_str(), name_of(x.second).c_str(),
                  angle_text(x.separation).c_str(), angle_text(x.orb).c_str());
   }
-  std::fputs(found.empty() ? "]}\n" : "\n]}\n", out);
+  std::fputs(found.empty() ? "]" : "\n]", out);
+  // Each person's bodies in the other's houses, where the other has houses.
+  if (has_houses(b)) std::fprintf(out, ",\"a_in_b\":%s", in_houses_json(a, b).c_str());
+  if (has_houses(a)) std::fprintf(out, ",\"b_in_a\":%s", in_houses_json(b, a).c_str());
+  std::fputs("}\n", out);
 }
 
 void run_composite(const Config& c, std::FILE* out) {

@@ -23,12 +23,15 @@ using astrekon::fuzz::Input;
 
 // A small atlas whose names share beginnings and foldings, packed once.
 const atlas::Atlas& fixture() {
-  static const std::vector<unsigned char> bytes = atlas::pack_atlas(
-      "@America/Chicago\nSpringfield\tUS\tIL\t116565\t39.8017\t-89.6437\n"
-      "Springfield\tUS\tMO\t166810\t37.2153\t-93.2982\nParis\tUS\tTX\t24782\t33.6609\t-95.5555\n"
-      "@Europe/Paris\nParis\tFR\t11\t2138551\t48.8534\t2.3488\n"
-      "Saint-Étienne\tFR\t84\t176280\t45.4339\t4.39\n@Europe/Zurich\n"
-      "Zürich\tCH\tZH\t341730\t47.3667\t8.55\n");
+  static const std::vector<unsigned char> bytes =
+      *atlas::pack_atlas(
+           "@America/Chicago\nSpringfield\tUS\tIL\t116565\t39.8017\t-89.6437\n"
+           "Springfield\tUS\tMO\t166810\t37.2153\t-93.2982\nParis\tUS\tTX\t24782\t33.6609\t-95."
+           "5555\n"
+           "@Europe/Paris\nParis\tFR\t11\t2138551\t48.8534\t2.3488\n"
+           "Saint-Étienne\tFR\t84\t176280\t45.4339\t4.39\n@Europe/Zurich\n"
+           "Zürich\tCH\tZH\t341730\t47.3667\t8.55\n")
+           .bytes;
   static const atlas::Atlas a = *atlas::Atlas::over(bytes.data(), bytes.size());
   return a;
 }
@@ -49,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file of any bytes, its header first made plausible from the fixture's so that the
     // fuzzer reaches the tables.
     std::vector<unsigned char> bytes =
-        atlas::pack_atlas("@UTC\nA\tAA\t\t1\t1\t1\nB\tBB\tX\t2\t-2\t-2\n");
+        *atlas::pack_atlas("@UTC\nA\tAA\t\t1\t1\t1\nB\tBB\tX\t2\t-2\t-2\n").bytes;
     for (std::size_t k = 0; k < rest.size() && k < bytes.size(); ++k) {
       bytes[k] ^= static_cast<unsigned char>(rest[k]);
     }
@@ -78,12 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)atlas::fold_name(rest);
     return 0;
   }
-  try {
-    const std::vector<unsigned char> bytes = atlas::pack_atlas(rest);
-    const auto a = atlas::Atlas::over(bytes.data(), bytes.size());
+  const atlas::PackedAtlas packed = atlas::pack_atlas(rest);
+  FUZZ_CHECK(packed.bytes.has_value() == packed.error.empty(),
+             "a text is packed or refused with a reason");
+  if (packed.bytes) {
+    const auto a = atlas::Atlas::over(packed.bytes->data(), packed.bytes->size());
     FUZZ_CHECK(a.has_value(), "a packed atlas reads back");
     for (std::size_t i = 0; i < a->size() && i < 64; ++i) check_place(a->place(i));
-  } catch (const std::runtime_error&) {
   }
   return 0;
 }

@@ -18,11 +18,11 @@ using astrekon::Event;
 using astrekon::EventKind;
 using astrekon::fuzz::Input;
 
-// The start of the span: an ordinary moment (years 0 to 3999), one far away, or any double.
+// The start of the span: an ordinary moment (years 0 to 2999), one far away, or any double.
 double start_of(Input& in) {
   switch (in.byte() % 4) {
     case 0:
-      return in.uniform(1721057.5, 3182029.5);
+      return in.uniform(1721057.5, 2816787.5);
     case 1:
       return in.uniform(-1e12, 1e12);
     case 2:

@@ -58,7 +58,7 @@ constexpr const char* kFixture =
     "Auckland\tNZ\t\t417910\t-36.8485\t174.7633\n";
 
 struct Fixture : ::testing::Test {
-  std::vector<unsigned char> bytes = astrekon::atlas::pack_atlas(kFixture);
+  std::vector<unsigned char> bytes = astrekon::atlas::pack_atlas(kFixture).bytes.value();
   Atlas atlas = *Atlas::over(bytes.data(), bytes.size());
 };
 
@@ -139,7 +139,7 @@ TEST_F(Fixture, RefusesMalformedQueries) {
 }
 
 TEST(Atlas, RefusesDamagedFiles) {
-  std::vector<unsigned char> bytes = astrekon::atlas::pack_atlas(kFixture);
+  std::vector<unsigned char> bytes = astrekon::atlas::pack_atlas(kFixture).bytes.value();
   std::string why;
   EXPECT_FALSE(Atlas::over(bytes.data(), 20, &why));
   EXPECT_EQ(why, "not an atlas file (or of another version)");
@@ -152,9 +152,17 @@ TEST(Atlas, RefusesDamagedFiles) {
   EXPECT_FALSE(Atlas::over(moved.data(), moved.size(), &why));
   EXPECT_FALSE(Atlas::open("/nonexistent/places.bin", &why));
   EXPECT_NE(why.find("cannot read the atlas /nonexistent/places.bin"), std::string::npos) << why;
-  EXPECT_THROW(astrekon::atlas::pack_atlas("Paris\tFR\t11\t1\t48\t2\n"),
-               std::runtime_error);  // no zone
-  EXPECT_THROW(astrekon::atlas::pack_atlas("@UTC\nParis\tFR\t11\t1\t98\t2\n"), std::runtime_error);
+  // Malformed texts are refused with the line and the reason (the packer's own messages).
+  const struct {
+    const char* text;
+    const char* error;
+  } refused[] = {{"Paris\tFR\t11\t1\t48\t2\n", "places line 1: a place before the first zone line"},
+                 {"@UTC\nParis\tFR\t11\t1\t98\t2\n", "places line 2: a number out of its range"}};
+  for (const auto& r : refused) {
+    const astrekon::atlas::PackedAtlas packed = astrekon::atlas::pack_atlas(r.text);
+    EXPECT_FALSE(packed.bytes) << r.text;
+    EXPECT_EQ(packed.error, r.error);
+  }
 }
 
 // The atlas the build packed from data/places.tsv.  Expected values from data/places.tsv (Berlin's

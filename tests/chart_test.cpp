@@ -243,6 +243,36 @@ TEST(Houses, OtherSystemsMeetTheirDefinitions) {
   EXPECT_EQ(gauquelin_sectors(NAN, 10.0, eps, g), ChartStatus::InvalidArguments);
 }
 
+// Guards the sector of a longitude: each sector holds its own beginning and the degrees back
+// from it to the next one's (the ascendant in sector 1, a degree past it, below the horizon, in
+// 36, the MC in 10); a chart's sectors carry its offset, and a longitude in that zodiac has the
+// same sector as the tropical one.
+TEST(Sectors, SectorOfALongitude) {
+  const Chart berlin = compute_chart(2451545.25, 2451545.25 + 63.8 / 86400.0, {52.52, 13.405});
+  Sectors g;
+  ASSERT_EQ(gauquelin_sectors(berlin.armc, 52.52, berlin.obliquity, g), ChartStatus::Ok);
+  EXPECT_EQ(sector_of(g, berlin.angles.ascendant), 1);
+  EXPECT_EQ(sector_of(g, berlin.angles.ascendant + 0.01), 36);
+  EXPECT_EQ(sector_of(g, berlin.angles.ascendant - 0.01), 1);
+  EXPECT_EQ(sector_of(g, berlin.angles.midheaven), 10);
+  EXPECT_EQ(sector_of(g, NAN), 0);
+  for (std::size_t k = 0; k < 36; ++k) {
+    const double back = std::fmod(g[k] - g[(k + 1) % 36] + 360.0, 360.0);
+    EXPECT_EQ(sector_of(g, g[k] - back / 2.0), static_cast<int>(k) + 1) << k;
+  }
+  ChartOptions shifted;
+  shifted.offset = -24.0;
+  const Chart sidereal =
+      compute_chart(2451545.25, 2451545.25 + 63.8 / 86400.0, {52.52, 13.405}, shifted);
+  Sectors s;
+  ASSERT_EQ(chart_sectors(sidereal, s), ChartStatus::Ok);
+  for (std::size_t k = 0; k < 36; ++k) EXPECT_NEAR(separation(s[k], g[k] - 24.0), 0.0, 1e-9);
+  EXPECT_EQ(sector_of(s, 123.0 - 24.0), sector_of(g, 123.0));
+  Chart pole = berlin;
+  pole.status = ChartStatus::Pole;
+  EXPECT_EQ(chart_sectors(pole, s), ChartStatus::InvalidArguments);
+}
+
 // Guards the order and range of the cusps and the statuses at every latitude: cusps go round
 // the zodiac once in order, each in 0..360; the quadrant systems put the ascendant on the first
 // cusp and the MC on the tenth; opposite cusps are 180 degrees apart; Placidus and Koch have no

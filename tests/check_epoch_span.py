@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Fails when the years the tool stands behind (kFirstTrustedYear..kLastTrustedYear in
-include/astrekon/ephemeris.hpp) no longer follow from the committed comparison with astronomy-engine
-(docs/epoch-span.tsv, from tools/peer_span/compare.js): every millennium inside must keep the
-Sun, the Moon and Mercury to Neptune within kTrustedDegrees, and the millennium just outside on
-each side must not (so the span is as wide as the bound allows, at a millennium's grain)."""
+include/astrekon/ephemeris.hpp) no longer follow from the committed dense measurement of the
+default ephemeris against the references (docs/accuracy/dense-default.tsv, from
+tools/reference_span.py): they must be the widest run of whole centuries about 1800-2400 in which
+every body the tool shows at every epoch, the Sun, the Moon and Mercury to Pluto, stays within
+kTrustedArcminutes of the reference in longitude and in declination.  (Chiron and the asteroids
+are unavailable outside 1800-2400 and held there by tests/accuracy_test.cpp.)"""
 import pathlib
 import re
 import sys
@@ -17,24 +19,30 @@ def constant(name):
 
 
 first, last = int(constant("kFirstTrustedYear")), int(constant("kLastTrustedYear"))
-bound = constant("kTrustedDegrees")
-rows = [line.split("\t") for line in (root / "docs/epoch-span.tsv").read_text().splitlines()
-        if line and not line.startswith("#")]
-names = rows[0]
-held = names[names.index("sun"):names.index("pluto")]  # Pluto is not held to the bound
-worst = {}
-for row in rows[1:]:
-    values = dict(zip(names, row))
-    worst[int(values["from_year"])] = max(float(values[n]) for n in held)
-failures = []
-for start, value in worst.items():
-    inside = start >= first and start + 999 <= last
-    if inside and value > bound:
-        failures.append(f"years {start}..{start + 999}: {value} degrees, above {bound}")
-for outside in (first - 1000, last + 1):
-    if outside in worst and worst[outside] <= bound:
-        failures.append(f"years {outside}..{outside + 999} hold the bound too: widen the span")
+bound = constant("kTrustedArcminutes")
+HELD = {"sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto"}
+lines = [line.split("\t") for line in (root / "docs/accuracy/dense-default.tsv").read_text().splitlines()
+         if line and not line.startswith("#")]
+names = lines[0]
+worst = {}  # the first year of a century: (the largest difference, body, quantity)
+for cells in lines[1:]:
+    row = dict(zip(names, cells))
+    if row["body"] not in HELD or row["quantity"] not in ("longitude", "declination"):
+        continue
+    value = max(float(row["random"]), float(row["dense"]) if row["dense"] != "-" else 0.0)
+    start = int(row["from_year"])
+    if value > worst.get(start, (-1.0,))[0]:
+        worst[start] = (value, row["body"], row["quantity"])
+lo = hi = 1800
+while lo - 100 in worst and worst[lo - 100][0] <= bound:
+    lo -= 100
+while hi in worst and worst[hi][0] <= bound:
+    hi += 100
+failures = [f"years {s}..{s + 99}: {v:.3f}' ({b}'s {q}), above {bound}'"
+            for s, (v, b, q) in sorted(worst.items()) if first <= s <= last and v > bound]
+if (first, last) != (lo, hi - 1):
+    failures.append(f"the measurement holds the years {lo}..{hi - 1}; the header says {first}..{last}")
 if failures:
     print("\n".join(failures))
     sys.exit(1)
-print(f"years {first}..{last}: within {bound} degree of astronomy-engine")
+print(f"years {first}..{last}: every body within {bound}' of the reference")

@@ -122,19 +122,24 @@ cli_test(direct_has_no_marker ARGS 2024-05-10 STATUS 0
 cli_test(fitted_range_marked_in_the_table ARGS --as-written@@2024-01-01 STATUS 0
   STDOUT "Ephemeris: as written\nBody@@Chiron\\* @@Vesta\\* @@\\* outside its fitted range 1899-12-31 12:00 to 2000-01-01 12:00 TT")
 # The refitted ephemeris covers 2024 and 2390 (where the mean orbits of Ceres and Vesta run
-# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans, and
-# the Moon's latitude, but not Mercury to Pluto (refitted over 0-3000).
+# near the ecliptic pole); in 2450 Chiron and the asteroids are past their refitted spans, but
+# not the Moon (refitted over 0-3999) nor Mercury to Pluto (over 0-3000); in 3500 Mercury to
+# Pluto are placed by the written tables, and marked so, and the Moon is not.
 cli_test(refitted_unmarked_in_2024 ARGS 2024-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_unmarked_in_2390 ARGS 2390-01-01 STATUS 0 STDOUT "Ephemeris: refitted\nBody"
   STDOUT_NOT "\\*")
 cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
-  STDOUT "Moon\\+ +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris@@\\+ from the written tables, outside the refitted span")
-# Each body's value names the tables it came from: in 3500 the default places Mars by the
-# written tables and gives Chiron no position, which is no failure; in 2024 both are refitted.
-cli_test(json_names_each_bodys_ephemeris ARGS --format@@json@@--bodies@@mars,chiron@@3500-01-01
-  STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\"}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\"}")
-cli_test(events_name_the_written_tables ARGS events@@--format@@csv@@--bodies@@mars@@--from@@3500-01-01@@--to@@3500-03-01
+  STDOUT "Moon +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris"
+  STDOUT_NOT "\\+ from the written tables")
+cli_test(written_tables_marked_past_their_span ARGS --any-epoch@@3500-01-01 STATUS 0
+  STDOUT "Moon~ +[0-9.]+ @@Mercury\\+~ +[0-9.]+ @@Pluto\\+~ +[0-9.]+ @@\\+ from the written tables, outside the refitted span")
+# Each body's value names the tables it came from: in 3500 (beyond the years the tool stands
+# behind) the default places Mars by the written tables and gives Chiron no position, which is
+# no failure; in 2024 both are refitted.
+cli_test(json_names_each_bodys_ephemeris ARGS --any-epoch@@--format@@json@@--bodies@@mars,chiron@@3500-01-01
+  STATUS 0 JSON STDOUT "\"mars\":{[^}]*\"ephemeris\":\"written tables\",\"extrapolated\":true}@@\"chiron\":{[^}]*\"ephemeris\":null,\"note\":\"outside 1800-2400, the span of its ephemeris\",\"extrapolated\":true}")
+cli_test(events_name_the_written_tables ARGS events@@--any-epoch@@--format@@csv@@--bodies@@mars@@--from@@3500-01-01@@--to@@3500-03-01
   STATUS 0 STDOUT ",written tables,Mars,ingress,Sag,")
 # Just after the equinox of 2024-03-20 the engine gives the Sun a hair below 0 (-0.000336, the
 # C functions' value); every output gives it in [0, 360), in both ephemerides.
@@ -335,32 +340,32 @@ cli_error(error_offset_beyond_a_turn --offset@@-360.5 "invalid --offset '-360.5'
 cli_error(error_offset_huge --offset@@3.4e38 "invalid --offset '3.4e38': at most 360 degrees")
 cli_test(delta_t_of_a_day_taken ARGS --delta-t@@-86400@@2024-01-01 STATUS 0 STDOUT "-86400\\.00 s \\(given\\)")
 cli_test(offset_of_a_turn_taken ARGS --offset@@360@@2024-01-01 STATUS 0 STDOUT "offset of 360")
-# The years the positions are good for (0 to 3999, docs/epoch-span.md): a moment beyond them is
+# The years the positions are good for (0 to 2999, docs/epoch-span.md): a moment beyond them is
 # refused, or with --any-epoch computed with every body marked as extrapolated.  Guards year
 # 1,000,000's Moon at -5,032,068 km and 5,792 events of year 900000 listed as if they held.
-cli_error(error_moment_beyond_the_trusted_years -0001-12-31T23:59 "the moment '-0001-12-31T23:59' is outside the years 0 to 3999 that the positions are good for; --any-epoch computes it anyway")
-cli_error(error_range_beyond_the_trusted_years --from@@3999-12-01@@--to@@4000-01-01 "--to '4000-01-01' is outside the years 0 to 3999")
-cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--to@@900001-01-01 "--from '900000-01-01' is outside the years 0 to 3999")
-cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 3999")
-cli_test(trusted_years_end_at_3999 ARGS --bodies@@sun@@3999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
+cli_error(error_moment_beyond_the_trusted_years -0001-12-31T23:59 "the moment '-0001-12-31T23:59' is outside the years 0 to 2999 that the positions are good for; --any-epoch computes it anyway")
+cli_error(error_range_beyond_the_trusted_years --from@@2999-12-01@@--to@@3000-01-01 "--to '3000-01-01' is outside the years 0 to 2999")
+cli_error(error_events_beyond_the_trusted_years events@@--from@@900000-01-01@@--to@@900001-01-01 "--from '900000-01-01' is outside the years 0 to 2999")
+cli_error(error_jd_beyond_the_trusted_years --jd@@1e8 "--jd '1e8' is outside the years 0 to 2999")
+cli_test(trusted_years_end_at_2999 ARGS --bodies@@sun@@2999-12-31T23:59 STATUS 0 STDOUT_NOT "~")
 cli_test(any_epoch_marks_every_body ARGS --any-epoch@@--bodies@@sun,moon,pluto@@-3000-01-01 STATUS 0
-  STDOUT "\nSun~ @@\nMoon\\+~ @@\nPluto\\+~ @@\n~ extrapolated: outside the years 0 to 3999, where the positions are good to 1 degree\n")
-cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@4000-01-01 STATUS 0 JSON
+  STDOUT "\nSun~ @@\nMoon\\+~ @@\nPluto\\+~ @@\n~ extrapolated: outside the years 0 to 2999, where the positions are within 1' of the reference\n")
+cli_test(any_epoch_marks_json ARGS --any-epoch@@--format@@json@@--bodies@@sun,chiron@@3000-01-01 STATUS 0 JSON
   STDOUT "\"sun\":{[^}]*\"extrapolated\":true}@@\"chiron\":{[^}]*\"extrapolated\":true}")
-cli_test(any_epoch_marks_events ARGS events@@--any-epoch@@--format@@json@@--bodies@@sun@@--from@@3999-12-01@@--to@@4000-01-31 STATUS 0 JSON
-  STDOUT "\"time\":\"3999-12-[^}]*\"extrapolated\":false}@@\"time\":\"4000-01-[^}]*\"extrapolated\":true}")
-cli_test(any_epoch_marks_csv ARGS --any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-31@@--to@@4000-01-01 STATUS 0 LINES 3
-  STDOUT ",extrapolated\n@@^[^\n]*\n3999-12-31T[^\n]*,0\n4000-01-01T[^\n]*,1\n$")
+cli_test(any_epoch_marks_events ARGS events@@--any-epoch@@--format@@json@@--bodies@@sun@@--from@@2999-12-01@@--to@@3000-01-31 STATUS 0 JSON
+  STDOUT "\"time\":\"2999-12-[^}]*\"extrapolated\":false}@@\"time\":\"3000-01-[^}]*\"extrapolated\":true}")
+cli_test(any_epoch_marks_csv ARGS --any-epoch@@--format@@csv@@--bodies@@sun@@--from@@2999-12-31@@--to@@3000-01-01 STATUS 0 LINES 3
+  STDOUT ",extrapolated\n@@^[^\n]*\n2999-12-31T[^\n]*,0\n3000-01-01T[^\n]*,1\n$")
 # The events' CSV and the aspects, transits and returns say so too (the Sun's ingresses of
-# 3999-12 and 4000-01 fall either side of the last trusted year's end).
-cli_test(any_epoch_marks_events_csv ARGS events@@--any-epoch@@--format@@csv@@--bodies@@sun@@--from@@3999-12-01@@--to@@4000-01-31 STATUS 0 LINES 3
-  STDOUT ",extrapolated\n@@\n3999-12-[^\n]*,0\n4000-01-[^\n]*,1\n$")
+# 2999-12 and 3000-01 fall either side of the last trusted year's end).
+cli_test(any_epoch_marks_events_csv ARGS events@@--any-epoch@@--format@@csv@@--bodies@@sun@@--from@@2999-12-01@@--to@@3000-01-31 STATUS 0 LINES 3
+  STDOUT ",extrapolated\n@@\n2999-12-[^\n]*,0\n3000-01-[^\n]*,1\n$")
 cli_test(any_epoch_marks_aspects ARGS aspects@@--any-epoch@@5000-01-01 STATUS 0
-  STDOUT "\n~ extrapolated: outside the years 0 to 3999")
+  STDOUT "\n~ extrapolated: outside the years 0 to 2999")
 cli_test(any_epoch_marks_aspects_json ARGS aspects@@--any-epoch@@--format@@json@@5000-01-01 STATUS 0 JSON
   STDOUT "\"extrapolated\":true}")
 cli_test(any_epoch_marks_returns ARGS return@@--any-epoch@@--natal@@1990-01-01@@--body@@sun@@--from@@4999-06-01@@--to@@5000-06-01 STATUS 0
-  STDOUT " Sun~ +returns@@\n~ extrapolated: outside the years 0 to 3999")
+  STDOUT " Sun~ +returns@@\n~ extrapolated: outside the years 0 to 2999")
 cli_error(error_jd_beyond_the_calendar --jd@@1e300 "invalid --jd '1e300': outside the calendar")
 # The whole calendar is taken, to its last day, and nothing past it, offset from UTC included.
 cli_test(calendar_last_day ARGS --any-epoch@@999999-12-31 STATUS 0 STDOUT "^\\+999999-12-31 00:00:00 UT")
@@ -376,7 +381,9 @@ cli_error(error_unknown_body --bodies@@sun,marz "unknown body 'marz' in --bodies
 cli_error(error_empty_body_name --bodies@@sun,,moon "invalid --bodies 'sun,,moon': an empty name")
 cli_error(error_unknown_format --format@@xml "unknown format 'xml'")
 cli_error(error_unknown_precision --precision@@hours "unknown precision 'hours' \\(minutes, seconds or decimal\\)")
-cli_error(error_absurd_range --from@@1000-01-01@@--to@@3000-01-01@@--step@@1m "the range has 1051891201 rows, more than 10000000: .*--force")
+# JD 2086307.5 (1000-01-01, Julian) to 2816422.5 (2999-01-01, Gregorian; Meeus ch. 7): 730115
+# days, a row a minute and one more.
+cli_error(error_absurd_range --from@@1000-01-01@@--to@@2999-01-01@@--step@@1m "the range has 1051365601 rows, more than 10000000: .*--force")
 cli_error(error_two_moments 2024-01-01@@2024-01-02 "unexpected argument '2024-01-02'")
 cli_error(error_moment_and_jd 2024-01-01@@--jd@@2451545 "give either a moment or --jd, not both")
 cli_error(error_range_and_moment 2024-01-01@@--from@@2024-01-01@@--to@@2024-01-02 "a range \\(--from/--to\\) takes no other moment")
@@ -743,17 +750,30 @@ cli_test(points_in_transits ARGS transits@@--natal@@1987-06-14T12:30@@--at@@52.5
   STATUS 0 STDOUT "Sun +opposition natal Lilith ")
 cli_error(points_error_unknown --points@@lilit "unknown point 'lilit' for --points")
 cli_error(points_error_lot_without_place --points@@spirit "--points spirit: the lots need a place")
+# Gauquelin's sectors, by hand: at Berlin (52.52N) on 1987-06-14 the Sun (declination 23.27)
+# has a diurnal semi-arc of 124.1 degrees (cos H = -tan 52.52 tan 23.27), 8.27 hours, a ninth of
+# it 55 minutes; it culminates at about 11:06 UT (13.405 E, the equation of time near 0), so at
+# 12:30 UT it is some 84 minutes, one and a half ninths, past the MC: sector 11.
+cli_test(sectors_table ARGS sectors@@1987-06-14T12:30@@--at@@52.52N,13.405E STATUS 0 LINES 51
+  STDOUT "^Gauquelin sectors of 1987-06-14 12:30 UT at 52\\.5200,13\\.4050\n@@\nSun +82\\.93[0-9]+ +22°55' Gem +11\n@@\nSector +Begins +Position\n +1 ")
+cli_test(sectors_csv_json ARGS sectors@@1987-06-14T12:30@@--at@@52.52N,13.405E@@--bodies@@sun@@--points@@mean_node@@--format@@json
+  STATUS 0 JSON STDOUT "\"schema\":\"astrekon.sectors\"@@\"sectors\":\\[[0-9.,]+\\]@@\"point\":\"sun\",\"name\":\"Sun\",\"longitude\":[0-9.]+,\"sector\":11\\}@@\"point\":\"mean_node\"")
+cli_test(sectors_csv ARGS sectors@@1987-06-14T12:30@@--at@@52.52N,13.405E@@--format@@csv STATUS 0 LINES 11
+  STDOUT "^time,time_scale,jd_ut,delta_t,jd_tt,ephemeris,point,longitude,position,sector\n[^\n]*,sun,82\\.93[0-9]+,22°55' Gem,11\n")
+cli_error(sectors_error_without_place sectors@@2000-01-01 "sectors needs a place \\(--at\\)")
+cli_error(sectors_error_polar sectors@@2000-01-01@@--at@@75N,10E "sectors: none at this latitude")
 # Progressions and directions of a birth on 1990-05-17 14:30 UT (JD 2448029.1041667) for
 # 2024-03-20 0h UT (JD 2460389.5), by hand: 33.8413 tropical years (of 365.242190 days) of life
 # are 33.8413 days of progression, the progressed moment JD 2448062.9458 = 1990-06-20 10:42 UT,
 # where the peer has the Sun at 88.8524360 and the Moon at 55.9071243 (swetest
 # -bj2448062.9458098 -ut -p01); the natal Sun at 56.4242221 (swetest -bj2448029.1041667 -ut
-# -p0) makes the solar arc 32.4282; Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
+# -p0) makes the solar arc 32.4282 (and the natal Moon is at 323.7820316, swetest
+# -bj2448029.1041667 -ut -p1); Naibod's arc is 33.8413 x 0.98564733 = 33.3559.  The
 # progressed Moon, 0.516 degrees short of the natal Sun and moving 15.06 degrees a day of
 # progression (0.0412 a day of life), meets it about 12.5 days later, on 2024-04-01.
 set(timekey_natal --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E)
 cli_test(progressed_on ARGS progressed@@${timekey_natal}@@--on@@2024-03-20 STATUS 0
-  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.7828 +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
+  STDOUT "Progressed moment 1990-06-20 10:42 UT@@\nSun +56\\.4242 +26°25' Tau +88\\.852[45] @@\nMoon +323\\.78[23][0-9] +23°46' Aqu +55\\.90[6-9]@@\nMidheaven ")
 cli_test(directed_on ARGS directed@@${timekey_natal}@@--on@@2024-03-20@@--format@@csv STATUS 0
   STDOUT "^point,natal_longitude,longitude,position\nsun,56\\.4242[0-9]*,88\\.852[45][0-9]*,")
 cli_test(directed_naibod ARGS directed@@${timekey_natal}@@--naibod@@--on@@2024-03-20 STATUS 0
@@ -780,7 +800,7 @@ set(two_persons --natal@@1990-05-17T14:30@@--at@@52.52N,13.405E@@--natal@@1992-1
 cli_test(synastry_table ARGS synastry@@${two_persons} STATUS 0
   STDOUT "\nSun +square +Moon +94\\.84[0-9]+ +4\\.84[0-9]+\n@@\nA's bodies in B's houses: Sun 7, @@\nB's bodies in A's houses: Sun 2, ")
 cli_test(synastry_json ARGS synastry@@${two_persons}@@--format@@json STATUS 0 JSON
-  STDOUT ".first_person.:.A.,.first.:.Sun.,.aspect.:.square.,.second_person.:.B.,.second.:.Moon.")
+  STDOUT ".first_person.:.A.,.first.:.Sun.,.aspect.:.square.,.second_person.:.B.,.second.:.Moon.@@.a_in_b.:.\\{.point.:.sun.,.house.:7.@@.b_in_a.:.\\{.point.:.sun.,.house.:2.")
 cli_test(composite_csv ARGS composite@@${two_persons}@@--format@@csv STATUS 0
   STDOUT "\nsun,56\\.4242[0-9]*,221\\.166[0-9]*,138\\.795[01][0-9]*,@@\nmercury,[0-9.]+,[0-9.]+,321\\.220[0-9]*,@@\nmidheaven,104\\.679[0-9]*,166\\.620[0-9]*,135\\.649[0-9]*,")
 cli_error(synastry_error_one_natal synastry@@--natal@@1990-05-17 "synastry needs --natal WHEN twice")
@@ -990,9 +1010,9 @@ chart_test(chart_error_a_range ARGS chart@@--from@@2024-01-01@@--to@@2024-02-01@
 # drawn and said to be extrapolated with --any-epoch (as written, where Chiron and the asteroids
 # have positions there; the default leaves them off the wheel, with a note).
 chart_test(chart_error_outside_the_trusted_years ARGS chart@@5000-01-01@@-o@@<OUT> STATUS 2
-  STDERR "^astrekon: the moment '5000-01-01' is outside the years 0 to 3999")
+  STDERR "^astrekon: the moment '5000-01-01' is outside the years 0 to 2999")
 chart_test(chart_extrapolated ARGS chart@@5000-01-01@@--any-epoch@@--as-written@@-o@@<OUT> STATUS 0
-  SVG_MATCH "Extrapolated: outside the years 0 to 3999")
+  SVG_MATCH "Extrapolated: outside the years 0 to 2999")
 cli_test(chart_leaves_off_bodies_without_a_position
   ARGS chart@@2450-01-01@@-o@@${CMAKE_CURRENT_BINARY_DIR}/chart_2450.svg STATUS 0
   STDERR "no position for Chiron at 2450-01-01 00:00:00: outside 1800-2400, the span of its ephemeris")

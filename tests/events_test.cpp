@@ -374,6 +374,48 @@ TEST(EventScan, EveryBodysEventsFollowEachOther) {
   EXPECT_NEAR(ingresses[astrekon::index(Body::Sun)], 1200, 1);
 }
 
+// As written, far outside the minor bodies' fitted span, the geocentric longitude steps by half a
+// circle where the body's projected distance from the Sun falls below the Earth's (Pallas at JD
+// 2091102.416, Vesta at 2185766.715: 255 to 75 degrees, and 32 to 212 within a minute; Ceres at
+// 2209360.544 from 359.4, less than a degree below an edge, to 179.3).  Such a step is no motion
+// through the signs between: one ingress at most, into the sign the longitude lands in.  Checked
+// over a year about each step: every ingress enters the sign the longitude lies in a minute later
+// (compute_body's longitude, as written), no body enters two signs at one moment, the step's
+// ingress carries the longitude it lands at, and no station is found at the step.
+TEST(Events, AStepOfTheLongitudeEntersOnlyTheSignItLandsIn) {
+  for (const auto& [body, step] :
+       {std::pair{Body::Pallas, 2091102.416}, std::pair{Body::Vesta, 2185766.715},
+        std::pair{Body::Ceres, 2209360.544}}) {
+    Options o;
+    o.ephemeris = astrekon::Ephemeris::AsWritten;
+    o.bodies = BodySet::none().with(body);
+    const std::vector<Event> events = astrekon::find_events(step - 180.0, step + 180.0, o);
+    int at_step = 0;
+    double last = 0.0;
+    for (const Event& e : events) {
+      // Nor does the motion's difference across the step make a pair of stations about it.
+      if (e.kind == EventKind::StationRetrograde || e.kind == EventKind::StationDirect) {
+        EXPECT_GT(std::fabs(e.jd_tt - step), 3.0) << astrekon::name(body) << " at JD " << e.jd_tt;
+      }
+      if (e.kind != EventKind::Ingress) continue;
+      const double after = astrekon::compute_body(
+                               body, astrekon::Moment::from_julian_day(e.jd_tt + 60.0 / 86400.0), o)
+                               .longitude;
+      EXPECT_EQ(e.sign, static_cast<int>(std::floor(after / 30.0)))
+          << astrekon::name(body) << " at JD " << e.jd_tt << ", then at " << after;
+      EXPECT_NE(e.jd_tt, last) << astrekon::name(body) << " enters two signs at JD " << e.jd_tt;
+      last = e.jd_tt;
+      if (std::fabs(e.jd_tt - step) < 0.01) {
+        ++at_step;
+        // Its longitude is where the body lands, inside the sign, not the edge it jumped past.
+        EXPECT_EQ(static_cast<int>(std::floor(e.longitude / 30.0)), e.sign) << e.longitude;
+        EXPECT_NEAR(e.longitude, after, 0.05);
+      }
+    }
+    EXPECT_EQ(at_step, 1) << astrekon::name(body) << ": one ingress at the step";
+  }
+}
+
 // With an offset the signs are those of the shifted zodiac: the Sun enters a sign when its
 // longitude without the offset is the edge minus the offset.
 TEST(Events, OffsetShiftsTheSigns) {

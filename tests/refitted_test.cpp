@@ -10,8 +10,11 @@
 #include <string>
 
 #include "astrekon/astrekon.hpp"
+#include "engine/core/hand_over.hpp"
 #include "engine/minor/refitted.hpp"
 #include "engine/moon/lunar_refit_tables.hpp"
+#include "engine/moon/lunar_series.hpp"
+#include "engine/moon/lunar_series_refit_tables.hpp"
 #include "events/events.hpp"
 
 namespace {
@@ -38,12 +41,21 @@ bool refitted(Body body) {
   return astrekon::detail::refitted_series(static_cast<int16_t>(astrekon::index(body))) != nullptr;
 }
 
+// The Moon takes its refitted series over the years 0 to 3999, and hands over to the written
+// one over the year beyond either end.
+bool refitted_moon_at(double t) {
+  namespace d = astrekon::detail;
+  return d::kLunarSeriesFrom - d::kHandOverCenturies < t &&
+         t < d::kLunarSeriesTo + d::kHandOverCenturies;
+}
+
 // The default (refitted) ephemeris is the written engine's series in double, with the refitted
 // corrections inside their spans.  Outside every span (beyond the year over which it hands over
 // to the written tables) it is the written tables in double: each
 // longitude within 2.1e-4 degrees of the as-written one (ten single-precision roundings of a
 // longitude near 360, as default_ephemeris_test bounds them), the declination within its
 // truncation to hundredths (the Moon's within twice that); NaN and infinities give NaN in both.
+// The Moon is refitted over the years 0 to 3999 and as written beyond them.
 // Chiron and the asteroids it gives no position there (every value NaN: the written tables
 // would place them degrees off); so at the end of the spans of Ceres, Pallas and Vesta, which
 // the span excludes.
@@ -58,6 +70,10 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
       {"a year and a day before 0000-01-01 0h TT", (1721059.5 - 366.25 - 2415020.0) / 36525.0},
       {"a year and a day after 3000-01-01 0h TT", (2816787.5 + 366.25 - 2415020.0) / 36525.0},
       {"3100", 12.0},
+      {"a year and a day before 0-01-01 0h TT",
+       astrekon::detail::kLunarSeriesFrom - 366.25 / 36525.0},
+      {"a year and a day after 4000-01-01 0h TT",
+       astrekon::detail::kLunarSeriesTo + 366.25 / 36525.0},
       {"NaN", nan},
       {"+inf", inf},
       {"-inf", -inf}};
@@ -79,13 +95,14 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
         EXPECT_TRUE(std::isnan(d.longitude)) << c.what << " " << i;
         continue;
       }
+      if (i == astrekon::index(Body::Moon) && refitted_moon_at(c.t)) continue;
       EXPECT_LT(std::fabs(std::remainder(d.longitude - w.longitude, 360.0)), 2.1e-4)
           << c.what << " " << i;
       // As written the Moon's declination is formed from its latitude in hundredths as well.
       EXPECT_NEAR(d.declination, w.declination, i == 2 ? 0.0202 : 0.0102) << c.what << " " << i;
       EXPECT_EQ(w.in_fitted_range, d.in_fitted_range) << c.what << " " << i;
     }
-    if (std::isfinite(c.t)) {
+    if (std::isfinite(c.t) && !refitted_moon_at(c.t)) {
       EXPECT_NEAR(a.moon.latitude, b.moon.latitude, 1e-4) << c.what;
     }
   }
@@ -99,8 +116,8 @@ TEST(RefittedEphemeris, OutsideItsSpansIsAsWritten) {
 }
 
 // Inside the spans it moves the bodies it mends and leaves every other body alone but for the
-// written engine's rounding (the bound above); of the Moon it mends the latitude (and so the
-// declination), not the longitude: the 20 further rows move it by up to 0.03 degrees.
+// written engine's rounding (the bound above); of the Moon it mends the longitude and the
+// latitude.
 TEST(RefittedEphemeris, MovesOnlyTheBodiesItMends) {
   for (const double t : {-0.5, 0.5, 1.24, 3.0}) {
     const astrekon::Positions a = astrekon::compute(at(t), in(Ephemeris::AsWritten));
@@ -110,7 +127,7 @@ TEST(RefittedEphemeris, MovesOnlyTheBodiesItMends) {
       const auto slot = static_cast<std::size_t>(i);
       const double gap =
           std::fabs(std::remainder(a.slots[slot].longitude - b.slots[slot].longitude, 360.0));
-      if (!refitted(body)) {
+      if (!refitted(body) && body != Body::Moon) {
         EXPECT_LT(gap, 2.1e-4) << "T " << t << " " << astrekon::name(body);
       }
     }
@@ -189,8 +206,8 @@ TEST(RefittedEphemeris, NoStepWhereSegmentsMeet) {
 // microdays (their speeds) plus 0.05'.  A minor body without a position on one side (beyond its
 // span) appears or goes there, which is no jump.
 TEST(RefittedEphemeris, NoDefaultPlaceJumps) {
-  std::vector<double> ends = {2415020.0 + astrekon::detail::kRefittedLunarFrom * 36525.0,
-                              2415020.0 + astrekon::detail::kRefittedLunarTo * 36525.0};
+  std::vector<double> ends = {2415020.0 + astrekon::detail::kLunarSeriesFrom * 36525.0,
+                              2415020.0 + astrekon::detail::kLunarSeriesTo * 36525.0};
   for (int i = astrekon::kFirstBody; i <= astrekon::kLastBody; ++i) {
     const astrekon::FittedSpan span =
         astrekon::fitted_span(static_cast<Body>(i), Ephemeris::Refitted);

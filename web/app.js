@@ -18,29 +18,10 @@ function workerMain() {
     for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
     return bytes;
   };
-  // The atlas and the zone files into the module's file system (zones.bin's layout: the line
-  // "astrekon zones 1", a line of JSON [name, offset, size] a file, then the files).
-  const installAtlas = (places, zones) => {
-    core.FS.mkdirTree('/astrekon/zoneinfo');
-    core.FS.writeFile('/astrekon/places.bin', places);
-    const first = zones.indexOf(10);
-    const second = zones.indexOf(10, first + 1);
-    const index = JSON.parse(new TextDecoder().decode(zones.subarray(first + 1, second)));
-    for (const [name, offset, size] of index) {
-      const path = `/astrekon/zoneinfo/${name}`;
-      core.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      core.FS.writeFile(path, zones.subarray(second + 1 + offset, second + 1 + offset + size));
-    }
-  };
   self.onmessage = async (event) => {
     const request = event.data;
     if (request.type === 'init') {
       core = await createAstrekonCore({
-        // Where the tool finds the atlas and the zone files once the page sends them ('atlas').
-        preRun: [(m) => {
-          m.ENV.ASTREKON_ATLAS = '/astrekon/places.bin';
-          m.ENV.TZDIR = '/astrekon/zoneinfo';
-        }],
         // The module comes compiled from the page (see startWorker).
         instantiateWasm: (imports, receive) => {
           WebAssembly.instantiate(request.module, imports).then((i) => receive(i, request.module));
@@ -55,7 +36,7 @@ function workerMain() {
       return;
     }
     if (request.type === 'atlas') {
-      installAtlas(decode(request.places), decode(request.zones));
+      core.installAtlas(decode(request.places), decode(request.zones));
       self.postMessage({ type: 'result', id: request.id, status: 0, stdout: '', stderr: '', file: null });
       return;
     }
@@ -63,17 +44,12 @@ function workerMain() {
     err = [];
     let status;
     try {
-      status = core.callMain(request.args.slice());
+      status = core.runTool(request.args);
     } catch (e) {
-      status = e && typeof e === 'object' && 'status' in e ? e.status : 1;
-      if (status === 1 && !err.length) err.push(`astrekon: ${e}`);
+      status = 1;
+      if (!err.length) err.push(`astrekon: ${e}`);
     }
-    let file = null;
-    if (status === 0 && request.file) {
-      core.FS.chmod(request.file, 0o600);  // the module's file system keeps no umask
-      file = core.FS.readFile(request.file, { encoding: 'utf8' });
-      core.FS.unlink(request.file);
-    }
+    const file = status === 0 && request.file ? core.takeFile(request.file) : null;
     self.postMessage({ type: 'result', id: request.id, status, stdout: text(out),
       stderr: text(err), file });
   };

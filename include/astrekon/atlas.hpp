@@ -73,9 +73,13 @@ class Atlas {
   std::string_view name_at(std::size_t index) const;
 };
 
-// The atlas file's bytes from the text of data/places.tsv (what astrekon_atlas_pack writes).
-// Throws std::runtime_error naming the line of a malformed text.
-std::vector<unsigned char> pack_atlas(std::string_view tsv);
+// The atlas file's bytes packed from the text of data/places.tsv (what astrekon_atlas_pack
+// writes), or no bytes and a one-line error naming the line of a malformed text.
+struct PackedAtlas {
+  std::optional<std::vector<unsigned char>> bytes;
+  std::string error;  // empty when packed
+};
+PackedAtlas pack_atlas(std::string_view tsv);
 
 // How a query names a place: "Berlin", "Paris, FR", "Paris, France", "Springfield, US-IL",
 // "Springfield, Illinois" (a region's name where the atlas knows it).  A name that no place

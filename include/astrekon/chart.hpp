@@ -156,6 +156,11 @@ using Sectors = std::array<double, 36>;
 ASTREKON_API ChartStatus gauquelin_sectors(double armc, double latitude, double obliquity,
                                            Sectors& sectors);
 
+// The sector (1..36) a longitude falls in: sector k runs back through the zodiac from its
+// beginning sectors[k - 1] (included) to sector k + 1's (excluded), as the sky turns; 0 for a
+// longitude that is not finite.  Given: longitude, degrees, in the sectors' zodiac.
+ASTREKON_API int sector_of(const Sectors& sectors, double longitude);
+
 // How compute_chart works out the houses.
 struct ChartOptions {
   HouseSystem system = HouseSystem::Placidus;
@@ -190,6 +195,10 @@ struct Chart {
 //          options       the house system, its fallback and the zodiac offset
 ASTREKON_API Chart compute_chart(double jd_ut, double jd_tt, const Place& place,
                                  const ChartOptions& options = {});
+
+// Gauquelin's sectors of a chart with angles, from its RAMC, latitude and obliquity, with its
+// offset.  Returns as gauquelin_sectors (InvalidArguments for a chart without angles).
+ASTREKON_API ChartStatus chart_sectors(const Chart& chart, Sectors& sectors);
 
 // ---------------------------------------------------------------------------------------------
 // The house of a body

@@ -24,14 +24,15 @@ enum class Ephemeris : std::uint8_t {
   AsWritten,
 };
 
-// The years the tool and the Python package stand behind: within them the engine's apparent
-// longitudes of the Sun, the Moon and Mercury to Neptune stay within kTrustedDegrees of the
-// references (Saturn's 0.68 degree the largest; Pluto's series hold near the present only;
-// docs/epoch-span.md, from tools/reference_span.py).  Outside them a moment is refused
-// unless the caller asks for any epoch, and its results are then marked as extrapolated.
+// The years the tool and the Python package stand behind: within them the default ephemeris's
+// apparent longitude and declination of the Sun, the Moon and Mercury to Pluto stay within
+// kTrustedArcminutes of the reference (the peer's JPL files over 1800-2400, its analytical
+// ephemeris outside; docs/epoch-span.md, measured by tools/reference_span.py and held by
+// tests/check_epoch_span.py).  Outside them a moment is refused unless the caller asks for any
+// epoch, and its results are then marked as extrapolated.
 inline constexpr int kFirstTrustedYear = 0;
-inline constexpr int kLastTrustedYear = 3999;
-inline constexpr double kTrustedDegrees = 1.0;
+inline constexpr int kLastTrustedYear = 2999;
+inline constexpr double kTrustedArcminutes = 1.0;
 
 // "refitted" or "as written".
 ASTREKON_API std::string_view name(Ephemeris ephemeris);

@@ -33,7 +33,9 @@ struct Event {
   Body body = Body::Sun;
   EventKind kind = EventKind::Ingress;
   // The body's apparent longitude (plus the offset) at the moment, degrees 0..360; for the
-  // Moon's nodes and phases, the Moon's.
+  // Moon's nodes and phases, the Moon's.  Where the longitude steps rather than moves (as
+  // written, far outside a minor body's fitted span) an ingress is the one into the sign it
+  // lands in, with the longitude just past the step.
   double longitude = 0.0;
   // For an ingress, the sign entered, 0 Aries .. 11 Pisces (a retrograde ingress enters the
   // sign before); otherwise the sign the longitude lies in.

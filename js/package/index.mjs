@@ -29,15 +29,8 @@ async function loadCore() {
 let stdout = [];
 let stderr = [];
 const { factory, settings } = await loadCore();
-// Where the atlas of places and the zone files go in the module's file system (loadAtlas).
-const ATLAS_DIR = '/astrekon';
 const core = await factory({
   ...settings,
-  // The tool finds them by these variables, which the module reads once, as it starts.
-  preRun: [(m) => {
-    m.ENV.ASTREKON_ATLAS = `${ATLAS_DIR}/places.bin`;
-    m.ENV.TZDIR = `${ATLAS_DIR}/zoneinfo`;
-  }],
   // The tool's exit status is the call's result, never the host process's.
   quit: (status, toThrow) => { throw toThrow; },
   print: (line) => stdout.push(line),
@@ -66,23 +59,10 @@ export function ayanamsas() {
   return core.ayanamsas();
 }
 
-// The atlas (places.bin) and the zone files (zones.bin, see js/tools/assemble.mjs) written into
-// the module's file system.
+// The atlas (places.bin) and the zone files (zones.bin) written into the module's file system.
 let atlasLoaded = false;
 function installAtlas(places, zones) {
-  core.FS.mkdirTree(`${ATLAS_DIR}/zoneinfo`);
-  core.FS.writeFile(`${ATLAS_DIR}/places.bin`, places);
-  const first = zones.indexOf(10);
-  const second = zones.indexOf(10, first + 1);
-  const header = new TextDecoder().decode(zones.subarray(0, first));
-  if (header !== 'astrekon zones 1') throw new AstrekonError('the zone files are not readable', 1);
-  const index = JSON.parse(new TextDecoder().decode(zones.subarray(first + 1, second)));
-  const start = second + 1;
-  for (const [name, offset, size] of index) {
-    const path = `${ATLAS_DIR}/zoneinfo/${name}`;
-    core.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-    core.FS.writeFile(path, zones.subarray(start + offset, start + offset + size));
-  }
+  if (!core.installAtlas(places, zones)) throw new AstrekonError('the zone files are not readable', 1);
   atlasLoaded = true;
 }
 
@@ -133,14 +113,7 @@ export function tool(args) {
     readFileSync(new URL('./zones.bin', import.meta.url)));
   stdout = [];
   stderr = [];
-  let status;
-  try {
-    status = core.callMain(args.slice());
-  } catch (e) {
-    // exit() inside the tool ends main by an exception that carries the status.
-    if (e && typeof e === 'object' && 'status' in e) status = e.status;
-    else throw e;
-  }
+  const status = core.runTool(args);
   const text = (lines) => (lines.length ? lines.join('\n') + '\n' : '');
   return { status, stdout: text(stdout), stderr: text(stderr) };
 }
@@ -322,10 +295,5 @@ export function wheelSvg(moment, options = {}) {
   const args = ['chart', ...momentArgs(moment), ...placeArgs(options.place), ...commonArgs(options)];
   if (options.transits !== undefined) args.push('--transits', momentText(options.transits, 'transits'));
   run([...args, '-o', file]);
-  // The tool gives a new file the permissions the process's mask leaves, which the module's
-  // file system does not keep: made readable here.
-  core.FS.chmod(file, 0o600);
-  const svg = core.FS.readFile(file, { encoding: 'utf8' });
-  core.FS.unlink(file);
-  return svg;
+  return core.takeFile(file);
 }

@@ -14,8 +14,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
+#include "engine/minor/refitted.hpp"
 #include "js_values.hpp"
 
 namespace {
@@ -72,6 +74,35 @@ EMSCRIPTEN_KEEPALIVE const char* astrekon_js_name(int list, int index) {
     return c_string(astrekon::name(static_cast<astrekon::Ayanamsa>(index)));
   }
   if (list == 2 && index == 0) return c_string(astrekon::version());
+  return nullptr;
+}
+
+// The refitted corrections' tables in the module's memory, for js/tools/assemble.mjs, which
+// packs them into fewer bytes (js/tools/tables.mjs): table k (0, 1, ... over the bodies'
+// longitude, latitude and radius series; NULL past the last) as eight 32-bit numbers: its
+// address, its rows, the size of a row, and the offsets in a row of from, to, t0, scale and
+// divisor (the sixteen-bit coefficients follow the divisor).
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* astrekon_js_table(int k) {
+  using astrekon::detail::SeriesSegment;
+  static std::array<std::uint32_t, 8> out;
+  int n = 0;
+  for (int body = astrekon::kFirstBody; body <= astrekon::kLastBody; ++body) {
+    const astrekon::detail::RefittedSeries* s =
+        astrekon::detail::refitted_series(static_cast<std::int16_t>(body));
+    if (s == nullptr) continue;
+    for (const astrekon::detail::SegmentList* list : {&s->longitude, &s->latitude, &s->radius}) {
+      if (n++ != k) continue;
+      out = {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(list->segments)),
+             static_cast<std::uint32_t>(list->count),
+             sizeof(SeriesSegment),
+             offsetof(SeriesSegment, from),
+             offsetof(SeriesSegment, to),
+             offsetof(SeriesSegment, t0),
+             offsetof(SeriesSegment, scale),
+             offsetof(SeriesSegment, divisor)};
+      return out.data();
+    }
+  }
   return nullptr;
 }
 

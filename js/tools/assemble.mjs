@@ -15,8 +15,10 @@
 // zones.bin: the line "astrekon zones 1", a line of JSON listing [name, offset, size] of each
 // file, then the files' bytes (offsets count from the first byte after that second line).
 import { readFileSync, writeFileSync, mkdirSync, cpSync, readdirSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { runInNewContext } from 'node:vm';
 
 const [glueFile, wasmFile, outDir, atlasFile, zoneDir] = process.argv.slice(2);
 if (!zoneDir) {
@@ -25,7 +27,92 @@ if (!zoneDir) {
 }
 const here = dirname(fileURLToPath(import.meta.url));
 const glue = readFileSync(glueFile, 'utf8');
-const wasm = readFileSync(wasmFile);
+const wasm = await packedTables(readFileSync(wasmFile));
+
+// An unsigned LEB128 number of `bytes` at `at`: [value, the offset after it].
+function leb(bytes, at) {
+  let value = 0;
+  let shift = 0;
+  for (;;) {
+    const b = bytes[at++];
+    value += (b & 0x7f) * 2 ** shift;
+    shift += 7;
+    if (b < 0x80) return [value, at];
+  }
+}
+
+// The module with its refitted corrections' tables packed (js/src/tables.js): the module is
+// instantiated here to find the tables and read them from its memory; their bytes are zeroed
+// in its data segments and their packing appended as the custom section the glue unpacks.
+// The packing is unpacked again and compared with the tables first: a difference stops here.
+async function packedTables(module) {
+  const source = readFileSync(join(here, '..', 'src', 'tables.js'), 'utf8');
+  const tables = runInNewContext(`${source}\n({ pack: astrekonPackTables, unpack: astrekonUnpackTables,
+    section: ASTREKON_TABLES_SECTION })`, { Module: {}, Math, Object, DataView, ArrayBuffer, Uint8Array });
+  let memory = null;
+  const core = await createRequire(import.meta.url)(glueFile)({
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(module, imports).then(({ instance, module: compiled }) => {
+        memory = Object.values(instance.exports).find((v) => v instanceof WebAssembly.Memory);
+        receive(instance, compiled);
+      });
+      return {};
+    },
+    print: () => {},
+    printErr: () => {},
+  });
+  const heap = new Uint8Array(memory.buffer).slice();
+  const list = core.tables();
+  const packed = tables.pack(heap, list);
+  const ranges = list.map((t) => [t.address, t.address + t.rows * t.size]);
+  const check = heap.slice();
+  for (const [from, to] of ranges) check.fill(0, from, to);
+  tables.unpack(packed, check);
+  if (check.some((b, i) => b !== heap[i])) throw new Error('the packed tables do not unpack to the tables');
+
+  // Zero the tables' bytes where the data segments (section 11, active, i32.const offsets) hold them.
+  const out = Buffer.from(module);
+  let zeroed = 0;
+  for (let at = 8; at < out.length;) {
+    const id = out[at];
+    const [size, body] = leb(out, at + 1);
+    if (id === 11) {
+      let [count, p] = leb(out, body);
+      for (; count > 0; count -= 1) {
+        const [flags, q] = leb(out, p);
+        if (flags !== 0 || out[q] !== 0x41) throw new Error('a data segment of another form');
+        const [offset, r] = leb(out, q + 1);  // i32.const (non-negative here), then end
+        const [length, start] = leb(out, r + 1);
+        for (const [from, to] of ranges) {
+          const a = Math.max(from, offset);
+          const b = Math.min(to, offset + length);
+          if (a < b) {
+            out.fill(0, start + a - offset, start + b - offset);
+            zeroed += b - a;
+          }
+        }
+        p = start + length;
+      }
+    }
+    at = body + size;
+  }
+  // (Runs of zeros the linker left out of the segments are zero in memory already.)
+  if (zeroed === 0) throw new Error('no data segment holds the tables');
+  const name = Buffer.from(tables.section);
+  const payload = Buffer.concat([encodeLeb(name.length), name, Buffer.from(packed)]);
+  return Buffer.concat([out, Buffer.from([0]), encodeLeb(payload.length), payload]);
+}
+
+function encodeLeb(value) {
+  const bytes = [];
+  do {
+    let b = value & 0x7f;
+    value = Math.floor(value / 128);
+    if (value > 0) b |= 0x80;
+    bytes.push(b);
+  } while (value > 0);
+  return Buffer.from(bytes);
+}
 
 // A file of the output, with its folder made first.
 function writeWhole(path, data) {

@@ -17,7 +17,7 @@ scale="tt" reads datetimes and texts as TT too.  A datetime's, a date's and a da
 are on the proleptic Gregorian calendar, as Python's and NumPy's are, unless calendar="julian"
 or calendar="auto" (the tool's reading: Julian before 1582-10-15) says otherwise; texts are read
 as the tool reads them.  A moment in UT is turned into TT with ΔT from the library's model
-(delta_t_at), or with delta_t= seconds.  Moments outside the years 0..3999 are refused unless
+(delta_t_at), or with delta_t= seconds.  Moments outside the years 0..2999 are refused unless
 any_epoch=True, which marks them extrapolated.  Many moments: a NumPy array (or an array-like
 such as a pandas column) or a sequence of any of these.
 
@@ -32,7 +32,9 @@ Values.  Every result is immutable, compares and hashes by value, pickles and co
 to_dict(); to_dataframe(results) and PositionArrays.to_dataframe() make pandas DataFrames with a
 UTC time column.  Events carry time (a UTC datetime) and time_at(zone).  chart() gives a Chart:
 its bodies (sign, degree in sign, house, speed, retrograde), angles, cusps, aspects, svg(),
-save(), transits() and returns().
+save(), transits() and returns().  Charts from charts: synastry(a, b), composite(a, b),
+progressed(natal, when), directed(natal, when), find_progressed_aspects and
+find_directed_aspects over a span of life, and sectors(chart), Gauquelin's 36.
 
 Threads.  A call of one moment keeps the interpreter lock (it takes microseconds); calls of
 many moments and the searches let other threads run while they compute, so calls may come from
@@ -60,6 +62,9 @@ from ._values import _install_values, to_dataframe
 from ._places import AtlasPlace, place, places
 from ._positions import (FIELDS, PositionArrays, iter_positions, longitude_speed, moon,
                          positions)
+from ._techniques import (Composite, CompositePoint, MovedPoint, PointHouse, Sectors, Synastry,
+                          TimeKeyChart, composite, directed, find_directed_aspects,
+                          find_progressed_aspects, progressed, sectors, synastry)
 
 __all__ = [
     "aspect_definition", "aspects_among", "body_motions", "chart", "chart_aspects", "date_time",
@@ -73,6 +78,9 @@ __all__ = [
     "ChartPoint", "ChartStatus", "DateTime", "Event", "EventKind",
     "HousePosition", "HouseSystem", "Moon", "Nutation", "PointMotion", "PositionArrays",
     "Positions", "SiderealTime", "Sign", "Time", "FIELDS", "to_dataframe", "__version__",
+    "synastry", "composite", "progressed", "directed", "find_progressed_aspects",
+    "find_directed_aspects", "sectors", "Synastry", "PointHouse", "Composite", "CompositePoint",
+    "TimeKeyChart", "MovedPoint", "Sectors",
 ]
 
 __version__ = _astrekon.version()

@@ -436,7 +436,8 @@ class Chart:
     def transits(self, start: _OneMoment, end: _OneMoment, *,
                  bodies: Optional[Sequence[_BodyKey]] = ..., aspects: _Aspects = ...,
                  threads: Optional[int] = ..., any_epoch: bool = ...) -> list[AspectEvent]: ...
-    def returns(self, body: _BodyKey, start: _OneMoment, end: _OneMoment, *,
+    def returns(self, body: Union[_BodyKey, ChartPoint], start: _OneMoment,
+                end: _OneMoment, *,
                 any_epoch: bool = ...) -> list[AspectEvent]: ...
     def local(self, event: Union[Event, AspectEvent, Time]) -> datetime.datetime: ...
     def __init__(self, *state: Any) -> None: ...
@@ -603,6 +604,8 @@ class AspectEvent:
     @property
     def other(self) -> ChartPoint: ...
     @property
+    def point(self) -> ChartPoint: ...
+    @property
     def natal(self) -> bool: ...
     @property
     def aspect(self) -> Aspect: ...
@@ -662,7 +665,8 @@ def find_transits(start: _OneMoment, end: _OneMoment, natal: _NatalPoints, *,
                   minor_only: bool = ..., amend_ceres: bool = ..., as_written: bool = ...,
                   aspects: _Aspects = ..., threads: Optional[int] = ...,
                   any_epoch: bool = ...) -> list[AspectEvent]: ...
-def find_returns(start: _OneMoment, end: _OneMoment, body: _BodyKey, natal_longitude: float, *,
+def find_returns(start: _OneMoment, end: _OneMoment, body: Union[_BodyKey, ChartPoint],
+                 natal_longitude: float, *,
                  scale: Optional[str] = ..., delta_t: Optional[float] = ..., offset: float = ...,
                  amend_ceres: bool = ..., as_written: bool = ...,
                  any_epoch: bool = ...) -> list[AspectEvent]: ...
@@ -682,3 +686,63 @@ class AtlasPlace(NamedTuple):
 
 def place(query: str) -> AtlasPlace: ...
 def places(name: str) -> list[AtlasPlace]: ...
+
+class PointHouse(NamedTuple):
+    point: ChartPoint
+    longitude: float
+    house: int
+    def to_dict(self) -> dict[str, Any]: ...
+
+class Synastry(NamedTuple):
+    aspects: Tuple[ChartAspect, ...]
+    a_in_b: Tuple[PointHouse, ...]
+    b_in_a: Tuple[PointHouse, ...]
+    def to_dict(self) -> dict[str, Any]: ...
+
+class CompositePoint(NamedTuple):
+    point: ChartPoint
+    a_longitude: float
+    b_longitude: float
+    longitude: float
+    def to_dict(self) -> dict[str, Any]: ...
+
+class Composite(NamedTuple):
+    points: Tuple[CompositePoint, ...]
+    angles: Optional[Angles]
+    cusps: Optional[Tuple[float, ...]]
+    def to_dict(self) -> dict[str, Any]: ...
+
+class MovedPoint(NamedTuple):
+    point: ChartPoint
+    natal_longitude: float
+    longitude: float
+    def to_dict(self) -> dict[str, Any]: ...
+
+class TimeKeyChart(NamedTuple):
+    key: str
+    time: Time
+    progressed_jd_tt: float
+    arc: float
+    points: Tuple[MovedPoint, ...]
+    def to_dict(self) -> dict[str, Any]: ...
+
+class Sectors(NamedTuple):
+    beginnings: Tuple[float, ...]
+    points: Tuple[Tuple[ChartPoint, float, int], ...]
+    def to_dict(self) -> dict[str, Any]: ...
+    def sector_of(self, longitude: float) -> int: ...
+
+def synastry(a: Chart, b: Chart, *, aspects: _Aspects = ..., orbs: _Orbs = ...,
+             luminary_orbs: _Orbs = ...) -> Synastry: ...
+def composite(a: Chart, b: Chart, *, houses: Union[HouseSystem, str] = ...) -> Composite: ...
+def progressed(natal: Chart, when: _OneMoment, *, naibod: bool = ...) -> TimeKeyChart: ...
+def directed(natal: Chart, when: _OneMoment, *, naibod: bool = ...) -> TimeKeyChart: ...
+def find_progressed_aspects(natal: Chart, start: _OneMoment, end: _OneMoment, *,
+                            aspects: _Aspects = ..., naibod: bool = ...,
+                            threads: Optional[int] = ...,
+                            any_epoch: bool = ...) -> list[AspectEvent]: ...
+def find_directed_aspects(natal: Chart, start: _OneMoment, end: _OneMoment, *,
+                          aspects: _Aspects = ..., naibod: bool = ...,
+                          threads: Optional[int] = ...,
+                          any_epoch: bool = ...) -> list[AspectEvent]: ...
+def sectors(chart: Chart) -> Sectors: ...

@@ -114,6 +114,9 @@ def _point(value, label):
         for member in ChartPoint:
             if member.name.lower() == value.lower():
                 return int(member)
+        named = _astrekon.chart_point_named(value)  # the tool's keys: "mean_node", "lilith"
+        if named is not None:
+            return named
         raise KeyError(f"{label}: no chart point named {value!r}; the points are "
                        f"{', '.join(p.name for p in ChartPoint)}")
     raise TypeError(f"{label}: a point is an astrekon.ChartPoint, a Body or a name, not "

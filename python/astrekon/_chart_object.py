@@ -237,12 +237,19 @@ class Chart:
                              threads=threads, any_epoch=any_epoch, **self._zodiac_options())
 
     def returns(self, body, start, end, *, any_epoch=False):
-        """The returns of one of the chart's bodies (Body or name) from start to end: each
-        moment its longitude comes back to the chart's, a list of AspectEvent."""
-        from ._events import find_returns
-        return find_returns(start, end, body, self._tropical(self[body].longitude),
-                            any_epoch=any_epoch,
-                            **self._zodiac_options())
+        """The returns of one of the chart's bodies (Body or name), or of one of the Moon's
+        points at the chart's moment (ChartPoint.MeanNode, Lilith, ... or "mean_node"), from
+        start to end: each moment its longitude comes back to the chart's, a list of
+        AspectEvent."""
+        from ._events import _returning, find_returns
+        zodiac = self._zodiac_options()
+        index, point = _returning(body)
+        if point is None:
+            natal = self._tropical(self[index].longitude)
+        else:
+            natal = (dict((p, lon) for p, lon, _ in _astrekon.lunar_points(self.time.jd_tt))[point]
+                     + zodiac["offset"]) % 360.0
+        return find_returns(start, end, body, natal, any_epoch=any_epoch, **zodiac)
 
     def local(self, event):
         """The moment of an event, an aspect event or a Time as an aware datetime in the zone of

@@ -20,7 +20,7 @@ def find_events(start, end, *, scale=None, delta_t=None, bodies=None, offset=0.0
     (an EventKind), longitude (degrees), sign, retrograde and in_fitted_range.  bodies, offset,
     minor_only, amend_ceres and as_written as for positions; threads: the years of the span are
     searched on that many (default: every core), the same events as on one.  any_epoch: a span
-    reaching outside the years 0..3999 is searched (otherwise ValueError).  Each event's time is
+    reaching outside the years 0..2999 is searched (otherwise ValueError).  Each event's time is
     its moment as a UTC datetime, time_at(zone) in a zone."""
     bounds = _span(start, end, scale, delta_t, any_epoch)
     options = _options(offset, None, minor_only, bodies, False, amend_ceres, as_written)
@@ -73,12 +73,33 @@ def find_transits(start, end, natal, *, scale=None, delta_t=None, bodies=None, o
                                    _aspect_indexes(aspects), _threads(threads))
 
 
+def _returning(body):
+    """(body index, None) for a body, or (None, point index) for one of the Moon's points (a
+    ChartPoint or a name such as "mean_node"); ValueError for a lot or an angle."""
+    if isinstance(body, str) and _astrekon.chart_point_named(body) is None:
+        return _astrekon.body_of(body), None  # KeyError naming the bodies
+    point = _point(body, "body")
+    if point <= int(ChartPoint.Vesta):
+        return point, None
+    if point in (int(ChartPoint.Ascendant), int(ChartPoint.Midheaven), int(ChartPoint.Fortune),
+                 int(ChartPoint.Spirit)):
+        raise ValueError(f"{ChartPoint(point).name}: a lot or an angle turns with the sky and "
+                         f"comes back every day")
+    return None, point
+
+
 def find_returns(start, end, body, natal_longitude, *, scale=None, delta_t=None, offset=0.0,
                  amend_ceres=False, as_written=False, any_epoch=False):
-    """The returns of a body (Body or name) from start to end: each moment its longitude comes
-    back to natal_longitude (degrees), as a list of AspectEvent (conjunctions with its natal
-    point)."""
+    """The returns of a body (Body or name) or of one of the Moon's points (ChartPoint.MeanNode,
+    TrueNode, MeanSouthNode, TrueSouthNode, Lilith, TrueLilith, or the tool's names such as
+    "mean_node") from start to end: each moment its longitude comes back to natal_longitude
+    (degrees), as a list of AspectEvent (conjunctions with its natal point; event.point is the
+    returning point).  The true node and the osculating apogee swing to and fro: each pass is
+    listed.  ValueError for a lot or an angle, which comes back every day."""
     bounds = _span(start, end, scale, delta_t, any_epoch)
     options = _options(offset, None, False, None, False, amend_ceres, as_written)
-    return _astrekon.find_returns(bounds[0], bounds[1], _astrekon.body_of(body),
-                                  _real("natal_longitude", natal_longitude, _MAX_OFFSET), options)
+    natal = _real("natal_longitude", natal_longitude, _MAX_OFFSET)
+    index, point = _returning(body)
+    if point is not None:
+        return _astrekon.find_point_returns(bounds[0], bounds[1], point, natal, options)
+    return _astrekon.find_returns(bounds[0], bounds[1], index, natal, options)

@@ -201,7 +201,7 @@ def positions(when=None, *, ut=None, tt=None, scale=None, delta_t=None, offset=_
     (Body members or names), all by default.  amend_ceres: Ceres's 1912-1916 fit with its
     amended time scale, as in the C++ API.  as_written: the written tables alone, bit for bit
     what the C functions give, instead of the refitted ephemeris (the default, fitted to a
-    JPL-based ephemeris over 1800-2400).  any_epoch: compute moments outside the years 0..3999
+    JPL-based ephemeris over 1800-2400).  any_epoch: compute moments outside the years 0..2999
     the package stands behind, marked as extrapolated (otherwise ValueError).  For many moments:
     fields, the names of the fields to keep (see PositionArrays; FIELDS lists them), and threads,
     the threads to compute on (default: every core).

@@ -144,7 +144,7 @@ def _install_values():
                 "An event: jd_tt and jd_ut (Julian days; jd_ut from the model's ΔT, as the tool "
                 "shows it), body, kind (an EventKind), longitude (degrees 0..360), sign, "
                 "retrograde and in_fitted_range; time is the moment as a UTC datetime.")
-    _make_value(x.AspectEvent, ("jd_tt", "jd_ut", "body", "other", "natal", "aspect",
+    _make_value(x.AspectEvent, ("jd_tt", "jd_ut", "body", "point", "other", "natal", "aspect",
                                 "longitude", "other_longitude", "retrograde", "other_retrograde",
                                 "in_fitted_range"),
                 "An exact aspect: the moving body, the other body or natal point (other; natal "
@@ -232,7 +232,10 @@ _FIELD_DOCS = {
     "AspectEvent": {
         "jd_tt": "The moment the aspect is exact, Julian day (TT), within a second.",
         "jd_ut": "The moment, Julian day (UT), from the model's ΔT.",
-        "body": "The moving body, an astrekon.Body.",
+        "body": "The moving body, an astrekon.Body (for a moving point that is no body: the Moon "
+                "for the Moon's points' returns, the Sun for the time-keys' angles).",
+        "point": "The moving point, an astrekon.ChartPoint: the body's, or the returning point "
+                 "of the Moon, or a progressed or directed angle.",
         "other": "The other body or the natal point, an astrekon.ChartPoint.",
         "natal": "True when other is a point of a natal chart.",
         "aspect": "The aspect, an astrekon.Aspect.",

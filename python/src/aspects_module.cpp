@@ -1,5 +1,7 @@
 // astrekon._astrekon's events and aspects: the events of a span, the aspects of one moment or
 // among given points, exact aspects between moving bodies, transits and returns.
+#include "astrekon/points.hpp"
+#include "astrekon/techniques.hpp"
 #include "module_common.hpp"
 
 namespace astrekon_py {
@@ -78,6 +80,11 @@ void bind_aspects(py::module_& m) {
     g_aspect = aspect.ptr();
     g_chart_point = point.ptr();
   });
+  m.def("chart_point_named", [](const std::string& text) -> py::object {
+    const std::optional<astrekon::ChartPoint> p = astrekon::chart_point_named(text);
+    if (!p) return py::none();
+    return py::int_(static_cast<int>(*p));
+  });
   m.def("aspect_named", [](const std::string& text) -> py::object {
     const std::optional<astrekon::Aspect> a = astrekon::aspect_named(text);
     if (!a) return py::none();
@@ -153,6 +160,10 @@ void bind_aspects(py::module_& m) {
                              [](const astrekon::AspectEvent& e) {
                                return enum_member(g_chart_point, static_cast<int>(e.other));
                              })
+      .def_property_readonly("point",
+                             [](const astrekon::AspectEvent& e) {
+                               return enum_member(g_chart_point, static_cast<int>(e.moving));
+                             })
       .def_readonly("natal", &astrekon::AspectEvent::natal)
       .def_property_readonly("aspect",
                              [](const astrekon::AspectEvent& e) {
@@ -164,7 +175,7 @@ void bind_aspects(py::module_& m) {
       .def_readonly("other_retrograde", &astrekon::AspectEvent::other_retrograde)
       .def_readonly("in_fitted_range", &astrekon::AspectEvent::in_fitted_range)
       .def("__repr__", [](const astrekon::AspectEvent& e) {
-        return "AspectEvent(" + std::string(astrekon::name(e.body)) + " " +
+        return "AspectEvent(" + std::string(astrekon::name(e.moving)) + " " +
                std::string(astrekon::name(e.aspect)) + (e.natal ? " natal " : " ") +
                std::string(astrekon::name(e.other)) + ", jd_tt=" + shortest(e.jd_tt) + ")";
       });
@@ -198,6 +209,30 @@ void bind_aspects(py::module_& m) {
     py::gil_scoped_release release;
     return astrekon::find_transits(from_tt, to_tt, options, points, aspect_set(aspects), threads);
   });
+  m.def("find_point_returns", [](double from_tt, double to_tt, int point, double natal_longitude,
+                                 const astrekon::Options& options) {
+    py::gil_scoped_release release;
+    return astrekon::find_point_returns(from_tt, to_tt, static_cast<astrekon::ChartPoint>(point),
+                                        natal_longitude, options);
+  });
+  // The time-keys' aspects: key 0 progressed, 1 directed; the natal chart (with angles) or None.
+  m.def("find_time_key_aspects",
+        [](int key, bool naibod, double natal_tt, const std::optional<astrekon::Chart>& chart,
+           double from_tt, double to_tt, const astrekon::Options& options,
+           const std::vector<std::pair<int, double>>& natal, const std::vector<int>& aspects,
+           unsigned threads) {
+          std::vector<astrekon::NatalPoint> points;
+          for (const auto& [point, longitude] : natal) {
+            points.push_back({static_cast<astrekon::ChartPoint>(point), longitude});
+          }
+          std::vector<astrekon::AspectEvent> found;
+          py::gil_scoped_release release;
+          astrekon::find_time_key_aspects(
+              {static_cast<astrekon::TimeKey>(key), naibod}, natal_tt, chart ? &*chart : nullptr,
+              from_tt, to_tt, options, points.data(), points.size(), aspect_set(aspects),
+              [&found](const astrekon::AspectEvent& e) { found.push_back(e); }, threads);
+          return found;
+        });
   m.def("find_returns", [](double from_tt, double to_tt, int body, double natal_longitude,
                            const astrekon::Options& options) {
     py::gil_scoped_release release;

@@ -1,5 +1,6 @@
 // astrekon._astrekon's charts: the house systems, ayanamsas, sidereal time, angles, houses,
 // and the chart wheel drawn by the tool's own writer.
+#include "astrekon/techniques.hpp"
 #include "module_common.hpp"
 #include "render/wheel.hpp"
 #include "render/wheel_aspects.hpp"
@@ -103,6 +104,47 @@ void bind_charts(py::module_& m) {
   m.def("progressed_jd", &astrekon::progressed_jd);
   m.def("solar_arc",
         [](double natal_jd_tt, double jd_tt) { return astrekon::solar_arc(natal_jd_tt, jd_tt); });
+  // The time-keys' arcs and angles, the composite's houses, Gauquelin's sectors.
+  m.def("life_jd", &astrekon::life_jd);
+  m.def("meridian_arc",
+        [](double natal_jd_tt, double jd_tt, bool naibod, const astrekon::Options& o) {
+          return astrekon::meridian_arc(natal_jd_tt, jd_tt, naibod, o);
+        });
+  m.def("direction_arc",
+        [](double natal_jd_tt, double jd_tt, bool naibod, const astrekon::Options& o) {
+          return astrekon::direction_arc(natal_jd_tt, jd_tt, naibod, o);
+        });
+  m.def("progressed_angles",
+        [](const astrekon::Chart& natal, double natal_jd_tt, double jd_tt, bool naibod,
+           const astrekon::Options& o) -> py::object {
+          astrekon::Angles angles;
+          const astrekon::ChartStatus status =
+              astrekon::progressed_angles(natal, natal_jd_tt, jd_tt, naibod, o, angles);
+          if (status != astrekon::ChartStatus::Ok && status != astrekon::ChartStatus::NoHouses) {
+            return py::none();
+          }
+          return py::cast(angles);
+        });
+  // (status, angles or None, cusps or None) of the composite of two charts.
+  m.def("composite_houses", [](const astrekon::Chart& a, const astrekon::Chart& b, int system) {
+    astrekon::Angles angles;
+    astrekon::Cusps cusps{};
+    const astrekon::ChartStatus status =
+        astrekon::composite_houses(a, b, static_cast<astrekon::HouseSystem>(system), angles, cusps);
+    const bool has_angles =
+        status == astrekon::ChartStatus::Ok || status == astrekon::ChartStatus::NoHouses;
+    return py::make_tuple(enum_member(g_chart_status, static_cast<int>(status)),
+                          has_angles ? py::cast(angles) : py::none(),
+                          status == astrekon::ChartStatus::Ok ? py::cast(cusps) : py::none());
+  });
+  m.def("chart_sectors", [](const astrekon::Chart& c) -> py::object {
+    astrekon::Sectors sectors{};
+    if (astrekon::chart_sectors(c, sectors) != astrekon::ChartStatus::Ok) return py::none();
+    return py::cast(sectors);
+  });
+  m.def("sector_of", [](const astrekon::Sectors& sectors, double longitude) {
+    return astrekon::sector_of(sectors, longitude);
+  });
 
   py::class_<astrekon::SiderealTime>(m, "SiderealTime")
       .def(bytes_pickle<astrekon::SiderealTime>())

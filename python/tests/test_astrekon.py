@@ -260,7 +260,7 @@ class ManyMomentsTest(unittest.TestCase):
              ValueError, "1582-10-05 to 1582-10-14"),
             (dict(tt=np.array([2451545.0], dtype=np.float32)), TypeError, "float32"),
             (dict(tt=[np.float32(2451545.0)]), TypeError, "float32"),
-            (dict(tt=[2451545.0, 0.0]), ValueError, "tt[1]=0 is outside the years 0 to 3999"),
+            (dict(tt=[2451545.0, 0.0]), ValueError, "tt[1]=0 is outside the years 0 to 2999"),
             (dict(tt=[2451545.0], fields=["longitude", "colour"]), ValueError, "no field"),
             (dict(tt=np.zeros((2, 2)) + 2451545.0), ValueError, "one-dimensional"),
             (dict(tt=[2451545.0], threads=0), ValueError, "threads=0"),

@@ -21,13 +21,13 @@ def single(value):
 
 
 class SpanOfYearsTest(unittest.TestCase):
-    """The years 0..3999 the tool stands behind; outside them only with any_epoch=True, marked."""
+    """The years 0..2999 the tool stands behind; outside them only with any_epoch=True, marked."""
 
     def test_outside_the_years_refused_unless_any_epoch(self):
-        # -0001-12-31 and 4000-01-01 lie just outside (JD 1721057.5 is 0000-01-01 0h on the
-        # Julian calendar, Meeus ch. 7; 4000-01-01 0h Gregorian is JD 3182029.5, from
-        # datetime(4000, 1, 1).toordinal() + 1721424.5).
-        for jd in (1721057.5 - 1.0, 3182029.5, -278000 * 365.25):
+        # -0001-12-31 and 3000-01-01 lie just outside (JD 1721057.5 is 0000-01-01 0h on the
+        # Julian calendar, Meeus ch. 7; 3000-01-01 0h Gregorian is JD 2816787.5, from
+        # datetime(3000, 1, 1).toordinal() + 1721424.5).
+        for jd in (1721057.5 - 1.0, 2816787.5, -278000 * 365.25):
             with self.subTest(jd):
                 with self.assertRaisesRegex(ValueError, "any_epoch=True"):
                     astrekon.positions(tt=jd)
@@ -35,7 +35,7 @@ class SpanOfYearsTest(unittest.TestCase):
                 self.assertTrue(p.extrapolated)
                 self.assertTrue(all(body.extrapolated for body in p))
                 self.assertIn("extrapolated", repr(p["Sun"]))
-        for jd in (1721057.5, 3182029.5 - 1e-3):
+        for jd in (1721057.5, 2816787.5 - 1e-3):
             with self.subTest(jd):
                 self.assertFalse(astrekon.positions(tt=jd).extrapolated)
         many = astrekon.positions(tt=[2451545.0, 0.0], any_epoch=True)

@@ -24,7 +24,7 @@ std::string_view source_of(Body body, double t, Ephemeris ephemeris) {
   if (ephemeris == Ephemeris::AsWritten) return "as written";
   if (!has_position(body, t, ephemeris)) return "none";
   const auto b = static_cast<std::int16_t>(index(body));
-  const bool refitted = body == Body::Moon ? detail::inside_refitted_lunar_span(t)
+  const bool refitted = body == Body::Moon ? detail::inside_lunar_series_span(t)
                         : detail::refitted_series(b) != nullptr ? detail::inside_refitted_span(b, t)
                                                                 : true;
   return refitted ? "refitted" : "written tables";

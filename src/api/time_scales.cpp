@@ -43,20 +43,26 @@ double long_term_slope(double year) {
 constexpr double kLongTermCurvature = 32.5 / 10000.0;  // seconds per year squared
 
 constexpr std::size_t kRows = detail::kDeltaTTable.size();
+
+// Delta T at the start of row i's year, seconds.  The table holds whole tenths of a
+// microsecond: the quotient is rounded once, to the double nearest the decimal of the data file.
+constexpr double row(std::size_t i) {
+  return static_cast<double>(detail::kDeltaTTable[i]) / detail::kDeltaTUnitsPerSecond;
+}
+
 constexpr double kFirstYear = detail::kDeltaTFirstYear;
 constexpr double kLastYear = kFirstYear + static_cast<double>(kRows - 1);
 // After the table Delta T leaves the last row with the mean slope of this many years before it.
 constexpr std::size_t kLastYears = 10;
 constexpr double kLastSlope =
-    (detail::kDeltaTTable[kRows - 1] - detail::kDeltaTTable[kRows - 1 - kLastYears]) /
-    static_cast<double>(kLastYears);
+    (row(kRows - 1) - row(kRows - 1 - kLastYears)) / static_cast<double>(kLastYears);
 
 // The slope of the interpolation at row i, seconds per year: the central difference inside,
 // and at the ends the slope of what carries the table on (so that they join smoothly).
 double row_slope(std::size_t i) {
   if (i == 0) return long_term_slope(kFirstYear);
   if (i == kRows - 1) return kLastSlope;
-  return (detail::kDeltaTTable[i + 1] - detail::kDeltaTTable[i - 1]) / 2.0;
+  return (row(i + 1) - row(i - 1)) / 2.0;
 }
 
 }  // namespace
@@ -97,12 +103,12 @@ double delta_t(double decimal_year) {
   if (std::isnan(y)) return y;
   if (y <= kFirstYear) {
     // The long-term parabola, moved to meet the first row.
-    return detail::kDeltaTTable.front() + (long_term(y) - long_term(kFirstYear));
+    return row(0) + (long_term(y) - long_term(kFirstYear));
   }
   if (y >= kLastYear) {
     // From the last row on with its slope, bending by the long-term curvature.
     const double years = y - kLastYear;
-    return detail::kDeltaTTable.back() + years * (kLastSlope + kLongTermCurvature * years);
+    return row(kRows - 1) + years * (kLastSlope + kLongTermCurvature * years);
   }
   // A cubic Hermite segment between the rows either side (Catmull-Rom): continuous in value and
   // slope, through every row.
@@ -111,9 +117,8 @@ double delta_t(double decimal_year) {
   const double t = x - static_cast<double>(i);
   const double t2 = t * t;
   const double t3 = t2 * t;
-  return (2.0 * t3 - 3.0 * t2 + 1.0) * detail::kDeltaTTable[i] +
-         (t3 - 2.0 * t2 + t) * row_slope(i) + (3.0 * t2 - 2.0 * t3) * detail::kDeltaTTable[i + 1] +
-         (t3 - t2) * row_slope(i + 1);
+  return (2.0 * t3 - 3.0 * t2 + 1.0) * row(i) + (t3 - 2.0 * t2 + t) * row_slope(i) +
+         (3.0 * t2 - 2.0 * t3) * row(i + 1) + (t3 - t2) * row_slope(i + 1);
 }
 
 double delta_t_at(double jd_ut) {

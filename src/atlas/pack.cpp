@@ -17,7 +17,11 @@ namespace astrekon::atlas {
 
 using namespace layout;
 
-std::vector<unsigned char> pack_atlas(std::string_view tsv) {
+namespace {
+
+// The packing itself, which throws std::runtime_error naming the line of a malformed text
+// (pack_atlas turns that into its error).
+std::vector<unsigned char> packed_or_thrown(std::string_view tsv) {
   struct Row {
     std::string folded;
     std::uint32_t name, population;
@@ -123,6 +127,18 @@ std::vector<unsigned char> pack_atlas(std::string_view tsv) {
   for (const char c : names) out.push_back(static_cast<unsigned char>(c));
   if (names.empty()) out.push_back(0);
   return out;
+}
+
+}  // namespace
+
+PackedAtlas pack_atlas(std::string_view tsv) {
+  PackedAtlas packed;
+  try {
+    packed.bytes = packed_or_thrown(tsv);
+  } catch (const std::runtime_error& e) {
+    packed.error = e.what();
+  }
+  return packed;
 }
 
 }  // namespace astrekon::atlas

@@ -233,4 +233,27 @@ ChartStatus gauquelin_sectors(double armc_given, double latitude, double obliqui
   return ChartStatus::Ok;
 }
 
+int sector_of(const Sectors& sectors, double longitude) {
+  if (!std::isfinite(longitude)) return 0;
+  for (std::size_t k = 0; k < sectors.size(); ++k) {
+    const double end = sectors[(k + 1) % sectors.size()];
+    const double past = chart::forward_arc(end, longitude);
+    if (past > 0.0 && past <= chart::forward_arc(end, sectors[k])) return static_cast<int>(k) + 1;
+  }
+  return 0;
+}
+
+ChartStatus chart_sectors(const Chart& chart, Sectors& sectors) {
+  sectors.fill(0.0);
+  if (chart.status != ChartStatus::Ok && chart.status != ChartStatus::NoHouses) {
+    return ChartStatus::InvalidArguments;
+  }
+  const ChartStatus status =
+      gauquelin_sectors(chart.armc, chart.place.latitude, chart.obliquity, sectors);
+  if (status == ChartStatus::Ok) {
+    for (double& x : sectors) x = chart::revolution(x + chart.offset);
+  }
+  return status;
+}
+
 }  // namespace astrekon

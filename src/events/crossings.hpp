@@ -18,10 +18,10 @@ struct CrossingTarget {
 
 // A moment a mover reaches a target.
 struct Crossing {
-  double jd = 0.0;  // to a second
-  const CrossingTarget* target = nullptr;
-  double longitude = 0.0;  // the mover's there, degrees
-  bool backward = false;   // it was moving backwards (decreasing longitude)
+  double jd = 0.0;                         // to a second
+  const CrossingTarget* target = nullptr;  // into the targets given, which must outlive it
+  double longitude = 0.0;                  // the mover's there, degrees
+  bool backward = false;                   // it was moving backwards (decreasing longitude)
 };
 
 // Writes the movers' longitudes at a Julian day to out[0 .. movers) (NaN where none).

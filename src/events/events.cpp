@@ -24,7 +24,12 @@
 // never taken across such an edge as it stands: near one, the longitudes beyond it are taken
 // less the edge's step, so that the difference follows the segment that holds the moment, is
 // still centred on it, and a step is not mistaken for a station.  A longitude that a step
-// carries over a sign's edge enters the sign at that moment.
+// carries over a sign's edge enters the sign at that moment.  As written, far outside a minor
+// body's fitted span, the longitude may also step by half a turn (BodyScan::ingresses): one
+// ingress into the sign it lands in, and no station.
+//
+// Long because one body's scan (BodyScan) and the search of the windows on many threads
+// (WindowSearch) are read together: the threads run exactly the scans one thread runs.
 #include "events/events.hpp"
 
 #include <algorithm>
@@ -57,6 +62,9 @@ using detail::kJulianDay1900;
 constexpr double kSecond = 1.0 / 86400.0;
 // The bisection stops when the bracket is this narrow; the event is its middle.
 constexpr double kResolution = kSecond;
+// The middle of a sign edge's last bracket lies within half a second's motion of the edge (the
+// Moon's is under 1e-4 degrees); one farther away than this is at a step of the longitude.
+constexpr double kStepDegrees = 1.0;
 using detail::kSegmentMargin;
 // The range is searched a window at a time, the windows cut at multiples of this many days from
 // the grid's epoch (detail::ScanGrid), each window on its own (so windows may be searched on many
@@ -178,7 +186,19 @@ class BodyScan {
 
   // The five-point difference from the longitudes at jd + h, jd - h, jd + 2h and jd - 2h.
   static double five_point(double plus, double minus, double plus2, double minus2, double h) {
-    return (8.0 * signed_angle(plus - minus) - signed_angle(plus2 - minus2)) / (12.0 * h);
+    return (8.0 * motion_angle(plus - minus) - motion_angle(plus2 - minus2)) / (12.0 * h);
+  }
+
+  // A difference of two longitudes for a motion, degrees: signed_angle's, within a quarter turn
+  // either way, which no body moves over a difference's span (four days at most; the Moon's
+  // 15 degrees a day over one); beyond it, the half turn taken off.  So a longitude that steps
+  // by half a turn between the points (as written, far outside a minor body's fitted span:
+  // ingresses) gives the motion on either side, not a station pair at the step.
+  static double motion_angle(double degrees) {
+    const double x = signed_angle(degrees);
+    if (x > 90.0) return x - 180.0;
+    if (x < -90.0) return x + 180.0;
+    return x;
   }
 
   // The half-width of the motion's difference, days (the speed's after use_speed_width).
@@ -308,7 +328,12 @@ class BodyScan {
     return bisect(a, b, [&](double t) { return (motion(t) < 0.0) != retrograde_at_a; });
   }
 
-  // The ingresses of a stretch in which the longitude is monotonic.
+  // The ingresses of a stretch in which the longitude is monotonic.  A longitude that steps
+  // rather than moves does not pass the signs it jumps over: as written, far outside a minor
+  // body's fitted span, the geocentric longitude's arctangent turns half a circle where the
+  // body's projected distance from the Sun falls below the Earth's, and every edge between the
+  // two longitudes is bisected to that moment; of those only the ingress into the sign the
+  // longitude lands in is kept (add_ingress).
   void ingresses(double a, double lon_a, double b, double lon_b) {
     const double d = signed_angle(lon_b - lon_a);
     if (d > 0.0) {
@@ -333,9 +358,22 @@ class BodyScan {
 
   void add_ingress(double t, double edge, bool retrograde) {
     if (!kept(t)) return;
-    Event e = make(t, EventKind::Ingress, longitude(t));
+    const double lon = longitude(t);
     const int edge_sign = static_cast<int>(std::lround(circle(edge) / 30.0)) % 12;
-    e.sign = retrograde ? (edge_sign + 11) % 12 : edge_sign;
+    const int entered = retrograde ? (edge_sign + 11) % 12 : edge_sign;
+    // At a step of the longitude (ingresses) the middle of the last bracket lies far from the
+    // edge, or the longitude just past it far from the middle's: only the ingress into the sign
+    // the longitude lands in is kept, with the longitude it lands at.  (Just past an ordinary
+    // crossing the single-precision longitude as written may still round to the edge's side.)
+    const double after = longitude(t + kResolution);
+    double shown = lon;
+    if (std::fabs(signed_angle(lon - edge)) > kStepDegrees ||
+        std::fabs(signed_angle(after - lon)) > kStepDegrees) {
+      if (!(std::isfinite(after) && sign_of(after) == entered)) return;
+      shown = after;
+    }
+    Event e = make(t, EventKind::Ingress, shown);
+    e.sign = entered;
     e.retrograde = retrograde;
     out_.push_back(e);
   }

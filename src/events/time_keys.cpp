@@ -93,9 +93,12 @@ void find_time_key_aspects(const TimeKeyOptions& key, double natal_jd_tt, const 
     };
   }
   if (!movers.empty()) {
+    // The crossings point into the targets: they live as long as the crossings are read.
+    const std::vector<detail::CrossingTarget> targets =
+        aspect_targets(movers.size(), natal, count, aspects);
     std::vector<detail::Crossing> crossings;
     detail::find_crossings(from_jd_tt, to_jd_tt, kTimeKeySampleDays, movers.size(), sampler,
-                           aspect_targets(movers.size(), natal, count, aspects), crossings);
+                           targets, crossings);
     for (const detail::Crossing& c : crossings) {
       const std::size_t j = c.target->tag / kAspectCount;
       AspectEvent e;

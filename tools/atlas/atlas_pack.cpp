@@ -1,7 +1,6 @@
 // astrekon_atlas_pack PLACES.tsv OUTPUT: writes the atlas file (places.bin) that the tool and
 // the Python module map and read in place, from the text of data/places.tsv.  The build runs it.
 #include <cstdio>
-#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,19 +18,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "astrekon_atlas_pack: cannot read %s\n", argv[1]);
     return 1;
   }
-  try {
-    const auto bytes = astrekon::atlas::pack_atlas(text);
-    const std::string part = std::string(argv[2]) + ".part";
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out || std::rename(part.c_str(), argv[2]) != 0) {
-      std::fprintf(stderr, "astrekon_atlas_pack: cannot write %s\n", argv[2]);
-      return 1;
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "astrekon_atlas_pack: %s\n", e.what());
+  const astrekon::atlas::PackedAtlas packed = astrekon::atlas::pack_atlas(text);
+  if (!packed.bytes) {
+    std::fprintf(stderr, "astrekon_atlas_pack: %s\n", packed.error.c_str());
+    return 1;
+  }
+  const std::string part = std::string(argv[2]) + ".part";
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(packed.bytes->data()),
+            static_cast<std::streamsize>(packed.bytes->size()));
+  out.close();
+  if (!out || std::rename(part.c_str(), argv[2]) != 0) {
+    std::fprintf(stderr, "astrekon_atlas_pack: cannot write %s\n", argv[2]);
     return 1;
   }
   return 0;

@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""Fits the refitted ephemeris's rows of the Moon's latitude to a JPL-based peer ephemeris.
+"""Fits the single-precision refitted path's rows of the Moon's latitude to a JPL-based peer.
+
+(The default ephemeris's Moon, in double, is fitted by tools/fit/fit_lunar_series.py, which
+takes this script's reading of the written series, Series.)
 
 The written lunar latitude is a sum of 15 periodic terms in the Moon's fundamental arguments
 D, M, M' and F (data/lunar-series.tsv), multiplied by a factor that depends on the mean node.
@@ -92,7 +95,7 @@ def peer_latitudes(jds):
 
 class Series:
     """The written lunar series of data/lunar-series.tsv: its fundamental arguments and its
-    latitude rows."""
+    longitude and latitude rows."""
 
     def __init__(self):
         data = data_tables.DataFile(os.path.join(REPO, "data", "lunar-series.tsv"))
@@ -101,6 +104,10 @@ class Series:
         self.latitude_rows = [
             (int(r[1]), int(r[2]), int(r[3]), int(r[4]), float(r[5]))
             for r in data.table("latitude terms", ["n", "D", "M", "M'", "F", "latitude"]).rows]
+        self.longitude_rows = [
+            (int(r[1]), int(r[2]), int(r[3]), int(r[4]), float(r[5])) for r in data.table(
+                "longitude and distance terms",
+                ["n", "D", "M", "M'", "F", "longitude", "group", "distance"]).rows]
 
     def argument(self, name, t):
         """A fundamental argument in radians: the constant, the rate term reduced to one turn
@@ -114,6 +121,14 @@ class Series:
         a = {name: self.argument(name, tj2000) for name in ("D", "M", "M'", "F", "Ω")}
         a["E"] = 1.0 - (0.002516 + 7.4e-06 * tj2000) * tj2000
         return a
+
+    def mean_longitude(self, tj2000, a):
+        """L' with its additive terms of Venus (A1), Jupiter (A2) and the mean node, degrees;
+        a from at()."""
+        a1 = np.radians(119.75 + 131.849 * tj2000)
+        a2 = np.radians(53.09 + np.mod(479264.29 * tj2000, 360.0))
+        return np.degrees(self.argument("L'", tj2000)) + (
+            (0.000318 * np.sin(a2) + 0.001962 * np.sin(a["Ω"])) + 0.003958 * np.sin(a1))
 
 
 def term(a, d, m, mp, f):

@@ -6,6 +6,27 @@
 #include "engine/core/elementary.hpp"
 
 namespace astrekon::detail {
+namespace {
+
+// The sines and cosines of the four terms' arguments (radians), each pair from one joint call.
+template <typename T>
+struct NutationSines {
+  T sin_node, cos_node;    // the Moon's node
+  T sin_2node, cos_2node;  // twice the node
+  T sin_2sun, cos_2sun;    // twice the Sun's mean longitude
+  T sin_2moon, cos_2moon;  // twice the Moon's
+};
+template <typename T>
+NutationSines<T> nutation_sines(const T& node, const T& sun, const T& moon) {
+  NutationSines<T> n{};
+  num::sincos(node, n.sin_node, n.cos_node);
+  num::sincos(2.0 * node, n.sin_2node, n.cos_2node);
+  num::sincos(2.0 * sun, n.sin_2sun, n.cos_2sun);
+  num::sincos(2.0 * moon, n.sin_2moon, n.cos_2moon);
+  return n;
+}
+
+}  // namespace
 
 void NUTATION(double tj2000, float& nutation_longitude, float& nutation_obliquity) {
   // Longitude of the Moon's ascending node, degrees, held in single.
@@ -18,29 +39,17 @@ void NUTATION(double tj2000, float& nutation_longitude, float& nutation_obliquit
   const double sun = FNRDOUBLE(36000.7698 * tj2000 + 280.4665);
   const double moon = FNRDOUBLE(481267.8813 * tj2000 + 218.3165);
 
-  // Nutation in longitude and in obliquity, arcseconds, term by term in this order; the sine
-  // and the cosine of each argument from one joint call.
-  double sin_node;
-  double cos_node;
-  elem::sincos(node, sin_node, cos_node);
-  double sin_2node;
-  double cos_2node;
-  elem::sincos(2.0 * node, sin_2node, cos_2node);
-  double sin_2sun;
-  double cos_2sun;
-  elem::sincos(2.0 * sun, sin_2sun, cos_2sun);
-  double sin_2moon;
-  double cos_2moon;
-  elem::sincos(2.0 * moon, sin_2moon, cos_2moon);
-  double a = 0.21 * sin_2node;
-  a = a - 0.23 * sin_2moon;
-  a = a - 17.2 * sin_node;
-  a = a + (-1.32) * sin_2sun;
+  // Nutation in longitude and in obliquity, arcseconds, term by term in this order.
+  const NutationSines<double> n = nutation_sines(node, sun, moon);
+  double a = 0.21 * n.sin_2node;
+  a = a - 0.23 * n.sin_2moon;
+  a = a - 17.2 * n.sin_node;
+  a = a + (-1.32) * n.sin_2sun;
 
-  double b = 0.57 * cos_2sun;
-  b = b - 0.09 * cos_2node;
-  b = b + 0.1 * cos_2moon;
-  b = b + 9.2 * cos_node;
+  double b = 0.57 * n.cos_2sun;
+  b = b - 0.09 * n.cos_2node;
+  b = b + 0.1 * n.cos_2moon;
+  b = b + 9.2 * n.cos_node;
 
   const double arcseconds_per_degree = 3600.0;  // 60^2, which pow gives exactly
   nutation_longitude = to_single(a / arcseconds_per_degree);
@@ -55,20 +64,9 @@ void nutation_of(T tj2000, T& longitude, T& obliquity) {
                  kRadiansPerDegree;
   const T sun = (36000.7698 * t + 280.4665) * kRadiansPerDegree;
   const T moon = (481267.8813 * t + 218.3165) * kRadiansPerDegree;
-  T sin_node;
-  T cos_node;
-  num::sincos(node, sin_node, cos_node);
-  T sin_2node;
-  T cos_2node;
-  num::sincos(2.0 * node, sin_2node, cos_2node);
-  T sin_2sun;
-  T cos_2sun;
-  num::sincos(2.0 * sun, sin_2sun, cos_2sun);
-  T sin_2moon;
-  T cos_2moon;
-  num::sincos(2.0 * moon, sin_2moon, cos_2moon);
-  const T a = ((0.21 * sin_2node - 0.23 * sin_2moon) - 17.2 * sin_node) - 1.32 * sin_2sun;
-  const T b = ((0.57 * cos_2sun - 0.09 * cos_2node) + 0.1 * cos_2moon) + 9.2 * cos_node;
+  const NutationSines<T> n = nutation_sines(node, sun, moon);
+  const T a = ((0.21 * n.sin_2node - 0.23 * n.sin_2moon) - 17.2 * n.sin_node) - 1.32 * n.sin_2sun;
+  const T b = ((0.57 * n.cos_2sun - 0.09 * n.cos_2node) + 0.1 * n.cos_2moon) + 9.2 * n.cos_node;
   longitude = a / 3600.0;
   obliquity = b / 3600.0;
 }

@@ -11,8 +11,8 @@
 #include "engine/core/nutation.hpp"
 #include "engine/minor/minor_bodies.hpp"
 #include "engine/minor/refitted.hpp"
-#include "engine/moon/lunar_refit_tables.hpp"
 #include "engine/moon/lunar_series.hpp"
+#include "engine/moon/lunar_series_refit_tables.hpp"
 #include "engine/planets/elements.hpp"
 #include "engine/planets/giants.hpp"
 #include "engine/planets/inner_planet_term.hpp"
@@ -422,7 +422,7 @@ void evaluate(const DefaultInput& in, DefaultPositions& out) {
   }
   if (wanted(in, 2)) {
     double edge = 0.0;
-    const T refitted = hand_over_weight(s.t, kRefittedLunarFrom, kRefittedLunarTo, edge);
+    const T refitted = hand_over_weight(s.t, kLunarSeriesFrom, kLunarSeriesTo, edge);
     const LunarPlace<T> moon = moon_place(s.tj2000, s.nutation_longitude, refitted);
     Apparent<T> a;
     a.longitude = moon.longitude * kRadiansPerDegree;

@@ -58,6 +58,11 @@ double refitted_latitude_sum(const LunarArguments& a);
 // were fitted over, 1800-01-01 0h TT (included) to 2400-01-01 0h TT (excluded); never for NaN.
 bool inside_refitted_lunar_span(double t);
 
+// True when t, Julian centuries since JD 2415020.0, lies in the span the default ephemeris
+// takes the refitted lunar series over (kLunarSeriesFrom .. kLunarSeriesTo, the years 0 to
+// 3999); never for NaN.
+bool inside_lunar_series_span(double t);
+
 // Given: a.  Returns: the sum of the 46 distance terms in their summation order, kilometres.
 double lunar_distance_sum(const LunarArguments& a);
 
@@ -66,9 +71,11 @@ double lunar_distance_sum(const LunarArguments& a);
 float true_node_sum(const LunarArguments& a);
 
 // The Moon in the default evaluation (T double or Dual): the same arguments, series, factor and
-// node as MOONVAL, in double throughout.  Every periodic term's argument is a whole-number
-// combination of D, M, M' and F, so its sine and cosine come from theirs by angle addition
-// (products of their powers), and its rate is the same combination of their rates.
+// node as MOONVAL, in double throughout, with the refit of lunar_series_refit_tables.hpp: the
+// corrections of L', M, M', D and F and the rows added to the longitude and latitude sums.
+// Every periodic term's argument is a whole-number combination of D, M, M' and F, so its sine
+// and cosine come from theirs by angle addition (products of their powers), and its rate is the
+// same combination of their rates.
 template <typename T>
 struct LunarPlace {
   T longitude;  // apparent geocentric ecliptic longitude (with the nutation), degrees
@@ -80,9 +87,10 @@ struct LunarPlace {
 
 // Given:   tj2000              Julian centuries since JD 2451545.0
 //          nutation_longitude  the nutation in longitude, degrees
-//          refitted            the weight of the refitted rows in the latitude: 1 inside their
-//                              span, 0 far outside, between as they hand over to the written
-//                              series just outside it (hand_over_weight)
+//          refitted            the weight of the refit (the argument corrections and the
+//                              rows): 1 inside its span (kLunarSeriesFrom .. kLunarSeriesTo),
+//                              0 far outside, between as it hands over to the written series
+//                              just outside it (hand_over_weight)
 // Returns: the Moon (LunarPlace)
 template <typename T>
 LunarPlace<T> moon_place(T tj2000, T nutation_longitude, T refitted);
