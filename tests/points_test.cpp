@@ -73,6 +73,12 @@ TEST(LunarPoints, MeanRates) {
   const LunarPoints p = lunar_points(Moment::from_julian_day(2451545.0));
   EXPECT_NEAR(p.speed(ChartPoint::MeanNode), -1934.136 / 36525.0, 1e-4);
   EXPECT_NEAR(p.speed(ChartPoint::MeanApogee), 4069.014 / 36525.0, 0.01);
+  // The longitude alone is lunar_points' own.
+  for (ChartPoint q : kLunarPoints) {
+    EXPECT_EQ(lunar_point_longitude(Moment::from_julian_day(2451545.0), q), p.longitude(q));
+  }
+  EXPECT_TRUE(
+      std::isnan(lunar_point_longitude(Moment::from_julian_day(2451545.0), ChartPoint::Sun)));
   // The offset moves every point by itself.
   Options shifted;
   shifted.offset = -24.0F;

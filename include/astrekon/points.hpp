@@ -74,6 +74,12 @@ struct LunarPoints {
 // The options' ephemeris, offset and amend_ceres apply; its bodies and true_node do not.
 ASTREKON_API LunarPoints lunar_points(const Moment& moment, const Options& options = {});
 
+// The longitude alone of one of the Moon's points (kLunarPoints) at a moment, as lunar_points
+// gives it, at a third of its cost (no speeds); NaN for another point or where the Moon could
+// not be computed.
+ASTREKON_API double lunar_point_longitude(const Moment& moment, ChartPoint point,
+                                          const Options& options = {});
+
 // True when the Sun is above the horizon of a chart: on the half of the ecliptic that runs
 // from the descendant forward through the MC to the ascendant.
 // Given:   ascendant, sun  ecliptic longitudes in one zodiac, degrees

@@ -106,4 +106,24 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* astrekon_js_table(int k) {
   return nullptr;
 }
 
+// The tables' indexes (their SegmentCells), for the same packing: index k as its address and
+// its number of sixteen-bit cells; NULL past the last.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* astrekon_js_index(int k) {
+  static std::array<std::uint32_t, 2> out;
+  int n = 0;
+  for (int body = astrekon::kFirstBody; body <= astrekon::kLastBody; ++body) {
+    const astrekon::detail::RefittedSeries* s =
+        astrekon::detail::refitted_series(static_cast<std::int16_t>(body));
+    if (s == nullptr) continue;
+    for (const astrekon::detail::SegmentCells* cells :
+         {&s->longitude_cells, &s->latitude_cells, &s->radius_cells}) {
+      if (n++ != k) continue;
+      out = {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(cells->first)),
+             static_cast<std::uint32_t>(cells->count)};
+      return out.data();
+    }
+  }
+  return nullptr;
+}
+
 }  // extern "C"

@@ -86,14 +86,19 @@ Module['takeFile'] = function (path) {
   return text;
 };
 
-// The refitted corrections' tables (bindings.cpp, astrekon_js_table), for the packing of
-// js/src/tables.js: [{address, rows, size, from, to, t0, scale, divisor}, ...].
+// The refitted corrections' tables and their indexes (bindings.cpp, astrekon_js_table and
+// astrekon_js_index), for the packing of js/src/tables.js: {tables: [{address, rows, size,
+// from, to, t0, scale, divisor}, ...], indexes: [{address, count}, ...]}.
 Module['tables'] = function () {
-  const out = [];
+  const tables = [];
   for (let k = 0, p; (p = _astrekon_js_table(k)) !== 0; k += 1) {
     const v = HEAPU32.subarray(p >> 2, (p >> 2) + 8);
-    out.push({ 'address': v[0], 'rows': v[1], 'size': v[2], 'from': v[3], 'to': v[4],
+    tables.push({ 'address': v[0], 'rows': v[1], 'size': v[2], 'from': v[3], 'to': v[4],
       't0': v[5], 'scale': v[6], 'divisor': v[7] });
   }
-  return out;
+  const indexes = [];
+  for (let k = 0, p; (p = _astrekon_js_index(k)) !== 0; k += 1) {
+    indexes.push({ 'address': HEAPU32[p >> 2], 'count': HEAPU32[(p >> 2) + 1] });
+  }
+  return { 'tables': tables, 'indexes': indexes };
 };

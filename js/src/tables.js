@@ -14,9 +14,13 @@
 // row's from's (int32), scale (float32), divisor as its whole number (int32), and each further
 // byte of the row (the coefficients) as a column of its own; then the values that are none of
 // those as they are (from and to float64, t0 and divisor float32), in the order of the rows.
-// Everything little-endian.  Whole numbers are taken only where dividing back (rounded to
-// single precision for t0) gives the same bits, and the packer unpacks what it wrote and
-// compares it with the tables before it writes anything.
+// Then the tables' indexes (their cells: the number of the segment at each cell's start, which
+// grows by a step of 0 or 1 from cell to cell): a 32-bit count of them, and per index its
+// address and cells (32-bit) and the differences from cell to cell (the first from 0) as 16-bit
+// numbers, their low bytes, then their high bytes.  Everything little-endian.  Whole numbers
+// are taken only where dividing back (rounded to single precision for t0) gives the same bits,
+// and the packer unpacks what it wrote and compares it with the tables before it writes
+// anything.
 
 /** @const */ var ASTREKON_TABLES_SECTION = 'astrekon.tables';
 /** @const */ var ASTREKON_MICRO = 1e6;
@@ -90,16 +94,27 @@ function astrekonUnpackTables(packed, heap) {
       }
     }
   }
+  var indexes = u32();
+  for (k = 0; k < indexes; k += 1) {
+    var start = u32(), cells = u32();
+    for (var i = 0, cell = 0; i < cells; i += 1) {
+      cell = (cell + packed[at + i] + 256 * packed[at + cells + i]) & 0xffff;
+      memory.setUint16(start + 2 * i, cell, true);
+    }
+    at += 2 * cells;
+  }
 }
 
 /**
- * Packs the tables (each {address, rows, size, from, to, t0, scale, divisor}, as the module's
- * `tables` gives them) out of `heap`, the memory of a module that holds them.
+ * Packs the tables (each {address, rows, size, from, to, t0, scale, divisor}) and their indexes
+ * (each {address, count}), as the module's `tables` gives them, out of `heap`, the memory of a
+ * module that holds them.
  * @param {!Uint8Array} heap
  * @param {!Array<!Object>} tables
+ * @param {!Array<!Object>} indexes
  * @return {!Uint8Array}
  */
-function astrekonPackTables(heap, tables) {
+function astrekonPackTables(heap, tables, indexes) {
   var memory = new DataView(heap.buffer, heap.byteOffset, heap.byteLength);
   var parts = [];
   var header = new DataView(new ArrayBuffer(4));
@@ -172,6 +187,24 @@ function astrekonPackTables(heap, tables) {
     parts.push(new Uint8Array(head.buffer), flags, new Uint8Array(columns.buffer));
     parts.push.apply(parts, restColumns);
     parts.push.apply(parts, raw);
+  });
+  var count = new DataView(new ArrayBuffer(4));
+  count.setUint32(0, indexes.length, true);
+  parts.push(new Uint8Array(count.buffer));
+  indexes.forEach(function (x) {
+    var cells = x['count'];
+    var head = new DataView(new ArrayBuffer(8));
+    head.setUint32(0, x['address'], true);
+    head.setUint32(4, cells, true);
+    var steps = new Uint8Array(2 * cells);
+    for (var i = 0, last = 0; i < cells; i += 1) {
+      var cell = memory.getUint16(x['address'] + 2 * i, true);
+      var step = (cell - last) & 0xffff;
+      steps[i] = step & 0xff;
+      steps[cells + i] = step >> 8;
+      last = cell;
+    }
+    parts.push(new Uint8Array(head.buffer), steps);
   });
   var length = parts.reduce(function (sum, p) { return sum + p.length; }, 0);
   var out = new Uint8Array(length);

@@ -41,7 +41,7 @@ function leb(bytes, at) {
   }
 }
 
-// The module with its refitted corrections' tables packed (js/src/tables.js): the module is
+// The module with its refitted corrections' tables and their indexes packed (js/src/tables.js): the module is
 // instantiated here to find the tables and read them from its memory; their bytes are zeroed
 // in its data segments and their packing appended as the custom section the glue unpacks.
 // The packing is unpacked again and compared with the tables first: a difference stops here.
@@ -63,8 +63,9 @@ async function packedTables(module) {
   });
   const heap = new Uint8Array(memory.buffer).slice();
   const list = core.tables();
-  const packed = tables.pack(heap, list);
-  const ranges = list.map((t) => [t.address, t.address + t.rows * t.size]);
+  const packed = tables.pack(heap, list.tables, list.indexes);
+  const ranges = [...list.tables.map((t) => [t.address, t.address + t.rows * t.size]),
+    ...list.indexes.map((x) => [x.address, x.address + 2 * x.count])];
   const check = heap.slice();
   for (const [from, to] of ranges) check.fill(0, from, to);
   tables.unpack(packed, check);

@@ -232,6 +232,13 @@ LunarPoints lunar_points(const Moment& moment, const Options& options) {
   return out;
 }
 
+double lunar_point_longitude(const Moment& moment, ChartPoint point, const Options& options) {
+  for (std::size_t i = 0; i < kLunarPointCount; ++i) {
+    if (kLunarPoints[i] == point) return lunar_longitudes(moment, options, nullptr)[i];
+  }
+  return NAN;
+}
+
 std::size_t point_motions(const Moment& moment, const Options& options, const Chart* chart,
                           const ChartPoint* points, std::size_t count, PointMotion* out,
                           std::size_t capacity) {

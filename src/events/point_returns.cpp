@@ -44,7 +44,7 @@ std::vector<AspectEvent> find_point_returns(double from_jd_tt, double to_jd_tt, 
   detail::find_crossings(
       from_jd_tt, to_jd_tt, step, 1,
       [&](double jd, double* longitude) {
-        *longitude = lunar_points(Moment::from_julian_day(jd), options).longitude(point);
+        *longitude = lunar_point_longitude(Moment::from_julian_day(jd), point, options);
       },
       targets, found);
   for (const detail::Crossing& c : found) {
