@@ -59,9 +59,10 @@ bool one_segment(std::size_t body, double t1, double t2) {
 }
 
 // The written engine (CALC in its all-bodies mode, refitted) and the default evaluation use
-// the same series: their longitudes part only by CALC's single-precision rounding.  The bound
-// is ten of its roundings of a longitude near 360 degrees (2.1e-5 degrees each); measured up to
-// 1.8e-4 degrees (Mars) over these moments.
+// the same series: the longitudes of the Sun, Chiron and the asteroids part only by CALC's
+// single-precision rounding.  The bound is ten of its roundings of a longitude near 360 degrees
+// (2.1e-5 degrees each).  (Mercury to Pluto are fitted for the default evaluation, which takes
+// their light time off on their orbits as CALC does not: CALC would place them up to 0.5' off.)
 TEST(DefaultEphemeris, SameSeriesAsTheWrittenEngine) {
   double worst = 0.0;
   for (double jd = kJd1800 + 0.3; jd < kJd2400; jd += 97.31) {
@@ -80,7 +81,7 @@ TEST(DefaultEphemeris, SameSeriesAsTheWrittenEngine) {
                            radius);
     const DefaultPositions d = at(jd, false);
     for (std::size_t b = 1; b <= 15; ++b) {
-      if (b == 2) continue;
+      if (b >= 2 && b <= 10) continue;
       const double gap =
           std::fabs(signed_degrees(d.places[b].longitude - static_cast<double>(longitudes[b])));
       worst = std::fmax(worst, gap);

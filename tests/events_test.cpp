@@ -112,19 +112,20 @@ bool in_reference(const Event& e) {
 //   the Moon's latitude is good to about 0.45' and changes by about 0.05' a minute at a node
 //   (8.0);
 //   at a station the motion is zero and changes slowly: an error of 1" a day in the motion
-//   moves Mercury's station by 10 minutes and Saturn's by hours (Mercury 8.7, Venus 10.2,
-//   Mars 12.6, Jupiter 16.3, Saturn 19.6, the stations being roots of the speed the evaluation
-//   carries); the slower bodies, whose stations tests/data/peer_events.tsv does not hold
-//   (tools/peer_events.py --all-bodies over 1800-2200): Uranus 33.4, Neptune 51.1, Pluto 84.5,
-//   Chiron 31.3, Ceres 14.9, Pallas 27.2, Juno 18.1, Vesta 14.3.
+//   moves Mercury's station by 10 minutes and Saturn's by hours (Mercury 1.8, Venus 5.3,
+//   Mars 13.0, Jupiter 14.7, Saturn 20.1 since the planets' refit over 0-3000, the stations
+//   being roots of the speed the evaluation carries); the slower bodies, whose stations
+//   tests/data/peer_events.tsv does not hold (tools/peer_events.py --all-bodies over 1800-2200):
+//   Uranus 33.4, Neptune 51.1, Pluto 84.5, Chiron 31.3, Ceres 14.9, Pallas 27.2, Juno 18.1,
+//   Vesta 14.3.
 double tolerance_minutes(const Reference& r) {
   if (r.kind == "ingress") return 0.75;
   if (r.kind.find("node") != std::string::npos) return 12.0;
   if (r.kind.find("station") == std::string::npos) return 0.75;  // the phases
   const std::map<std::string, double> station = {
-      {"Mercury", 13.0}, {"Venus", 15.0},   {"Mars", 19.0},   {"Jupiter", 25.0}, {"Saturn", 30.0},
-      {"Uranus", 50.0},  {"Neptune", 77.0}, {"Pluto", 127.0}, {"Chiron", 47.0},  {"Ceres", 23.0},
-      {"Pallas", 41.0},  {"Juno", 27.0},    {"Vesta", 22.0}};
+      {"Mercury", 3.0}, {"Venus", 8.0},    {"Mars", 19.0},   {"Jupiter", 25.0}, {"Saturn", 30.0},
+      {"Uranus", 50.0}, {"Neptune", 77.0}, {"Pluto", 127.0}, {"Chiron", 47.0},  {"Ceres", 23.0},
+      {"Pallas", 41.0}, {"Juno", 27.0},    {"Vesta", 22.0}};
   return station.at(r.body);
 }
 
@@ -178,7 +179,9 @@ TEST(EventsAgainstPeer, EveryEventOfTwentyEightYearsFrom1800To2200BothWays) {
 // one invented).  Each must now lie within its tolerance of the peer's moment and be the only
 // station of the body for a month either side.  The peer's moments: tools/peer_events.py
 // --all-bodies --from 1800 --to 2200 (the library of swetest 2.10.03-deb1 with the
-// swe-basic-data files); the joins: data/refitted-segments.tsv.
+// swe-basic-data files); the joins: data/refitted-segments.tsv (those of Mars to Neptune are
+// the joins of their tables before the planets were refitted over 0-3000: the stations there
+// are held to the peer all the same).
 TEST(EventsAgainstPeer, StationsNextToARefittedSegmentJoin) {
   struct Case {
     Body body;
@@ -214,6 +217,35 @@ TEST(EventsAgainstPeer, StationsNextToARefittedSegmentJoin) {
     EXPECT_LE(std::fabs(stations[0].jd_tt - c.peer_jd_tt) * kMinutesPerDay, tolerance_minutes(r))
         << body << " at JD " << stations[0].jd_tt;
   }
+}
+
+// Mercury's station of 1970-01-04 lies 0.0024 degrees past 0 Aquarius (the peer), so it enters
+// Aquarius, stops and goes back into Capricorn within seven hours.  Written, the tool's Mercury
+// stopped at 299.99683 and missed both ingresses.  The peer's moments (TT), from its library
+// with the swe-basic-data files (the longitude's crossings of 300 degrees and the root of its
+// speed, bisected): Aquarius JD 2440590.68123, the station 2440590.84083 at 300.00240,
+// Capricorn JD 2440591.00002.  So near the station the longitude moves some 0.001' in a minute:
+// the ingresses are held to 10 minutes, the station to the 3 of the stations above.
+TEST(EventsAgainstPeer, MercuryIngressPairAtItsStationOf1970) {
+  const std::vector<Event> events =
+      astrekon::find_events(2440589.0, 2440593.0, only({Body::Mercury}));
+  ASSERT_EQ(events.size(), 3U);
+  const struct {
+    EventKind kind;
+    int sign;
+    double peer_jd_tt;
+    double minutes;
+  } expected[] = {{EventKind::Ingress, 10, 2440590.68123, 10.0},
+                  {EventKind::StationRetrograde, 10, 2440590.84083, 3.0},
+                  {EventKind::Ingress, 9, 2440591.00002, 10.0}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(events[k].kind, expected[k].kind) << k;
+    EXPECT_EQ(events[k].sign, expected[k].sign) << k;
+    EXPECT_LE(std::fabs(events[k].jd_tt - expected[k].peer_jd_tt) * kMinutesPerDay,
+              expected[k].minutes)
+        << k << " at JD " << events[k].jd_tt;
+  }
+  EXPECT_GT(events[1].longitude, 300.0);
 }
 
 // The longitudes the motion is taken from near a segment edge: on a longitude that moves 0.5

@@ -41,22 +41,16 @@ std::vector<Row> read_reference() {
 }
 
 // The bounds: speed (degrees a day), latitude (arcseconds), distance (parts per million),
-// right ascension (arcseconds), as tools/accuracy/geocentric.py prints them.  The distances of
-// the refitted planets are those of the light-time place their series are fitted to (the
-// peer's apparent distance, which differs from the true one by the body's motion in the light
-// time): the distance bounds of Mercury, Venus, Saturn and Pluto are their largest difference
-// from the true distance on the script's moments (1800-01-10 on, every 11 days, 9960 of them;
-// 206, 140, 30.1 and 14.5 ppm, measured with the peer's library beside `astrekon --batch --tt
-// --format csv`) with a tenth added.
+// right ascension (arcseconds), as tools/accuracy/geocentric.py prints them.
 struct Bounds {
   double speed, latitude, distance, right_ascension;
 };
 const std::map<std::string, Bounds> kBounds = {
     {"Sun", {0.00011, 1.3, 26, 1.5}},    {"Moon", {0.0026, 110, 44, 46}},
-    {"Mercury", {0.0012, 8.1, 230, 55}}, {"Venus", {0.0013, 8.4, 155, 45}},
+    {"Mercury", {0.0012, 8.1, 50, 55}},  {"Venus", {0.0013, 8.4, 120, 45}},
     {"Mars", {0.003, 9.3, 110, 15}},     {"Jupiter", {0.0036, 11, 43, 15}},
-    {"Saturn", {0.0016, 11, 34, 14}},    {"Uranus", {0.0023, 7.3, 33, 12}},
-    {"Neptune", {0.0014, 4.6, 31, 9.2}}, {"Pluto", {0.00039, 12, 16, 9.3}},
+    {"Saturn", {0.0016, 11, 30, 14}},    {"Uranus", {0.0023, 7.3, 33, 12}},
+    {"Neptune", {0.0014, 4.6, 31, 9.2}}, {"Pluto", {0.00039, 12, 13, 9.3}},
     {"Chiron", {0.0012, 11, 34, 12}},    {"Ceres", {0.0037, 14, 58, 16}},
     {"Pallas", {0.0037, 13, 70, 12}},    {"Juno", {0.0051, 13, 79, 13}},
     {"Vesta", {0.0045, 13, 65, 14}},

@@ -3,11 +3,11 @@
 // and its analytical ephemeris outside, at 40 random moments (TT, the time of day varying) of
 // every century, in tests/data/refitted_planets_reference.tsv (made by
 // tools/fit/check_planets.py --reference, which takes the peer's values from its library).
-// The bounds are the largest differences that script finds on 2000 random moments a century
-// (60000 in all; longitude 0.074' for the Sun, 0.143-0.204' for the planets, declination
-// 0.041-0.231') with about a tenth added: a fault in a table, in the segment lookup or in the
-// orbit the series are added to moves a body by far more (the written tables alone miss by up
-// to 7 degrees in these years).
+// The bounds are the largest differences that script finds on 20000 random moments a century
+// (600000 in all, --per-century 20000; longitude 0.074' for the Sun, 0.066' for Mercury,
+// 0.148-0.215' for the others, declination 0.041-0.239') with a tenth added: a fault in a
+// table, in the segment lookup, in the light time or in the orbit the series are added to moves
+// a body by far more (the written tables alone miss by up to 7 degrees in these years).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,9 +47,9 @@ struct Bounds {
   double longitude, declination;
 };
 const std::map<std::string, Bounds> kBounds = {
-    {"Sun", {0.082, 0.046}},    {"Mercury", {0.217, 0.18}},  {"Venus", {0.219, 0.168}},
-    {"Mars", {0.225, 0.255}},   {"Jupiter", {0.217, 0.247}}, {"Saturn", {0.215, 0.242}},
-    {"Uranus", {0.224, 0.208}}, {"Neptune", {0.183, 0.224}}, {"Pluto", {0.158, 0.203}},
+    {"Sun", {0.082, 0.046}},    {"Mercury", {0.073, 0.076}}, {"Venus", {0.227, 0.19}},
+    {"Mars", {0.237, 0.263}},   {"Jupiter", {0.218, 0.229}}, {"Saturn", {0.217, 0.247}},
+    {"Uranus", {0.226, 0.208}}, {"Neptune", {0.182, 0.224}}, {"Pluto", {0.163, 0.214}},
 };
 
 TEST(RefittedPlanets, WithinTheirBoundsOfTheReferenceOverTheYears0To3000) {

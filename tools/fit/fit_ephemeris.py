@@ -1,11 +1,24 @@
 #!/usr/bin/python3
-"""Fits the refitted ephemeris's segment tables to a JPL-based peer ephemeris.
+"""Fits the refitted ephemeris's segment tables to the peer's ephemerides.
 
-The refitted ephemeris places Chiron, Ceres, Pallas, Juno, Vesta and Pluto by the Keplerian orbit
-of their mean elements plus three corrections of the heliocentric orbit: longitude (degrees),
-latitude (degrees) and radius (AU), each a series of segments evaluated by the fitted series
-routine (engine/minor/fitted_series.hpp); Mars to Neptune get three such series on top of their
-perturbations.  This script fits those segments from 1800-01-01 to 2400-01-01 (TT):
+The refitted ephemeris places Mercury to Pluto, Chiron, Ceres, Pallas, Juno and Vesta by the
+Keplerian orbit of their mean elements plus three corrections of the heliocentric orbit:
+longitude (degrees), latitude (degrees) and radius (AU), each a series of segments evaluated by
+the fitted series routine (engine/minor/fitted_series.hpp).  For Pluto, Chiron and the asteroids
+the series replace the written corrections; for Mercury to Neptune they are added to their
+perturbations.  Two sets of tables:
+
+* The planets, Mercury to Pluto (the default), over the years 0 to 3000 (0000-01-01 to
+  3000-01-01 TT) into data/refitted-planet-segments.tsv: the reference is the peer's library
+  (libswe, of Debian's libswe-dev, called directly) with its JPL files (swe-basic-data) over
+  1800-2400 and its analytical ephemeris outside, the one blended into the other over the first
+  and last four years of the files' span (the two agree to 0.04', Neptune 0.10', Pluto 0.17');
+  the engine's view is the default evaluation in double (orbit_probe --default), with the light
+  time taken off on each planet's Keplerian orbit; the series are evaluated in double, as the
+  default evaluation sums them.  Mercury's longitude and radius are held to 0.05', the others'
+  to the targets below.
+* Chiron and the asteroids (--minor), from 1800-01-01 to 2400-01-01 TT into
+  data/refitted-segments.tsv, as they have been fitted since they were first refitted:
 
 1. The peer: Debian's `swetest` reading the `swe-basic-data` files (the same program, files and
    checks as tools/accuracy/accuracy.py, which refuses its analytical fallback), gives every
@@ -16,32 +29,42 @@ perturbations.  This script fits those segments from 1800-01-01 to 2400-01-01 (T
    corrections must follow it.
 2. The engine's own view (tools/fit/orbit_probe, built with the library) gives for the same
    moments the Earth's heliocentric longitude and the Sun's distance, the nutation in longitude
-   and each body's heliocentric orbit (bare, or with the planets' perturbations).
+   and each body's heliocentric orbit (bare, or with the planets' perturbations), in the
+   written single-precision engine, whose roundings the series are evaluated with.
+
+For both sets:
+
 3. The peer's apparent place is taken back through the engine's own nutation and annual
-   aberration and moved to the Sun with the engine's Earth: what is left against the bare orbit
-   is exactly what the three corrections must supply for the engine to give the peer's place
-   (the light time included, which the engine does not otherwise apply).
-4. Each residual is cut into segments, greedily from 1800 on, each as long as a fit of a
-   constant and the six harmonics of the series routine, evaluated with its roundings and with
-   its coefficients rounded to 16 bits under the largest whole divisor that keeps them within
-   16 bits, stays within the target; the error is weighed as it is seen from the Earth
-   (arcminutes).  Where no length of 0.004 centuries or more meets it and the moments are
-   dense, a brief segment (down to a quarter of a day) does.  Two neighbouring segments are
-   fitted over an overlap, and they meet where their values differ least, so that the position
-   steps by a few hundredths of an arcminute at most at a join.
+   aberration and moved to the Sun with the engine's Earth: what is left against the engine's
+   orbit is exactly what the three corrections must supply for the engine to give the peer's
+   place (for the minor bodies the light time included, which the engine does not otherwise
+   apply to them).
+4. Each residual is cut into segments, greedily from the start on, each as long as a fit of a
+   constant and the six harmonics of the series routine, with its coefficients rounded to 16
+   bits under the largest whole divisor that keeps them within 16 bits, stays within the
+   target; the error is weighed as it is seen from the Earth (arcminutes).  Where no length of
+   0.004 centuries or more meets it and the moments are dense, a brief segment (down to a
+   quarter of a day) does.  Two neighbouring segments are fitted over an overlap, and they meet
+   where their values differ least, so that the position steps by a few hundredths of an
+   arcminute at most at a join.
 
-It writes data/refitted-segments.tsv (tables named "<body> <series>", the columns of
-data/minor-body-segments.tsv), which tools/gen_minor_tables.py turns into
-src/engine/minor/refitted_tables.hpp, and prints each series' segments and largest error.
-Re-running it with the same peer gives the same file byte for byte.
+tools/gen_minor_tables.py turns each data file (tables named "<body> <series>", the columns of
+data/minor-body-segments.tsv) into its header (src/engine/minor/refitted_planet_tables.hpp,
+refitted_tables.hpp).  The script prints each series' segments and largest error.  Re-running
+it with the same peer gives the same file byte for byte.
 
-Usage: tools/fit/fit_ephemeris.py [--probe PATH] [--out PATH] [--bodies NAMES]
+Usage: tools/fit/fit_ephemeris.py [--minor] [--probe PATH] [--out PATH] [--bodies NAMES]
+                                  [--jobs N]
+  --minor         Chiron and the asteroids (else the planets)
   --probe PATH    the orbit probe (default build/dev/bin/orbit_probe, which
                   `cmake --workflow --preset test` builds)
-  --out PATH      the data file to write (default data/refitted-segments.tsv)
+  --out PATH      the data file to write (default the set's own in data/)
   --bodies NAMES  only these bodies, comma-separated (to study a fit; the data file then holds
                   only them)
-Needs Debian's python3-numpy (hence /usr/bin/python3); about ten minutes on 15 cores.
+  --jobs N        processes (default 6)
+Needs Debian's python3-numpy (hence /usr/bin/python3) and libswe-dev.  The planets take about
+two minutes and a half on 6 processes (about 8 minutes of processor time), Chiron and the
+asteroids about ten minutes on 15.
 
 Long because the fit, its checks and the writing of its tables are one procedure.
 """
@@ -97,6 +120,9 @@ PLANETS = [
     ("Neptune", 9, 8),
     ("Pluto", 10, 9),
 ]
+# Mercury's series are held closer than the others' (arcminutes seen from the Earth), so that its
+# speed near a station, and with it the moment of the station, follows the reference closely.
+PLANET_TARGET = {"Mercury": {"longitude": 0.05, "latitude": 0.20, "radius": 0.05}}
 PLANET_FIRST_JD = 1721059.5  # 0000-01-01 0h TT
 PLANET_LAST_JD = 2816787.5   # 3000-01-01 0h TT
 BLEND_DAYS = 4 * 365.25
@@ -593,12 +619,13 @@ def fit_series(t, y, w, target, angle):
 
 
 def fit_one(job):
-    """One series fitted: job (name, series, t, y, w[, (first T, last T, in double)])."""
+    """One series fitted: job (name, series, t, y, w[, (first T, last T, in double, target)])."""
     global T_FIRST, T_LAST, IN_DOUBLE
     name, series, t, y, w = job[:5]
+    target = TARGET[series]
     if len(job) > 5:
-        T_FIRST, T_LAST, IN_DOUBLE = job[5]
-    segments = fit_series(t, y, w, TARGET[series], series == "longitude")
+        T_FIRST, T_LAST, IN_DOUBLE, target = job[5]
+    segments = fit_series(t, y, w, target, series == "longitude")
     return name, series, segments, measure(t, y, w, segments)
 
 
@@ -707,7 +734,7 @@ def fit_planets(arguments, pool_size):
     count = int(round((PLANET_LAST_JD - PLANET_FIRST_JD - 1.0) / STEP_DAYS)) + 1
     jds = [PLANET_FIRST_JD + 0.5 + STEP_DAYS * k for k in range(count)]
     t = (np.array(jds) - 2415020.0) / 36525.0
-    span = ((PLANET_FIRST_JD - 2415020.0) / 36525.0, (PLANET_LAST_JD - 2415020.0) / 36525.0, True)
+    first, last = (PLANET_FIRST_JD - 2415020.0) / 36525.0, (PLANET_LAST_JD - 2415020.0) / 36525.0
     print("%d moments from JD %.1f every %g days" % (len(jds), jds[0], STEP_DAYS), flush=True)
     with multiprocessing.Pool(pool_size) as pool:
         places = pool.map(planet_reference, [(p[2], jds) for p in planets])
@@ -715,19 +742,23 @@ def fit_planets(arguments, pool_size):
         jobs = []
         for (name, _, _), place, orbit in zip(planets, places, orbits):
             for series, (y, w) in residuals(place, orbit).items():
-                jobs.append((name, series, t, y, w, span))
+                target = PLANET_TARGET.get(name, TARGET)[series]
+                jobs.append((name, series, t, y, w, (first, last, True, target)))
         print("fitting %d series" % len(jobs), flush=True)
         results = pool.map(fit_one, jobs)
     version = PEER.peer_version()
     lines = [
         "# Refitted segment tables of Mercury to Pluto over the years 0 to 3000.",
         "# Residual corrections of their heliocentric orbits (longitude and latitude in degrees, radius",
-        "# in AU) in the default evaluation (in double), fitted by tools/fit/fit_ephemeris.py to the",
-        "# apparent places every 2 days TT from 0000-01-01 to 3000-01-01 TT of the peer's library",
+        "# in AU) in the default evaluation (in double, each planet's light time taken off on its",
+        "# Keplerian orbit), fitted by tools/fit/fit_ephemeris.py to the apparent places every 2 days",
+        "# TT from 0000-01-01 to 3000-01-01 TT of the peer's library",
         "# (libswe of swetest %s): its JPL files (the DE431-based swe-basic-data) over" % version,
         "# 1800-01-01 to 2400-01-01 and its analytical ephemeris outside, blended linearly over the",
         "# first and the last %d days of the files' span.  Each table's header gives its largest" % BLEND_DAYS,
-        "# residual against that reference, seen from the Earth, and its largest step at a join.",
+        "# residual against that reference, seen from the Earth, and its largest step at a join;",
+        "# tools/fit/check_planets.py measures the places they give on random moments.  Mercury's",
+        "# longitude and radius are held to 0.05', the others' series to 0.2' (the radius 0.1').",
         "# For Pluto they replace the written corrections (fitted on the bare mean-element orbit); for",
         "# Mercury to Neptune they are added to the perturbations.",
         "# Columns and evaluation as in data/minor-body-segments.tsv (the divisor any whole number).",

@@ -221,31 +221,84 @@ void store(const Apparent<T>& a, double offset, DefaultPlace& p) {
   p.right_ascension_speed = per_day(right_ascension);
 }
 
-// A body's heliocentric ecliptic place from its mean elements and corrections.
+// A body's heliocentric ecliptic place from its mean elements and corrections, and what its
+// Keplerian velocity is made from.
 template <typename T>
 struct Heliocentric {
   T longitude;  // radians (not reduced)
   T latitude;   // radians
   T radius;     // AU
+  T eccentricity;
+  T true_anomaly;  // radians
+  T sin_u, cos_u;  // of the argument of latitude
+  T sin_i, cos_i;  // of the inclination
 };
 
 // The orbit of the mean elements el with the corrections c: Kepler's equation on the corrected
 // eccentricity and mean anomaly, the radius, latitude and longitude with their corrections.
 template <typename T>
 Heliocentric<T> heliocentric(const OrbitElements<T>& el, const Corrections<T>& c) {
-  const T e = bounded_eccentricity(el.eccentricity + c.eccentricity);
-  const T v = true_anomaly(mean_anomaly(el) + c.mean_anomaly, e);
-  const T r = el.semi_major_axis * (1.0 - e * e) / (1.0 + e * num::cos(v)) + c.radius;
+  Heliocentric<T> h;
+  h.eccentricity = bounded_eccentricity(el.eccentricity + c.eccentricity);
+  const T& e = h.eccentricity;
+  h.true_anomaly = true_anomaly(mean_anomaly(el) + c.mean_anomaly, e);
+  const T& v = h.true_anomaly;
+  h.radius = el.semi_major_axis * (1.0 - e * e) / (1.0 + e * num::cos(v)) + c.radius;
   const T node = el.node * kRadiansPerDegree;
   const T u = (v + (c.mean_longitude - c.mean_anomaly) + el.perihelion * kRadiansPerDegree) - node;
-  T sin_u;
-  T cos_u;
-  num::sincos(u, sin_u, cos_u);
-  T sin_i;
-  T cos_i;
-  num::sincos(el.inclination * kRadiansPerDegree, sin_i, cos_i);
-  return {num::atan2(cos_i * sin_u, cos_u) + c.longitude * kRadiansPerDegree + node,
-          num::asin(sin_i * sin_u) + c.latitude, r};
+  num::sincos(u, h.sin_u, h.cos_u);
+  num::sincos(el.inclination * kRadiansPerDegree, h.sin_i, h.cos_i);
+  h.longitude = num::atan2(h.cos_i * h.sin_u, h.cos_u) + c.longitude * kRadiansPerDegree + node;
+  h.latitude = num::asin(h.sin_i * h.sin_u) + c.latitude;
+  return h;
+}
+
+constexpr double kGauss = 0.01720209895;          // radians a day, the Gaussian constant
+constexpr double kLightDaysPerAu = 0.0057755183;  // days, the light time of one AU
+
+// The body's heliocentric ecliptic vector (AU) as the light seen at the moment left it: its
+// place less the light time times its velocity on the Keplerian orbit of its elements, the light
+// time that of its distance from the Earth, taken with the weight given (1 for the planets
+// inside their refitted span, fading to 0 as they hand over to the written tables outside it,
+// 0 for Chiron and the asteroids, whose series carry the light time themselves).  The
+// perturbations and corrections move a planet by under 1e-5 degrees in its light time (some
+// 0.006 days for Mercury, 0.24 for Pluto), which the refitted series take up.
+// Given:   s  the moment's Sun; el the elements; h the place; sin_l .. cos_b those of its
+//          longitude and latitude; weight as above
+// Returns: x, y, z; distance, the body's true distance from the Earth (AU), that of its place
+//          at the moment (the light time's own)
+template <typename T>
+void seen_vector(const Shared<T>& s, const OrbitElements<T>& el, const Heliocentric<T>& h,
+                 const T& sin_l, const T& cos_l, const T& sin_b, const T& cos_b, const T& weight,
+                 T& x, T& y, T& z, T& distance) {
+  const T projected = h.radius * cos_b;
+  x = projected * cos_l;
+  y = projected * sin_l;
+  z = h.radius * sin_b;
+  const T gx = x + s.sun_distance * s.cos_sun;
+  const T gy = y + s.sun_distance * s.sin_sun;
+  distance = num::sqrt(gx * gx + gy * gy + z * z);
+  if (num::value(weight) == 0.0) return;
+  const T tau = distance * (kLightDaysPerAu * weight);
+  // The rates of the true anomaly, the radius, the longitude and the latitude (per day).
+  const T& e = h.eccentricity;
+  T sin_v;
+  T cos_v;
+  num::sincos(h.true_anomaly, sin_v, cos_v);
+  const T a = el.semi_major_axis;
+  const T q = 1.0 + e * cos_v;
+  const T p = 1.0 - e * e;
+  const T v_rate = kGauss / (a * num::sqrt(a)) * q * q / (p * num::sqrt(p));
+  const T r_rate = a * p * e * sin_v / (q * q) * v_rate;
+  const T orbit_sin_b = h.sin_i * h.sin_u;
+  const T cos2_b = 1.0 - orbit_sin_b * orbit_sin_b;
+  const T l_rate = v_rate * h.cos_i / cos2_b;
+  const T b_rate = v_rate * h.sin_i * h.cos_u / num::sqrt(cos2_b);
+  const T r_l = projected * l_rate;
+  const T r_b = h.radius * b_rate;
+  x = x - tau * (r_rate * cos_b * cos_l - r_b * sin_b * cos_l - r_l * sin_l);
+  y = y - tau * (r_rate * cos_b * sin_l - r_b * sin_b * sin_l + r_l * cos_l);
+  z = z - tau * (r_rate * sin_b + r_b * cos_b);
 }
 
 // One body 3..15: its heliocentric orbit, the geocentric vector, the apparent place.
@@ -257,25 +310,27 @@ void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace&
   const T handed = refitted ? T(1.0) : hand_over(body, s.t, c);
   const Heliocentric<T> h = heliocentric(el, c);
   const T& l = h.longitude;
-  const T& b = h.latitude;
   const T& r = h.radius;
 
   // The geocentric vector: the body's heliocentric one less the Earth's, which lies at R
-  // opposite the Sun.
+  // opposite the Sun.  The distance given is the true one, of the body's place at the moment;
+  // the direction is that of the light seen.
   T sin_l;
   T cos_l;
   num::sincos(l, sin_l, cos_l);
   T sin_b;
   T cos_b;
-  num::sincos(b, sin_b, cos_b);
-  const T projected = r * cos_b;
-  const T x = projected * cos_l + s.sun_distance * s.cos_sun;
-  const T y = projected * sin_l + s.sun_distance * s.sin_sun;
-  const T z = r * sin_b;
-  const T rho = num::sqrt(x * x + y * y);
-
+  num::sincos(h.latitude, sin_b, cos_b);
+  T x;
+  T y;
+  T z;
   Apparent<T> a;
-  a.distance = num::sqrt(rho * rho + z * z);
+  seen_vector(s, el, h, sin_l, cos_l, sin_b, cos_b, body <= 10 ? handed : T(0.0), x, y, z,
+              a.distance);
+  x = x + s.sun_distance * s.cos_sun;
+  y = y + s.sun_distance * s.sin_sun;
+  const T rho = num::sqrt(x * x + y * y);
+  const T seen_distance = num::sqrt(rho * rho + z * z);
   const T longitude = num::atan2(y, x) + s.nutation_longitude * kRadiansPerDegree;
   const T latitude = num::atan2(z, rho);
 
@@ -285,8 +340,8 @@ void body_of(int body, const Shared<T>& s, const DefaultInput& in, DefaultPlace&
   const T sin_lambda = (y * s.cos_nutation + x * s.sin_nutation) / rho;
   const T cos_x = s.cos_sun * cos_lambda + s.sin_sun * sin_lambda;
   const T sin_x = s.sin_sun * cos_lambda - s.cos_sun * sin_lambda;
-  const T sin_beta = z / a.distance;
-  const T cos_beta = rho / a.distance;
+  const T sin_beta = z / seen_distance;
+  const T cos_beta = rho / seen_distance;
   const T d_longitude = cos_x / cos_beta * kAberration;
   const T d_latitude = sin_beta * sin_x * kAberration;
   a.longitude = longitude - d_longitude;
@@ -399,8 +454,18 @@ DefaultOrbit default_orbit(int body, double t, double tj2000) {
                                     ? Corrections<double>{}
                                     : corrections_of(body, s, el, false, false);
   const Heliocentric<double> h = heliocentric(el, c);
-  return {s.sun_longitude + kPi, s.sun_distance, s.nutation_longitude * kRadiansPerDegree,
-          h.longitude,           h.latitude,     h.radius};
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  double distance = 0.0;
+  seen_vector(s, el, h, elem::sin(h.longitude), elem::cos(h.longitude), elem::sin(h.latitude),
+              elem::cos(h.latitude), body <= 10 ? 1.0 : 0.0, x, y, z, distance);
+  return {s.sun_longitude + kPi,
+          s.sun_distance,
+          s.nutation_longitude * kRadiansPerDegree,
+          elem::atan2(y, x),
+          elem::atan2(z, elem::sqrt(x * x + y * y)),
+          elem::sqrt(x * x + y * y + z * z)};
 }
 
 void default_positions(const DefaultInput& in, DefaultPositions& out) {

@@ -79,7 +79,8 @@ void default_positions(const DefaultInput& in, DefaultPositions& out);
 // The default evaluation's own view of a body's heliocentric orbit before its refitted
 // corrections are added, for the residual fits of tools/fit: the bare mean-element orbit of a
 // body whose refitted corrections replace its own (Pluto, Chiron and the asteroids), else the
-// orbit with the corrections of its perturbation routine.
+// orbit with the corrections of its perturbation routine; for Mercury to Pluto the place the
+// light seen at the moment left (its light time taken off on its Keplerian orbit).
 // Given:   body    3..15
 //          t       Julian centuries (TT) since JD 2415020.0
 //          tj2000  Julian centuries (TT) since JD 2451545.0, the same moment
