@@ -53,7 +53,7 @@ std::string csv_moment(const Config& c, double jd, std::optional<double> delta_t
 
 std::string written_tables_note() {
   return "+ from the written tables, outside the refitted span (Mercury to Pluto 0000-01-01 to "
-         "3000-01-01 TT, the Moon's latitude 1800-01-01 to 2400-01-01 TT)";
+         "3000-01-01 TT, the Moon 0000-01-01 to 4000-01-01 TT)";
 }
 
 std::string_view event_ephemeris(const Config& c, double jd_tt, astrekon::Body body,

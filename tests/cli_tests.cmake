@@ -133,7 +133,7 @@ cli_test(refitted_marked_past_its_span ARGS 2450-01-01 STATUS 0
   STDOUT "Moon +[0-9.]+ @@Pluto +15[0-9][.][0-9]+ @@Chiron\\* +- +- @@Vesta\\* +- +- @@\\* no position outside 1800-2400, the span of its ephemeris"
   STDOUT_NOT "\\+ from the written tables")
 cli_test(written_tables_marked_past_their_span ARGS --any-epoch@@3500-01-01 STATUS 0
-  STDOUT "Moon~ +[0-9.]+ @@Mercury\\+~ +[0-9.]+ @@Pluto\\+~ +[0-9.]+ @@\\+ from the written tables, outside the refitted span")
+  STDOUT "Moon~ +[0-9.]+ @@Mercury\\+~ +[0-9.]+ @@Pluto\\+~ +[0-9.]+ @@\\+ from the written tables, outside the refitted span \\(Mercury to Pluto 0000-01-01 to 3000-01-01 TT, the Moon 0000-01-01 to 4000-01-01 TT\\)")
 # Each body's value names the tables it came from: in 3500 (beyond the years the tool stands
 # behind) the default places Mars by the written tables and gives Chiron no position, which is
 # no failure; in 2024 both are refitted.
