@@ -197,17 +197,28 @@ void run_transits(const Config& c, std::FILE* out) {
 }
 
 void run_return(const Config& c, std::FILE* out) {
-  std::vector<astrekon::AspectEvent> returns;
+  EventWriter writer(c, out);
+  // Each return with its return chart: its angles at the place, and the points of --points.
+  const auto write = [&](const astrekon::AspectEvent& e) {
+    std::optional<astrekon::Chart> chart;
+    if (c.place) chart = chart_at(c, e.jd_tt);
+    std::vector<astrekon::PointMotion> points(c.points.size());
+    points.resize(astrekon::point_motions(astrekon::Moment::from_julian_day(e.jd_tt), c.options,
+                                          chart ? &*chart : nullptr, c.points.data(),
+                                          c.points.size(), points.data(), points.size()));
+    writer.aspect(e, "return", chart && has_angles(*chart) ? &*chart : nullptr,
+                  c.points.empty() ? nullptr : &points);
+    check_written(out);  // the search ends at the first failed write
+  };
   if (c.return_point) {
-    // One of the Moon's points, from its natal longitude.
+    // One of the Moon's points, from its natal longitude; each return written as it is found.
     const astrekon::ChartPoint p = *c.return_point;
-    const double natal =
-        astrekon::lunar_points(astrekon::Moment::from_julian_day(to_tt(c, *c.natal)), c.options)
-            .longitude(p);
+    const double natal = astrekon::lunar_point_longitude(
+        astrekon::Moment::from_julian_day(to_tt(c, *c.natal)), p, c.options);
     if (!std::isfinite(natal)) {
       throw UsageError(text(astrekon::name(p)) + " cannot be computed with these options");
     }
-    returns = astrekon::find_point_returns(to_tt(c, *c.from), to_tt(c, *c.to), p, natal, c.options);
+    astrekon::find_point_returns(to_tt(c, *c.from), to_tt(c, *c.to), p, natal, c.options, write);
   } else {
     const astrekon::Body body = *c.body;
     astrekon::Options one = c.options;
@@ -217,20 +228,10 @@ void run_return(const Config& c, std::FILE* out) {
                                natal.data(), natal.size()) != 1) {
       throw UsageError(text(astrekon::name(body)) + " cannot be computed with these options");
     }
-    returns = astrekon::find_returns(to_tt(c, *c.from), to_tt(c, *c.to), body, natal[0].longitude,
-                                     c.options);
-  }
-  EventWriter writer(c, out);
-  for (const astrekon::AspectEvent& e : returns) {
-    // The return chart: its angles at the place, and the points of --points.
-    std::optional<astrekon::Chart> chart;
-    if (c.place) chart = chart_at(c, e.jd_tt);
-    std::vector<astrekon::PointMotion> points(c.points.size());
-    points.resize(astrekon::point_motions(astrekon::Moment::from_julian_day(e.jd_tt), c.options,
-                                          chart ? &*chart : nullptr, c.points.data(),
-                                          c.points.size(), points.data(), points.size()));
-    writer.aspect(e, "return", chart && has_angles(*chart) ? &*chart : nullptr,
-                  c.points.empty() ? nullptr : &points);
+    for (const astrekon::AspectEvent& e : astrekon::find_returns(
+             to_tt(c, *c.from), to_tt(c, *c.to), body, natal[0].longitude, c.options)) {
+      write(e);
+    }
   }
   writer.finish();
 }

@@ -163,7 +163,7 @@ std::string manual_page() {
     if (!o.short_name.empty()) out += "\\fB" + roff(o.short_name) + "\\fR, ";
     out += "\\fB" + roff(o.name) + "\\fR";
     if (!o.value.empty()) out += " \\fI" + roff(o.value) + "\\fR";
-    out += "\n" + roff(joined(o.help)) + ".\n";
+    out += "\n" + roff(joined(help_of(o))) + ".\n";
     out += "For: " + roff(command_names(o.commands)) + ".\n.br\nExample: \\fB\\%" +
            roff(o.example) + "\\fR\n";
   }
@@ -266,7 +266,7 @@ std::string zsh_completion() {
     out += "    " + std::string(c.name) + ")\n      _arguments -s \\\n";
     for (const OptionRow& o : option_table()) {
       if ((o.commands & only(c.command)) == 0) continue;
-      std::string help = joined(o.help);
+      std::string help = joined(help_of(o));
       std::string escaped;
       for (const char ch : help) {
         if (ch == '[' || ch == ']' || ch == ':') escaped += '\\';
@@ -351,7 +351,7 @@ std::string fish_completion() {
         }
       }
     }
-    out += " -d " + single_quoted(joined(o.help)) + "\n";
+    out += " -d " + single_quoted(joined(help_of(o))) + "\n";
   }
   return out;
 }

@@ -78,7 +78,8 @@ std::string option_column(const OptionRow& o) {
 std::string option_lines(const OptionRow& o) {
   std::string line = "  " + option_column(o);
   std::string out;
-  std::string_view help = o.help;
+  const std::string text = help_of(o);
+  std::string_view help = text;
   while (true) {
     const std::size_t end = help.find('\n');
     const std::string_view part = help.substr(0, end);

@@ -408,20 +408,17 @@ constexpr OptionRow kOptions[] = {
     {"--offset", "", "DEG", kMoments, "degrees added to every longitude",
      "astrekon --offset -24.1 2024-03-20", set_offset},
     {"--sidereal", "", "NAME[:mean]", kPositions | kChart,
-     "a sidereal zodiac: the ayanamsa of each moment subtracted from every\nlongitude: lahiri, "
-     "fagan-bradley, raman, krishnamurti, true-chitrapaksha,\ntrue-revati, true-pushya, "
-     "true-mula, galactic-centre (from the star's\nplace of date), yukteshwar, bhasin, "
-     "sassanian, usha-shashi, suryasiddhanta,\naryabhata, or user (--ayanamsa-value); :mean "
-     "for the mean equinox's\n(the nutation left in), :true (the default) for the true one's",
+     "a sidereal zodiac: the ayanamsa of each moment subtracted from every\nlongitude "
+     "(true-* and galactic-centre from the star's place of date,\nuser from "
+     "--ayanamsa-value); :mean for the mean equinox's (the\nnutation left in), :true (the "
+     "default) for the true one's:\n@ayanamsas",
      "astrekon --sidereal lahiri:mean 2024-03-20", set_sidereal, "@ayanamsas"},
     {"--ayanamsa-value", "", "DEG@EPOCH", kPositions | kChart,
      "a sidereal zodiac of your own: its mean ayanamsa DEG at EPOCH (a date,\nJD and a Julian "
      "day, or J2000), carried by the precession",
      "astrekon --ayanamsa-value 23.85@J2000 2024-03-20", set_ayanamsa_value},
     {"--houses", "", "SYSTEM", kPositions | kChart | only(Command::Composite),
-     "the house system with --at: placidus (default), koch, regiomontanus,\ncampanus, "
-     "porphyry, alcabitius, equal, whole-sign, morinus, topocentric,\nmeridian, vehlow, "
-     "sripati, equal-mc, horizontal, apc, krusinski or carter",
+     "the house system with --at (placidus by default):\n@houses",
      "astrekon --at 40.71N,74.01W --houses whole-sign 2024-03-20",
      [](ParseState& s, std::string_view v) {
        s.c.houses = parse_house_system(v, "--houses");
@@ -639,6 +636,42 @@ std::string house_system_words() {
 
 std::string ayanamsa_words() {
   return joined(names_of<astrekon::Ayanamsa>(astrekon::kAyanamsas)) + " user";
+}
+
+std::string help_of(const OptionRow& o) {
+  constexpr std::size_t kWidth = 70;
+  std::string out;
+  std::string_view help = o.help;
+  while (true) {
+    const std::size_t end = help.find('\n');
+    const std::string_view line = help.substr(0, end);
+    std::string words;
+    if (line == "@houses") words = house_system_words();
+    if (line == "@ayanamsas") words = ayanamsa_words();
+    if (words.empty()) {
+      out += std::string(line);
+    } else {
+      // The names, comma-separated, in lines of at most kWidth.
+      std::string row;
+      std::size_t start = 0;
+      while (start < words.size()) {
+        const std::size_t space = std::min(words.find(' ', start), words.size());
+        const std::string word =
+            words.substr(start, space - start) + (space < words.size() ? "," : "");
+        if (!row.empty() && row.size() + 1 + word.size() > kWidth) {
+          out += row + "\n";
+          row.clear();
+        }
+        row += (row.empty() ? "" : " ") + word;
+        start = space + 1;
+      }
+      out += row;
+    }
+    if (end == std::string_view::npos) break;
+    out += "\n";
+    help = help.substr(end + 1);
+  }
+  return out;
 }
 
 std::string point_words() {

@@ -101,7 +101,7 @@ std::string command_page(const CommandRow& c) {
     std::string names = o.short_name.empty() ? std::string() : code(o.short_name) + ", ";
     names += code(o.name);
     rows += "| " + names + " | " + (o.value.empty() ? std::string() : code(o.value)) + " | " +
-            prose(joined(o.help)) + " | " + code(o.example) + " |\n";
+            prose(joined(help_of(o))) + " | " + code(o.example) + " |\n";
   }
   if (!rows.empty()) {
     out += "## Options\n\n| Option | Value | What it does | Example |\n|---|---|---|---|\n" + rows +

@@ -104,6 +104,10 @@ const CommandRow& command_row(Command command);
 std::string house_system_words();
 std::string ayanamsa_words();
 std::string point_words();
+// An option's help as the help, the manual page, the manual and the completions show it: its
+// lines, with a line "@houses" or "@ayanamsas" replaced by those names, comma-separated, in
+// lines of at most 70 columns.
+std::string help_of(const OptionRow& o);
 
 // Ranges longer than this need --force.
 inline constexpr double kMaxRowsWithoutForce = 10'000'000.0;

@@ -2,6 +2,7 @@
 // argument, nothing sent to the terminal as a control sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,36 @@ TEST(Messages, AnEmptyAspectListIsNamed) {
   } catch (const astrekon::cli::UsageError& e) {
     EXPECT_EQ(std::string(e.what()),
               "invalid --aspects '': an empty list (--aspects alone takes the default)");
+  }
+}
+
+// Guards the one source of the names --houses and --sidereal take: their help lists every house
+// system and every ayanamsa the library names, in lines the help's column holds.
+TEST(Help, NamesFromTheLibrary) {
+  using astrekon::cli::help_of;
+  using astrekon::cli::option_table;
+  std::string houses, sidereal;
+  for (const astrekon::cli::OptionRow& o : option_table()) {
+    if (o.name == "--houses") houses = help_of(o);
+    if (o.name == "--sidereal") sidereal = help_of(o);
+  }
+  for (int k = 0; k < astrekon::kHouseSystems; ++k) {
+    const std::string_view n = astrekon::name(static_cast<astrekon::HouseSystem>(k));
+    const bool last = houses.size() >= n.size() && houses.substr(houses.size() - n.size()) == n;
+    EXPECT_TRUE(houses.find(std::string(n) + ",") != std::string::npos || last) << n;
+  }
+  for (int k = 0; k < astrekon::kAyanamsas; ++k) {
+    const std::string_view n = astrekon::name(static_cast<astrekon::Ayanamsa>(k));
+    EXPECT_NE(sidereal.find(std::string(n) + ","), std::string::npos) << n;
+  }
+  EXPECT_EQ(houses.find('@'), std::string::npos);
+  for (const std::string& text : {houses, sidereal}) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      EXPECT_LE(end - start, 70U) << text.substr(start, end - start);
+      start = end + 1;
+    }
   }
 }
 

@@ -116,7 +116,7 @@ bool in_reference(const Event& e) {
 //   Mars 13.0, Jupiter 14.7, Saturn 20.1 since the planets' refit over 0-3000, the stations
 //   being roots of the speed the evaluation carries); the slower bodies, whose stations
 //   tests/data/peer_events.tsv does not hold (tools/peer_events.py --all-bodies over 1800-2200):
-//   Uranus 33.4, Neptune 51.1, Pluto 84.5, Chiron 31.3, Ceres 14.9, Pallas 27.2, Juno 18.1,
+//   Uranus 35.5, Neptune 49.0, Pluto 83.5, Chiron 31.3, Ceres 14.9, Pallas 27.2, Juno 18.1,
 //   Vesta 14.3.
 double tolerance_minutes(const Reference& r) {
   if (r.kind == "ingress") return 0.75;

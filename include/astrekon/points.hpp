@@ -119,6 +119,12 @@ ASTREKON_API std::vector<AspectEvent> find_point_returns(double from_jd_tt, doub
                                                          ChartPoint point, double natal_longitude,
                                                          const Options& options = {});
 
+// The same returns to a sink, each as soon as the scan has found it (in order of time), so that
+// a long span's first returns need not wait for its end.
+ASTREKON_API void find_point_returns(double from_jd_tt, double to_jd_tt, ChartPoint point,
+                                     double natal_longitude, const Options& options,
+                                     const AspectEventSink& sink);
+
 // The sampling steps of find_point_returns, days: the mean points move under half a degree
 // between samples; the true node (which turns within days) and the osculating apogee (which
 // moves up to several degrees a day) are sampled finely.

@@ -14,10 +14,10 @@ constexpr double kSecond = 1.0 / 86400.0;
 }  // namespace
 
 // Given:   from, to  Julian days;  step  days;  movers  the sampler's count of longitudes
-// Returns: the crossings, appended to out in order of time.
+// Returns: the crossings, to the sink in order of time.
 void find_crossings(double from, double to, double step, std::size_t movers,
                     const Sampler& longitudes, const std::vector<CrossingTarget>& targets,
-                    std::vector<Crossing>& out) {
+                    const CrossingSink& sink) {
   if (!std::isfinite(from) || !std::isfinite(to) || !(from <= to) || !(step > 0.0) || movers == 0 ||
       targets.empty()) {
     return;
@@ -31,7 +31,7 @@ void find_crossings(double from, double to, double step, std::size_t movers,
       d[i] = signed_angle(at[targets[i].mover] - targets[i].value);
     }
   };
-  const std::size_t first = out.size();
+  std::vector<Crossing> stretch;  // the crossings between two samples
   double a = from;
   differences(a, d_a);
   for (double k = 1.0; a < to; k += 1.0) {
@@ -63,13 +63,15 @@ void find_crossings(double from, double to, double step, std::size_t movers,
       longitudes(c.jd, at.data());
       c.longitude = circle_degrees(at[t.mover]);
       c.backward = backward;
-      out.push_back(c);
+      stretch.push_back(c);
     }
+    std::stable_sort(stretch.begin(), stretch.end(),
+                     [](const Crossing& x, const Crossing& y) { return x.jd < y.jd; });
+    for (const Crossing& c : stretch) sink(c);
+    stretch.clear();
     a = b;
     std::swap(d_a, d_b);
   }
-  std::stable_sort(out.begin() + static_cast<long>(first), out.end(),
-                   [](const Crossing& x, const Crossing& y) { return x.jd < y.jd; });
 }
 
 }  // namespace astrekon::detail

@@ -27,14 +27,18 @@ struct Crossing {
 // Writes the movers' longitudes at a Julian day to out[0 .. movers) (NaN where none).
 using Sampler = std::function<void(double jd, double* out)>;
 
+// Receives the crossings in order of time, as the scan passes them.
+using CrossingSink = std::function<void(const Crossing&)>;
+
 // Every moment from `from` to `to` (Julian days, both included) at which a mover's longitude
 // reaches one of the targets: the longitudes are sampled at `step` days from `from`, and each
 // stretch over which a mover's difference from a target changes sign without wrapping round
 // (both ends within a quarter turn of it) is bisected to a second.  Two crossings closer
-// together than a step cancel.  The crossings go to `out` in order of time.
+// together than a step cancel.  The crossings go to the sink in order of time, a stretch at a
+// time.
 void find_crossings(double from, double to, double step, std::size_t movers,
                     const Sampler& longitudes, const std::vector<CrossingTarget>& targets,
-                    std::vector<Crossing>& out);
+                    const CrossingSink& sink);
 
 }  // namespace astrekon::detail
 

@@ -98,7 +98,8 @@ void find_time_key_aspects(const TimeKeyOptions& key, double natal_jd_tt, const 
         aspect_targets(movers.size(), natal, count, aspects);
     std::vector<detail::Crossing> crossings;
     detail::find_crossings(from_jd_tt, to_jd_tt, kTimeKeySampleDays, movers.size(), sampler,
-                           targets, crossings);
+                           targets,
+                           [&crossings](const detail::Crossing& c) { crossings.push_back(c); });
     for (const detail::Crossing& c : crossings) {
       const std::size_t j = c.target->tag / kAspectCount;
       AspectEvent e;
