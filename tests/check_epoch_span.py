@@ -23,12 +23,14 @@ def constant(name):
 
 first, last = int(constant("kFirstTrustedYear")), int(constant("kLastTrustedYear"))
 bound = constant("kTrustedArcminutes")
-HELD = {"sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto"}
+HELD = {"sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune",
+        "pluto"}
 text = (root / "docs/accuracy/dense-default.tsv").read_text()
 measured = re.search(r"^# Fitted tables: ([0-9a-f]+)", text, re.M)
 if not measured or measured.group(1) != fitted_tables_digest(str(root)):
-    print("docs/accuracy/dense-default.tsv was measured on other fitted tables than data/refitted-*.tsv:"
-          " measure again (its header says how) and follow the figures in the docs")
+    print("docs/accuracy/dense-default.tsv was measured on other fitted tables than"
+          " data/refitted-*.tsv: measure again (its header says how) and follow the figures in"
+          " the docs")
     sys.exit(1)
 lines = [line.split("\t") for line in text.splitlines() if line and not line.startswith("#")]
 names = lines[0]
@@ -49,7 +51,8 @@ while hi in worst and worst[hi][0] <= bound:
 failures = [f"years {s}..{s + 99}: {v:.3f}' ({b}'s {q}), above {bound}'"
             for s, (v, b, q) in sorted(worst.items()) if first <= s <= last and v > bound]
 if (first, last) != (lo, hi - 1):
-    failures.append(f"the measurement holds the years {lo}..{hi - 1}; the header says {first}..{last}")
+    failures.append(f"the measurement holds the years {lo}..{hi - 1};"
+                    f" the header says {first}..{last}")
 if failures:
     print("\n".join(failures))
     sys.exit(1)
