@@ -5,13 +5,16 @@ default ephemeris against the references (docs/accuracy/dense-default.tsv, from
 tools/reference_span.py): they must be the widest run of whole centuries about 1800-2400 in which
 every body the tool shows at every epoch, the Sun, the Moon and Mercury to Pluto, stays within
 kTrustedArcminutes of the reference in longitude and in declination.  (Chiron and the asteroids
-are unavailable outside 1800-2400 and held there by tests/accuracy_test.cpp.)"""
+are unavailable outside 1800-2400 and held there by tests/accuracy_test.cpp.)  It also fails when
+the fitted tables (data/refitted-*.tsv) are not those the measurement was made of."""
 import pathlib
 import re
 import sys
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
 header = (root / "include/astrekon/ephemeris.hpp").read_text()
+sys.path.insert(0, str(root / "tools"))
+from reference_span import fitted_tables_digest  # noqa: E402  (one digest for both)
 
 
 def constant(name):
@@ -21,8 +24,13 @@ def constant(name):
 first, last = int(constant("kFirstTrustedYear")), int(constant("kLastTrustedYear"))
 bound = constant("kTrustedArcminutes")
 HELD = {"sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "pluto"}
-lines = [line.split("\t") for line in (root / "docs/accuracy/dense-default.tsv").read_text().splitlines()
-         if line and not line.startswith("#")]
+text = (root / "docs/accuracy/dense-default.tsv").read_text()
+measured = re.search(r"^# Fitted tables: ([0-9a-f]+)", text, re.M)
+if not measured or measured.group(1) != fitted_tables_digest(str(root)):
+    print("docs/accuracy/dense-default.tsv was measured on other fitted tables than data/refitted-*.tsv:"
+          " measure again (its header says how) and follow the figures in the docs")
+    sys.exit(1)
+lines = [line.split("\t") for line in text.splitlines() if line and not line.startswith("#")]
 names = lines[0]
 worst = {}  # the first year of a century: (the largest difference, body, quantity)
 for cells in lines[1:]:

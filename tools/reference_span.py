@@ -44,6 +44,8 @@ import argparse
 import csv
 import ctypes
 import ctypes.util
+import glob
+import hashlib
 import io
 import math
 import multiprocessing
@@ -53,6 +55,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
 PLANETS = {"sun": 0, "moon": 1, "mercury": 2, "venus": 3, "mars": 4, "jupiter": 5, "saturn": 6,
            "uranus": 7, "neptune": 8, "pluto": 9}
 # The peer's numbers of Chiron and the asteroids, in its files over 1800-2400 only.
@@ -70,6 +73,18 @@ ANALYTICAL_LAST = 2817999.5
 NEAR_HALF_WIDTHS = (0.01, 0.1, 3.0)  # days either side of a conjunction the extra moments fill
 OPTIONS = None  # the parsed arguments, for the worker processes
 _PEER = None
+
+
+def fitted_tables_digest(root=ROOT):
+    """The SHA-256 of the default ephemeris's fitted tables (data/refitted-*.tsv, names and
+    contents in order of name), written with the maxima so that a refit without a new
+    measurement is caught (tests/check_epoch_span.py)."""
+    digest = hashlib.sha256()
+    for path in sorted(glob.glob(os.path.join(root, "data", "refitted-*.tsv"))):
+        digest.update(os.path.basename(path).encode() + b"\0")
+        with open(path, "rb") as f:
+            digest.update(f.read())
+    return digest.hexdigest()
 
 
 def jd_of_year(year):
@@ -367,6 +382,8 @@ def main():
                     "# are): Mercury and Venus near their conjunctions with the Sun, Ceres and Vesta\n"
                     "# in 2300-2400.\n"
                     "# Made by %s.\n" % (which, command))
+            if not args.as_written:
+                f.write("# Fitted tables: %s (sha256 of data/refitted-*.tsv)\n" % fitted_tables_digest())
             f.write("reference\tfrom_year\tto_year\tbody\tquantity\trandom\tdense\n")
             for reference, lo, hi, body, quantity, worst, nearby in rows:
                 cells = (reference, lo, hi, body, quantity, worst, "-" if nearby is None else "%.3f" % nearby)

@@ -24,7 +24,7 @@ Usage: tools/fit/check_planets.py [--astrekon PATH] [--per-century N] [--seed S]
                      each century there (tests/data/refitted_planets_reference.tsv, which
                      tests/refitted_planets_test.cpp reads)
 Needs the peer's library (Debian's libswe-dev; swetest and swe-basic-data for the files).
-About a minute a thousand moments a century on one core.
+About half a minute for 20000 moments a century (600000 in all) on 6 processes.
 """
 
 import argparse

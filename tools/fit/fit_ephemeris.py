@@ -64,7 +64,7 @@ Usage: tools/fit/fit_ephemeris.py [--minor] [--probe PATH] [--out PATH] [--bodie
   --jobs N        processes (default 6)
 Needs Debian's python3-numpy (hence /usr/bin/python3) and libswe-dev.  The planets take about
 two minutes and a half on 6 processes (about 8 minutes of processor time), Chiron and the
-asteroids about ten minutes on 15.
+asteroids about half a minute on 5 (a minute and a half of processor time).
 
 Long because the fit, its checks and the writing of its tables are one procedure.
 """
