@@ -246,9 +246,10 @@ class Chart:
         index, point = _returning(body)
         if point is None:
             natal = self._tropical(self[index].longitude)
-        else:
-            natal = (dict((p, lon) for p, lon, _ in _astrekon.lunar_points(self.time.jd_tt))[point]
-                     + zodiac["offset"]) % 360.0
+        else:  # the point at the chart's moment, from the chart's tables and offset
+            options = _options(zodiac["offset"], None, False, None, False, False,
+                               zodiac["as_written"])
+            natal = _astrekon.lunar_point_longitude(self.time.jd_tt, point, options)
         return find_returns(start, end, body, natal, any_epoch=any_epoch, **zodiac)
 
     def local(self, event):

@@ -209,6 +209,10 @@ void bind_aspects(py::module_& m) {
     py::gil_scoped_release release;
     return astrekon::find_transits(from_tt, to_tt, options, points, aspect_set(aspects), threads);
   });
+  m.def("lunar_point_longitude", [](double jd_tt, int point, const astrekon::Options& options) {
+    return astrekon::lunar_point_longitude(astrekon::Moment::from_julian_day(jd_tt),
+                                           static_cast<astrekon::ChartPoint>(point), options);
+  });
   m.def("find_point_returns", [](double from_tt, double to_tt, int point, double natal_longitude,
                                  const astrekon::Options& options) {
     py::gil_scoped_release release;

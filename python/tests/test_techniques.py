@@ -111,10 +111,12 @@ class AgainstTheTool(unittest.TestCase):
         self.assertEqual(mine.sector_of(mine.beginnings[0]), 1)
 
     def test_returns_of_the_moons_points(self):
-        for point in ("mean_node", "true_lilith"):
-            mine = self.a.returns(point, "2000-01-01", "2012-01-01")
+        written = astrekon.chart(A[0] + "Z", A[1], bodies=SUN_TO_PLUTO, as_written=True)
+        for point, natal, flags in (("mean_node", self.a, []), ("true_lilith", self.a, []),
+                                    ("true_node", written, ["--as-written"])):
+            mine = natal.returns(point, "2000-01-01", "2012-01-01")
             theirs = self.run_tool("return", "--natal", A[0], "--body", point, "--from",
-                                   "2000-01-01", "--to", "2012-01-01")
+                                   "2000-01-01", "--to", "2012-01-01", *flags)
             self.assertGreater(len(theirs), 0, point)
             self.assertEqual(len(mine), len(theirs), point)
             for e, t in zip(mine, theirs):
