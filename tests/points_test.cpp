@@ -119,14 +119,14 @@ TEST(ChartPoints, NamesAndKeys) {
   EXPECT_FALSE(turns_with_the_sky(ChartPoint::TrueNode));
 }
 
-// Guards the returns of the Moon's points against a scan four or five times finer than the
-// search's: from a natal moment in 1990 (over 1990-2030 for the mean points, 1990-2000 for the
-// swinging true node, 1990-1994 for the osculating apogee), each point makes the same returns,
-// each found within the fine scan's bracket of its crossing, its longitude there the natal
-// one, its direction the fine scan's; and the lots have none.  Within half a day of the natal
-// moment, where the point leaves the natal longitude, nothing is compared: the osculating
-// apogee, which the natal moment finds 0.1 day before it turns, comes back to the natal
-// longitude 0.12 day later, a pair of crossings within one step of the search.
+// Guards the returns of the Moon's points against a scan far finer than the search's (four or
+// eight times for the mean points, ten and twenty for the swinging ones): from a natal moment in
+// 1990 (over 1990-2030 for the mean points, 1990-2000 for the swinging true node, 1990-1994 for
+// the osculating apogee), each point makes the same returns, each found within the fine scan's
+// bracket of its crossing, its longitude there the natal one, its direction the fine scan's;
+// and the lots have none.  The natal moment finds the osculating apogee 0.06 day before it
+// turns, and it comes back to the natal longitude 0.11 day after it: a pair of crossings within
+// one step of the search, which the fine scan sees and the search must list.
 TEST(PointReturns, AgainstAFineScan) {
   const double natal_jd = 2448029.1;  // 1990-05-17
   const double from = 2447892.5;      // 1990-01-01
@@ -136,9 +136,9 @@ TEST(PointReturns, AgainstAFineScan) {
     double step;  // the fine scan's, days
   };
   const Case cases[] = {{ChartPoint::MeanNode, 2462502.5, 2.0},
-                        {ChartPoint::TrueSouthNode, 2451544.5, 0.1},
+                        {ChartPoint::TrueSouthNode, 2451544.5, 0.05},
                         {ChartPoint::MeanApogee, 2462502.5, 1.0},
-                        {ChartPoint::OsculatingApogee, 2449353.5, 0.05}};
+                        {ChartPoint::OsculatingApogee, 2449353.5, 0.0125}};
   for (const Case& c : cases) {
     const auto at = [&](double jd) {
       return lunar_points(Moment::from_julian_day(jd)).longitude(c.point);
@@ -153,19 +153,14 @@ TEST(PointReturns, AgainstAFineScan) {
     for (double a = from; a < c.to;) {
       const double b = std::fmin(a + c.step, c.to);
       const double d_b = std::remainder(at(b) - natal, 360.0);
-      const bool departure = a - 0.5 < natal_jd && natal_jd < b + 0.5;
-      if (!departure && std::fabs(d_a) < 90.0 && std::fabs(d_b) < 90.0 &&
+      if (std::fabs(d_a) < 90.0 && std::fabs(d_b) < 90.0 &&
           (d_a < 0.0) != (d_b < 0.0)) {
         fine.push_back({a, b, d_b < d_a});
       }
       a = b;
       d_a = d_b;
     }
-    std::vector<AspectEvent> found = find_point_returns(from, c.to, c.point, natal);
-    found.erase(
-        std::remove_if(found.begin(), found.end(),
-                       [&](const AspectEvent& e) { return std::fabs(e.jd_tt - natal_jd) < 0.5; }),
-        found.end());
+    const std::vector<AspectEvent> found = find_point_returns(from, c.to, c.point, natal);
     ASSERT_EQ(found.size(), fine.size()) << name(c.point);
     ASSERT_FALSE(found.empty()) << name(c.point);
     const double second = 1.0 / 86400.0;
@@ -181,6 +176,41 @@ TEST(PointReturns, AgainstAFineScan) {
   EXPECT_TRUE(find_point_returns(from, from + 3000.0, ChartPoint::Fortune, 100.0).empty());
   EXPECT_TRUE(find_point_returns(from, from + 3000.0, ChartPoint::Sun, 100.0).empty());
   EXPECT_TRUE(find_point_returns(from + 1.0, from, ChartPoint::MeanNode, 100.0).empty());
+}
+
+// Guards the bounds on the swinging points' acceleration by which find_point_returns halves its
+// step: at 20,000 moments spread over the years 0-4000 (a golden-ratio sequence), the second
+// difference of the longitude over 0.02 day stays within the bound, in the default ephemeris.
+// The largest seen over 200,000 moments was 0.0543 and 2.13 degrees a day^2.  The sequence
+// starts after 0-01-01 0h TT itself, the first moment of the Moon's refit, whose speed there
+// alone is 0.0002 degrees a day off its neighbours', enough to put the osculating apogee 0.045
+// degrees off for that instant.
+TEST(PointReturns, AccelerationBounds) {
+  const double from = 1721057.5;  // 0-01-01
+  const double span = 1461000.0;  // 4000 years
+  const double h = 0.02;
+  const struct {
+    ChartPoint point;
+    double bound;
+  } cases[] = {{ChartPoint::TrueNode, kTrueNodeReturnAcceleration},
+               {ChartPoint::OsculatingApogee, kOsculatingApogeeReturnAcceleration}};
+  for (const auto& c : cases) {
+    double largest = 0.0;
+    for (int i = 1; i <= 20000; ++i) {
+      const double jd = from + span * std::fmod(0.6180339887498949 * i, 1.0);
+      const auto at = [&](double t) {
+        return lunar_point_longitude(Moment::from_julian_day(t), c.point);
+      };
+      const double before = at(jd - h);
+      const double here = at(jd);
+      const double after = at(jd + h);
+      const double second = (std::remainder(after - here, 360.0) -
+                             std::remainder(here - before, 360.0)) / (h * h);
+      largest = std::fmax(largest, std::fabs(second));
+    }
+    EXPECT_LT(largest, c.bound) << name(c.point);
+    EXPECT_GT(largest, c.bound / 2.0) << name(c.point) << ": the moments miss the largest";
+  }
 }
 
 }  // namespace

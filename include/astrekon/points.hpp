@@ -110,8 +110,12 @@ ASTREKON_API std::size_t point_motions(const Moment& moment, const Options& opti
 // move steadily backwards (the nodes, once in 18.6 years) or forwards (the mean apogee, once in
 // 8.85 years); the true node and the osculating apogee swing to and fro, and each of their
 // passes is listed, those made moving backwards marked retrograde.  The longitudes are sampled
-// at kPointReturnSteps and each crossing bisected; two crossings closer together than a step
-// (where a swinging point turns on the natal longitude) cancel and are not listed.  Empty for
+// at kPointReturnSteps and each crossing bisected; where a swinging point may turn on the natal
+// longitude within a step, the step is halved (by a bound on the point's acceleration) until
+// each part holds one crossing, so that both passes are listed however close, but for a turn
+// reaching less than 0.00001 degrees past the natal longitude (with the as-written tables the
+// osculating apogee jitters too much for the bound, and two of its passes closer together than
+// a step cancel).  Empty for
 // any other point (the lots turn with the sky, coming back every day), for bounds that are not
 // finite or to_jd_tt before from_jd_tt, or a natal longitude that is not finite.  The options'
 // ephemeris, offset and amend_ceres apply, as in lunar_points.
@@ -132,6 +136,14 @@ inline constexpr double kMeanNodeReturnStep = 8.0;
 inline constexpr double kMeanApogeeReturnStep = 4.0;
 inline constexpr double kTrueNodeReturnStep = 0.5;
 inline constexpr double kOsculatingApogeeReturnStep = 0.25;
+
+// The bounds on |d^2 longitude / dt^2| by which find_point_returns halves its step where a
+// swinging point may turn on the natal longitude, degrees a day^2 (the mean points move one way
+// only and need none).  The largest second differences over 0.02 day at 200,000 random moments
+// of the years 0-4000 and 400,000 of 1900-2100 were 0.0543 (true node) and 2.13 (osculating
+// apogee), in the default ephemeris; the bounds keep a margin of a half and of a third.
+inline constexpr double kTrueNodeReturnAcceleration = 0.08;
+inline constexpr double kOsculatingApogeeReturnAcceleration = 3.0;
 
 }  // namespace astrekon
 

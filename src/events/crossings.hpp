@@ -32,13 +32,17 @@ using CrossingSink = std::function<void(const Crossing&)>;
 
 // Every moment from `from` to `to` (Julian days, both included) at which a mover's longitude
 // reaches one of the targets: the longitudes are sampled at `step` days from `from`, and each
-// stretch over which a mover's difference from a target changes sign without wrapping round
-// (both ends within a quarter turn of it) is bisected to a second.  Two crossings closer
-// together than a step cancel.  The crossings go to the sink in order of time, a stretch at a
-// time.
+// crossing (where a mover's difference from a target changes sign without wrapping round, both
+// ends within a quarter turn of it) is bisected to a second.  With `acceleration` a bound on
+// every mover's |d^2 longitude / dt^2| (degrees a day^2), a stretch between samples that the
+// bound does not show to hold at most one crossing of a target is halved until it does, so that
+// a mover turning on a target within a step shows both its crossings (but for a turn reaching
+// less than 0.00001 degrees past it); with 0 (movers that never turn, or whose turns are further
+// apart than a step) two crossings closer together than a step cancel.  The crossings go to the
+// sink in order of time, a stretch at a time.
 void find_crossings(double from, double to, double step, std::size_t movers,
                     const Sampler& longitudes, const std::vector<CrossingTarget>& targets,
-                    const CrossingSink& sink);
+                    const CrossingSink& sink, double acceleration = 0.0);
 
 }  // namespace astrekon::detail
 

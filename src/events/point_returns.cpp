@@ -28,9 +28,30 @@ double return_step(ChartPoint point) {
   }
 }
 
+// The bound on the point's acceleration (kTrueNodeReturnAcceleration and the other) by which
+// the search shows both crossings of a swinging point that turns on the natal longitude within a
+// step (detail::find_crossings); 0 for the mean points, which move one way only (nutation's
+// swing is far slower than their own motion).  With the as-written tables the osculating apogee
+// is formed from differences of single-precision places and jitters by about 0.1 degree from
+// minute to minute, so no bound holds there and the step alone is taken, as for the mean points.
+// Given:   point, options (their ephemeris)
+// Returns: degrees a day^2
+double return_acceleration(ChartPoint point, const Options& options) {
+  switch (point) {
+    case ChartPoint::TrueNode:
+    case ChartPoint::TrueSouthNode:
+      return kTrueNodeReturnAcceleration;
+    case ChartPoint::OsculatingApogee:
+      return options.ephemeris == Ephemeris::AsWritten ? 0.0 : kOsculatingApogeeReturnAcceleration;
+    default:
+      return 0.0;
+  }
+}
+
 }  // namespace
 
-// The point's longitude sampled at its step and each crossing of the natal longitude bisected
+// The point's longitude sampled at its step, each stretch in which it may turn on the natal
+// longitude halved until each part holds at most one crossing, and each crossing bisected
 // (detail::find_crossings), each return passed on as the scan finds it.
 // Given:   from_jd_tt, to_jd_tt  Julian days, TT;  natal_longitude  degrees
 // Returns: the returns, to the sink in order of time.
@@ -58,7 +79,8 @@ void find_point_returns(double from_jd_tt, double to_jd_tt, ChartPoint point,
         e.other_longitude = circle_degrees(natal_longitude);
         e.retrograde = c.backward;
         sink(e);
-      });
+      },
+      return_acceleration(point, options));
 }
 
 std::vector<AspectEvent> find_point_returns(double from_jd_tt, double to_jd_tt, ChartPoint point,
