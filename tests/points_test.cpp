@@ -4,7 +4,6 @@
 // the lots' day and night formulas worked by hand, and the points' names and keys.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -153,8 +152,7 @@ TEST(PointReturns, AgainstAFineScan) {
     for (double a = from; a < c.to;) {
       const double b = std::fmin(a + c.step, c.to);
       const double d_b = std::remainder(at(b) - natal, 360.0);
-      if (std::fabs(d_a) < 90.0 && std::fabs(d_b) < 90.0 &&
-          (d_a < 0.0) != (d_b < 0.0)) {
+      if (std::fabs(d_a) < 90.0 && std::fabs(d_b) < 90.0 && (d_a < 0.0) != (d_b < 0.0)) {
         fine.push_back({a, b, d_b < d_a});
       }
       a = b;
@@ -204,8 +202,8 @@ TEST(PointReturns, AccelerationBounds) {
       const double before = at(jd - h);
       const double here = at(jd);
       const double after = at(jd + h);
-      const double second = (std::remainder(after - here, 360.0) -
-                             std::remainder(here - before, 360.0)) / (h * h);
+      const double second =
+          (std::remainder(after - here, 360.0) - std::remainder(here - before, 360.0)) / (h * h);
       largest = std::fmax(largest, std::fabs(second));
     }
     EXPECT_LT(largest, c.bound) << name(c.point);
