@@ -35,6 +35,11 @@ function workerMain() {
         houseSystems: core.houseSystems(), ayanamsas: core.ayanamsas() });
       return;
     }
+    if (request.type === 'years') {
+      core.unpackTables(decode(request.far));
+      self.postMessage({ type: 'result', id: request.id, status: 0, stdout: '', stderr: '', file: null });
+      return;
+    }
     if (request.type === 'atlas') {
       core.installAtlas(decode(request.places), decode(request.zones));
       self.postMessage({ type: 'result', id: request.id, status: 0, stdout: '', stderr: '', file: null });
@@ -107,6 +112,26 @@ function loadAtlas() {
     });
   }
   return atlas;
+}
+
+// The corrections of the years before 1800 and from 2200 on, which the module leaves out of its
+// first download: loaded into the worker the first time a chart's year is outside 1801 to
+// 2198 (the module holds two years beyond 1800 to 2200, so a zone's offset and the month of
+// events after a chart stay inside).
+let years = null;
+function loadYears(date) {
+  const year = Number(/^\s*([+-]?\d+)/.exec(date)?.[1]);
+  if (!(year < 1801 || year > 2198)) return null;
+  if (!years) {
+    years = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'lib/tables-far.js';
+      script.onload = () => resolve(ask({ type: 'years', far: self.ASTREKON_FAR }));
+      script.onerror = () => { years = null; reject(new Error('the tables of that year could not be loaded')); };
+      document.head.appendChild(script);
+    });
+  }
+  return years;
 }
 
 // Runs the tool with `args` in the worker; resolves to its output, or rejects with its message
@@ -311,6 +336,7 @@ async function draw(v) {
   try {
     when = momentText(v.date, v.time, v.zone, Boolean(v.place));
     if (v.place) await loadAtlas();
+    await loadYears(v.date);
     const args = chartArgs(v, when);
     const [chartOut, aspectsOut, wheelOut] = await Promise.all([
       tool([...args, '--format', 'json']),

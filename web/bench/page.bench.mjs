@@ -17,6 +17,7 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/ja
   '.css': 'text/css', '.wasm': 'application/wasm', '.cjs': 'text/javascript' };
 const bench = `<!doctype html><script type="module">
   const ak = await import('/npm/index.mjs');
+  await ak.loadYears();  // the chart calls below run on to the year 2200 and past it
   const time = (n, f) => { for (let i = 0; i < n / 10; i++) f(i); const t0 = performance.now();
     for (let i = 0; i < n; i++) f(i); return (performance.now() - t0) * 1000 / n; };
   const jd = 2460676.5;
