@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Measures each body's speed, latitude, distance and right ascension against a peer.
 
-Computes, with the `astrekon` tool (one `--batch --tt --format json` run), every body's speed
+Computes, with the `astrekon` tool (one `--batch --tt --format jsonl` run), every body's speed
 in longitude, apparent ecliptic latitude, geocentric distance and apparent right ascension
 every STEP_DAYS days (TT) from 1800 to 2100, and compares them with Debian's `swetest`
 reading the `swe-basic-data` ephemeris files (the helpers of tools/accuracy/accuracy.py):
@@ -90,7 +90,7 @@ def peer_values():
 def library_values(tool):
     """{jd: {body: {quantity: value, "in_fitted_range": bool}}} from one batch run."""
     lines = "".join("--jd %.1f\n" % jd for jd in moments())
-    command = [tool, "--batch", "--tt", "--format", "json", "--bodies", "all"]
+    command = [tool, "--batch", "--tt", "--format", "jsonl", "--bodies", "all"]
     result = subprocess.run(command, input=lines, capture_output=True, text=True, check=False)
     if result.returncode != 0:
         accuracy.fail(" ".join(command) + ": " + result.stderr.strip())
