@@ -147,6 +147,8 @@ test('a chart before 1800 loads the other years\' tables, and equals the native 
   const { page, problems, requests } = await openPage(base);
   const far = () => requests.filter((url) => url.endsWith('/lib/tables-far.js')).length;
   assert.equal(far(), 0, 'the first chart (1987) needs only the module\'s own tables');
+  assert.ok(requests.some((url) => url.endsWith('/lib/astrekon.wasm')), 'served, the page fetches the module');
+  assert.ok(!requests.some((url) => url.endsWith('/lib/astrekon-wasm.js')), 'and not its text');
   await enter(page, { ...BIRTH, date: '1750-02-03', zone: '+00:00' });
   assert.equal(await page.getAttribute('body', 'data-state'), 'chart', await page.textContent('#message'));
   assert.equal(far(), 1);
