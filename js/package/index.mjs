@@ -87,6 +87,7 @@ function roughDay(moment) {
 }
 
 // Refuses a moment (Julian day, TT) outside the years held while the others are not loaded.
+// (The written tables and the houses need none of these corrections: they are not refused.)
 function heldYears(jdTt) {
   if (allYears || !Number.isFinite(jdTt) || (jdTt >= HELD_YEARS[0] && jdTt < HELD_YEARS[1])) return;
   throw new AstrekonError('the years before 1800 and from 2200 on are not loaded: ' +
@@ -264,7 +265,7 @@ function julianDays(moment) {
  */
 export function positions(moment, options = {}) {
   const { jdUt, jdTt } = julianDays(moment);
-  heldYears(jdTt);
+  if (!options.asWritten) heldYears(jdTt);
   const v = core.positions(jdTt, Boolean(options.asWritten));
   const bodies = {};
   BODY_NAMES.forEach((name, i) => {
@@ -286,7 +287,7 @@ export function positions(moment, options = {}) {
 
 /** The raw values of positions(): a Float64Array of 15 x 6 numbers (see positions). */
 export function positionValues(jdTt, asWritten = false) {
-  heldYears(jdTt);
+  if (!asWritten) heldYears(jdTt);
   return core.positions(jdTt, asWritten);
 }
 
@@ -296,7 +297,6 @@ export function positionValues(jdTt, asWritten = false) {
  * twelve cusps (NaN where the chart has no value).
  */
 export function chartValues(jdUt, jdTt, lat, lon, houses = 'placidus') {
-  heldYears(jdTt);
   return core.chart(jdUt, jdTt, lat, lon, houses);
 }
 

@@ -169,6 +169,9 @@ test('the package in a browser: a moment outside 1800-2200 waits for loadYears()
     const ak = await import('/npm/index.mjs');
     const caught = (f) => { try { f(); return null; } catch (e) { return { name: e.name, status: e.status, message: e.message }; } };
     const out = { today: [...ak.positionValues(2460676.5)],
+      // The written tables and the houses need none of the other years' corrections.
+      asWritten: [...ak.positionValues(2341972.5, true)],
+      houses: [...ak.chartValues(2341972.5, 2341972.5, 52.52, 13.405)],
       before: caught(() => ak.positionValues(2341972.5)),
       chartBefore: caught(() => ak.chart('1700-01-01T12:00Z')) };
     await ak.loadYears();
@@ -183,6 +186,8 @@ test('the package in a browser: a moment outside 1800-2200 waits for loadYears()
   assert.deepEqual(r.before, { name: 'AstrekonError', status: 2, message });
   assert.deepEqual(r.chartBefore, { name: 'AstrekonError', status: 2, message });
   assert.deepEqual(r.today, [...ak.positionValues(2460676.5)]);
+  assert.deepEqual(r.asWritten, [...ak.positionValues(2341972.5, true)]);
+  assert.deepEqual(r.houses, [...ak.chartValues(2341972.5, 2341972.5, 52.52, 13.405)]);
   assert.deepEqual(r.after, [...ak.positionValues(2341972.5)]);
   assert.equal(r.chartAfter, ak.chart('1700-01-01T12:00Z').bodies.mercury.longitude);
   assert.deepEqual(problems, []);
