@@ -60,7 +60,7 @@ function installYears(bytes) {
 if (isNode) installYears(readFileSync(new URL('./tables-far.bin', import.meta.url)));
 
 /**
- * Loads the corrections of the years before 1800 and from 2200 on (about 290 KB) into the module,
+ * Loads the corrections of the years before 1800 and from 2200 on (296 KB gzipped) into the module,
  * once.  Node does it as the package is imported; in a browser, await it before asking for a
  * moment outside 1800 to 2200.
  */

@@ -4,13 +4,15 @@
 //   node js/tools/assemble.mjs GLUE.js MODULE.wasm OUTDIR ATLAS.bin ZONEINFO_DIR
 //
 // OUTDIR/npm: js/package's files, the glue as core.cjs (for node) and as core.mjs (an ES
-// module, for browsers and bundlers), the module as core.wasm.  OUTDIR/web: web/'s files,
-// lib/astrekon-core.js, which holds the glue's text as data, so that the page can start its Web
-// Worker from it, and the module as lib/astrekon.wasm (fetched where the page is served) and as
-// base64 text in lib/astrekon-wasm.js (read by a page opened as a file, which may not fetch).  The atlas (places.bin) and the zone
-// files (zones.bin: every zone of ZONEINFO_DIR, and its summary tzdata.zi, in one file) go into
-// both, for the package to put into the module's file system when a place or a zone is first
-// asked for (OUTDIR/web/lib/atlas.js holds them for the page).
+// module, for browsers and bundlers), the module as core.wasm, and the corrections of the
+// years it leaves out as tables-far.bin.  OUTDIR/web: web/'s files, lib/astrekon-core.js, which
+// holds the glue's text as data, so that the page can start its Web Worker from it, the module
+// as lib/astrekon.wasm (fetched where the page is served) and as base64 text in
+// lib/astrekon-wasm.js (read by a page opened as a file, which may not fetch), and
+// lib/tables-far.js.  The atlas (places.bin) and the zone files (zones.bin: every zone of
+// ZONEINFO_DIR, and its summary tzdata.zi, in one file) go into both, for the package to put
+// into the module's file system when a place or a zone is first asked for
+// (OUTDIR/web/lib/atlas.js holds them for the page).
 //
 // zones.bin: the line "astrekon zones 1", a line of JSON listing [name, offset, size] of each
 // file, then the files' bytes (offsets count from the first byte after that second line).
@@ -37,7 +39,6 @@ const MARGIN_DAYS = 2 * 365.25;
 
 let far = null;  // the packing of the other years' rows (tables-far.bin), set by packedTables
 const wasm = await packedTables(readFileSync(wasmFile));
-
 
 // The tables' rows split into those held (one run a table) and the rest (up to two a table),
 // each run described as a table of its own ({address, rows, ...}).
