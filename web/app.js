@@ -1,7 +1,8 @@
 // The chart page: a form, and the astrekon tool running in a Web Worker (the WebAssembly module
 // of the npm package), whose JSON and SVG the page shows.  The worker is made from the module's
-// glue and bytes that lib/astrekon-core.js holds as data, so the page fetches nothing: it works
-// from a server and from a file alike.  The page's address holds the chart's fields.
+// glue that lib/astrekon-core.js holds as data, and its bytes (lib/astrekon.wasm, or as text
+// for a page opened as a file), so the page works from a server and from a file alike and
+// loads nothing from elsewhere.  The page's address holds the chart's fields.
 'use strict';
 
 // ---------------------------------------------------------------------------------------------
@@ -33,6 +34,11 @@ function workerMain() {
       });
       self.postMessage({ type: 'ready', version: core.version(),
         houseSystems: core.houseSystems(), ayanamsas: core.ayanamsas() });
+      return;
+    }
+    if (request.type === 'years') {
+      core.unpackTables(decode(request.far));
+      self.postMessage({ type: 'result', id: request.id, status: 0, stdout: '', stderr: '', file: null });
       return;
     }
     if (request.type === 'atlas') {
@@ -76,10 +82,34 @@ function startWorker() {
   });
   // The module's bytes are compiled here, on the browser's compiling threads, while the worker
   // reads the glue; then handed to it.
-  const text = atob(self.ASTREKON_CORE.wasm);
+  moduleBytes().then((bytes) => WebAssembly.compile(bytes))
+    .then((module) => worker.postMessage({ type: 'init', module }));
+}
+
+// A script of lib/ read into the page (its data then set on self).
+function readScript(name) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = `lib/${name}`;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(`lib/${name} could not be loaded`));
+    document.head.appendChild(script);
+  });
+}
+
+// The module's bytes: lib/astrekon.wasm where the page is served (gzipped by the server, about
+// 80 KB less than the same bytes as text); for a page opened as a file, which a browser lets
+// fetch nothing, lib/astrekon-wasm.js, which holds them as base64.
+async function moduleBytes() {
+  if (location.protocol !== 'file:') {
+    const response = await fetch('lib/astrekon.wasm').catch(() => null);
+    if (response && response.ok) return new Uint8Array(await response.arrayBuffer());
+  }
+  await readScript('astrekon-wasm.js');
+  const text = atob(self.ASTREKON_WASM);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
-  WebAssembly.compile(bytes).then((module) => worker.postMessage({ type: 'init', module }));
+  return bytes;
 }
 
 // Sends a request to the worker and resolves to its answer.
@@ -97,16 +127,26 @@ async function ask(request) {
 let atlas = null;
 function loadAtlas() {
   if (!atlas) {
-    atlas = new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = 'lib/atlas.js';
-      script.onload = () => resolve(ask({ type: 'atlas', places: self.ASTREKON_ATLAS.places,
-        zones: self.ASTREKON_ATLAS.zones }));
-      script.onerror = () => { atlas = null; reject(new Error('the atlas of places could not be loaded')); };
-      document.head.appendChild(script);
-    });
+    atlas = readScript('atlas.js').then(
+      () => ask({ type: 'atlas', places: self.ASTREKON_ATLAS.places, zones: self.ASTREKON_ATLAS.zones }),
+      () => { atlas = null; throw new Error('the atlas of places could not be loaded'); });
   }
   return atlas;
+}
+
+// The corrections of the years before 1800 and from 2200 on, which the module leaves out of its
+// first download: loaded into the worker the first time a chart's year is outside 1801 to
+// 2198 (the module holds two years beyond 1800 to 2200, so a zone's offset and the month of
+// events after a chart stay inside).
+let years = null;
+function loadYears(date) {
+  const year = Number(/^\s*([+-]?\d+)/.exec(date)?.[1]);
+  if (!(year < 1801 || year > 2198)) return null;
+  if (!years) {
+    years = readScript('tables-far.js').then(() => ask({ type: 'years', far: self.ASTREKON_FAR }),
+      () => { years = null; throw new Error('the tables of that year could not be loaded'); });
+  }
+  return years;
 }
 
 // Runs the tool with `args` in the worker; resolves to its output, or rejects with its message
@@ -311,6 +351,7 @@ async function draw(v) {
   try {
     when = momentText(v.date, v.time, v.zone, Boolean(v.place));
     if (v.place) await loadAtlas();
+    await loadYears(v.date);
     const args = chartArgs(v, when);
     const [chartOut, aspectsOut, wheelOut] = await Promise.all([
       tool([...args, '--format', 'json']),

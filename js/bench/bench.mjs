@@ -1,7 +1,8 @@
 // The package's speed and size, beside the native library's (a benchmark: it prints, it does not
 // judge).  Run after `cmake --workflow --preset wasm` and the dev build:
 //   node js/bench/bench.mjs [build/dev/bench/calc_bench]
-// Prints: the gzipped size of the module and its glue; microseconds per call of positionValues
+// Prints: the gzipped size of the module and its glue, and of the other years' tables that a
+// browser loads only when asked (loadYears()); microseconds per call of positionValues
 // (15 bodies with their speeds) and of chartValues (angles and Placidus cusps), on consecutive
 // days; and microseconds per chart through the tool's JSON (chart()).
 import { gzipSync } from 'node:zlib';
@@ -12,7 +13,10 @@ import { packageDir } from '../test/package_dir.mjs';
 const ak = await import(`${packageDir}/index.mjs`);
 const size = (f) => gzipSync(readFileSync(`${packageDir}/${f}`), { level: 9 }).length;
 console.log(`module + glue, gzipped: ${((size('core.wasm') + size('core.cjs')) / 1024).toFixed(1)} KB` +
-  ` (core.wasm ${(size('core.wasm') / 1024).toFixed(1)} KB, core.cjs ${(size('core.cjs') / 1024).toFixed(1)} KB)`);
+  ` (core.wasm ${(size('core.wasm') / 1024).toFixed(1)} KB, core.cjs ${(size('core.cjs') / 1024).toFixed(1)} KB):` +
+  ' the first download, which a chart of 1800 to 2200 needs');
+console.log(`the years before 1800 and from 2200 on (tables-far.bin, read by loadYears()), gzipped: ` +
+  `${(size('tables-far.bin') / 1024).toFixed(1)} KB`);
 
 // The native library's time for the same calls, when its program is given.
 const native = {};

@@ -50,6 +50,15 @@ export interface ToolResult {
 }
 
 export function version(): string;
+/**
+ * Loads the corrections of the years before 1800 and from 2200 on (tables-far.bin) into the
+ * module, once.  The module's first download holds 1800-01-01 to 2200-01-01 TT; node loads the
+ * rest as the package is imported, a browser by this call.  Until then a call for a moment
+ * outside those years throws AstrekonError (status 2) saying so (but for the written tables'
+ * positionValues and positions, and chartValues, which need none of them); once loaded, every
+ * moment gives the same bits as in node.
+ */
+export function loadYears(): Promise<void>;
 /** Loads the atlas and the zone files into the module (node does it by itself when needed). */
 export function loadAtlas(): Promise<void>;
 export interface NamedPlace {

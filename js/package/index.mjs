@@ -46,6 +46,54 @@ export class AstrekonError extends Error {
   }
 }
 
+// The years the module holds from its first download, as Julian days (TT): 1800-01-01 to
+// 2200-01-01 (js/tools/assemble.mjs keeps these rows of the corrections in core.wasm).  The
+// corrections of the years before and after are in tables-far.bin: node reads it as the package
+// is imported; a browser by loadYears(), and until then a call for a moment outside these years
+// throws AstrekonError (status 2) that says so.
+const HELD_YEARS = [2378496.5, 2524593.5];
+let allYears = false;
+function installYears(bytes) {
+  core.unpackTables(new Uint8Array(bytes));
+  allYears = true;
+}
+if (isNode) installYears(readFileSync(new URL('./tables-far.bin', import.meta.url)));
+
+/**
+ * Loads the corrections of the years before 1800 and from 2200 on (296 KB gzipped) into the module,
+ * once.  Node does it as the package is imported; in a browser, await it before asking for a
+ * moment outside 1800 to 2200.
+ */
+export async function loadYears() {
+  if (allYears) return;
+  const r = await fetch(new URL('./tables-far.bin', import.meta.url));
+  if (!r.ok) throw new AstrekonError(`cannot load tables-far.bin: ${r.status}`, 1);
+  installYears(await r.arrayBuffer());
+}
+
+// A moment's Julian day (TT) near enough for heldYears (the module holds two years more either
+// side): a text's by its year, so that a local time needs no zone here; NaN where it is not
+// read here (the tool then gives its own message).
+function roughDay(moment) {
+  if (typeof moment === 'string') {
+    const year = /^\s*([+-]?\d{4,})/.exec(moment);
+    return year ? 2451545.0 + (Number(year[1]) - 1999.5) * 365.25 : NaN;  // its middle
+  }
+  try {
+    return julianDays(moment).jdTt;
+  } catch {
+    return NaN;
+  }
+}
+
+// Refuses a moment (Julian day, TT) outside the years held while the others are not loaded.
+// (The written tables and the houses need none of these corrections: they are not refused.)
+function heldYears(jdTt) {
+  if (allYears || !Number.isFinite(jdTt) || (jdTt >= HELD_YEARS[0] && jdTt < HELD_YEARS[1])) return;
+  throw new AstrekonError('the years before 1800 and from 2200 on are not loaded: ' +
+    'await loadYears() first', 2);
+}
+
 /** The library's version, "major.minor.patch". */
 export function version() {
   return core.version();
@@ -114,6 +162,10 @@ export function tool(args) {
   stdout = [];
   stderr = [];
   const status = core.runTool(args);
+  // A moment outside the years held, before loadYears(): the module's series have no value there.
+  if (status !== 0 && !allYears && stderr.some((l) => l.includes('beyond what the series give'))) {
+    stderr.push('astrekon: the years before 1800 and from 2200 on are not loaded: await loadYears() first');
+  }
   const text = (lines) => (lines.length ? lines.join('\n') + '\n' : '');
   return { status, stdout: text(stdout), stderr: text(stderr) };
 }
@@ -136,8 +188,9 @@ function json(args) {
   return JSON.parse(run([...args, '--format', 'json']));
 }
 
-// A moment as the tool's arguments.
+// A moment as the tool's arguments (refused outside the years held until all are loaded).
 function momentArgs(moment) {
+  if (!allYears) heldYears(roughDay(moment));
   if (moment instanceof Date) {
     if (Number.isNaN(moment.getTime())) throw new AstrekonError('invalid Date', 2);
     const iso = moment.toISOString();  // 2024-03-20T03:06:00.000Z
@@ -212,6 +265,7 @@ function julianDays(moment) {
  */
 export function positions(moment, options = {}) {
   const { jdUt, jdTt } = julianDays(moment);
+  if (!options.asWritten) heldYears(jdTt);
   const v = core.positions(jdTt, Boolean(options.asWritten));
   const bodies = {};
   BODY_NAMES.forEach((name, i) => {
@@ -233,6 +287,7 @@ export function positions(moment, options = {}) {
 
 /** The raw values of positions(): a Float64Array of 15 x 6 numbers (see positions). */
 export function positionValues(jdTt, asWritten = false) {
+  if (!asWritten) heldYears(jdTt);
   return core.positions(jdTt, asWritten);
 }
 

@@ -102,3 +102,9 @@ Module['tables'] = function () {
   }
   return { 'tables': tables, 'indexes': indexes };
 };
+
+// The rows of the years the module leaves to a file of their own (tables-far.bin, as
+// js/tools/assemble.mjs packs them), given as a Uint8Array: unpacked into the module's tables.
+Module['unpackTables'] = function (packed) {
+  astrekonUnpackTables(packed, HEAPU8);
+};

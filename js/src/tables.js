@@ -17,7 +17,12 @@
 // Then the tables' indexes (their cells: the number of the segment at each cell's start, which
 // grows by a step of 0 or 1 from cell to cell): a 32-bit count of them, and per index its
 // address and cells (32-bit) and the differences from cell to cell (the first from 0) as 16-bit
-// numbers, their low bytes, then their high bytes.  Everything little-endian.  Whole numbers
+// numbers, their low bytes, then their high bytes.  Then the runs of rows packed elsewhere
+// (the years outside those the module holds, js/tools/assemble.mjs): a 32-bit count, and per
+// run the table's header as above; their fields are set to not-a-number here, so that a moment
+// there gives no value rather than a wrong one until their own packing (tables-far.bin, the same
+// form with no indexes and no such runs; a table there is a run of a table's rows) is unpacked
+// over them.  Everything little-endian.  Whole numbers
 // are taken only where dividing back (rounded to single precision for t0) gives the same bits,
 // and the packer unpacks what it wrote and compares it with the tables before it writes
 // anything.
@@ -103,18 +108,42 @@ function astrekonUnpackTables(packed, heap) {
     }
     at += 2 * cells;
   }
+  // The rows held elsewhere (the other years'): their fields not-a-number until they are read.
+  var absent = at < packed.length ? u32() : 0;
+  for (k = 0; k < absent; k += 1) {
+    address = u32(); rows = u32(); size = u32();
+    from = u32(); to = u32(); t0 = u32(); scale = u32(); divisor = u32();
+    for (r = 0; r < rows; r += 1) {
+      row = address + r * size;
+      memory.setFloat64(row + from, NaN, true);
+      memory.setFloat64(row + to, NaN, true);
+      memory.setFloat32(row + t0, NaN, true);
+      memory.setFloat32(row + scale, NaN, true);
+      memory.setFloat32(row + divisor, NaN, true);
+    }
+  }
+}
+
+/** @param {!Object} t @return {!Uint8Array} a table's header: address, rows, offsets */
+function astrekonTableHead(t) {
+  var head = new DataView(new ArrayBuffer(32));
+  [t['address'], t['rows'], t['size'], t['from'], t['to'], t['t0'], t['scale'], t['divisor']].forEach(
+      function (v, i) { head.setUint32(4 * i, v, true); });
+  return new Uint8Array(head.buffer);
 }
 
 /**
- * Packs the tables (each {address, rows, size, from, to, t0, scale, divisor}) and their indexes
- * (each {address, count}), as the module's `tables` gives them, out of `heap`, the memory of a
- * module that holds them.
+ * Packs the tables (each {address, rows, size, from, to, t0, scale, divisor}, or a run of a
+ * table's rows so described) and their indexes (each {address, count}), as the module's `tables`
+ * gives them, out of `heap`, the memory of a module that holds them; `absent` lists the runs of
+ * rows packed elsewhere, which unpack as not-a-number until their own packing is unpacked.
  * @param {!Uint8Array} heap
  * @param {!Array<!Object>} tables
  * @param {!Array<!Object>} indexes
+ * @param {!Array<!Object>} absent
  * @return {!Uint8Array}
  */
-function astrekonPackTables(heap, tables, indexes) {
+function astrekonPackTables(heap, tables, indexes, absent) {
   var memory = new DataView(heap.buffer, heap.byteOffset, heap.byteLength);
   var parts = [];
   var header = new DataView(new ArrayBuffer(4));
@@ -122,9 +151,6 @@ function astrekonPackTables(heap, tables, indexes) {
   parts.push(new Uint8Array(header.buffer));
   tables.forEach(function (t) {
     var rows = t['rows'], size = t['size'], address = t['address'];
-    var head = new DataView(new ArrayBuffer(32));
-    [address, rows, size, t['from'], t['to'], t['t0'], t['scale'], t['divisor']].forEach(
-        function (v, i) { head.setUint32(4 * i, v, true); });
     var flags = new Uint8Array(rows);
     var columns = new DataView(new ArrayBuffer(16 * rows));
     var raw = [];
@@ -184,7 +210,7 @@ function astrekonPackTables(heap, tables, indexes) {
         rawValue(8, to, false);
       }
     }
-    parts.push(new Uint8Array(head.buffer), flags, new Uint8Array(columns.buffer));
+    parts.push(astrekonTableHead(t), flags, new Uint8Array(columns.buffer));
     parts.push.apply(parts, restColumns);
     parts.push.apply(parts, raw);
   });
@@ -206,6 +232,10 @@ function astrekonPackTables(heap, tables, indexes) {
     }
     parts.push(new Uint8Array(head.buffer), steps);
   });
+  var absentCount = new DataView(new ArrayBuffer(4));
+  absentCount.setUint32(0, absent.length, true);
+  parts.push(new Uint8Array(absentCount.buffer));
+  absent.forEach(function (t) { parts.push(astrekonTableHead(t)); });
   var length = parts.reduce(function (sum, p) { return sum + p.length; }, 0);
   var out = new Uint8Array(length);
   var offset = 0;

@@ -4,13 +4,15 @@
 //   node js/tools/assemble.mjs GLUE.js MODULE.wasm OUTDIR ATLAS.bin ZONEINFO_DIR
 //
 // OUTDIR/npm: js/package's files, the glue as core.cjs (for node) and as core.mjs (an ES
-// module, for browsers and bundlers), the module as core.wasm.  OUTDIR/web: web/'s files and
-// lib/astrekon-core.js, which holds the glue's text and the module's bytes (base64) as data, so
-// that the page can start its Web Worker from them without fetching anything: it then works
-// from a server and from a page opened as a file alike.  The atlas (places.bin) and the zone
-// files (zones.bin: every zone of ZONEINFO_DIR, and its summary tzdata.zi, in one file) go into
-// both, for the package to put into the module's file system when a place or a zone is first
-// asked for (OUTDIR/web/lib/atlas.js holds them for the page).
+// module, for browsers and bundlers), the module as core.wasm, and the corrections of the
+// years it leaves out as tables-far.bin.  OUTDIR/web: web/'s files, lib/astrekon-core.js, which
+// holds the glue's text as data, so that the page can start its Web Worker from it, the module
+// as lib/astrekon.wasm (fetched where the page is served) and as base64 text in
+// lib/astrekon-wasm.js (read by a page opened as a file, which may not fetch), and
+// lib/tables-far.js.  The atlas (places.bin) and the zone files (zones.bin: every zone of
+// ZONEINFO_DIR, and its summary tzdata.zi, in one file) go into both, for the package to put
+// into the module's file system when a place or a zone is first asked for
+// (OUTDIR/web/lib/atlas.js holds them for the page).
 //
 // zones.bin: the line "astrekon zones 1", a line of JSON listing [name, offset, size] of each
 // file, then the files' bytes (offsets count from the first byte after that second line).
@@ -27,7 +29,44 @@ if (!zoneDir) {
 }
 const here = dirname(fileURLToPath(import.meta.url));
 const glue = readFileSync(glueFile, 'utf8');
+// The years whose rows the module holds itself, as Julian days (TT) from 1800-01-01 to
+// 2200-01-01: what the package's index.mjs (HELD_YEARS) and the page's app.js check a moment
+// against.  A table's rows that touch these years, and two years either side of them, stay in the
+// module; the others go to tables-far.bin, read when a moment outside is first asked for.
+const HELD_FROM_JD = 2378496.5;
+const HELD_TO_JD = 2524593.5;
+const MARGIN_DAYS = 2 * 365.25;
+
+let far = null;  // the packing of the other years' rows (tables-far.bin), set by packedTables
 const wasm = await packedTables(readFileSync(wasmFile));
+
+// The tables' rows split into those held (one run a table) and the rest (up to two a table),
+// each run described as a table of its own ({address, rows, ...}).
+function splitRows(heap, list) {
+  const view = new DataView(heap.buffer, heap.byteOffset, heap.byteLength);
+  const century = (jd) => (jd - 2415020.0) / 36525;  // the tables' t
+  const lo = century(HELD_FROM_JD - MARGIN_DAYS);
+  const hi = century(HELD_TO_JD + MARGIN_DAYS);
+  const held = [];
+  const rest = [];
+  const run = (t, first, end) => ({ ...t, address: t.address + first * t.size, rows: end - first });
+  for (const t of list) {
+    let first = t.rows;
+    let end = 0;
+    for (let r = 0; r < t.rows; r += 1) {
+      const row = t.address + r * t.size;
+      if (view.getFloat64(row + t.to, true) > lo && view.getFloat64(row + t.from, true) < hi) {
+        first = Math.min(first, r);
+        end = r + 1;
+      }
+    }
+    if (end === 0) throw new Error('a table with no rows in the years held');
+    held.push(run(t, first, end));
+    if (first > 0) rest.push(run(t, 0, first));
+    if (end < t.rows) rest.push(run(t, end, t.rows));
+  }
+  return { held, rest };
+}
 
 // An unsigned LEB128 number of `bytes` at `at`: [value, the offset after it].
 function leb(bytes, at) {
@@ -63,12 +102,23 @@ async function packedTables(module) {
   });
   const heap = new Uint8Array(memory.buffer).slice();
   const list = core.tables();
-  const packed = tables.pack(heap, list.tables, list.indexes);
+  const { held, rest } = splitRows(heap, list.tables);
+  const packed = tables.pack(heap, held, list.indexes, rest);
+  far = tables.pack(heap, rest, [], []);
   const ranges = [...list.tables.map((t) => [t.address, t.address + t.rows * t.size]),
     ...list.indexes.map((x) => [x.address, x.address + 2 * x.count])];
   const check = heap.slice();
   for (const [from, to] of ranges) check.fill(0, from, to);
   tables.unpack(packed, check);
+  const view = new DataView(check.buffer);
+  for (const t of rest) {
+    for (let r = 0; r < t.rows; r += 1) {
+      if (!Number.isNaN(view.getFloat32(t.address + r * t.size + t.divisor, true))) {
+        throw new Error('a row of the other years is not marked as absent');
+      }
+    }
+  }
+  tables.unpack(far, check);
   if (check.some((b, i) => b !== heap[i])) throw new Error('the packed tables do not unpack to the tables');
 
   // Zero the tables' bytes where the data segments (section 11, active, i32.const offsets) hold them.
@@ -155,6 +205,7 @@ cpSync(join(here, '..', 'package'), npm, { recursive: true });
 writeWhole(join(npm, 'core.cjs'), glue);
 writeWhole(join(npm, 'core.mjs'), `${glue}\nexport default createAstrekonCore;\n`);
 writeWhole(join(npm, 'core.wasm'), wasm);
+writeWhole(join(npm, 'tables-far.bin'), far);
 writeWhole(join(npm, 'places.bin'), atlas);
 writeWhole(join(npm, 'zones.bin'), zones);
 
@@ -164,8 +215,15 @@ cpSync(join(here, '..', '..', 'web'), web, {
   filter: (src) => !src.includes(`${join('web', 'test')}`) && !src.includes('node_modules'),
 });
 writeWhole(join(web, 'lib', 'astrekon-core.js'),
-  '// Generated by js/tools/assemble.mjs from the WebAssembly build: the module\'s glue and bytes.\n' +
-  `self.ASTREKON_CORE = {glue: ${JSON.stringify(glue)},\nwasm: "${wasm.toString('base64')}"};\n`);
+  '// Generated by js/tools/assemble.mjs from the WebAssembly build: the module\'s glue.\n' +
+  `self.ASTREKON_CORE = {glue: ${JSON.stringify(glue)}};\n`);
+writeWhole(join(web, 'lib', 'astrekon.wasm'), wasm);
+writeWhole(join(web, 'lib', 'astrekon-wasm.js'),
+  '// Generated by js/tools/assemble.mjs: the module\'s bytes, for a page opened as a file.\n' +
+  `self.ASTREKON_WASM = "${wasm.toString('base64')}";\n`);
+writeWhole(join(web, 'lib', 'tables-far.js'),
+  '// Generated by js/tools/assemble.mjs: the corrections of the years before 1800 and from 2200.\n' +
+  `self.ASTREKON_FAR = "${Buffer.from(far).toString('base64')}";\n`);
 writeWhole(join(web, 'lib', 'atlas.js'),
   '// Generated by js/tools/assemble.mjs: the atlas of places and the zone files, read on demand.\n' +
   `self.ASTREKON_ATLAS = {places: "${atlas.toString('base64')}",\nzones: "${zones.toString('base64')}"};\n`);

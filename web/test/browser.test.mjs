@@ -17,6 +17,8 @@ import { readPng } from './png.mjs';
 
 const native = process.env.ASTREKON_NATIVE_TOOL;
 const webDir = resolve(process.env.ASTREKON_WEB || 'build/wasm/web');
+// The npm package, served under /npm/ beside the page.
+const npmDir = resolve(process.env.ASTREKON_PACKAGE || 'build/wasm/npm');
 // The browser: ASTREKON_CHROMIUM, else chromium on PATH.
 function findChromium() {
   if (process.env.ASTREKON_CHROMIUM) return process.env.ASTREKON_CHROMIUM;
@@ -35,7 +37,8 @@ const playwright = loadPlaywright();
 const skip = !native || !chromiumPath || !playwright || !existsSync(join(webDir, 'index.html'))
   ? 'needs ASTREKON_NATIVE_TOOL, chromium, playwright-core and the built page' : false;
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
+  '.mjs': 'text/javascript', '.wasm': 'application/wasm' };
 let server;
 let base;
 let browser;
@@ -44,9 +47,11 @@ let work;
 before(async () => {
   if (skip) return;
   server = createServer((req, res) => {
-    const path = resolve(webDir, `.${decodeURIComponent(new URL(req.url, 'http://x').pathname)}`);
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const root = name.startsWith('/npm/') ? npmDir : webDir;
+    const path = resolve(root, `.${root === npmDir ? name.slice(4) : name}`);
     const file = existsSync(path) && statSync(path).isDirectory() ? join(path, 'index.html') : path;
-    if (!file.startsWith(webDir) || !existsSync(file)) {
+    if (!file.startsWith(root) || !existsSync(file)) {
       res.writeHead(404).end();
       return;
     }
@@ -69,16 +74,18 @@ after(async () => {
   if (work) rmSync(work, { recursive: true, force: true });
 });
 
-// A page that records every console error and uncaught exception.
+// A page that records every console error and uncaught exception, and the files it asks for.
 async function openPage(url) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 1600 } });
   const problems = [];
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
   page.on('pageerror', (e) => problems.push(String(e)));
   await page.goto(url);
   await page.waitForSelector('body[data-state="chart"]', { timeout: 15000 });
   await page.waitForFunction(() => document.getElementById('wheel-image').complete);
-  return { page, problems };
+  return { page, problems, requests };
 }
 
 // Enters a birth by keyboard and waits for its chart.
@@ -132,6 +139,57 @@ test('a birth entered by keyboard gives the native tool\'s table and wheel', { s
   assert.match(page.url(), /date=1990-05-17/);  // the address holds the chart
   await page.waitForSelector('body[data-events="done"]');
   assert.ok(await page.locator('#events tbody tr').count() > 5);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a chart before 1800 loads the other years\' tables, and equals the native tool\'s', { skip }, async () => {
+  const { page, problems, requests } = await openPage(base);
+  const far = () => requests.filter((url) => url.endsWith('/lib/tables-far.js')).length;
+  assert.equal(far(), 0, 'the first chart (1987) needs only the module\'s own tables');
+  assert.ok(requests.some((url) => url.endsWith('/lib/astrekon.wasm')), 'served, the page fetches the module');
+  assert.ok(!requests.some((url) => url.endsWith('/lib/astrekon-wasm.js')), 'and not its text');
+  await enter(page, { ...BIRTH, date: '1750-02-03', zone: '+00:00' });
+  assert.equal(await page.getAttribute('body', 'data-state'), 'chart', await page.textContent('#message'));
+  assert.equal(far(), 1);
+  const expected = JSON.parse(execFileSync(native, ['1750-02-03T14:30+00:00', '--at', '48.137,11.575',
+    '--format', 'json'], { encoding: 'utf8' }));
+  const rows = await page.$$eval('#positions tbody tr', (trs) => trs.map((tr) =>
+    [tr.children[1].textContent, tr.children[2].textContent]));
+  // (The page shows a dash where the tool has no value: the asteroids before 1800.)
+  assert.deepEqual(rows, Object.values(expected.bodies).map((b) => [b.position ?? '–',
+    b.longitude === null ? '–' : b.longitude.toFixed(4)]));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the package in a browser: a moment outside 1800-2200 waits for loadYears()', { skip }, async () => {
+  const { page, problems } = await openPage(base);
+  const r = await page.evaluate(async () => {
+    const ak = await import('/npm/index.mjs');
+    const caught = (f) => { try { f(); return null; } catch (e) { return { name: e.name, status: e.status, message: e.message }; } };
+    const out = { today: [...ak.positionValues(2460676.5)],
+      // The written tables and the houses need none of the other years' corrections.
+      asWritten: [...ak.positionValues(2341972.5, true)],
+      houses: [...ak.chartValues(2341972.5, 2341972.5, 52.52, 13.405)],
+      before: caught(() => ak.positionValues(2341972.5)),
+      chartBefore: caught(() => ak.chart('1700-01-01T12:00Z')) };
+    await ak.loadYears();
+    out.after = [...ak.positionValues(2341972.5)];
+    out.chartAfter = ak.chart('1700-01-01T12:00Z').bodies.mercury.longitude;
+    return out;
+  });
+  // The same calls in node, where the package loads every year as it is imported (and equals
+  // the native library bit for bit: js/test/bits.test.mjs).
+  const ak = await import(`${npmDir}/index.mjs`);
+  const message = 'the years before 1800 and from 2200 on are not loaded: await loadYears() first';
+  assert.deepEqual(r.before, { name: 'AstrekonError', status: 2, message });
+  assert.deepEqual(r.chartBefore, { name: 'AstrekonError', status: 2, message });
+  assert.deepEqual(r.today, [...ak.positionValues(2460676.5)]);
+  assert.deepEqual(r.asWritten, [...ak.positionValues(2341972.5, true)]);
+  assert.deepEqual(r.houses, [...ak.chartValues(2341972.5, 2341972.5, 52.52, 13.405)]);
+  assert.deepEqual(r.after, [...ak.positionValues(2341972.5)]);
+  assert.equal(r.chartAfter, ak.chart('1700-01-01T12:00Z').bodies.mercury.longitude);
   assert.deepEqual(problems, []);
   await page.close();
 });
