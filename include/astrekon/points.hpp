@@ -111,11 +111,11 @@ ASTREKON_API std::size_t point_motions(const Moment& moment, const Options& opti
 // 8.85 years); the true node and the osculating apogee swing to and fro, and each of their
 // passes is listed, those made moving backwards marked retrograde.  The longitudes are sampled
 // at kPointReturnSteps and each crossing bisected; where a swinging point may turn on the natal
-// longitude within a step, the step is halved (by a bound on the point's acceleration) until
-// each part holds one crossing, so that both passes are listed however close, but for a turn
-// reaching less than 0.00001 degrees past the natal longitude (with the as-written tables the
-// osculating apogee jitters too much for the bound, and two of its passes closer together than
-// a step cancel).  Empty for
+// longitude within a step, the step is halved (by kTrueNodeReturnAcceleration or
+// kOsculatingApogeeReturnAcceleration) until each part holds one crossing, so that both passes
+// are listed however close, but for a turn back within a minute that reaches less than 0.0000002
+// degrees past the natal longitude (with the as-written tables the osculating apogee jitters too
+// much for the bound, and two of its passes closer together than a step cancel).  Empty for
 // any other point (the lots turn with the sky, coming back every day), for bounds that are not
 // finite or to_jd_tt before from_jd_tt, or a natal longitude that is not finite.  The options'
 // ephemeris, offset and amend_ceres apply, as in lunar_points.

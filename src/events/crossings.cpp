@@ -11,10 +11,9 @@ namespace astrekon::detail {
 
 namespace {
 constexpr double kSecond = 1.0 / 86400.0;
-// A stretch is halved until a pair of crossings inside it could carry the mover no further than
-// this beyond the target (degrees), below which a turn on the target is not told apart from a
-// touch.
-constexpr double kHiddenExcursion = 1.0e-5;
+// A stretch is halved no further than this, days (a minute): a turn on a target that reaches
+// less than k h^2 / 8 past it (k the bound on the acceleration) and is back within h may hide.
+constexpr double kShortestPart = 1.0 / 1440.0;
 
 // A stretch between two moments, with a mover's differences from a target at its ends.
 struct Stretch {
@@ -31,14 +30,14 @@ bool changes_sign(double d_a, double d_b) {
 // whose ends differ by more than k h^2 (h its length) is monotonic, since d' can stray no
 // further than k h from the mean slope, and crosses once if its ends' signs differ; a part
 // whose ends lie on one side, both further than k h^2 / 8 from the target, never reaches it
-// (d lies within k h^2 / 8 below its chord).  Any other part is halved, down to parts in which a
-// hidden pair could reach no further than kHiddenExcursion past the target, taken by their
-// ends' signs.  With k = 0 the stretch is taken by its ends' signs alone.
+// (d lies within k h^2 / 8 below its chord).  Any other part is halved, down to parts of
+// kShortestPart, taken by their ends' signs.  With k = 0 the stretch is taken by its ends' signs
+// alone.
 template <typename Difference>
 void single_crossings(const Stretch& s, double k, const Difference& difference,
                       std::vector<Stretch>& out) {
   const double h = s.b - s.a;
-  const bool settled = k * h * h / 8.0 < kHiddenExcursion || !(s.a + h / 2.0 > s.a) ||
+  const bool settled = k == 0.0 || h <= kShortestPart || !(s.a + h / 2.0 > s.a) ||
                        std::fabs(s.d_b - s.d_a) > k * h * h ||
                        std::fmin(std::fabs(s.d_a), std::fabs(s.d_b)) > k * h * h / 8.0 ||
                        !(std::fabs(s.d_a) < 90.0 && std::fabs(s.d_b) < 90.0);
