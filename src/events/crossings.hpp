@@ -36,10 +36,10 @@ using CrossingSink = std::function<void(const Crossing&)>;
 // ends within a quarter turn of it) is bisected to a second.  With `acceleration` a bound on
 // every mover's |d^2 longitude / dt^2| (degrees a day^2), a stretch between samples that the
 // bound does not show to hold at most one crossing of a target is halved until it does, so that
-// a mover turning on a target within a step shows both its crossings (but for a turn back
-// within a minute reaching less than acceleration / 8 minutes^2 past it); with 0 (movers that never turn, or whose turns are further
-// apart than a step) two crossings closer together than a step cancel.  The crossings go to the
-// sink in order of time, a stretch at a time.
+// a mover turning on a target within a step shows both its crossings, but for a turn back within
+// a minute that reaches less than acceleration (1 minute)^2 / 8 past it.  With 0 (movers that
+// never turn, or whose turns are further apart than a step) two crossings closer together than
+// a step cancel.  The crossings go to the sink in order of time, a stretch at a time.
 void find_crossings(double from, double to, double step, std::size_t movers,
                     const Sampler& longitudes, const std::vector<CrossingTarget>& targets,
                     const CrossingSink& sink, double acceleration = 0.0);
