@@ -179,13 +179,13 @@ TEST(PointReturns, AgainstAFineScan) {
 // Guards the bounds on the swinging points' acceleration by which find_point_returns halves its
 // step: at 20,000 moments spread over the years 0-4000 (a golden-ratio sequence), the second
 // difference of the longitude over 0.02 day stays within the bound, in the default ephemeris.
-// The largest seen over 200,000 moments was 0.0543 and 2.13 degrees a day^2.  The sequence
-// starts after 0-01-01 0h TT itself, the first moment of the Moon's refit, whose speed there
-// alone is 0.0002 degrees a day off its neighbours', enough to put the osculating apogee 0.045
-// degrees off for that instant.
+// The largest seen over 200,000 moments was 0.0543 and 2.13 degrees a day^2.  The moments keep
+// a tenth of a day from the ends of the Moon's refit, 0-01-01 0h TT (JD 1721057.5, Julian
+// calendar, as the tool reads it) and 4000-01-01 0h TT (JD 3182029.5), where the Moon's speed
+// steps slightly and the osculating apogee, formed from it, by 0.03-0.05 degrees.
 TEST(PointReturns, AccelerationBounds) {
-  const double from = 1721057.5;  // 0-01-01
-  const double span = 1461000.0;  // 4000 years
+  const double from = 1721057.6;  // 0-01-01 2h 24min
+  const double span = 1460971.8;  // to 3999-12-31 21h 36min
   const double h = 0.02;
   const struct {
     ChartPoint point;
@@ -194,7 +194,7 @@ TEST(PointReturns, AccelerationBounds) {
                {ChartPoint::OsculatingApogee, kOsculatingApogeeReturnAcceleration}};
   for (const auto& c : cases) {
     double largest = 0.0;
-    for (int i = 1; i <= 20000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
       const double jd = from + span * std::fmod(0.6180339887498949 * i, 1.0);
       const auto at = [&](double t) {
         return lunar_point_longitude(Moment::from_julian_day(t), c.point);
