@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "astrekon/astrekon.hpp"
 #include "astrekon/speed.hpp"
+#include "reference_table.hpp"
 
 namespace astrekon {
 namespace {
@@ -27,17 +27,11 @@ struct Row {
 };
 
 std::vector<Row> read_reference() {
-  std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/geocentric_reference.tsv");
-  std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line.rfind("jd_tt", 0) == 0) continue;
-    std::istringstream fields(line);
-    Row r;
-    fields >> r.jd_tt >> r.body >> r.speed >> r.latitude >> r.distance >> r.right_ascension;
-    rows.push_back(r);
-  }
-  return rows;
+  return testing::read_reference_table<Row>(
+      ASTREKON_SOURCE_DIR "/tests/data/geocentric_reference.tsv",
+      [](std::istringstream& fields, Row& r) {
+        fields >> r.jd_tt >> r.body >> r.speed >> r.latitude >> r.distance >> r.right_ascension;
+      });
 }
 
 // The bounds: speed (degrees a day), latitude (arcseconds), distance (parts per million),

@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "reference_table.hpp"
 
 namespace astrekon {
 namespace {
@@ -27,17 +27,11 @@ struct Row {
 };
 
 std::vector<Row> read_reference() {
-  std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/refitted_moon_reference.tsv");
-  std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line.rfind("jd_tt", 0) == 0) continue;
-    std::istringstream fields(line);
-    Row r;
-    fields >> r.jd_tt >> r.longitude >> r.latitude >> r.declination;
-    rows.push_back(r);
-  }
-  return rows;
+  return testing::read_reference_table<Row>(
+      ASTREKON_SOURCE_DIR "/tests/data/refitted_moon_reference.tsv",
+      [](std::istringstream& fields, Row& r) {
+        fields >> r.jd_tt >> r.longitude >> r.latitude >> r.declination;
+      });
 }
 
 TEST(RefittedMoon, WithinItsBoundsOfTheReferencesOverTheYears0To3000) {

@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "astrekon/astrekon.hpp"
+#include "reference_table.hpp"
 
 namespace astrekon {
 namespace {
@@ -29,17 +29,11 @@ struct Row {
 };
 
 std::vector<Row> read_reference() {
-  std::ifstream in(ASTREKON_SOURCE_DIR "/tests/data/refitted_planets_reference.tsv");
-  std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line.rfind("jd_tt", 0) == 0) continue;
-    std::istringstream fields(line);
-    Row r;
-    fields >> r.jd_tt >> r.body >> r.longitude >> r.declination;
-    rows.push_back(r);
-  }
-  return rows;
+  return testing::read_reference_table<Row>(
+      ASTREKON_SOURCE_DIR "/tests/data/refitted_planets_reference.tsv",
+      [](std::istringstream& fields, Row& r) {
+        fields >> r.jd_tt >> r.body >> r.longitude >> r.declination;
+      });
 }
 
 // Arcminutes: longitude, declination.
