@@ -2,6 +2,8 @@
 and the same answers as the astrekon tool on the same inputs (moments and arguments in
 test_moments.py, houses and aspects in test_houses_and_aspects.py).
 
+Long because it is a table of behaviours of one package, each group a test class of its own.
+
 Run from the repository (CTest does this, test python_module):
     PYTHONPATH=build/dev/python ASTREKON_CLI=build/dev/bin/astrekon \\
         /usr/bin/python3 -m unittest discover -s python/tests"""

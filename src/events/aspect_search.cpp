@@ -1,6 +1,9 @@
 // Exact aspects over a span of time: between two moving bodies, and from moving bodies to the
 // fixed points of a natal chart (transits, returns).
 //
+// Long because the sampling, the turns of the relative motion between samples and the
+// refinement of each root serve both searches; each is a function of its own.
+//
 // An aspect is exact when the difference D of two longitudes (or of a longitude and a natal
 // point's) equals one of the aspect's angles, +a or -a modulo 360 degrees.  Each body's
 // longitude and motion are sampled at the shortest event scan step of the bodies searched

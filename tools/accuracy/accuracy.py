@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Measures the library's positions against a JPL-based peer ephemeris.
 
+Long because one run measures, plots and writes every table the accuracy page and the CI
+bounds take, from the same maxima; each step is a function of its own.
+
 Computes the positions of every body with the `astrekon` tool every 5 days (TT) over three
 centuries, 1800-1900, 1900-2000 (the span of the minor bodies' fits) and 2000-2100, and
 compares them with Debian's `swetest` reading the `swe-basic-data` ephemeris files: the

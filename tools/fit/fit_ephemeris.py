@@ -1,6 +1,10 @@
 #!/usr/bin/python3
 """Fits the refitted ephemeris's segment tables to the peer's ephemerides.
 
+Long because the fit's steps (the references, the dense sampling near the pole, the
+segments, their joins and the rounding of the coefficients) are one pipeline for both sets of
+tables; each step is a function of its own.
+
 The refitted ephemeris places Mercury to Pluto, Chiron, Ceres, Pallas, Juno and Vesta by the
 Keplerian orbit of their mean elements plus three corrections of the heliocentric orbit:
 longitude (degrees), latitude (degrees) and radius (AU), each a series of segments evaluated by
