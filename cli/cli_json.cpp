@@ -106,7 +106,8 @@ void Writer::json_row(const Row& r, bool first, std::string& out, RowNotes& note
   // The offset the longitudes carry: with --sidereal, the negated ayanamsa of this moment.
   s += ",\"offset\":" +
        number(r.ayanamsa ? static_cast<float>(-*r.ayanamsa) : config_.options.offset, "null");
-  const double obliquity = static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846;
+  const double obliquity =
+      static_cast<double>(p.obliquity_radians) * 180.0 / 3.14159265358979323846;
   s += ",\"obliquity\":" + (std::isfinite(obliquity) ? general_text(obliquity, 9) : "null");
   s += ",\"nutation_longitude\":" + number(p.nutation.longitude, "null");
   s += ",\"nutation_obliquity\":" + number(p.nutation.obliquity, "null");

@@ -94,7 +94,8 @@ void Writer::table_single(const Row& r, RowNotes& notes) const {
       out_, "Nutation: longitude %s, obliquity %s; obliquity used %s\n",
       fixed(static_cast<double>(p.nutation.longitude), 5, degree).c_str(),
       fixed(static_cast<double>(p.nutation.obliquity), 5, degree).c_str(),
-      fixed(static_cast<double>(p.obliquity) * 180.0 / 3.14159265358979323846, 5, degree).c_str());
+      fixed(static_cast<double>(p.obliquity_radians) * 180.0 / 3.14159265358979323846, 5, degree)
+          .c_str());
 }
 
 void Writer::table_row(const Row& r, bool first, std::string& out, RowNotes& notes) const {

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
       put(b.latitude), put(b.distance), put(b.right_ascension);
     }
     put(p.moon.longitude), put(p.moon.latitude), put(p.moon.distance), put(p.moon.node);
-    put(p.nutation.longitude), put(p.nutation.obliquity), put(p.obliquity);
-    put(p.sun_geometric_longitude), put(p.radius);
+    put(p.nutation.longitude), put(p.nutation.obliquity), put(p.obliquity_radians);
+    put(p.sun_geometric_longitude_radians), put(p.radius);
     std::printf("\n");
 
     astrekon::Speeds speeds{};

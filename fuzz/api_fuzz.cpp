@@ -54,8 +54,8 @@ bool same_positions(const astrekon::Positions& a, const astrekon::Positions& b) 
   }
   return bits_of(a.moon.longitude) == bits_of(b.moon.longitude) &&
          bits_of(a.moon.node) == bits_of(b.moon.node) &&
-         bits_of(a.obliquity) == bits_of(b.obliquity) &&
-         bits_of(a.sun_geometric_longitude) == bits_of(b.sun_geometric_longitude) &&
+         bits_of(a.obliquity_radians) == bits_of(b.obliquity_radians) &&
+         bits_of(a.sun_geometric_longitude_radians) == bits_of(b.sun_geometric_longitude_radians) &&
          bits_of(a.radius) == bits_of(b.radius);
 }
 
@@ -81,7 +81,7 @@ CArrays c_calc(const astrekon::Moment& m, float offset, float obliquity, int16_t
 
 void check_compute(const astrekon::Moment& m, const astrekon::Options& o, bool ordinary, int pick) {
   const astrekon::Positions p = astrekon::compute(m, o);
-  const CArrays c = c_calc(m, o.offset, p.obliquity, 0, 0, o.minor_only ? 1 : 0);
+  const CArrays c = c_calc(m, o.offset, p.obliquity_radians, 0, 0, o.minor_only ? 1 : 0);
   bool any_calc_body = o.bodies.contains(Body::Sun);
   for (int i = 3; i <= 15; ++i)
     any_calc_body = any_calc_body || o.bodies.contains(static_cast<Body>(i));
@@ -110,7 +110,7 @@ void check_compute(const astrekon::Moment& m, const astrekon::Options& o, bool o
     }
   }
   if (any_calc_body && !o.amend_ceres) {
-    FUZZ_CHECK(bits_of(p.sun_geometric_longitude) == bits_of(widened(c.sun_longitude)) &&
+    FUZZ_CHECK(bits_of(p.sun_geometric_longitude_radians) == bits_of(widened(c.sun_longitude)) &&
                    bits_of(p.radius) == bits_of(widened(c.radius)),
                "compute gives CALC's Sun and radius");
   }
@@ -134,7 +134,7 @@ void check_compute(const astrekon::Moment& m, const astrekon::Options& o, bool o
   const astrekon::BodyPosition single = astrekon::compute_body(one, m, o);
   if (!o.amend_ceres) {
     const CArrays s =
-        c_calc(m, o.offset, p.obliquity, 1, static_cast<int16_t>(astrekon::index(one)), 0);
+        c_calc(m, o.offset, p.obliquity_radians, 1, static_cast<int16_t>(astrekon::index(one)), 0);
     const auto k = static_cast<std::size_t>(astrekon::index(one));
     FUZZ_CHECK(single.computed && !single.has_declination &&
                    bits_of(single.longitude) == bits_of(on_circle(s.longitudes[k])) &&
@@ -230,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   astrekon::Options o;
   o.ephemeris = astrekon::Ephemeris::AsWritten;  // the tables whose bits the C interface gives
   o.offset = static_cast<float>(real(-360.0, 360.0));
-  if (in.byte() % 2) o.obliquity = static_cast<float>(real(0.38, 0.43));
+  if (in.byte() % 2) o.obliquity_radians = static_cast<float>(real(0.38, 0.43));
   const uint8_t flags = in.byte();
   o.minor_only = (flags & 1) != 0;
   o.true_node = (flags & 2) != 0;

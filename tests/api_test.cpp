@@ -75,7 +75,7 @@ std::vector<Case> random_cases(std::size_t n) {
         astrekon::Moment::from_parts((jd + h / 24.0 + s / 86400.0 - 2415020.0) / 36525.0, jd, h, s)
             .value();
     c.options.offset = (rng() % 4 == 0) ? 0.0F : offset(rng);
-    c.options.obliquity = obliquity(rng);
+    c.options.obliquity_radians = obliquity(rng);
     c.options.true_node = rng() % 2 == 0;
     c.options.ephemeris = astrekon::Ephemeris::AsWritten;  // the C functions' tables
   }
@@ -87,7 +87,7 @@ using HostArrays = astrekon::testing::Host;
 
 void call(HostArrays& h, const Case& c, int16_t mode, int16_t body, int16_t minor_only) {
   h.call(c.moment.t(), c.moment.julian_day(), c.moment.hours(), c.moment.seconds(),
-         c.options.offset, *c.options.obliquity, mode, body, minor_only);
+         c.options.offset, *c.options.obliquity_radians, mode, body, minor_only);
 }
 
 HostArrays host_calc(const Case& c, int16_t mode, int16_t body, int16_t minor_only) {
@@ -145,7 +145,7 @@ TEST(BitIdentity, AllBodiesModeMatchesCalc) {
         expect_slot(p.slots[static_cast<std::size_t>(i)], h, i, true, "all bodies");
       }
     }
-    EXPECT_EQ(bits(p.sun_geometric_longitude), widened(h.sun_longitude));
+    EXPECT_EQ(bits(p.sun_geometric_longitude_radians), widened(h.sun_longitude));
     EXPECT_EQ(bits(p.radius), widened(h.radius));
     if (::testing::Test::HasFailure()) return;
   }
@@ -253,7 +253,7 @@ bool same(const Positions& a, const Positions& b) {
   return bits(a.moon.longitude) == bits(b.moon.longitude) &&
          bits(a.moon.latitude) == bits(b.moon.latitude) && bits(a.moon.node) == bits(b.moon.node) &&
          bits(a.radius) == bits(b.radius) &&
-         bits(a.sun_geometric_longitude) == bits(b.sun_geometric_longitude);
+         bits(a.sun_geometric_longitude_radians) == bits(b.sun_geometric_longitude_radians);
 }
 
 TEST(Reentrancy, ManyThreadsGiveTheSequentialResults) {
@@ -444,10 +444,11 @@ TEST(Options, DefaultObliquityIsTheTrueObliquityOfDate) {
   const Moment m = Moment::from_julian_day(2460390.0);
   const Positions p = astrekon::compute(m);
   const double expected = astrekon::true_obliquity(2460390.0) * 3.14159265358979323846 / 180.0;
-  EXPECT_NEAR(p.obliquity, expected, 1e-7);
-  EXPECT_NEAR(p.obliquity, 23.4385 * 3.14159265358979323846 / 180.0, 5e-5);  // 2024, with nutation
+  EXPECT_NEAR(p.obliquity_radians, expected, 1e-7);
+  EXPECT_NEAR(p.obliquity_radians, 23.4385 * 3.14159265358979323846 / 180.0,
+              5e-5);  // 2024, with nutation
   Options flat;
-  flat.obliquity = 0.0F;  // the equator in the ecliptic: declination is the latitude
+  flat.obliquity_radians = 0.0F;  // the equator in the ecliptic: declination is the latitude
   const Positions q = astrekon::compute(m, flat);
   EXPECT_EQ(q[Body::Sun].declination_hundredths, 0);
   // The latitude goes in and comes out in truncated hundredths: equal, or one hundredth short.
@@ -485,7 +486,7 @@ TEST(Options, LongitudesLieInZeroTo360) {
     Options written;
     written.ephemeris = astrekon::Ephemeris::AsWritten;
     written.bodies = astrekon::BodySet::none().with(Body::Sun);
-    written.obliquity = 0.40905F;
+    written.obliquity_radians = 0.40905F;
     const HostArrays h = host_calc(Case{example, written}, 1, 1, 0);
     c_longitude = h.longitudes[1];
   }
@@ -586,7 +587,8 @@ TEST(CeresAmendment, OptInMovesCeresInsideTheSegmentOnly) {
           << t << " " << i;
     }
     // The C function always keeps the scale as written.
-    HostArrays h = host_calc({m, Options{0.0F, static_cast<float>(plain.obliquity)}}, 0, 0, 0);
+    HostArrays h =
+        host_calc({m, Options{0.0F, static_cast<float>(plain.obliquity_radians)}}, 0, 0, 0);
     EXPECT_EQ(widened(h.longitudes[12]), bits(plain[Body::Ceres].longitude)) << t;
     EXPECT_EQ(bits(astrekon::compute_body(Body::Ceres, m, amended).longitude),
               bits(fixed[Body::Ceres].longitude))

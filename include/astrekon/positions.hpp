@@ -18,7 +18,7 @@ struct Options {
   // The obliquity of the ecliptic used for every declination, radians.  Unset: the true
   // obliquity of date (mean_obliquity plus the nutation in obliquity) at the moment's Julian
   // day plus hours and seconds, converted to radians and rounded to single precision.
-  std::optional<float> obliquity;
+  std::optional<float> obliquity_radians;
   // Compute only the Sun, the Moon and the minor bodies 11..15 (the engine's minor-only flag);
   // Mercury to Pluto are then not computed.
   bool minor_only = false;
@@ -113,8 +113,8 @@ struct Positions {
   std::array<BodyPosition, kBodySlots> slots{};  // by body index; slot 0 unused
   Moon moon;                                     // valid when the Moon was computed
   Nutation nutation;                             // at the moment's TJ2000
-  double obliquity = 0.0;                        // the obliquity used for the declinations, radians
-  double sun_geometric_longitude = 0.0;  // radians 0..2 pi; 0 when no body but the Moon is asked
+  double obliquity_radians = 0.0;                // the obliquity used for the declinations, radians
+  double sun_geometric_longitude_radians = 0.0;  // 0..2 pi; 0 when no body but the Moon is asked
   double radius = 0.0;  // heliocentric distance of the last body computed (with its radius
                         // correction), AU; 0 when no body but the Moon is asked
 

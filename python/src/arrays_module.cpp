@@ -171,11 +171,11 @@ void compute_many(const py::array_t<double, py::array::c_style>& jd, bool ut, do
     m.put(k, kJdTt, scale.jd_tt);
     m.put(k, kJdUt, ut ? days[k] : kNaN);
     m.put(k, kDeltaT, scale.delta_t);
-    m.put(k, kObliquity, static_cast<double>(p.obliquity));
+    m.put(k, kObliquity, static_cast<double>(p.obliquity_radians));
     m.put(k, kNutationLongitude, static_cast<double>(p.nutation.longitude));
     m.put(k, kNutationObliquity, static_cast<double>(p.nutation.obliquity));
     m.put(k, kSunGeometricLongitude,
-          others ? static_cast<double>(p.sun_geometric_longitude) : kNaN);
+          others ? static_cast<double>(p.sun_geometric_longitude_radians) : kNaN);
     m.put(k, kRadius, others ? static_cast<double>(p.radius) : kNaN);
     m.put(k, kOffset, static_cast<double>(o.offset));
     m.put(k, kExtrapolated, extrapolated(days[k]));

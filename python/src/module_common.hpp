@@ -157,7 +157,7 @@ inline astrekon::Options make_options(float offset, std::optional<float> obliqui
                                       bool amend_ceres, bool as_written) {
   astrekon::Options o;
   o.offset = offset;
-  o.obliquity = obliquity;
+  o.obliquity_radians = obliquity;
   o.minor_only = minor_only;
   o.true_node = true_node;
   o.amend_ceres = amend_ceres;

@@ -244,10 +244,10 @@ void bind_positions(py::module_& m) {
                              })
       .def_property_readonly("nutation", [](const Result& r) { return r.positions.nutation; })
       .def_property_readonly("obliquity",
-                             [](const Result& r) { return double{r.positions.obliquity}; })
+                             [](const Result& r) { return double{r.positions.obliquity_radians}; })
       .def_property_readonly(
           "sun_geometric_longitude",
-          [](const Result& r) { return double{r.positions.sun_geometric_longitude}; })
+          [](const Result& r) { return double{r.positions.sun_geometric_longitude_radians}; })
       .def_property_readonly("radius", [](const Result& r) { return double{r.positions.radius}; })
       .def_readonly("jd_tt", &Result::jd_tt)
       .def_property_readonly("jd_ut",
@@ -277,10 +277,11 @@ void bind_positions(py::module_& m) {
              }
              const astrekon::Positions& p = a.positions;
              const astrekon::Positions& q = b.positions;
-             return same(p.moon, q.moon) && same_bits(p.obliquity, q.obliquity) &&
+             return same(p.moon, q.moon) && same_bits(p.obliquity_radians, q.obliquity_radians) &&
                     same_bits(p.nutation.longitude, q.nutation.longitude) &&
                     same_bits(p.nutation.obliquity, q.nutation.obliquity) &&
-                    same_bits(p.sun_geometric_longitude, q.sun_geometric_longitude) &&
+                    same_bits(p.sun_geometric_longitude_radians,
+                              q.sun_geometric_longitude_radians) &&
                     same_bits(p.radius, q.radius) && same_bits(a.jd_tt, b.jd_tt) &&
                     same_bits(a.jd_ut, b.jd_ut) && same_bits(a.delta_t, b.delta_t) &&
                     a.extrapolated == b.extrapolated;

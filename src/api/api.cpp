@@ -57,7 +57,7 @@ detail::CalcInput calc_input(const Moment& moment, const Options& options, float
 
 // The obliquity for the declinations: the caller's, or the true obliquity of date in radians.
 float obliquity_for(const Options& options, double tj2000) {
-  if (options.obliquity) return *options.obliquity;
+  if (options.obliquity_radians) return *options.obliquity_radians;
   return detail::to_single(detail::true_obliquity_tj2000(tj2000) * kRadiansPerDegree);
 }
 
@@ -253,7 +253,7 @@ Positions compute(const Moment& moment, const Options& options) {
   const double tj2000 = moment.tj2000();
   p.nutation = nutation(tj2000);
   const float obliquity = obliquity_for(options, tj2000);
-  p.obliquity = obliquity;
+  p.obliquity_radians = obliquity;
 
   const BodySet wanted = options.bodies;
   if (wanted.contains(Body::Sun) || any_of(wanted, index(Body::Mercury), kLastBody)) {
@@ -265,7 +265,7 @@ Positions compute(const Moment& moment, const Options& options) {
     float sun_geometric_longitude = 0.0F;
     float radius = 0.0F;
     detail::CALC(work, in, a.view(), sun_geometric_longitude, radius);
-    p.sun_geometric_longitude = sun_geometric_longitude;
+    p.sun_geometric_longitude_radians = sun_geometric_longitude;
     p.radius = radius;
     const int first = options.minor_only ? kFirstMinorBody : index(Body::Mercury);
     for (int i = kFirstBody; i <= kLastBody; ++i) {

@@ -36,8 +36,8 @@ DefaultInput input_of(const Moment& moment, const Options& options, std::uint16_
   in.t = moment.t();
   in.tj2000 = moment.tj2000();
   in.offset = static_cast<double>(options.offset);
-  in.obliquity_given = options.obliquity.has_value();
-  in.obliquity = options.obliquity ? static_cast<double>(*options.obliquity) : 0.0;
+  in.obliquity_given = options.obliquity_radians.has_value();
+  in.obliquity = options.obliquity_radians ? static_cast<double>(*options.obliquity_radians) : 0.0;
   in.amend_ceres = options.amend_ceres;
   in.true_node = options.true_node;
   in.speeds = speeds;
@@ -96,12 +96,12 @@ Positions default_compute(const Moment& moment, const Options& options) {
   default_positions(input_of(moment, options, mask, options.speeds), d);
   p.nutation.longitude = d.nutation_longitude;
   p.nutation.obliquity = d.nutation_obliquity;
-  p.obliquity = d.obliquity;
+  p.obliquity_radians = d.obliquity;
   for (int i = kFirstBody; i <= kLastBody; ++i) {
     if ((mask & bit(i)) == 0) continue;
     const auto slot = static_cast<std::size_t>(i);
     p.slots[slot] = from_place(d.places[slot], i, moment.t(), options.speeds);
-    if (i != kMoonSlot) p.sun_geometric_longitude = d.sun_geometric_longitude;
+    if (i != kMoonSlot) p.sun_geometric_longitude_radians = d.sun_geometric_longitude;
     if (i >= index(Body::Mercury)) p.radius = d.places[slot].heliocentric_distance;
   }
   if ((mask & bit(kMoonSlot)) != 0) p.moon = moon_of(d, options);
