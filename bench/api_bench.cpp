@@ -11,6 +11,7 @@
 
 #include "astrekon/astrekon.hpp"
 #include "astrekon/speed.hpp"
+#include "side_by_side.hpp"
 
 namespace {
 
@@ -48,34 +49,17 @@ astrekon::BodySet all_but_the_moon() {
 // counters: the mean time of each (microseconds) and the ratio of the refitted one to the
 // as-written one, meant to be at most 1.15 for the all-bodies CALC.
 void BM_Api_Compute_Ephemeris(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   astrekon::Options options[2];
   options[0].ephemeris = astrekon::Ephemeris::AsWritten;
   options[1].ephemeris = astrekon::Ephemeris::Refitted;
   if (state.range(0) == 0) options[0].bodies = options[1].bodies = all_but_the_moon();
-  Clock::duration spent[2] = {};
-  std::size_t first = 0;
   double jd = 2415020.5;
-  for (auto _ : state) {
-    const astrekon::Moment moment = astrekon::Moment::from_julian_day(jd);
-    for (const std::size_t mode : {first, 1 - first}) {
-      const Clock::time_point start = Clock::now();
-      const astrekon::Positions p = astrekon::compute(moment, options[mode]);
-      benchmark::DoNotOptimize(p);
-      spent[mode] += Clock::now() - start;
-    }
-    first = 1 - first;
+  astrekon::bench::time_side_by_side(state, options, "refitted_us", [&] {
+    const double now = jd;
     jd += 2283.37;
     if (jd > 2451544.5) jd -= 36524.0;
-  }
-  const auto microseconds = [&](std::size_t mode) {
-    return std::chrono::duration<double, std::micro>(spent[mode]).count() /
-           static_cast<double>(state.iterations());
-  };
-  state.counters["as_written_us"] = microseconds(0);
-  state.counters["refitted_us"] = microseconds(1);
-  state.counters["ratio"] = microseconds(1) / microseconds(0);
-  state.SetItemsProcessed(state.iterations());
+    return now;
+  });
   state.SetLabel(state.range(0) == 0 ? "all-bodies CALC" : "with the Moon");
 }
 BENCHMARK(BM_Api_Compute_Ephemeris)->Arg(0)->Arg(1);

@@ -10,15 +10,12 @@
 // (Options::speeds false, the default's rates not carried).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstddef>
-
 #include "astrekon/astrekon.hpp"
+#include "side_by_side.hpp"
 
 namespace {
 
 void BM_Epoch_Chart(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   constexpr double kYear = 365.2425;
   constexpr double kYear0 = 1721059.5;  // 0000-01-01 0h TT (proleptic Gregorian)
   const double from = kYear0 + 500.0 * kYear * static_cast<double>(state.range(0));
@@ -27,30 +24,14 @@ void BM_Epoch_Chart(benchmark::State& state) {
   options[0].ephemeris = astrekon::Ephemeris::AsWritten;
   options[1].ephemeris = astrekon::Ephemeris::Refitted;
   options[0].speeds = options[1].speeds = state.range(1) == 0;
-  Clock::duration spent[2] = {};
-  std::size_t first = 0;
+  // A step of 2283.37 days moves the moment through the bin and through the day.
   double offset = 0.0;
-  for (auto _ : state) {
-    const astrekon::Moment moment = astrekon::Moment::from_julian_day(from + offset);
-    for (const std::size_t mode : {first, 1 - first}) {
-      const Clock::time_point start = Clock::now();
-      const astrekon::Positions p = astrekon::compute(moment, options[mode]);
-      benchmark::DoNotOptimize(p);
-      spent[mode] += Clock::now() - start;
-    }
-    first = 1 - first;
-    // A step of 2283.37 days moves the moment through the bin and through the day.
+  astrekon::bench::time_side_by_side(state, options, "default_us", [&] {
+    const double now = from + offset;
     offset += 2283.37;
     if (offset > span) offset -= span;
-  }
-  const auto microseconds = [&](std::size_t mode) {
-    return std::chrono::duration<double, std::micro>(spent[mode]).count() /
-           static_cast<double>(state.iterations());
-  };
-  state.counters["as_written_us"] = microseconds(0);
-  state.counters["default_us"] = microseconds(1);
-  state.counters["ratio"] = microseconds(1) / microseconds(0);
-  state.SetItemsProcessed(state.iterations());
+    return now;
+  });
 }
 BENCHMARK(BM_Epoch_Chart)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}});
 
