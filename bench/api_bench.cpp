@@ -2,7 +2,6 @@
 // and on every core (moments per second; the scaling is the ratio of the two rates).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
